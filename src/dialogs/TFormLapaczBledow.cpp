@@ -1,0 +1,248 @@
+#include "dialogs/TFormLapaczBledow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPlainTextEdit *Memo(QWidget *ARodzic, bool ATylkoDoOdczytu)
+{
+    auto *memo = new QPlainTextEdit(ARodzic);
+    memo->setReadOnly(ATylkoDoOdczytu);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(false);
+    return memo;
+}
+
+QLabel *Etykieta(const QString &ATekst, QWidget *ARodzic, bool AZawijana = false)
+{
+    auto *etykieta = new QLabel(ATekst, ARodzic);
+    etykieta->setWordWrap(AZawijana);
+    return etykieta;
+}
+
+class TUslugiLapaczaQt : public IUslugiLapacza
+{
+public:
+    TUslugiLapaczaQt(QWidget *AOkno, std::function<void()> AUsun)
+        : _okno(AOkno), _usun(std::move(AUsun))
+    {
+    }
+    void PokazBlad(const QString &AKomunikat) override
+    {
+        QMessageBox::critical(_okno, QGuiApplication::applicationDisplayName(), AKomunikat);
+    }
+    void UsunObslugeBledow() override
+    {
+        if (_usun)
+            _usun();
+    }
+    std::unique_ptr<ILapaczForm> UtworzLapacz() override
+    {
+        return std::make_unique<TFormLapaczBledow>(_okno);
+    }
+
+private:
+    QPointer<QWidget> _okno;
+    std::function<void()> _usun;
+};
+
+constexpr int DodatekSzczegolow = 300;
+
+} // namespace
+
+TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent)
+    : QDialog(AParent), _presenter(this)
+{
+    setWindowTitle(QStringLiteral("Nieobsłużony wyjątek"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto *uklad = new QVBoxLayout(this);
+    cxLabel2 = Etykieta(QStringLiteral("Program wykonał nieprawidłową operację i musi zostać zamknięty. Wyślij do nas "
+                                       "ten raport błędu żebyśmy mogli naprawić błąd, który przeszkodził Ci w pracy."),
+                        this, true);
+    uklad->addWidget(cxLabel2);
+    uklad->addWidget(Etykieta(QStringLiteral("Opisz w jakiej sytuacji doszło do błędu:"), this));
+    txtOpis = Memo(this, false);
+    uklad->addWidget(txtOpis, 1);
+
+    auto *wierszEmail = new QHBoxLayout;
+    wierszEmail->addWidget(Etykieta(QStringLiteral("E-Mail:"), this));
+    txtEmail = new QLineEdit(this);
+    wierszEmail->addWidget(txtEmail, 1);
+    uklad->addLayout(wierszEmail);
+    cxLabel1 = Etykieta(QStringLiteral("(możesz podać adres e-mail żebyśmy, w razie potrzeby, mogli się z Tobą "
+                                       "skontaktować w celu szybszego wyeliminowania błędu)"),
+                        this, true);
+    uklad->addWidget(cxLabel1);
+
+    grpSzczegoly = new QGroupBox(QStringLiteral("Szczegóły błędu"), this);
+    grpSzczegoly->setCheckable(true);
+    grpSzczegoly->setChecked(false);
+    auto *ukladGrupy = new QVBoxLayout(grpSzczegoly);
+    _szczegoly = new QWidget(grpSzczegoly);
+    auto *ukladSzczegolow = new QVBoxLayout(_szczegoly);
+    ukladSzczegolow->setContentsMargins(0, 0, 0, 0);
+    ukladSzczegolow->addWidget(Etykieta(QStringLiteral("Komunikat błędu:"), _szczegoly));
+    txtKomunikat = Memo(_szczegoly, true);
+    ukladSzczegolow->addWidget(txtKomunikat);
+    ukladSzczegolow->addWidget(Etykieta(QStringLiteral("Stos wywołań:"), _szczegoly));
+    txtStackTrace = Memo(_szczegoly, true);
+    ukladSzczegolow->addWidget(txtStackTrace, 1);
+    ukladGrupy->addWidget(_szczegoly);
+    _szczegoly->setVisible(false);
+    uklad->addWidget(grpSzczegoly);
+    connect(grpSzczegoly, &QGroupBox::toggled, this, &TFormLapaczBledow::RozwinSzczegoly);
+
+    auto *przyciski = new QHBoxLayout;
+    btnDoSchowka = new QPushButton(QStringLiteral("Kopiuj raport do schowka"), this);
+    btnWyslij = new QPushButton(QStringLiteral("Wyślij raport"), this);
+    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    btnDoSchowka->setObjectName(QStringLiteral("btnDoSchowka"));
+    btnWyslij->setObjectName(QStringLiteral("btnWyslij"));
+    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
+    btnWyslij->setDefault(true);
+    przyciski->addWidget(btnDoSchowka);
+    przyciski->addStretch(1);
+    przyciski->addWidget(btnWyslij);
+    przyciski->addWidget(btnZamknij);
+    uklad->addLayout(przyciski);
+    connect(btnDoSchowka, &QPushButton::clicked, this, [this] { _presenter.OnKopiujDoSchowkaClick(); });
+    connect(btnWyslij, &QPushButton::clicked, this, [this] { _presenter.OnWyslijClick(); });
+    connect(btnZamknij, &QPushButton::clicked, this, [this] { _presenter.OnZamknijClick(); });
+
+    txtOpis->setObjectName(QStringLiteral("txtOpis"));
+    txtEmail->setObjectName(QStringLiteral("txtEmail"));
+    txtKomunikat->setObjectName(QStringLiteral("txtKomunikat"));
+    txtStackTrace->setObjectName(QStringLiteral("txtStackTrace"));
+    grpSzczegoly->setObjectName(QStringLiteral("grpSzczegoly"));
+
+    resize(825, 337);
+}
+
+void TFormLapaczBledow::Zarejestruj(QWidget *AOknoGlowne, std::function<void()> AUsunObslugeBledow)
+{
+    TBugLogger::UstawUslugi(std::make_shared<TUslugiLapaczaQt>(AOknoGlowne, std::move(AUsunObslugeBledow)));
+}
+
+void TFormLapaczBledow::SetException(std::exception_ptr E)
+{
+    _presenter.SetException(E);
+}
+
+void TFormLapaczBledow::Wyswietl()
+{
+    exec();
+}
+
+void TFormLapaczBledow::showEvent(QShowEvent *AEvent)
+{
+    QDialog::showEvent(AEvent);
+    if (_startHeight < 0) {
+        _startHeight = height();
+        _presenter.OnShow();
+    }
+}
+
+bool TFormLapaczBledow::CzySzczegolyRozwiniete() const
+{
+    return grpSzczegoly->isChecked() && !_szczegoly->isHidden();
+}
+
+void TFormLapaczBledow::RozwinSzczegoly(bool ARozwin)
+{
+    if (grpSzczegoly->isChecked() != ARozwin) {
+        grpSzczegoly->setChecked(ARozwin); // comes back here through toggled
+        return;
+    }
+    _szczegoly->setVisible(ARozwin);
+    layout()->activate();
+    const int start = _startHeight < 0 ? height() : _startHeight;
+    resize(width(), ARozwin ? start + DodatekSzczegolow : start);
+}
+
+QString TFormLapaczBledow::Komunikat() const
+{
+    return txtKomunikat->toPlainText();
+}
+
+void TFormLapaczBledow::UstawKomunikat(const QString &AKomunikat)
+{
+    txtKomunikat->setPlainText(AKomunikat);
+}
+
+QString TFormLapaczBledow::StackTrace() const
+{
+    return txtStackTrace->toPlainText();
+}
+
+void TFormLapaczBledow::UstawStackTrace(const QString &AStackTrace)
+{
+    txtStackTrace->setPlainText(AStackTrace);
+}
+
+QString TFormLapaczBledow::Opis() const
+{
+    return txtOpis->toPlainText();
+}
+
+void TFormLapaczBledow::UstawOpis(const QString &AOpis)
+{
+    txtOpis->setPlainText(AOpis);
+}
+
+QString TFormLapaczBledow::Email() const
+{
+    return txtEmail->text();
+}
+
+void TFormLapaczBledow::UstawEmail(const QString &AEmail)
+{
+    txtEmail->setText(AEmail);
+}
+
+void TFormLapaczBledow::Zamknij()
+{
+    UstawKursorOczekiwania(false);
+    QDialog::done(QDialog::Accepted);
+}
+
+void TFormLapaczBledow::reject()
+{
+    _presenter.OnZamknijClick();
+    // Reached only when ending the process was replaced (tests) or already done.
+    if (isVisible())
+        QDialog::reject();
+}
+
+void TFormLapaczBledow::KopiujDoSchowka(const QString &ATekst)
+{
+    QGuiApplication::clipboard()->setText(ATekst);
+}
+
+void TFormLapaczBledow::PokazInformacje(const QString &ATekst)
+{
+    QMessageBox::information(this, QGuiApplication::applicationDisplayName(), ATekst);
+}
+
+void TFormLapaczBledow::UstawKursorOczekiwania(bool AOczekiwanie)
+{
+    if (AOczekiwanie == _kursor)
+        return;
+    _kursor = AOczekiwanie;
+    if (AOczekiwanie)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}

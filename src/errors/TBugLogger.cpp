@@ -1,0 +1,346 @@
+#include "errors/TBugLogger.h"
+
+#include "persistence/TPaths.h"
+
+#include <cxxabi.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <typeinfo>
+
+using nlohmann::json;
+
+namespace {
+
+struct TStan {
+    std::shared_ptr<IUslugiLapacza> uslugi;
+    std::function<void()> zapisKopii;
+    std::function<void(int)> zakoncz;
+};
+
+TStan &Stan()
+{
+    static TStan stan;
+    return stan;
+}
+
+QString Odmangluj(const char *ANazwa)
+{
+    if (!ANazwa)
+        return {};
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> czytelna(abi::__cxa_demangle(ANazwa, nullptr, nullptr, &status),
+                                                     std::free);
+    return QString::fromUtf8(status == 0 && czytelna ? czytelna.get() : ANazwa);
+}
+
+// --- reading a queue line: a missing key, or one of another type, gives the empty value ---
+
+QString Tekst(const json &AObiekt, const char *AKlucz)
+{
+    const auto it = AObiekt.find(AKlucz);
+    if (it == AObiekt.end() || !it->is_string())
+        return {};
+    return QString::fromStdString(it->get<std::string>());
+}
+
+qint64 Liczba(const json &AObiekt, const char *AKlucz)
+{
+    const auto it = AObiekt.find(AKlucz);
+    if (it == AObiekt.end())
+        return 0;
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        if (std::isfinite(d) && std::fabs(d) < 9.0e18)
+            return static_cast<qint64>(std::nearbyint(d));
+    }
+    return 0;
+}
+
+bool Logiczna(const json &AObiekt, const char *AKlucz)
+{
+    const auto it = AObiekt.find(AKlucz);
+    return it != AObiekt.end() && it->is_boolean() && it->get<bool>();
+}
+
+json DoJson(const TBWstepnyRaport &R)
+{
+    const auto &w = R.WersjaProgramu;
+    return json{
+        {"Opis", R.Opis.toStdString()},
+        {"Blad", R.Blad.toStdString()},
+        {"StackTrace", R.StackTrace.toStdString()},
+        {"EMail", R.EMail.toStdString()},
+        {"WersjaProgramu",
+         {{"Typ", w.Typ}, {"M1", w.M1}, {"M2", w.M2}, {"M3", w.M3}, {"M4", w.M4}, {"Release", w.Release},
+          {"Bit32", w.Bit32}}},
+        {"DataBledu", R.DataBledu},
+        {"TypBledu", static_cast<int>(R.TypBledu)},
+    };
+}
+
+TBWstepnyRaport ZJson(const json &O)
+{
+    TBWstepnyRaport r;
+    r.Opis = Tekst(O, "Opis");
+    r.Blad = Tekst(O, "Blad");
+    r.StackTrace = Tekst(O, "StackTrace");
+    r.EMail = Tekst(O, "EMail");
+    const auto w = O.find("WersjaProgramu");
+    if (w != O.end() && w->is_object()) {
+        r.WersjaProgramu.Typ = static_cast<int>(Liczba(*w, "Typ"));
+        r.WersjaProgramu.M1 = static_cast<int>(Liczba(*w, "M1"));
+        r.WersjaProgramu.M2 = static_cast<int>(Liczba(*w, "M2"));
+        r.WersjaProgramu.M3 = static_cast<int>(Liczba(*w, "M3"));
+        r.WersjaProgramu.M4 = static_cast<int>(Liczba(*w, "M4"));
+        r.WersjaProgramu.Release = Logiczna(*w, "Release");
+        r.WersjaProgramu.Bit32 = Logiczna(*w, "Bit32");
+    }
+    r.DataBledu = Liczba(O, "DataBledu");
+    r.TypBledu = static_cast<TBTypBledu>(static_cast<int>(Liczba(O, "TypBledu")));
+    return r;
+}
+
+// A plain message on stderr when no application registered its dialogs.
+void NaStandardoweWyjscie(const QString &ATekst)
+{
+    std::fprintf(stderr, "%s\n", ATekst.toLocal8Bit().constData());
+}
+
+} // namespace
+
+// --- the report ------------------------------------------------------------------
+
+TBWersjaProgramu TBugLogger::WersjaZTekstu(const QString &AWersja)
+{
+    const QStringList czesci = AWersja.split(QLatin1Char('.'));
+    int m[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < czesci.size(); ++i) {
+        bool ok = false;
+        const int v = czesci[i].trimmed().toInt(&ok);
+        m[i] = ok ? v : 0;
+    }
+    TBWersjaProgramu w;
+    w.M1 = m[0];
+    w.M2 = m[1];
+    w.M3 = m[2];
+    w.M4 = m[3];
+    w.Release = true;
+    w.Bit32 = sizeof(void *) == 4;
+    return w;
+}
+
+TBWersjaProgramu TBugLogger::WersjaProgramu()
+{
+#ifdef WYMIARNIA_VERSION
+    static const TBWersjaProgramu wersja = WersjaZTekstu(QStringLiteral(WYMIARNIA_VERSION));
+#else
+    static const TBWersjaProgramu wersja = WersjaZTekstu(QString());
+#endif
+    return wersja;
+}
+
+qint64 TBugLogger::Teraz()
+{
+    const QDateTime lokalny = QDateTime::currentDateTime();
+    return QDateTime(lokalny.date(), lokalny.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+TOpisBledu TBugLogger::OpiszBlad(const std::exception &E)
+{
+    if (const auto *nasz = dynamic_cast<const EBlad *>(&E))
+        return {nasz->NazwaKlasy(), nasz->Komunikat(), nasz->StackTrace()};
+    return {Odmangluj(typeid(E).name()), QString::fromUtf8(E.what()), ZrzucStos(2)};
+}
+
+TOpisBledu TBugLogger::OpiszBlad(std::exception_ptr E)
+{
+    if (!E)
+        return {QStringLiteral("Nieznany wyjątek"), QString(), ZrzucStos(2)};
+    try {
+        std::rethrow_exception(E);
+    } catch (const std::exception &e) {
+        return OpiszBlad(e);
+    } catch (...) {
+        // Something that is not an exception class at all (a thrown int, say).
+        return {QStringLiteral("Nieznany wyjątek"), Odmangluj(abi::__cxa_current_exception_type()
+                                                                  ? abi::__cxa_current_exception_type()->name()
+                                                                  : nullptr),
+                ZrzucStos(2)};
+    }
+}
+
+TBWstepnyRaport TBugLogger::GenerujRaport(const std::exception &E, TBTypBledu ATypBledu)
+{
+    const TOpisBledu opis = OpiszBlad(E);
+    TBWstepnyRaport r;
+    r.Blad = opis.Blad();
+    r.StackTrace = opis.StackTrace;
+    r.WersjaProgramu = WersjaProgramu();
+    r.WersjaProgramu.Typ = 0;
+    r.DataBledu = Teraz();
+    r.TypBledu = ATypBledu;
+    return r;
+}
+
+TBWstepnyRaport TBugLogger::GenerujRaport(std::exception_ptr E, TBTypBledu ATypBledu)
+{
+    const TOpisBledu opis = OpiszBlad(E);
+    TBWstepnyRaport r;
+    r.Blad = opis.Blad();
+    r.StackTrace = opis.StackTrace;
+    r.WersjaProgramu = WersjaProgramu();
+    r.WersjaProgramu.Typ = 0;
+    r.DataBledu = Teraz();
+    r.TypBledu = ATypBledu;
+    return r;
+}
+
+// --- the queue -------------------------------------------------------------------
+
+std::string TBugLogger::DoLinii(const TBWstepnyRaport &ARaport)
+{
+    // ensure_ascii: the queue holds ASCII only, characters beyond it as \uXXXX
+    // (surrogate pairs beyond the BMP).
+    return DoJson(ARaport).dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
+bool TBugLogger::ZLinii(const std::string &ALinia, TBWstepnyRaport &ORaport)
+{
+    const json o = json::parse(ALinia, nullptr, false);
+    if (o.is_discarded() || !o.is_object())
+        return false;
+    ORaport = ZJson(o);
+    return true;
+}
+
+void TBugLogger::ZapiszRaport(const TBWstepnyRaport &ARaport)
+{
+    const QString sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow);
+    QFile plik(sciezka);
+    const QByteArray linia = QByteArray::fromStdString(DoLinii(ARaport)) + '\n';
+    if (!plik.open(QIODevice::WriteOnly | QIODevice::Append) || plik.write(linia) != linia.size() || !plik.flush())
+        throw EBlad(QStringLiteral("Nie można zapisać raportu błędu w pliku '%1': %2").arg(sciezka, plik.errorString()));
+}
+
+void TBugLogger::ZapiszWyjatek(const std::exception &E, TBTypBledu ATypBledu)
+{
+    ZapiszRaport(GenerujRaport(E, ATypBledu));
+}
+
+void TBugLogger::ZapiszWyjatek(std::exception_ptr E, TBTypBledu ATypBledu)
+{
+    ZapiszRaport(GenerujRaport(E, ATypBledu));
+}
+
+QList<TBWstepnyRaport> TBugLogger::ZwrocRaporty()
+{
+    QList<TBWstepnyRaport> raporty;
+    QFile plik(TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow));
+    if (!plik.exists())
+        return raporty;
+    if (!plik.open(QIODevice::ReadOnly))
+        throw EBlad(QStringLiteral("Nie można odczytać raportów błędów z pliku '%1': %2")
+                        .arg(plik.fileName(), plik.errorString()));
+    QByteArray dane = plik.readAll();
+    if (dane.startsWith("\xEF\xBB\xBF"))
+        dane.remove(0, 3);
+    for (QByteArray linia : dane.split('\n')) {
+        if (linia.endsWith('\r'))
+            linia.chop(1);
+        TBWstepnyRaport r;
+        if (ZLinii(linia.toStdString(), r))
+            raporty.append(r);
+    }
+    return raporty;
+}
+
+void TBugLogger::CzyscRaporty()
+{
+    QFile plik(TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow));
+    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EBlad(QStringLiteral("Nie można wyczyścić pliku raportów błędów '%1': %2")
+                        .arg(plik.fileName(), plik.errorString()));
+}
+
+// --- errors nothing handled --------------------------------------------------------
+
+void TBugLogger::UstawUslugi(std::shared_ptr<IUslugiLapacza> AUslugi)
+{
+    Stan().uslugi = std::move(AUslugi);
+}
+
+void TBugLogger::UstawZapisKopiiAwaryjnej(std::function<void()> AZapis)
+{
+    Stan().zapisKopii = std::move(AZapis);
+}
+
+void TBugLogger::UstawZakonczenieProcesu(std::function<void(int)> AZakoncz)
+{
+    Stan().zakoncz = std::move(AZakoncz);
+}
+
+void TBugLogger::ZakonczProces(int AKod)
+{
+    if (Stan().zakoncz) {
+        Stan().zakoncz(AKod);
+        return;
+    }
+    // At once, without destructors: the program's state is not trusted any more.
+    std::_Exit(AKod);
+}
+
+void TBugLogger::WyswietlKomunikatIWyslijBledy(std::exception_ptr E)
+{
+    const std::shared_ptr<IUslugiLapacza> uslugi = Stan().uslugi;
+    try {
+        if (E)
+            std::rethrow_exception(E);
+    } catch (const EBladWalidacji &walidacja) {
+        if (uslugi)
+            uslugi->PokazBlad(walidacja.Komunikat());
+        else
+            NaStandardoweWyjscie(walidacja.Komunikat());
+        return;
+    } catch (...) {
+    }
+
+    if (uslugi)
+        uslugi->UsunObslugeBledow();
+
+    // The last chance to keep the user's work; its own failure must not hide the error.
+    if (const auto zapis = Stan().zapisKopii) {
+        try {
+            zapis();
+        } catch (...) {
+        }
+    }
+
+    bool pokazany = false;
+    try {
+        if (std::unique_ptr<ILapaczForm> forma = uslugi ? uslugi->UtworzLapacz() : nullptr) {
+            forma->SetException(E);
+            forma->Wyswietl();
+            pokazany = true;
+        }
+    } catch (...) {
+    }
+    if (!pokazany) {
+        // No dialog could be shown: keep the report for the next one that sends.
+        const TOpisBledu opis = OpiszBlad(E);
+        NaStandardoweWyjscie(opis.Blad());
+        try {
+            ZapiszWyjatek(E, TBTypBledu::TBTB_FatalCrash);
+        } catch (...) {
+        }
+    }
+    ZakonczProces(0);
+}

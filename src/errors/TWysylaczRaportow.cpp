@@ -1,0 +1,116 @@
+#include "errors/TWysylaczRaportow.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+bool CzyLokalny(const QUrl &AUrl)
+{
+    const QString host = AUrl.host();
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress adres(host);
+    return !adres.isNull() && adres.isLoopback();
+}
+
+// What may appear in a report about the address: no user name, password or query.
+QString Pokaz(const QUrl &AUrl)
+{
+    return AUrl.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+void Przeslij(const QByteArray &ATresc)
+{
+    const QUrl adres = TWysylaczRaportow::Adres();
+
+    QNetworkAccessManager siec;
+    if (CzyLokalny(adres))
+        siec.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest zadanie(adres);
+    zadanie.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    // Reports go only where the setting says, never where an answer points to.
+    zadanie.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    std::unique_ptr<QNetworkReply> odpowiedz(siec.post(zadanie, ATresc));
+    bool poCzasie = false;
+    QEventLoop petla;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(odpowiedz.get(), &QNetworkReply::finished, &petla, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &petla, [&] {
+        poCzasie = true;
+        odpowiedz->abort();
+    });
+    if (!odpowiedz->isFinished()) {
+        limit.start(TWysylaczRaportow::LimitCzasuMs);
+        // The error dialog stays on screen meanwhile: its buttons must not act twice.
+        petla.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    limit.stop();
+
+    if (poCzasie)
+        throw EBladWysylania(QStringLiteral("Serwer raportów błędów %1 nie odpowiedział w ciągu %2 s.")
+                                 .arg(Pokaz(adres))
+                                 .arg(TWysylaczRaportow::LimitCzasuMs / 1000));
+    // A server that answered is reported by its status; otherwise by the network error.
+    const int kod = odpowiedz->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (kod != 0 && (kod < 200 || kod > 299))
+        throw EBladWysylania(
+            QStringLiteral("Serwer raportów błędów %1 odpowiedział kodem %2.").arg(Pokaz(adres)).arg(kod));
+    if (odpowiedz->error() != QNetworkReply::NoError || kod == 0)
+        throw EBladWysylania(QStringLiteral("Nie udało się wysłać raportu błędu do %1: %2")
+                                 .arg(Pokaz(adres), odpowiedz->errorString().replace(adres.toString(), Pokaz(adres))));
+}
+
+} // namespace
+
+QUrl TWysylaczRaportow::Adres()
+{
+    const QString tekst = qEnvironmentVariable(ZmiennaAdresu).trimmed();
+    if (tekst.isEmpty())
+        throw EBladWysylania(QStringLiteral("Nie ustawiono adresu wysyłania raportów błędów (zmienna %1).")
+                                 .arg(QString::fromLatin1(ZmiennaAdresu)));
+    const QUrl adres(tekst, QUrl::StrictMode);
+    const QString schemat = adres.scheme().toLower();
+    const bool dozwolony = adres.isValid() && !adres.host().isEmpty() &&
+                           (schemat == QStringLiteral("https") || (schemat == QStringLiteral("http") && CzyLokalny(adres)));
+    if (!dozwolony)
+        throw EBladWysylania(QStringLiteral("Niedozwolony adres wysyłania raportów błędów: '%1' (wymagany https; "
+                                            "http tylko na tym komputerze).")
+                                 .arg(adres.isValid() ? Pokaz(adres) : QStringLiteral("?")));
+    return adres;
+}
+
+QByteArray TWysylaczRaportow::TrescJednego(const TBWstepnyRaport &ARaport)
+{
+    return QByteArrayLiteral("{\"Raport\":") + QByteArray::fromStdString(TBugLogger::DoLinii(ARaport)) + '}';
+}
+
+QByteArray TWysylaczRaportow::TrescWielu(const QList<TBWstepnyRaport> &ARaporty)
+{
+    QByteArray tresc = QByteArrayLiteral("{\"Raporty\":[");
+    for (qsizetype i = 0; i < ARaporty.size(); ++i) {
+        if (i > 0)
+            tresc += ',';
+        tresc += QByteArray::fromStdString(TBugLogger::DoLinii(ARaporty[i]));
+    }
+    tresc += QByteArrayLiteral("],\"Ilosc\":") + QByteArray::number(ARaporty.size()) + '}';
+    return tresc;
+}
+
+void TWysylaczRaportow::Wyslij(const TBWstepnyRaport &ARaport)
+{
+    Przeslij(TrescJednego(ARaport));
+}
+
+void TWysylaczRaportow::WyslijWiecej(const QList<TBWstepnyRaport> &ARaporty)
+{
+    Przeslij(TrescWielu(ARaporty));
+}
