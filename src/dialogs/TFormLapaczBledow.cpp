@@ -167,6 +167,9 @@ void TFormLapaczBledow::RozwinSzczegoly(bool ARozwin)
         return;
     }
     _szczegoly->setVisible(ARozwin);
+    // The new minimum height must be known before resizing, or the old one clamps it.
+    grpSzczegoly->layout()->activate();
+    layout()->invalidate();
     layout()->activate();
     const int start = _startHeight < 0 ? height() : _startHeight;
     resize(width(), ARozwin ? start + DodatekSzczegolow : start);
