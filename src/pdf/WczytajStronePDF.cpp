@@ -1,0 +1,44 @@
+#include "pdf/WczytajStronePDF.h"
+
+#include "pdf/TPDFReader.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno, QString &OPlikPNG)
+{
+    OPlikPNG.clear();
+    const TPDFReader czytnik(APlik);
+
+    int nrStrony = 0;
+    int dpi = 0;
+    {
+        const std::unique_ptr<IPodajStrone> okno = AUtworzOkno();
+        okno->UstawMax(czytnik.ZwrocIloscStron());
+        okno->UstawWartosc(1);
+        if (!okno->PokazModalnie())
+            return false;
+        nrStrony = okno->Wartosc() - 1;
+        dpi = okno->DPI();
+    }
+
+    // A new file of our own, created exclusively (never an existing name or a
+    // link someone placed in the shared folder) and readable by us alone. It is
+    // removed again unless the page was written whole.
+    // Qt answers an empty path when TMPDIR names a folder that is not there; the
+    // file would then land in the root folder.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty())
+        throw EBladPDF(QStringLiteral("Nie można utworzyć pliku tymczasowego: folder tymczasowy \"%1\" nie istnieje.")
+                           .arg(qEnvironmentVariable("TMPDIR")));
+    QTemporaryFile plik(folder + QStringLiteral("/tmpXXXXXX.png"));
+    if (!plik.open())
+        throw EBladPDF(QStringLiteral("Nie można utworzyć pliku tymczasowego w \"%1\": %2").arg(folder, plik.errorString()));
+    czytnik.ZapiszStrone(plik, nrStrony, dpi);
+    if (!plik.flush())
+        throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(plik.fileName(), plik.errorString()));
+    plik.close();
+    plik.setAutoRemove(false);
+    OPlikPNG = plik.fileName();
+    return true;
+}

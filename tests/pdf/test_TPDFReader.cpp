@@ -1,0 +1,255 @@
+#include "TestowePDF.h"
+#include "pdf/TPDFReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PDFReader : public ::testing::Test
+{
+protected:
+    QTemporaryDir _folder;
+
+    QString Pdf(const QList<TStronaTestowa> &AStrony, const TOpcjePDF &AOpcje = {},
+                const QString &ANazwa = QStringLiteral("rysunek.pdf"))
+    {
+        return ZapiszPlik(_folder.path(), ANazwa, ZbudujPDF(AStrony, AOpcje));
+    }
+    QString Png() const { return _folder.filePath(QStringLiteral("strona.png")); }
+};
+
+QSize RozmiarPng(const QString &APlik)
+{
+    QImageReader czytnik(APlik);
+    EXPECT_EQ(czytnik.format(), QByteArray("png")) << APlik.toStdString();
+    return czytnik.size();
+}
+
+TEST_F(PDFReader, CountsPagesOfHandWrittenAndQtWrittenFiles)
+{
+    EXPECT_EQ(TPDFReader(Pdf({TStronaTestowa{}})).ZwrocIloscStron(), 1);
+    EXPECT_EQ(TPDFReader(Pdf({{}, {}, {}}, {}, QStringLiteral("trzy.pdf"))).ZwrocIloscStron(), 3);
+
+    const QString qt = _folder.filePath(QStringLiteral("qt.pdf"));
+    {
+        QPdfWriter pisarz(qt);
+        pisarz.setPageSize(QPageSize(QPageSize::A4));
+        QPainter malarz(&pisarz);
+        malarz.drawLine(0, 0, 1000, 1000);
+        pisarz.newPage();
+        malarz.drawText(100, 100, QStringLiteral("Rzut parteru"));
+    }
+    EXPECT_EQ(TPDFReader(qt).ZwrocIloscStron(), 2);
+}
+
+struct TRozmiar
+{
+    QByteArray mediaBox;
+    int obrot;
+    int dpi;
+    QSize oczekiwany;
+};
+
+// The picture is the page box in points times DPI / 72, widened to whole pixels.
+const TRozmiar Rozmiary[] = {
+    {"0 0 100 200", 0, 72, {100, 200}},
+    {"0 0 100 200", 0, 144, {200, 400}},
+    {"0 0 100.5 200.25", 0, 72, {101, 201}},
+    {"0 0 100.5 200.25", 0, 144, {201, 401}},
+    {"0 0 100.5 200.25", 0, 300, {419, 835}}, // 418.75 x 834.375
+    {"0 0 595.28 841.89", 0, 150, {1241, 1754}}, // A4 as most writers give it
+    {"50 50 150 250", 0, 72, {100, 200}},       // the box need not start at the origin
+    {"0 0 100 200", 90, 72, {200, 100}},        // the page's own rotation is kept
+    {"0 0 100 200", 0, 1, {2, 3}},
+};
+
+TEST_F(PDFReader, PictureHasThePageSizeScaledByDpiAndWidenedToWholePixels)
+{
+    for (const TRozmiar &r : Rozmiary) {
+        SCOPED_TRACE(r.mediaBox.toStdString() + " rotate " + std::to_string(r.obrot) + " at " + std::to_string(r.dpi));
+        TStronaTestowa strona;
+        strona.MediaBox = r.mediaBox;
+        strona.Obrot = r.obrot;
+        const TPDFReader czytnik(Pdf({strona}));
+        EXPECT_EQ(czytnik.ZwrocRozmiarStrony(0, r.dpi), r.oczekiwany);
+        czytnik.ZapiszStrone(Png(), 0, r.dpi);
+        EXPECT_EQ(RozmiarPng(Png()), r.oczekiwany);
+    }
+}
+
+TEST_F(PDFReader, RendersTheChosenPage)
+{
+    TStronaTestowa mala, duza;
+    duza.MediaBox = "0 0 300 150";
+    const TPDFReader czytnik(Pdf({mala, duza}));
+    czytnik.ZapiszStrone(Png(), 1, 72);
+    EXPECT_EQ(RozmiarPng(Png()), QSize(300, 150));
+    czytnik.ZapiszStrone(Png(), 0, 72); // an existing file is replaced
+    EXPECT_EQ(RozmiarPng(Png()), QSize(100, 200));
+}
+
+TEST_F(PDFReader, PngIsOpaqueRgbAndWhiteWhereThePageIsEmptyOrTransparent)
+{
+    TStronaTestowa strona;
+    strona.MediaBox = "0 0 100 100";
+    strona.Zasoby = "/ExtGState << /Niewidoczny << /ca 0 >> /Polowa << /ca 0.5 >> >>";
+    // PDF y grows upwards: a blue square at the bottom left, a fully transparent
+    // red one at the top left, a half-transparent black one at the top right.
+    strona.Tresc = "0 0 1 rg 0 0 20 20 re f\n"
+                   "q /Niewidoczny gs 1 0 0 rg 0 80 20 20 re f Q\n"
+                   "q /Polowa gs 0 0 0 rg 80 80 20 20 re f Q\n";
+    const TPDFReader czytnik(Pdf({strona}));
+    czytnik.ZapiszStrone(Png(), 0, 72);
+
+    QFile plik(Png());
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QByteArray naglowek = plik.read(26);
+    ASSERT_EQ(naglowek.mid(12, 4), QByteArray("IHDR"));
+    EXPECT_EQ(int(naglowek[24]), 8) << "bit depth";
+    EXPECT_EQ(int(naglowek[25]), 2) << "colour type: RGB without alpha";
+
+    const QImage obraz(Png());
+    EXPECT_FALSE(obraz.hasAlphaChannel());
+    const struct
+    {
+        QPoint punkt;
+        QRgb kolor;
+        const char *gdzie;
+    } piksele[] = {
+        {{50, 50}, qRgb(255, 255, 255), "empty middle"},
+        {{99, 99}, qRgb(255, 255, 255), "empty corner"},
+        {{10, 90}, qRgb(0, 0, 255), "blue square"},
+        {{10, 10}, qRgb(255, 255, 255), "transparent red square"},
+    };
+    for (const auto &p : piksele)
+        EXPECT_EQ(obraz.pixel(p.punkt), p.kolor) << p.gdzie;
+    const QRgb polowa = obraz.pixel(90, 10);
+    EXPECT_NEAR(qRed(polowa), 128, 2);
+    EXPECT_EQ(qRed(polowa), qBlue(polowa));
+}
+
+TEST_F(PDFReader, UnreadableFilesAreClearErrors)
+{
+    TStronaTestowa strona;
+    const QByteArray poprawny = ZbudujPDF({strona});
+    const struct
+    {
+        const char *opis;
+        QByteArray dane;
+        const char *wKomunikacie;
+    } przypadki[] = {
+        {"text file", "To nie jest rysunek, tylko notatka.\n", "nie jest poprawnym plikiem PDF"},
+        {"empty file", "", "nie jest poprawnym plikiem PDF"},
+        {"PNG renamed", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "nie jest poprawnym plikiem PDF"},
+        {"header then noise", "%PDF-1.7\n" + QByteArray(300, '\x07'), "PDF"},
+        {"password", ZbudujPDF({strona}, {.ZHaslem = true}), "chroniony hasłem"},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString plik = ZapiszPlik(_folder.path(), QStringLiteral("zly.pdf"), p.dane);
+        try {
+            TPDFReader czytnik(plik);
+            ADD_FAILURE() << "opened, pages: " << czytnik.ZwrocIloscStron();
+        } catch (const EBladPDF &e) {
+            EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.wKomunikacie))) << e.Komunikat().toStdString();
+            EXPECT_TRUE(e.Komunikat().contains(plik)) << e.Komunikat().toStdString();
+        }
+    }
+    EXPECT_THROW(TPDFReader(_folder.filePath(QStringLiteral("brak.pdf"))), EBladPDF);
+    // A file truncated past its pages is repaired, as viewers do.
+    const QString uciety = ZapiszPlik(_folder.path(), QStringLiteral("uciety.pdf"), poprawny.left(poprawny.indexOf("xref")));
+    EXPECT_EQ(TPDFReader(uciety).ZwrocIloscStron(), 1);
+}
+
+TEST_F(PDFReader, PagesThatCannotBeRenderedAreClearErrorsAndLeaveNoFile)
+{
+    TStronaTestowa dobra, brakujaca;
+    brakujaca.BrakStrony = true;
+    TStronaTestowa olbrzymia;
+    olbrzymia.MediaBox = "0 0 10000 30000.5";
+    const TPDFReader czytnik(Pdf({dobra, olbrzymia, brakujaca}));
+    const struct
+    {
+        int strona;
+        int dpi;
+        const char *wKomunikacie;
+    } przypadki[] = {
+        {-1, 72, "Błędny numer strony: 0"},
+        {3, 72, "Błędny numer strony: 4"},
+        {0, 0, "Błędna rozdzielczość"},
+        {2, 72, "Nie można wczytać strony 3"},
+        {1, 72, "300 mln pikseli"},
+        {0, 5'000'000, "300 mln pikseli"},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.wKomunikacie);
+        try {
+            czytnik.ZapiszStrone(Png(), p.strona, p.dpi);
+            ADD_FAILURE() << "rendered";
+        } catch (const EBladPDF &e) {
+            EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.wKomunikacie))) << e.Komunikat().toStdString();
+        }
+        EXPECT_EQ(QDir(_folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("rysunek.pdf")});
+    }
+}
+
+TEST_F(PDFReader, PixelBoundIsCheckedBeforeRendering)
+{
+    // 10000 x 30000 points at 72 DPI is exactly the bound; half a point more is over it.
+    TStronaTestowa naGranicy, ponad;
+    naGranicy.MediaBox = "0 0 10000 30000";
+    ponad.MediaBox = "0 0 10000 30000.5";
+    const TPDFReader czytnik(Pdf({naGranicy, ponad}));
+    EXPECT_EQ(czytnik.ZwrocRozmiarStrony(0, 72), QSize(10000, 30000));
+    EXPECT_THROW(czytnik.ZwrocRozmiarStrony(1, 72), EBladPDF);
+    // An A0 sheet at the dialog's highest resolution would need billions of pixels.
+    TStronaTestowa a0;
+    a0.MediaBox = "0 0 2384 3370";
+    EXPECT_THROW(TPDFReader(Pdf({a0}, {}, QStringLiteral("a0.pdf"))).ZapiszStrone(Png(), 0, 5000), EBladPDF);
+    EXPECT_FALSE(QFile::exists(Png()));
+}
+
+TEST_F(PDFReader, SizeMatchesPdftoppm)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const struct
+    {
+        QByteArray mediaBox;
+        int obrot;
+        int dpi;
+    } przypadki[] = {
+        {"0 0 100 200", 0, 72},      {"0 0 100.5 200.25", 0, 144}, {"0 0 100.5 200.25", 0, 300},
+        {"0 0 595.28 841.89", 0, 96}, {"0 0 612 792", 90, 150},    {"0 0 841.89 1190.55", 0, 200},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.mediaBox.toStdString() + " at " + std::to_string(p.dpi));
+        TStronaTestowa strona;
+        strona.MediaBox = p.mediaBox;
+        strona.Obrot = p.obrot;
+        strona.Tresc = "0 0 0 RG 5 w 0 0 m 100 100 l S";
+        const QString pdf = Pdf({strona});
+        TPDFReader(pdf).ZapiszStrone(Png(), 0, p.dpi);
+
+        const QString prefiks = _folder.filePath(QStringLiteral("poppler"));
+        QProcess proces;
+        proces.start(pdftoppm, {QStringLiteral("-r"), QString::number(p.dpi), QStringLiteral("-png"),
+                                QStringLiteral("-singlefile"), pdf, prefiks});
+        ASSERT_TRUE(proces.waitForFinished(60'000));
+        ASSERT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
+        EXPECT_EQ(RozmiarPng(Png()), RozmiarPng(prefiks + QStringLiteral(".png")));
+    }
+}
+
+} // namespace
