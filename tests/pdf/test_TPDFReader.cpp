@@ -1,6 +1,7 @@
 #include "TestowePDF.h"
 #include "pdf/TPDFReader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -201,6 +202,20 @@ TEST_F(PDFReader, PagesThatCannotBeRenderedAreClearErrorsAndLeaveNoFile)
         }
         EXPECT_EQ(QDir(_folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("rysunek.pdf")});
     }
+}
+
+TEST_F(PDFReader, WriteFailuresAreClearErrors)
+{
+    const TPDFReader czytnik(Pdf({TStronaTestowa{}}));
+    QBuffer tylkoDoOdczytu;
+    tylkoDoOdczytu.open(QIODevice::ReadOnly);
+    try {
+        czytnik.ZapiszStrone(tylkoDoOdczytu, 0, 72);
+        ADD_FAILURE() << "written";
+    } catch (const EBladPDF &e) {
+        EXPECT_TRUE(e.Komunikat().startsWith(QStringLiteral("Nie można zapisać obrazu strony 1"))) << e.Komunikat().toStdString();
+    }
+    EXPECT_THROW(czytnik.ZapiszStrone(_folder.filePath(QStringLiteral("brak/strona.png")), 0, 72), EBladPDF);
 }
 
 TEST_F(PDFReader, PixelBoundIsCheckedBeforeRendering)
