@@ -1,0 +1,422 @@
+#include "persistence/TWmr.h"
+
+#include "persistence/PlikiTekstowe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+const QString g_manifest = QStringLiteral("MANIFEST");
+constexpr size_t g_blok = size_t(1) << 20;
+
+QByteArray Natywnie(const QString &ASciezka) { return QFile::encodeName(ASciezka); }
+QString OpisBledu(int ANumer) { return QString::fromLocal8Bit(std::strerror(ANumer)); }
+
+// A fresh name of 32 upper-case hexadecimal digits.
+QString NazwaGuid() { return QUuid::createUuid().toString(QUuid::Id128).toUpper(); }
+
+QString BladArchiwum(archive *AArchiwum)
+{
+    const char *opis = archive_error_string(AArchiwum);
+    return opis ? QString::fromUtf8(opis) : QStringLiteral("nieznany błąd archiwum");
+}
+
+QString Mib(qint64 ABajty) { return QString::number(ABajty / (1 << 20)); }
+
+struct TUsunArchiwumCzytane {
+    void operator()(archive *A) const { archive_read_free(A); }
+};
+struct TUsunArchiwumZapisywane {
+    void operator()(archive *A) const { archive_write_free(A); }
+};
+using TCzytnik = std::unique_ptr<archive, TUsunArchiwumCzytane>;
+using TPisarz = std::unique_ptr<archive, TUsunArchiwumZapisywane>;
+
+// Only the 7z reader: no other format, and nothing that writes to disk on its own.
+TCzytnik OtworzDoCzytania(const QString &APlik)
+{
+    TCzytnik czytnik(archive_read_new());
+    if (!czytnik)
+        throw EBladProjektu(QStringLiteral("Brak pamięci na odczyt projektu."));
+    archive_read_support_format_7zip(czytnik.get());
+    if (archive_read_open_filename(czytnik.get(), Natywnie(APlik).constData(), g_blok) != ARCHIVE_OK)
+        throw EBladProjektu(QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, BladArchiwum(czytnik.get())));
+    return czytnik;
+}
+
+// A name a manifest may use: one plain file name at the root of the archive.
+bool CzyZwyklaNazwa(const QString &ANazwa)
+{
+    return !ANazwa.isEmpty() && ANazwa != QStringLiteral(".") && ANazwa != QStringLiteral("..") &&
+           !ANazwa.contains(QLatin1Char('/')) && !ANazwa.contains(QLatin1Char('\\')) &&
+           !ANazwa.contains(QChar(u'\0'));
+}
+
+bool CzyZwyklyPlik(archive_entry *AWpis)
+{
+    return archive_entry_filetype(AWpis) == AE_IFREG && archive_entry_hardlink(AWpis) == nullptr &&
+           archive_entry_symlink(AWpis) == nullptr;
+}
+
+QString NazwaWpisu(archive_entry *AWpis)
+{
+    const char *nazwa = archive_entry_pathname_utf8(AWpis);
+    if (!nazwa)
+        nazwa = archive_entry_pathname(AWpis);
+    return nazwa ? QString::fromUtf8(nazwa) : QString();
+}
+
+// Reads the current entry to its end, handing every block to AOdbiorca. Skipping an
+// entry is never left to the library: in a compressed solid archive its skip loses track
+// and the next entry reads as truncated; reading also lets every byte be counted.
+EBladProjektu Uszkodzony(const QString &APlik, const QString &APowod)
+{
+    return EBladProjektu(QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, APowod));
+}
+
+template <typename F> void CzytajWpis(archive *ACzytnik, const QString &APlik, F &&AOdbiorca)
+{
+    const void *blok = nullptr;
+    size_t rozmiar = 0;
+    la_int64_t offset = 0;
+    int r;
+    while ((r = archive_read_data_block(ACzytnik, &blok, &rozmiar, &offset)) == ARCHIVE_OK)
+        AOdbiorca(static_cast<const char *>(blok), rozmiar, qint64(offset));
+    if (r != ARCHIVE_EOF)
+        throw Uszkodzony(APlik, BladArchiwum(ACzytnik));
+}
+
+struct TWpis {
+    QString nazwa;
+    bool zwykly = false;
+};
+
+void ZapiszWszystko(int AFd, const char *ADane, size_t ADlugosc, qint64 AOffset, const QString &ASciezka)
+{
+    while (ADlugosc > 0) {
+        const ssize_t n = ::pwrite(AFd, ADane, ADlugosc, AOffset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+        }
+        ADane += n;
+        ADlugosc -= size_t(n);
+        AOffset += n;
+    }
+}
+
+void DodajNaglowek(archive *APisarz, const QString &ANazwa, qint64 ARozmiar)
+{
+    std::unique_ptr<archive_entry, void (*)(archive_entry *)> wpis(archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname_utf8(wpis.get(), ANazwa.toUtf8().constData());
+    archive_entry_set_filetype(wpis.get(), AE_IFREG);
+    archive_entry_set_perm(wpis.get(), 0644);
+    archive_entry_set_size(wpis.get(), ARozmiar);
+    archive_entry_set_mtime(wpis.get(), ::time(nullptr), 0);
+    if (archive_write_header(APisarz, wpis.get()) != ARCHIVE_OK)
+        throw EBladProjektu(QStringLiteral("Nie można zapisać projektu: %1").arg(BladArchiwum(APisarz)));
+}
+
+void ZapiszDoArchiwum(archive *APisarz, const char *ADane, size_t ADlugosc)
+{
+    while (ADlugosc > 0) {
+        const la_ssize_t n = archive_write_data(APisarz, ADane, ADlugosc);
+        if (n <= 0)
+            throw EBladProjektu(QStringLiteral("Nie można zapisać projektu: %1").arg(BladArchiwum(APisarz)));
+        ADane += n;
+        ADlugosc -= size_t(n);
+    }
+}
+
+void DodajWpis(archive *APisarz, const QString &ANazwa, const QByteArray &ADane)
+{
+    DodajNaglowek(APisarz, ANazwa, ADane.size());
+    ZapiszDoArchiwum(APisarz, ADane.constData(), size_t(ADane.size()));
+}
+} // namespace
+
+TWmr::TWmr(const TLimityWmr &ALimity) : _limity(ALimity)
+{
+    const QString baza = QDir::tempPath();
+    for (int proba = 0; proba < 100; ++proba) {
+        const QString folder = baza + QLatin1Char('/') + NazwaGuid();
+        if (::mkdir(Natywnie(folder).constData(), 0700) == 0) {
+            _tempDir = folder;
+            return;
+        }
+        if (errno != EEXIST)
+            throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2").arg(folder, OpisBledu(errno)));
+    }
+    throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego w '%1'.").arg(baza));
+}
+
+TWmr::~TWmr()
+{
+    if (_bitmapaFd >= 0)
+        ::close(_bitmapaFd);
+    if (!_tempDir.isEmpty())
+        QDir(_tempDir).removeRecursively();
+}
+
+void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)
+{
+    if (AFormat != TFPNG && AFormat != TFJPG)
+        throw EBladProjektu(QStringLiteral("Nieznany format obrazu %1.").arg(int(AFormat)));
+    const int fd = ::open(Natywnie(ASciezkaDoBitmapy).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(ASciezkaDoBitmapy, OpisBledu(errno)));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': to nie jest zwykły plik.").arg(ASciezkaDoBitmapy));
+    }
+    if (_bitmapaFd >= 0)
+        ::close(_bitmapaFd);
+    _bitmapaFd = fd;
+    // Nothing is copied: the archive is written straight from the picture file.
+    _plikZBitmapa = NazwaGuid() + (AFormat == TFJPG ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    _formatBitmapy = AFormat;
+}
+
+void TWmr::DodajPlik(const QByteArray &ADane)
+{
+    do
+        _plikZDanymi = NazwaGuid();
+    while (_plikZDanymi + QStringLiteral(".png") == _plikZBitmapa || _plikZDanymi + QStringLiteral(".jpg") == _plikZBitmapa);
+    _dane = DodajBom(ADane);
+}
+
+void TWmr::Zapisz(const QString &ANazwa)
+{
+    if (_bitmapaFd < 0 || _plikZDanymi.isEmpty())
+        throw EBladProjektu(QStringLiteral("Projekt do zapisu nie ma obrazu albo danych."));
+    struct stat info {};
+    if (::fstat(_bitmapaFd, &info) != 0)
+        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1").arg(OpisBledu(errno)));
+    const qint64 rozmiarObrazu = info.st_size;
+
+    nlohmann::ordered_json manifest;
+    manifest["plikDanych"] = _plikZDanymi.toStdString();
+    manifest["plikBitmapy"] = _plikZBitmapa.toStdString();
+    manifest["formatBitmapy"] = int(_formatBitmapy);
+    const QByteArray tekstManifestu = DodajBom(QByteArray::fromStdString(manifest.dump()));
+
+    QString tymczasowy;
+    const int fd = UtworzPlikObok(ANazwa, tymczasowy);
+    try {
+        TPisarz pisarz(archive_write_new());
+        if (!pisarz)
+            throw EBladProjektu(QStringLiteral("Brak pamięci na zapis projektu."));
+        // Pictures are compressed already and the state is small: storing without
+        // compression makes a save cost about as much as copying the picture.
+        if (archive_write_set_format_7zip(pisarz.get()) != ARCHIVE_OK ||
+            archive_write_set_format_option(pisarz.get(), "7zip", "compression", "store") != ARCHIVE_OK ||
+            archive_write_set_bytes_per_block(pisarz.get(), int(g_blok)) != ARCHIVE_OK ||
+            archive_write_set_bytes_in_last_block(pisarz.get(), 1) != ARCHIVE_OK ||
+            archive_write_open_fd(pisarz.get(), fd) != ARCHIVE_OK)
+            throw EBladProjektu(QStringLiteral("Nie można zapisać projektu '%1': %2").arg(ANazwa, BladArchiwum(pisarz.get())));
+
+        DodajWpis(pisarz.get(), _plikZDanymi, _dane);
+
+        DodajNaglowek(pisarz.get(), _plikZBitmapa, rozmiarObrazu);
+        std::vector<char> bufor(g_blok);
+        for (qint64 offset = 0; offset < rozmiarObrazu;) {
+            const size_t ile = size_t(std::min<qint64>(qint64(bufor.size()), rozmiarObrazu - offset));
+            const ssize_t n = ::pread(_bitmapaFd, bufor.data(), ile, offset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1")
+                                        .arg(n < 0 ? OpisBledu(errno) : QStringLiteral("plik skrócił się w czasie zapisu")));
+            ZapiszDoArchiwum(pisarz.get(), bufor.data(), size_t(n));
+            offset += n;
+        }
+
+        DodajWpis(pisarz.get(), g_manifest, tekstManifestu);
+        if (archive_write_close(pisarz.get()) != ARCHIVE_OK)
+            throw EBladProjektu(QStringLiteral("Nie można zapisać projektu '%1': %2").arg(ANazwa, BladArchiwum(pisarz.get())));
+    } catch (...) {
+        PorzucPlikObok(fd, tymczasowy);
+        throw;
+    }
+    ZakonczPlikObok(fd, tymczasowy, ANazwa);
+}
+
+void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat)
+{
+    ODane.clear();
+    OBitmapa.clear();
+    OFormat = TFPNG;
+    const auto uszkodzony = [&APlik](const QString &APowod) { return Uszkodzony(APlik, APowod); };
+    const auto zaDuzy = [&APlik](const QString &ACo, qint64 ALimit) {
+        return EBladProjektu(QStringLiteral("Projekt '%1' jest zbyt duży do rozpakowania: %2 przekracza %3 MiB.")
+                                 .arg(APlik, ACo, Mib(ALimit)));
+    };
+    // Whatever the archive holds, this much unpacking is all a project may ask for.
+    const qint64 limitCalosci = _limity.Manifest + _limity.Dane + _limity.Bitmapa;
+
+    // First pass: the list of entries and the manifest. Everything is read through (the
+    // manifest usually comes last) and counted, but only the manifest is kept.
+    std::vector<TWpis> wpisy;
+    std::optional<QByteArray> tekstManifestu;
+    qint64 przeczytane = 0;
+    const auto policz = [&](size_t ARozmiar) {
+        przeczytane += qint64(ARozmiar);
+        if (przeczytane > limitCalosci)
+            throw zaDuzy(QStringLiteral("zawartość archiwum"), limitCalosci);
+    };
+    {
+        TCzytnik czytnik = OtworzDoCzytania(APlik);
+        qint64 deklarowane = 0;
+        archive_entry *wpis = nullptr;
+        for (;;) {
+            const int r = archive_read_next_header(czytnik.get(), &wpis);
+            if (r == ARCHIVE_EOF)
+                break;
+            if (r < ARCHIVE_WARN)
+                throw uszkodzony(BladArchiwum(czytnik.get()));
+            TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis)};
+            // Declared sizes are only a quick first refusal; the real count is below.
+            if (archive_entry_size_is_set(wpis))
+                deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
+            if (deklarowane > limitCalosci)
+                throw zaDuzy(QStringLiteral("zawartość archiwum"), limitCalosci);
+            if (!tekstManifestu && opis.zwykly && opis.nazwa == g_manifest) {
+                QByteArray tekst;
+                CzytajWpis(czytnik.get(), APlik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
+                    policz(ARozmiar);
+                    if (AOffset < 0 || AOffset + qint64(ARozmiar) > _limity.Manifest)
+                        throw zaDuzy(g_manifest, _limity.Manifest);
+                    if (AOffset > tekst.size())
+                        tekst.append(AOffset - tekst.size(), '\0');
+                    tekst.replace(AOffset, qsizetype(ARozmiar), ABlok, qsizetype(ARozmiar));
+                });
+                tekstManifestu = tekst;
+            } else {
+                CzytajWpis(czytnik.get(), APlik, [&](const char *, size_t ARozmiar, qint64) { policz(ARozmiar); });
+            }
+            wpisy.push_back(opis);
+        }
+    }
+    if (!tekstManifestu)
+        throw uszkodzony(QStringLiteral("brak pliku MANIFEST."));
+
+    nlohmann::ordered_json manifest;
+    try {
+        manifest = nlohmann::ordered_json::parse(UsunBom(*tekstManifestu).toStdString());
+    } catch (const nlohmann::json::exception &e) {
+        throw uszkodzony(QStringLiteral("MANIFEST nie jest poprawnym JSON (%1).").arg(QString::fromUtf8(e.what())));
+    }
+    const auto tekst = [&](const char *AKlucz) {
+        if (!manifest.is_object() || !manifest.contains(AKlucz) || !manifest[AKlucz].is_string())
+            throw uszkodzony(QStringLiteral("w pliku MANIFEST brak tekstu '%1'.").arg(QString::fromUtf8(AKlucz)));
+        return QString::fromStdString(manifest[AKlucz].get<std::string>());
+    };
+    const QString nazwaDanych = tekst("plikDanych");
+    const QString nazwaBitmapy = tekst("plikBitmapy");
+    if (!manifest.contains("formatBitmapy") || !manifest["formatBitmapy"].is_number_integer())
+        throw uszkodzony(QStringLiteral("w pliku MANIFEST brak liczby 'formatBitmapy'."));
+    const auto format = manifest["formatBitmapy"].get<qint64>();
+    if (format != TFPNG && format != TFJPG)
+        throw uszkodzony(QStringLiteral("nieznany format obrazu %1.").arg(format));
+
+    // Both names must be plain files at the root of this archive; the first entry of a
+    // name counts. Whatever else the archive holds is never unpacked.
+    const auto znajdz = [&](const QString &ANazwa) {
+        if (!CzyZwyklaNazwa(ANazwa))
+            throw uszkodzony(QStringLiteral("MANIFEST wskazuje niedozwoloną nazwę pliku '%1'.").arg(ANazwa));
+        for (size_t i = 0; i < wpisy.size(); ++i)
+            if (wpisy[i].nazwa == ANazwa) {
+                if (!wpisy[i].zwykly)
+                    throw uszkodzony(QStringLiteral("'%1' wskazany w pliku MANIFEST nie jest zwykłym plikiem.").arg(ANazwa));
+                return i;
+            }
+        throw uszkodzony(QStringLiteral("brak pliku '%1' wskazanego w pliku MANIFEST.").arg(ANazwa));
+    };
+    const size_t indeksDanych = znajdz(nazwaDanych);
+    const size_t indeksBitmapy = znajdz(nazwaBitmapy);
+
+    // Our own names inside our own folder: nothing in the archive decides where a file goes.
+    const QString sciezkaDanych = _tempDir + QStringLiteral("/dane.json");
+    const QString sciezkaBitmapy = _tempDir + (format == TFJPG ? QStringLiteral("/obraz.jpg") : QStringLiteral("/obraz.png"));
+
+    // Second pass: unpack the two entries, counting what is actually read.
+    try {
+        TCzytnik czytnik = OtworzDoCzytania(APlik);
+        archive_entry *wpis = nullptr;
+        const size_t ostatni = std::max(indeksDanych, indeksBitmapy);
+        przeczytane = 0;
+        for (size_t i = 0; i <= ostatni; ++i) {
+            const int r = archive_read_next_header(czytnik.get(), &wpis);
+            if (r == ARCHIVE_EOF)
+                throw uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
+            if (r < ARCHIVE_WARN)
+                throw uszkodzony(BladArchiwum(czytnik.get()));
+            if (i != indeksDanych && i != indeksBitmapy) {
+                CzytajWpis(czytnik.get(), APlik, [&](const char *, size_t ARozmiar, qint64) { policz(ARozmiar); });
+                continue;
+            }
+            if (!CzyZwyklyPlik(wpis) || NazwaWpisu(wpis) != wpisy[i].nazwa)
+                throw uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
+
+            struct TCel {
+                QString sciezka;
+                QString nazwa;
+                qint64 limit;
+                int fd;
+            };
+            std::vector<TCel> cele;
+            if (i == indeksDanych)
+                cele.push_back({sciezkaDanych, nazwaDanych, _limity.Dane, -1});
+            if (i == indeksBitmapy)
+                cele.push_back({sciezkaBitmapy, nazwaBitmapy, _limity.Bitmapa, -1});
+            try {
+                for (auto &c : cele) {
+                    c.fd = ::open(Natywnie(c.sciezka).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                    if (c.fd < 0)
+                        throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
+                }
+                CzytajWpis(czytnik.get(), APlik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
+                    policz(ARozmiar);
+                    for (auto &c : cele) {
+                        if (AOffset < 0 || AOffset + qint64(ARozmiar) > c.limit)
+                            throw zaDuzy(QStringLiteral("'%1'").arg(c.nazwa), c.limit);
+                        ZapiszWszystko(c.fd, ABlok, ARozmiar, AOffset, c.sciezka);
+                    }
+                });
+                for (auto &c : cele)
+                    if (::close(std::exchange(c.fd, -1)) != 0)
+                        throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
+            } catch (...) {
+                for (auto &c : cele)
+                    if (c.fd >= 0)
+                        ::close(c.fd);
+                throw;
+            }
+        }
+    } catch (...) {
+        // A failed load leaves the working folder empty.
+        QFile::remove(sciezkaDanych);
+        QFile::remove(sciezkaBitmapy);
+        throw;
+    }
+
+    ODane = sciezkaDanych;
+    OBitmapa = sciezkaBitmapy;
+    OFormat = TFormat(format);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The project file: a 7z archive holding the drawing state (JSON text), the background
+// picture and a small manifest naming the two. The container knows nothing about the
+// drawing; it takes and returns the state as text and the picture as a file.
+#include "errors/Wyjatki.h"
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+enum TFormat : int { TFPNG = 0, TFJPG = 1 };
+
+// A project that cannot be read or written; the message says why.
+WYMIARNIA_WYJATEK(EBladProjektu, EBlad);
+
+// How much one project may unpack. Real projects with big scans stay far below; a
+// crafted archive (a few kilobytes of packed zeros can unpack to gigabytes) stops here.
+struct TLimityWmr {
+    qint64 Manifest = qint64(1) << 20; // the manifest is three short keys
+    qint64 Dane = qint64(256) << 20;   // the drawing state
+    qint64 Bitmapa = qint64(2) << 30;  // the picture
+};
+
+class TWmr
+{
+public:
+    // Creates the private working folder (mode 0700) under the system temporary folder.
+    explicit TWmr(const TLimityWmr &ALimity = TLimityWmr());
+    // Removes the working folder with everything in it.
+    ~TWmr();
+    TWmr(const TWmr &) = delete;
+    TWmr &operator=(const TWmr &) = delete;
+
+    // Saving: DodajObraz, DodajPlik, Zapisz.
+    // Takes the picture file as it is now (it is opened here; a later rename or removal of
+    // the file does not matter) and records its format.
+    void DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat);
+    // The state document, UTF-8 text without a byte-order mark (one is added when stored).
+    void DodajPlik(const QByteArray &ADane);
+    void DodajPlik(const std::string &ADane) { DodajPlik(QByteArray::fromStdString(ADane)); }
+    // Writes the archive: state, picture, manifest, in this order. An existing file is
+    // replaced only when the new one is complete and on disk.
+    void Zapisz(const QString &ANazwa);
+
+    // Loading: unpacks the state and the picture named by the manifest into the working
+    // folder and returns their paths (valid until this object is destroyed) and the format.
+    // The state file keeps its byte-order mark; CzytajPlikTekstowy skips it.
+    void Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat);
+
+    const QString &FolderRoboczy() const { return _tempDir; }
+
+private:
+    TLimityWmr _limity;
+    QString _tempDir;
+    QString _plikZDanymi;
+    QString _plikZBitmapa;
+    TFormat _formatBitmapy = TFPNG;
+    QByteArray _dane;
+    int _bitmapaFd = -1;
+};

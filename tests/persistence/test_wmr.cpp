@@ -1,0 +1,419 @@
+#include "persistence/PlikiTekstowe.h"
+#include "persistence/TWmr.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+QByteArray Losowe(qsizetype ADlugosc)
+{
+    QByteArray dane(ADlugosc, Qt::Uninitialized);
+    QRandomGenerator generator(1234);
+    generator.fillRange(reinterpret_cast<quint32 *>(dane.data()), ADlugosc / 4);
+    return dane;
+}
+
+void Zapisz(const QString &APlik, const QByteArray &ADane)
+{
+    QFile plik(APlik);
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(plik.write(ADane), ADane.size());
+}
+
+QByteArray Czytaj(const QString &APlik)
+{
+    QFile plik(APlik);
+    return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray("<brak pliku>");
+}
+
+// Every path under AFolder (hidden ones and links too), relative to it.
+QStringList Drzewo(const QString &AFolder)
+{
+    QStringList wynik;
+    QDirIterator it(AFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        wynik << QDir(AFolder).relativeFilePath(it.next());
+    wynik.sort();
+    return wynik;
+}
+
+// Runs the standard 7z tool; returns its output, fails the test on a non-zero exit.
+QString SiedemZip(const QStringList &AArgumenty, const QString &AFolder = QString())
+{
+    QProcess proces;
+    if (!AFolder.isEmpty())
+        proces.setWorkingDirectory(AFolder);
+    proces.start(QStringLiteral("7zz"), AArgumenty);
+    EXPECT_TRUE(proces.waitForFinished(60000));
+    const QString wyjscie = QString::fromUtf8(proces.readAllStandardOutput());
+    EXPECT_EQ(proces.exitCode(), 0) << wyjscie.toStdString() << proces.readAllStandardError().toStdString();
+    return wyjscie;
+}
+
+// Entry names as the 7z tool lists them, in archive order.
+QStringList Wpisy7z(const QString &AArchiwum)
+{
+    const QString lista = SiedemZip({QStringLiteral("l"), QStringLiteral("-slt"), AArchiwum});
+    const qsizetype poczatek = lista.indexOf(QStringLiteral("\n----------"));
+    QStringList nazwy;
+    const auto wiersze = lista.mid(poczatek).split(QLatin1Char('\n'));
+    for (const QString &w : wiersze)
+        if (w.startsWith(QStringLiteral("Path = ")))
+            nazwy << w.mid(7).trimmed();
+    return nazwy;
+}
+
+struct TWpisTestowy {
+    TWpisTestowy(std::string ANazwa, QByteArray ATresc, mode_t ATyp = AE_IFREG, std::string ACel = {}, qint64 AZera = 0)
+        : nazwa(std::move(ANazwa)), tresc(std::move(ATresc)), typ(ATyp), cel(std::move(ACel)), zera(AZera)
+    {
+    }
+    TWpisTestowy(std::string ANazwa, const char *ATresc) : TWpisTestowy(std::move(ANazwa), QByteArray(ATresc)) {}
+    std::string nazwa;
+    QByteArray tresc;
+    mode_t typ;
+    std::string cel; // target of a link
+    qint64 zera;     // this many zero bytes instead of tresc
+};
+
+// A 7z archive with exactly the given entries, whatever their names and kinds.
+void ZbudujArchiwum(const QString &APlik, const std::vector<TWpisTestowy> &AWpisy)
+{
+    archive *a = archive_write_new();
+    ASSERT_EQ(archive_write_set_format_7zip(a), ARCHIVE_OK);
+    ASSERT_EQ(archive_write_set_format_option(a, "7zip", "compression", "lzma1"), ARCHIVE_OK);
+    ASSERT_EQ(archive_write_set_format_option(a, "7zip", "compression-level", "1"), ARCHIVE_OK);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(APlik).constData()), ARCHIVE_OK);
+    const QByteArray zera(1 << 20, '\0');
+    for (const auto &w : AWpisy) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, w.nazwa.c_str());
+        archive_entry_set_filetype(e, w.typ);
+        archive_entry_set_perm(e, 0644);
+        if (w.typ == AE_IFLNK)
+            archive_entry_set_symlink(e, w.cel.c_str());
+        const qint64 rozmiar = w.typ == AE_IFREG ? (w.zera ? w.zera : w.tresc.size()) : 0;
+        archive_entry_set_size(e, rozmiar);
+        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
+        if (w.typ == AE_IFREG) {
+            if (w.zera)
+                for (qint64 z = 0; z < w.zera; z += zera.size())
+                    archive_write_data(a, zera.constData(), size_t(std::min<qint64>(zera.size(), w.zera - z)));
+            else
+                archive_write_data(a, w.tresc.constData(), size_t(w.tresc.size()));
+        }
+        archive_entry_free(e);
+    }
+    ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
+    archive_write_free(a);
+}
+
+QByteArray Manifest(const std::string &ADane, const std::string &ABitmapa, const std::string &AFormat = "1")
+{
+    return QByteArray::fromStdString("\xEF\xBB\xBF{\"plikDanych\":\"" + ADane + "\",\"plikBitmapy\":\"" + ABitmapa +
+                                     "\",\"formatBitmapy\":" + AFormat + "}");
+}
+
+// Working folders go to a private temporary folder, so a test sees everything that
+// appears beside them.
+class WmrTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dom.isValid());
+        _tmp = _dom.filePath(QStringLiteral("tmp"));
+        _projekty = _dom.filePath(QStringLiteral("projekty"));
+        ASSERT_TRUE(QDir().mkpath(_tmp));
+        ASSERT_TRUE(QDir().mkpath(_projekty));
+        _staryTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(_tmp));
+        ASSERT_EQ(QDir::tempPath(), _tmp);
+    }
+    void TearDown() override
+    {
+        if (_staryTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", _staryTmp);
+    }
+    QString Projekt(const char *ANazwa) const { return _projekty + QLatin1Char('/') + QString::fromUtf8(ANazwa); }
+
+    QTemporaryDir _dom;
+    QString _tmp, _projekty;
+    QByteArray _staryTmp;
+};
+
+TEST_F(WmrTest, RoundTripKeepsStateTextPictureBytesAndFormat)
+{
+    const std::string stan = "{\"Typ\":0,\"Nazwa\":\"Trójkąt 1 – źdźbło\"}";
+    const QByteArray obraz = Losowe(300000);
+    const QString plikObrazu = _dom.filePath(QStringLiteral("obraz.bin"));
+    Zapisz(plikObrazu, obraz);
+
+    for (TFormat format : {TFPNG, TFJPG}) {
+        const QString projekt = Projekt("rysunek.wmr");
+        {
+            TWmr wmr;
+            const QString folder = wmr.FolderRoboczy();
+            EXPECT_EQ(QFileInfo(folder).path(), _tmp);
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0700u);
+            wmr.DodajObraz(plikObrazu, format);
+            wmr.DodajPlik(stan);
+            wmr.Zapisz(projekt);
+        }
+        EXPECT_EQ(Drzewo(_tmp), QStringList()) << "working folders are removed";
+
+        TWmr wmr;
+        TWmr drugi;
+        EXPECT_NE(wmr.FolderRoboczy(), drugi.FolderRoboczy());
+        QString dane, bitmapa;
+        TFormat wczytany = format == TFPNG ? TFJPG : TFPNG;
+        wmr.Wczytaj(projekt, dane, bitmapa, wczytany);
+        EXPECT_EQ(wczytany, format);
+        EXPECT_TRUE(dane.startsWith(wmr.FolderRoboczy() + QLatin1Char('/')));
+        EXPECT_TRUE(bitmapa.startsWith(wmr.FolderRoboczy() + QLatin1Char('/')));
+        EXPECT_EQ(Czytaj(dane), QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(stan));
+        EXPECT_EQ(CzytajPlikTekstowy(dane).toStdString(), stan);
+        EXPECT_EQ(Czytaj(bitmapa), obraz);
+    }
+}
+
+TEST_F(WmrTest, SavedProjectIsAStandard7zArchiveOfThreeEntries)
+{
+    const QByteArray obraz = Losowe(100000);
+    const QString plikObrazu = _dom.filePath(QStringLiteral("plan.jpg"));
+    Zapisz(plikObrazu, obraz);
+    const QString projekt = Projekt("plan.wmr");
+    // An older project with more entries is replaced, not updated.
+    ZbudujArchiwum(projekt, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"MANIFEST", Manifest("a", "b")}});
+    {
+        TWmr wmr;
+        wmr.DodajObraz(plikObrazu, TFJPG);
+        wmr.DodajPlik(std::string("{\"Typ\":0}"));
+        wmr.Zapisz(projekt);
+    }
+    EXPECT_EQ(Drzewo(_projekty), QStringList{QStringLiteral("plan.wmr")}) << "no temporary file is left";
+
+    const QStringList wpisy = Wpisy7z(projekt);
+    ASSERT_EQ(wpisy.size(), 3) << wpisy.join(QLatin1Char(' ')).toStdString();
+    const QRegularExpression guid(QStringLiteral("^[0-9A-F]{32}$"));
+    EXPECT_TRUE(guid.match(wpisy[0]).hasMatch()) << wpisy[0].toStdString();
+    EXPECT_TRUE(guid.match(wpisy[1].chopped(4)).hasMatch() && wpisy[1].endsWith(QStringLiteral(".jpg")));
+    EXPECT_NE(wpisy[0], wpisy[1].chopped(4));
+    EXPECT_EQ(wpisy[2], QStringLiteral("MANIFEST"));
+
+    SiedemZip({QStringLiteral("t"), projekt});
+    const QString cel = _dom.filePath(QStringLiteral("x"));
+    SiedemZip({QStringLiteral("x"), QStringLiteral("-o") + cel, projekt});
+    EXPECT_EQ(Czytaj(cel + QStringLiteral("/MANIFEST")), Manifest(wpisy[0].toStdString(), wpisy[1].toStdString(), "1"));
+    EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[0]), QByteArray("\xEF\xBB\xBF{\"Typ\":0}"));
+    EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[1]), obraz);
+}
+
+TEST_F(WmrTest, ProjectMadeByThe7zToolWithAnyNamesLoads)
+{
+    const QString zrodlo = _dom.filePath(QStringLiteral("zrodlo"));
+    ASSERT_TRUE(QDir().mkpath(zrodlo));
+    const QByteArray obraz = Losowe(50000);
+    Zapisz(zrodlo + QStringLiteral("/rysunek z budowy.jpeg"), obraz);
+    Zapisz(zrodlo + QStringLiteral("/stan.txt"), "{\"Typ\":0}");
+    // A manifest without the byte-order mark, stored first, compressed with LZMA2.
+    Zapisz(zrodlo + QStringLiteral("/MANIFEST"),
+           "{\"plikDanych\":\"stan.txt\",\"plikBitmapy\":\"rysunek z budowy.jpeg\",\"formatBitmapy\":1}");
+    const QString projekt = Projekt("obcy.wmr");
+    SiedemZip({QStringLiteral("a"), projekt, QStringLiteral("MANIFEST"), QStringLiteral("stan.txt"),
+               QStringLiteral("rysunek z budowy.jpeg")},
+              zrodlo);
+
+    TWmr wmr;
+    QString dane, bitmapa;
+    TFormat format = TFPNG;
+    wmr.Wczytaj(projekt, dane, bitmapa, format);
+    EXPECT_EQ(format, TFJPG);
+    EXPECT_EQ(CzytajPlikTekstowy(dane), QByteArray("{\"Typ\":0}"));
+    EXPECT_EQ(Czytaj(bitmapa), obraz);
+}
+
+TEST_F(WmrTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
+{
+    const QString plikObrazu = _dom.filePath(QStringLiteral("plan.png"));
+    Zapisz(plikObrazu, Losowe(1000));
+    // A folder where the project should go: the whole archive is written, then the
+    // rename fails.
+    const QString projekt = Projekt("folder.wmr");
+    ASSERT_TRUE(QDir().mkpath(projekt + QStringLiteral("/w_srodku")));
+    TWmr wmr;
+    wmr.DodajObraz(plikObrazu, TFPNG);
+    wmr.DodajPlik(std::string("{}"));
+    EXPECT_THROW(wmr.Zapisz(projekt), EBlad);
+    EXPECT_EQ(Drzewo(_projekty), (QStringList{QStringLiteral("folder.wmr"), QStringLiteral("folder.wmr/w_srodku")}));
+
+    TWmr bezObrazu;
+    bezObrazu.DodajPlik(std::string("{}"));
+    EXPECT_THROW(bezObrazu.Zapisz(Projekt("nic.wmr")), EBlad);
+    EXPECT_THROW(bezObrazu.DodajObraz(_dom.filePath(QStringLiteral("brak.png")), TFPNG), EBlad);
+    EXPECT_FALSE(QFileInfo::exists(Projekt("nic.wmr")));
+}
+
+// Crafted archives: nothing may appear outside the working folder, and the manifest may
+// only name plain files of the archive.
+TEST_F(WmrTest, CraftedArchivesStayInsideTheWorkingFolder)
+{
+    const QString obok = _dom.filePath(QStringLiteral("obok"));
+    ASSERT_TRUE(QDir().mkpath(obok));
+    const QString sekret = obok + QStringLiteral("/sekret");
+    Zapisz(sekret, "tajne");
+    const std::string absolutna = QFile::encodeName(obok + QStringLiteral("/absolutny")).toStdString();
+    const QByteArray obraz = Losowe(4000);
+    // Entries that must never leave the working folder, beside a valid project.
+    const std::vector<TWpisTestowy> zle = {
+        {"../x", "poza"},
+        {"../../y", "poza"},
+        {absolutna, "poza"},
+        {"dowiazanie", {}, AE_IFLNK, QFile::encodeName(sekret).toStdString()},
+        {"dowiazanie_wzgledne", {}, AE_IFLNK, "../../obok/sekret"},
+        {"katalog", {}, AE_IFDIR},
+        {"katalog/w_srodku", "poza"},
+    };
+    const auto zDobrymi = [&](const QByteArray &AManifest) {
+        std::vector<TWpisTestowy> wpisy = zle;
+        wpisy.push_back({"dane", "{\"Typ\":0}"});
+        wpisy.push_back({"obraz.jpg", obraz});
+        wpisy.push_back({"MANIFEST", AManifest});
+        return wpisy;
+    };
+
+    struct TPrzypadek {
+        const char *opis;
+        std::vector<TWpisTestowy> wpisy;
+        const char *blad; // nullptr: loads
+    };
+    const std::vector<TPrzypadek> przypadki = {
+        {"valid entries among bad ones", zDobrymi(Manifest("dane", "obraz.jpg")), nullptr},
+        {"manifest names a path out", zDobrymi(Manifest("dane", "../../etc/passwd")), "niedozwoloną nazwę pliku '../../etc/passwd'"},
+        {"manifest names an existing ../ entry", zDobrymi(Manifest("../x", "obraz.jpg")), "niedozwoloną nazwę pliku '../x'"},
+        {"manifest names an absolute entry", zDobrymi(Manifest(absolutna, "obraz.jpg")), "niedozwoloną nazwę pliku"},
+        {"manifest names a nested entry", zDobrymi(Manifest("katalog/w_srodku", "obraz.jpg")), "niedozwoloną nazwę pliku"},
+        {"manifest names a link", zDobrymi(Manifest("dane", "dowiazanie")), "'dowiazanie' wskazany w pliku MANIFEST nie jest zwykłym plikiem"},
+        {"manifest names a folder", zDobrymi(Manifest("katalog", "obraz.jpg")), "'katalog'"},
+        {"manifest names a missing entry", zDobrymi(Manifest("dane", "brak.jpg")), "brak pliku 'brak.jpg' wskazanego w pliku MANIFEST"},
+        {"no manifest", zle, "brak pliku MANIFEST"},
+        {"manifest is not JSON", zDobrymi("{\"plikDanych\":"), "MANIFEST nie jest poprawnym JSON"},
+        {"manifest lacks the format", zDobrymi("{\"plikDanych\":\"dane\",\"plikBitmapy\":\"obraz.jpg\"}"), "brak liczby 'formatBitmapy'"},
+        {"manifest lacks a name", zDobrymi("{\"plikDanych\":\"dane\",\"formatBitmapy\":1}"), "brak tekstu 'plikBitmapy'"},
+        {"unknown picture format", zDobrymi(Manifest("dane", "obraz.jpg", "7")), "nieznany format obrazu 7"},
+        {"manifest is a link", {{"dane", "{}"}, {"obraz.jpg", obraz}, {"MANIFEST", {}, AE_IFLNK, "dane"}}, "brak pliku MANIFEST"},
+    };
+
+    const QString projekt = Projekt("spreparowany.wmr");
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ZbudujArchiwum(projekt, p.wpisy);
+        const QStringList przedDom = Drzewo(_dom.path());
+        const QStringList przedBiezacy = Drzewo(QDir::currentPath());
+        {
+            TWmr wmr;
+            QString dane, bitmapa;
+            TFormat format = TFPNG;
+            if (p.blad) {
+                try {
+                    wmr.Wczytaj(projekt, dane, bitmapa, format);
+                    ADD_FAILURE() << "expected an error";
+                } catch (const EBladProjektu &e) {
+                    EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.blad))) << e.Komunikat().toStdString();
+                    EXPECT_TRUE(e.Komunikat().contains(projekt)) << e.Komunikat().toStdString();
+                }
+                EXPECT_TRUE(dane.isEmpty() && bitmapa.isEmpty());
+                EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
+            } else {
+                wmr.Wczytaj(projekt, dane, bitmapa, format);
+                EXPECT_EQ(Czytaj(bitmapa), obraz);
+                EXPECT_EQ(Czytaj(dane), "{\"Typ\":0}");
+                // Only the two named entries are unpacked, under our own names.
+                EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), (QStringList{QStringLiteral("dane.json"), QStringLiteral("obraz.jpg")}));
+            }
+            QStringList obecnie = Drzewo(_dom.path());
+            obecnie.removeIf([&](const QString &s) { return s.startsWith(QDir(_dom.path()).relativeFilePath(wmr.FolderRoboczy())); });
+            EXPECT_EQ(obecnie, przedDom);
+        }
+        EXPECT_EQ(Drzewo(_dom.path()), przedDom);
+        EXPECT_EQ(Drzewo(QDir::currentPath()), przedBiezacy);
+        EXPECT_EQ(Czytaj(sekret), "tajne");
+    }
+}
+
+TEST_F(WmrTest, UnpackingStopsAtTheLimits)
+{
+    const QString projekt = Projekt("bomba.wmr");
+    constexpr qint64 mib = 1 << 20;
+    TLimityWmr limity;
+    limity.Manifest = 4096;
+    limity.Dane = mib;
+    limity.Bitmapa = 2 * mib;
+    struct TPrzypadek {
+        const char *opis;
+        std::vector<TWpisTestowy> wpisy;
+        const char *blad;
+    };
+    const std::vector<TPrzypadek> przypadki = {
+        {"picture of zeros", {{"d", "{}"}, {"o", {}, AE_IFREG, {}, 3 * mib}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
+        {"state of zeros", {{"d", {}, AE_IFREG, {}, mib + 1}, {"o", "x"}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
+        {"huge manifest", {{"d", "{}"}, {"o", "x"}, {"MANIFEST", Manifest("d", "o") + QByteArray(5000, ' ')}}, "MANIFEST przekracza"},
+        {"unnamed entry before the manifest", {{"d", "{}"}, {"o", "x"}, {"z", {}, AE_IFREG, {}, 8 * mib}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ZbudujArchiwum(projekt, p.wpisy);
+        TWmr wmr(limity);
+        QString dane, bitmapa;
+        TFormat format;
+        try {
+            wmr.Wczytaj(projekt, dane, bitmapa, format);
+            ADD_FAILURE() << "expected an error";
+        } catch (const EBladProjektu &e) {
+            EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.blad))) << e.Komunikat().toStdString();
+        }
+        EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
+    }
+
+    // Just below the limits it loads.
+    ZbudujArchiwum(projekt, {{"d", {}, AE_IFREG, {}, mib}, {"o", {}, AE_IFREG, {}, 2 * mib}, {"MANIFEST", Manifest("d", "o")}});
+    TWmr wmr(limity);
+    QString dane, bitmapa;
+    TFormat format;
+    wmr.Wczytaj(projekt, dane, bitmapa, format);
+    EXPECT_EQ(QFileInfo(bitmapa).size(), 2 * mib);
+    EXPECT_EQ(QFileInfo(dane).size(), mib);
+}
+
+TEST_F(WmrTest, NotAProjectFailsClearly)
+{
+    const QString tekst = Projekt("tekst.wmr");
+    Zapisz(tekst, "to nie jest archiwum");
+    for (const QString &plik : {tekst, Projekt("brak.wmr")}) {
+        TWmr wmr;
+        QString dane, bitmapa;
+        TFormat format;
+        try {
+            wmr.Wczytaj(plik, dane, bitmapa, format);
+            ADD_FAILURE() << "expected an error";
+        } catch (const EBladProjektu &e) {
+            EXPECT_TRUE(e.Komunikat().contains(plik)) << e.Komunikat().toStdString();
+        }
+    }
+}
+} // namespace
