@@ -1,0 +1,97 @@
+#include "persistence/TOpcjeWymiarni.h"
+
+#include "errors/Wyjatki.h"
+#include "persistence/PlikiTekstowe.h"
+
+#include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+QByteArray TSerializerOpcji::ZapiszOpcje(const IOpcjeWymiarni &AOpcje) const
+{
+    nlohmann::ordered_json json;
+    json["RysujCiagle"] = AOpcje.RysujCiagle();
+    json["WyswietlajSiatke"] = AOpcje.WyswietlajSiatke();
+    json["WyswietlajOpisy"] = AOpcje.WyswietlajOpisy();
+    json["Czcionka"] = AOpcje.Czcionka();
+    return QByteArray::fromStdString(json.dump());
+}
+
+void TSerializerOpcji::WczytajOpcje(IOpcjeWymiarni &AOpcje, const QByteArray &ADane) const
+{
+    // A damaged options file must not stop the program: keep what cannot be read.
+    const auto json = nlohmann::ordered_json::parse(ADane.constBegin(), ADane.constEnd(), nullptr, false);
+    if (!json.is_object())
+        return;
+    const auto przelacznik = [&json](const char *AKlucz, auto AUstaw) {
+        const auto it = json.find(AKlucz);
+        if (it != json.end() && it->is_boolean())
+            AUstaw(it->template get<bool>());
+    };
+    przelacznik("RysujCiagle", [&](bool v) { AOpcje.UstawRysujCiagle(v); });
+    przelacznik("WyswietlajSiatke", [&](bool v) { AOpcje.UstawWyswietlajSiatke(v); });
+    przelacznik("WyswietlajOpisy", [&](bool v) { AOpcje.UstawWyswietlajOpisy(v); });
+    const auto czcionka = json.find("Czcionka");
+    if (czcionka != json.end() && czcionka->is_number_integer()) {
+        const auto indeks = czcionka->get<qint64>();
+        if (indeks >= 0 && indeks < LiczbaCzcionek)
+            AOpcje.UstawCzcionka(int(indeks));
+    }
+}
+
+TOpcjeWymiarni::TOpcjeWymiarni(std::shared_ptr<ISerializerOpcji> ASerializer) : _serializer(std::move(ASerializer)) {}
+
+void TOpcjeWymiarni::Zmieniono()
+{
+    if (_onOpcjeChanged)
+        _onOpcjeChanged();
+}
+
+void TOpcjeWymiarni::UstawRysujCiagle(bool AValue)
+{
+    _rysujCiagle = AValue;
+    Zmieniono();
+}
+
+void TOpcjeWymiarni::UstawWyswietlajOpisy(bool AValue)
+{
+    _wyswietlajOpisy = AValue;
+    Zmieniono();
+}
+
+void TOpcjeWymiarni::UstawWyswietlajSiatke(bool AValue)
+{
+    _wyswietlajSiatke = AValue;
+    Zmieniono();
+}
+
+void TOpcjeWymiarni::UstawCzcionka(int AValue)
+{
+    if (AValue < 0 || AValue >= LiczbaCzcionek)
+        throw EBlad(QStringLiteral("Niepoprawny numer czcionki %1.").arg(AValue));
+    _czcionka = AValue;
+    Zmieniono();
+}
+
+QByteArray TOpcjeWymiarni::ZwrocZserializowane() const { return _serializer->ZapiszOpcje(*this); }
+
+void TOpcjeWymiarni::WczytajOpcje(const QByteArray &AValue) { _serializer->WczytajOpcje(*this, AValue); }
+
+std::shared_ptr<IOpcjeWymiarni> WczytajOpcjeWymiarni(const QString &ASciezka)
+{
+    auto opcje = std::make_shared<TOpcjeWymiarni>(std::make_shared<TSerializerOpcji>());
+    if (QFileInfo::exists(ASciezka)) {
+        try {
+            opcje->WczytajOpcje(CzytajPlikTekstowy(ASciezka));
+        } catch (const EBlad &) {
+            // An unreadable file leaves the defaults; the next change writes a good one.
+        }
+    }
+    // Held weakly: the options own the callback, the callback must not own them.
+    std::weak_ptr<IOpcjeWymiarni> slabe = opcje;
+    opcje->UstawOnOpcjeChanged([slabe, ASciezka]() {
+        if (const auto o = slabe.lock())
+            ZapiszPlikAtomowo(ASciezka, DodajBom(o->ZwrocZserializowane()));
+    });
+    return opcje;
+}
