@@ -1,0 +1,209 @@
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+
+#include "errors/Wyjatki.h"
+
+#include <Eigen/Dense>
+#include <cmath>
+
+TPrzeksztalceniaMacierzowe::TPrzeksztalceniaMacierzowe() : _punkty(TListaPunktow::Utworz()) {}
+
+TPrzeksztalceniaMacierzowe::TPrzeksztalceniaMacierzowe(const TPrzeksztalceniaMacierzowe &AInne)
+{
+    *this = AInne;
+}
+
+TPrzeksztalceniaMacierzowe &TPrzeksztalceniaMacierzowe::operator=(const TPrzeksztalceniaMacierzowe &AInne)
+{
+    if (this == &AInne)
+        return *this;
+    const PListaPunktow punkty = AInne._punkty->Kopia();
+    _a = AInne._a; _b = AInne._b; _c = AInne._c; _d = AInne._d;
+    _e = AInne._e; _f = AInne._f; _g = AInne._g; _h = AInne._h;
+    _ai = AInne._ai; _bi = AInne._bi; _ci = AInne._ci; _di = AInne._di;
+    _ei = AInne._ei; _fi = AInne._fi; _gi = AInne._gi; _hi = AInne._hi;
+    _mWspolczynnikow = AInne._mWspolczynnikow;
+    _mWspolczynnikowInv = AInne._mWspolczynnikowInv;
+    _punkty = punkty;
+    return *this;
+}
+
+void TPrzeksztalceniaMacierzowe::UstawPunkty(PListaPunktow APunkty)
+{
+    _punkty = APunkty ? std::move(APunkty) : TListaPunktow::Utworz();
+}
+
+PListaPunktow TPrzeksztalceniaMacierzowe::DomyslnyProstokat(const TListaPunktow &AListaPunktowA)
+{
+    const int n = AListaPunktowA.Count();
+    int w = 0;
+    int h = 0;
+    for (int i = 0; i < n; ++i) {
+        const TPoint2 p = AListaPunktowA[i];
+        const TPoint2 q = AListaPunktowA[(i + 1) % n];
+        w = std::max(w, static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(q.X) - p.X))));
+        h = std::max(h, static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(q.Y) - p.Y))));
+    }
+    if (w == 0 && h == 0)
+        throw EBlad(QStringLiteral("Nie można wyznaczyć prostokąta planu: wszystkie narożniki leżą w jednym punkcie"));
+    if (h < w) {
+        h = static_cast<int>(std::nearbyint(static_cast<double>(h * 1200) / w));
+        w = 1200;
+    } else {
+        w = static_cast<int>(std::nearbyint(static_cast<double>(w * 1200) / h));
+        h = 1200;
+    }
+    const auto fw = static_cast<float>(w);
+    const auto fh = static_cast<float>(h);
+    return TListaPunktow::Utworz({{0.0f, fh}, {0.0f, 0.0f}, {fw, 0.0f}, {fw, fh}});
+}
+
+void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA, const TListaPunktow &AListaPunktowB,
+                                        bool ADomyslnyRozmiar)
+{
+    // Everything is worked out on the side and committed only at the end, so
+    // a refused corner set leaves the plan exactly as it was.
+    const std::vector<TPoint2> a = AListaPunktowA.Punkty();
+    PListaPunktow nowyProstokat;
+    if (ADomyslnyRozmiar || _punkty->CzyPusta())
+        nowyProstokat = DomyslnyProstokat(AListaPunktowA);
+    const std::vector<TPoint2> b =
+        (nowyProstokat && &AListaPunktowB == _punkty.get()) ? nowyProstokat->Punkty() : AListaPunktowB.Punkty();
+
+    if (a.size() != b.size())
+        throw EBlad(QStringLiteral("Nie można wyznaczyć przekształcenia: listy punktów mają różne długości (%1 i %2)")
+                        .arg(a.size())
+                        .arg(b.size()));
+
+    const Eigen::Index n = static_cast<Eigen::Index>(a.size());
+    Eigen::MatrixXd m = Eigen::MatrixXd::Zero(2 * n, 8);
+    Eigen::VectorXd r(2 * n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const double x = a[i].X, y = a[i].Y;
+        const double bx = b[i].X, by = b[i].Y;
+        m.row(2 * i) << x, y, 1, 0, 0, 0, -x * bx, -y * bx;
+        m.row(2 * i + 1) << 0, 0, 0, x, y, 1, -x * by, -y * by;
+        r(2 * i) = bx;
+        r(2 * i + 1) = by;
+    }
+    // Minimum-norm least-squares solution, i.e. the pseudo-inverse times r:
+    // exact for four corners in general position, still an answer for
+    // degenerate ones (which the inverse check below may then refuse).
+    TWektor8 w = TWektor8::Zero();
+    if (n > 0)
+        w = m.completeOrthogonalDecomposition().solve(r);
+
+    TWektor9 inv;
+    TWspolczynniki odwrotne{};
+    Odwroc(w, a, inv, odwrotne);
+    Zatwierdz(w, inv, odwrotne);
+    // Refilled in place: callers share this list.
+    if (nowyProstokat)
+        *_punkty = *nowyProstokat;
+}
+
+void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, const std::vector<TPoint2> &AKontrolne, TWektor9 &OInv,
+                                        TWspolczynniki &OOdwrotne)
+{
+    const double ca = AW(0), cb = AW(1), cc = AW(2), cd = AW(3), ce = AW(4), cf = AW(5), cg = AW(6), ch = AW(7);
+    // Adjugate of [[a, b, c], [d, e, f], [g, h, 1]], row by row.
+    OInv << ce - cf * ch, cc * ch - cb, cb * cf - cc * ce,
+            cf * cg - cd, ca - cc * cg, cc * cd - ca * cf,
+            cd * ch - ce * cg, cb * cg - ca * ch, ca * ce - cb * cd;
+    const double m8 = OInv(8);
+    bool poprawne = AW.allFinite() && std::isfinite(m8) && m8 != 0.0;
+    for (int i = 0; poprawne && i < 8; ++i) {
+        OOdwrotne[static_cast<size_t>(i)] = OInv(i) / m8;
+        poprawne = std::isfinite(OOdwrotne[static_cast<size_t>(i)]);
+    }
+    // A nearly singular solve (corners collapsing onto a point or a line) can
+    // still give a finite m8; such a mapping does not bring the corners back.
+    double zasieg = 1.0;
+    for (const TPoint2 &p : AKontrolne)
+        zasieg = std::max({zasieg, std::fabs(static_cast<double>(p.X)), std::fabs(static_cast<double>(p.Y))});
+    for (size_t i = 0; poprawne && i < AKontrolne.size(); ++i) {
+        const double x = AKontrolne[i].X, y = AKontrolne[i].Y;
+        const double m = cg * x + ch * y + 1.0;
+        const double bx = (ca * x + cb * y + cc) / m, by = (cd * x + ce * y + cf) / m;
+        const auto &o = OOdwrotne;
+        const double mi = o[6] * bx + o[7] * by + 1.0;
+        const double ax = (o[0] * bx + o[1] * by + o[2]) / mi, ay = (o[3] * bx + o[4] * by + o[5]) / mi;
+        poprawne = m != 0.0 && mi != 0.0 && std::fabs(ax - x) <= 1e-6 * zasieg && std::fabs(ay - y) <= 1e-6 * zasieg;
+    }
+    if (!poprawne)
+        throw EBlad(QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+                                   "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
+}
+
+void TPrzeksztalceniaMacierzowe::Zatwierdz(const TWektor8 &AW, const TWektor9 &AInv, const TWspolczynniki &AOdwrotne)
+{
+    _a = AW(0); _b = AW(1); _c = AW(2); _d = AW(3); _e = AW(4); _f = AW(5); _g = AW(6); _h = AW(7);
+    _ai = AOdwrotne[0]; _bi = AOdwrotne[1]; _ci = AOdwrotne[2]; _di = AOdwrotne[3];
+    _ei = AOdwrotne[4]; _fi = AOdwrotne[5]; _gi = AOdwrotne[6]; _hi = AOdwrotne[7];
+    _mWspolczynnikow = AW;
+    _mWspolczynnikowInv = AInv;
+}
+
+void TPrzeksztalceniaMacierzowe::UstawWspolczynniki(const std::array<double, 8> &AWspolczynniki)
+{
+    const TWektor8 w = Eigen::Map<const TWektor8>(AWspolczynniki.data());
+    TWektor9 inv;
+    TWspolczynniki odwrotne{};
+    Odwroc(w, {}, inv, odwrotne);
+    Zatwierdz(w, inv, odwrotne);
+}
+
+TPoint2 TPrzeksztalceniaMacierzowe::Mapuj(const TWspolczynniki &AW, TPoint2 APunkt, bool &OPoprawny)
+{
+    const double x = APunkt.X;
+    const double y = APunkt.Y;
+    const double mianownik = AW[6] * x + AW[7] * y + 1.0;
+    const double nx = (AW[0] * x + AW[1] * y + AW[2]) / mianownik;
+    const double ny = (AW[3] * x + AW[4] * y + AW[5]) / mianownik;
+    const auto px = static_cast<float>(nx);
+    const auto py = static_cast<float>(ny);
+    OPoprawny = mianownik != 0.0 && std::isfinite(px) && std::isfinite(py);
+    return {px, py};
+}
+
+TPoint2 TPrzeksztalceniaMacierzowe::MapujLubBlad(const TWspolczynniki &AW, TPoint2 APunkt)
+{
+    bool poprawny = false;
+    const TPoint2 wynik = Mapuj(AW, APunkt, poprawny);
+    if (!poprawny)
+        throw EBlad(QStringLiteral("Punkt (%1; %2) leży na linii zbiegu przekształcenia planu i nie ma obrazu")
+                        .arg(static_cast<double>(APunkt.X))
+                        .arg(static_cast<double>(APunkt.Y)));
+    return wynik;
+}
+
+void TPrzeksztalceniaMacierzowe::MapujWmiejscu(const TWspolczynniki &AW, TListaPunktow &ALista)
+{
+    const int n = ALista.Count();
+    TPoint2 *dane = ALista.Dane();
+    for (int i = 0; i < n; ++i)
+        MapujLubBlad(AW, dane[i]);
+    for (int i = 0; i < n; ++i) {
+        bool poprawny = false;
+        dane[i] = Mapuj(AW, dane[i], poprawny);
+    }
+}
+
+TPoint2 TPrzeksztalceniaMacierzowe::ZAnaB(TPoint2 APunkt) const { return MapujLubBlad(Wspolczynniki(), APunkt); }
+TPoint2 TPrzeksztalceniaMacierzowe::ZBnaA(TPoint2 APunkt) const { return MapujLubBlad(WspolczynnikiOdwrotne(), APunkt); }
+
+PListaPunktow TPrzeksztalceniaMacierzowe::ZAnaB(const TListaPunktow &ALista) const
+{
+    auto wynik = ALista.Kopia();
+    MapujWmiejscu(Wspolczynniki(), *wynik);
+    return wynik;
+}
+
+PListaPunktow TPrzeksztalceniaMacierzowe::ZBnaA(const TListaPunktow &ALista) const
+{
+    auto wynik = ALista.Kopia();
+    MapujWmiejscu(WspolczynnikiOdwrotne(), *wynik);
+    return wynik;
+}
+
+void TPrzeksztalceniaMacierzowe::ZAnaBWmiejscu(TListaPunktow &ALista) const { MapujWmiejscu(Wspolczynniki(), ALista); }
+void TPrzeksztalceniaMacierzowe::ZBnaAWmiejscu(TListaPunktow &ALista) const { MapujWmiejscu(WspolczynnikiOdwrotne(), ALista); }

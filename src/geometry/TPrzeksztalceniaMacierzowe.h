@@ -1,0 +1,78 @@
+#pragma once
+// The projective mapping (plane homography) of a plan: from the space the plan
+// is drawn in (A) onto the plan's own straightened rectangle (B), and back.
+// Every length and area measured inside a plan goes through it, so it refuses
+// to produce infinities: a corner set without an inverse mapping is rejected
+// with an error and the previous mapping stays in force.
+#include "geometry/TListaPunktow.h"
+#include "geometry/TPoint2.h"
+
+#include <Eigen/Core>
+#include <array>
+#include <optional>
+
+class TPrzeksztalceniaMacierzowe
+{
+public:
+    // Empty rectangle, all coefficients zero: every point maps to (0, 0).
+    TPrzeksztalceniaMacierzowe();
+    // A copy gets its own rectangle list, not a share of the original's.
+    TPrzeksztalceniaMacierzowe(const TPrzeksztalceniaMacierzowe &AInne);
+    TPrzeksztalceniaMacierzowe &operator=(const TPrzeksztalceniaMacierzowe &AInne);
+
+    // Solves the mapping carrying the i-th point of A onto the i-th point of B.
+    // With ADomyslnyRozmiar, or while Punkty is empty, Punkty first receives
+    // the default rectangle of A; passing Punkty itself as B then solves
+    // against the new rectangle. On any error (lists of different lengths, all
+    // A points equal, no inverse mapping) nothing changes: coefficients,
+    // matrices and Punkty stay as they were.
+    void Prostuj(const TListaPunktow &AListaPunktowA, const TListaPunktow &AListaPunktowB, bool ADomyslnyRozmiar);
+
+    // One point. A point on the vanishing line has no image: error.
+    TPoint2 ZAnaB(TPoint2 APunkt) const;
+    TPoint2 ZBnaA(TPoint2 APunkt) const;
+    // A new list with every point mapped, in order.
+    PListaPunktow ZAnaB(const TListaPunktow &ALista) const;
+    PListaPunktow ZBnaA(const TListaPunktow &ALista) const;
+    // Every point replaced by its image. All points are checked first, so a
+    // failure leaves the list untouched.
+    void ZAnaBWmiejscu(TListaPunktow &ALista) const;
+    void ZBnaAWmiejscu(TListaPunktow &ALista) const;
+
+    // The B rectangle: (0, h), (0, 0), (w, 0), (w, h). Shared with callers.
+    const PListaPunktow &Punkty() const { return _punkty; }
+    void UstawPunkty(PListaPunktow APunkty);
+
+    // The default rectangle of an A corner set: longer side 1200, the other in
+    // proportion to the largest horizontal and vertical edge extents.
+    static PListaPunktow DomyslnyProstokat(const TListaPunktow &AListaPunktowA);
+
+    // Sets the forward coefficients a..h directly and derives the inverse;
+    // refused like Prostuj when the mapping has no inverse. Punkty is kept.
+    void UstawWspolczynniki(const std::array<double, 8> &AWspolczynniki);
+
+    // Coefficients a..h of A -> B and of B -> A (for saving and checks).
+    std::array<double, 8> Wspolczynniki() const { return {_a, _b, _c, _d, _e, _f, _g, _h}; }
+    std::array<double, 8> WspolczynnikiOdwrotne() const { return {_ai, _bi, _ci, _di, _ei, _fi, _gi, _hi}; }
+
+private:
+    using TWektor8 = Eigen::Matrix<double, 8, 1>;
+    using TWektor9 = Eigen::Matrix<double, 9, 1>;
+
+    using TWspolczynniki = std::array<double, 8>;
+    // Inverse coefficients by the adjugate, or an error when there is no
+    // inverse; AKontrolne (A points) must come back from a round trip.
+    static void Odwroc(const TWektor8 &AW, const std::vector<TPoint2> &AKontrolne, TWektor9 &OInv,
+                       TWspolczynniki &OOdwrotne);
+    void Zatwierdz(const TWektor8 &AW, const TWektor9 &AInv, const TWspolczynniki &AOdwrotne);
+    static TPoint2 Mapuj(const TWspolczynniki &AW, TPoint2 APunkt, bool &OPoprawny);
+    static TPoint2 MapujLubBlad(const TWspolczynniki &AW, TPoint2 APunkt);
+    static void MapujWmiejscu(const TWspolczynniki &AW, TListaPunktow &ALista);
+
+    double _a = 0, _b = 0, _c = 0, _d = 0, _e = 0, _f = 0, _g = 0, _h = 0;
+    double _ai = 0, _bi = 0, _ci = 0, _di = 0, _ei = 0, _fi = 0, _gi = 0, _hi = 0;
+    std::optional<TWektor8> _mWspolczynnikow;
+    // Row 8 holds the divisor the inverse coefficients were normalised by.
+    std::optional<TWektor9> _mWspolczynnikowInv;
+    PListaPunktow _punkty;
+};
