@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -53,6 +55,21 @@ void BM_KopiowaniePlikuObrazu(benchmark::State &AStan)
         std::filesystem::copy_file(z, cel, std::filesystem::copy_options::overwrite_existing);
 }
 BENCHMARK(BM_KopiowaniePlikuObrazu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same copy made durable: a save flushes its file to disk before replacing the old
+// project, so this is the fair floor for a save.
+void BM_KopiowaniePlikuObrazuNaDysk(benchmark::State &AStan)
+{
+    const std::filesystem::path z = QFile::encodeName(Dane().Obraz()).toStdString();
+    const std::filesystem::path cel = QFile::encodeName(Dane().folder.filePath(QStringLiteral("kopia.jpg"))).toStdString();
+    for (auto _ : AStan) {
+        std::filesystem::copy_file(z, cel, std::filesystem::copy_options::overwrite_existing);
+        const int fd = ::open(cel.c_str(), O_RDONLY | O_CLOEXEC);
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_KopiowaniePlikuObrazuNaDysk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ZapisProjektu(benchmark::State &AStan)
 {
