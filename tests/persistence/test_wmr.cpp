@@ -12,6 +12,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -261,6 +263,30 @@ TEST_F(WmrTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
     wmr.DodajPlik(std::string("{}"));
     EXPECT_THROW(wmr.Zapisz(projekt), EBlad);
     EXPECT_EQ(Drzewo(_projekty), (QStringList{QStringLiteral("folder.wmr"), QStringLiteral("folder.wmr/w_srodku")}));
+
+    // A disk that fills up in the middle of the archive: the old project stays as it was.
+    const QString stary = Projekt("stary.wmr");
+    Zapisz(stary, "poprzedni projekt");
+    const QString duzyObraz = _dom.filePath(QStringLiteral("duzy.png"));
+    Zapisz(duzyObraz, Losowe(600000));
+    {
+        TWmr duzy;
+        duzy.DodajObraz(duzyObraz, TFPNG);
+        duzy.DodajPlik(std::string("{}"));
+        struct rlimit poprzedni {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &poprzedni), 0);
+        const auto staryHandler = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit maly = poprzedni;
+        maly.rlim_cur = 200000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &maly), 0);
+        EXPECT_THROW(duzy.Zapisz(stary), EBladProjektu);
+        ::setrlimit(RLIMIT_FSIZE, &poprzedni);
+        ::signal(SIGXFSZ, staryHandler);
+    }
+    EXPECT_EQ(Czytaj(stary), "poprzedni projekt");
+    EXPECT_EQ(Drzewo(_projekty), (QStringList{QStringLiteral("folder.wmr"), QStringLiteral("folder.wmr/w_srodku"), QStringLiteral("stary.wmr")}));
+    // Only the working folder of the first container is left, empty.
+    EXPECT_EQ(Drzewo(_tmp), QStringList{QFileInfo(wmr.FolderRoboczy()).fileName()});
 
     TWmr bezObrazu;
     bezObrazu.DodajPlik(std::string("{}"));
