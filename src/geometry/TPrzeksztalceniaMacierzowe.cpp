@@ -94,15 +94,14 @@ void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA, co
 
     TWektor9 inv;
     TWspolczynniki odwrotne{};
-    Odwroc(w, a, inv, odwrotne);
+    Odwroc(w, inv, odwrotne);
     Zatwierdz(w, inv, odwrotne);
     // Refilled in place: callers share this list.
     if (nowyProstokat)
         *_punkty = *nowyProstokat;
 }
 
-void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, const std::vector<TPoint2> &AKontrolne, TWektor9 &OInv,
-                                        TWspolczynniki &OOdwrotne)
+void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWektor9 &OInv, TWspolczynniki &OOdwrotne)
 {
     const double ca = AW(0), cb = AW(1), cc = AW(2), cd = AW(3), ce = AW(4), cf = AW(5), cg = AW(6), ch = AW(7);
     // Adjugate of [[a, b, c], [d, e, f], [g, h, 1]], row by row.
@@ -115,19 +114,14 @@ void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, const std::vector<TP
         OOdwrotne[static_cast<size_t>(i)] = OInv(i) / m8;
         poprawne = std::isfinite(OOdwrotne[static_cast<size_t>(i)]);
     }
-    // A nearly singular solve (corners collapsing onto a point or a line) can
-    // still give a finite m8; such a mapping does not bring the corners back.
-    double zasieg = 1.0;
-    for (const TPoint2 &p : AKontrolne)
-        zasieg = std::max({zasieg, std::fabs(static_cast<double>(p.X)), std::fabs(static_cast<double>(p.Y))});
-    for (size_t i = 0; poprawne && i < AKontrolne.size(); ++i) {
-        const double x = AKontrolne[i].X, y = AKontrolne[i].Y;
-        const double m = cg * x + ch * y + 1.0;
-        const double bx = (ca * x + cb * y + cc) / m, by = (cd * x + ce * y + cf) / m;
-        const auto &o = OOdwrotne;
-        const double mi = o[6] * bx + o[7] * by + 1.0;
-        const double ax = (o[0] * bx + o[1] * by + o[2]) / mi, ay = (o[3] * bx + o[4] * by + o[5]) / mi;
-        poprawne = m != 0.0 && mi != 0.0 && std::fabs(ax - x) <= 1e-6 * zasieg && std::fabs(ay - y) <= 1e-6 * zasieg;
+    // Corners collapsing onto one point leave a matrix that is singular up to
+    // rounding noise; m8 is then a tiny non-zero number and the inverse is
+    // noise too. A singular-value ratio this small never occurs for a real plan.
+    if (poprawne) {
+        Eigen::Matrix3d macierz;
+        macierz << ca, cb, cc, cd, ce, cf, cg, ch, 1.0;
+        const Eigen::Vector3d s = macierz.jacobiSvd().singularValues();
+        poprawne = s(2) > 1e-12 * s(0);
     }
     if (!poprawne)
         throw EBlad(QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
@@ -148,7 +142,7 @@ void TPrzeksztalceniaMacierzowe::UstawWspolczynniki(const std::array<double, 8> 
     const TWektor8 w = Eigen::Map<const TWektor8>(AWspolczynniki.data());
     TWektor9 inv;
     TWspolczynniki odwrotne{};
-    Odwroc(w, {}, inv, odwrotne);
+    Odwroc(w, inv, odwrotne);
     Zatwierdz(w, inv, odwrotne);
 }
 

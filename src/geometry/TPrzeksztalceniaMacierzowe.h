@@ -60,10 +60,8 @@ private:
     using TWektor9 = Eigen::Matrix<double, 9, 1>;
 
     using TWspolczynniki = std::array<double, 8>;
-    // Inverse coefficients by the adjugate, or an error when there is no
-    // inverse; AKontrolne (A points) must come back from a round trip.
-    static void Odwroc(const TWektor8 &AW, const std::vector<TPoint2> &AKontrolne, TWektor9 &OInv,
-                       TWspolczynniki &OOdwrotne);
+    // Inverse coefficients by the adjugate, or an error when there is no inverse.
+    static void Odwroc(const TWektor8 &AW, TWektor9 &OInv, TWspolczynniki &OOdwrotne);
     void Zatwierdz(const TWektor8 &AW, const TWektor9 &AInv, const TWspolczynniki &AOdwrotne);
     static TPoint2 Mapuj(const TWspolczynniki &AW, TPoint2 APunkt, bool &OPoprawny);
     static TPoint2 MapujLubBlad(const TWspolczynniki &AW, TPoint2 APunkt);

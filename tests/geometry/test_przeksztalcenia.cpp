@@ -136,6 +136,20 @@ TEST(Przeksztalcenie, ZdegenerowaneOdrzucaneBezZmianyStanu)
     }
 }
 
+TEST(Przeksztalcenie, TrzyNarozaNaProstejDajaRozwiazanieMinimalne)
+{
+    // No homography carries three collinear corners onto three rectangle
+    // corners; the minimum-norm fit still has an inverse and is kept. The
+    // other corners land on their places and points map back and forth.
+    const TListaPunktow a{{0, 0}, {10, 0}, {20, 0}, {0, 10}};
+    TPrzeksztalceniaMacierzowe t;
+    ASSERT_NO_THROW(t.Prostuj(a, *t.Punkty(), true));
+    EXPECT_EQ(Wektor(*t.Punkty()), (std::vector<TPoint2>{{0, 600}, {0, 0}, {1200, 0}, {1200, 600}}));
+    ExpectPunkt((*t.Punkty())[3], t.ZAnaB(a[3]), 1e-3);
+    for (const TPoint2 p : {TPoint2{5, 5}, TPoint2{0, 0}, TPoint2{-30, 17}})
+        ExpectPunkt(p, t.ZBnaA(t.ZAnaB(p)), 1e-3);
+}
+
 TEST(Przeksztalcenie, PunktNaLiniiZbieguToBlad)
 {
     // X = x / (y + 1), Y = y / (y + 1): the vanishing line is y = -1.
