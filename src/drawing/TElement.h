@@ -1,0 +1,140 @@
+#pragma once
+// The common base of every figure on a drawing: plans, rulers, polygons,
+// rectangles and polylines. An element holds its points in the space of its
+// parent plan; lengths and areas are measured there and divided by that plan's
+// scales (plan units to the metre). Elements are plain objects owned by their
+// parent plan, which frees them.
+#include "drawing/TWizytator.h"
+#include "geometry/TListaPunktow.h"
+#include "geometry/TPoint2.h"
+
+#include <QString>
+#include <cstdint>
+
+class TElementPlaszczyzna;
+class TPrzeksztalceniaMacierzowe;
+class TRysownikElementow;
+class TStanPodgladu;
+
+// How Rysuj places the points: as stored, from the element's plan space out to
+// the plan's parent space, or from the parent space into the plan space (a plan
+// drawn inside its own straightened view).
+enum TTrybRysowania : int
+{
+    TR_Wprost = 0,
+    TR_DoRodzica = 1,
+    TR_DoPlanu = 2,
+};
+
+// Shown instead of a value while the plan has no usable calibration.
+inline const QString OkreslWymiaryPlanu = QStringLiteral("określ wymiary planu");
+
+// A measured value together with the formula text that gives it.
+struct TWynikPola
+{
+    double Wartosc = 0.0;
+    QString Wzor;
+};
+
+class TElement : public TWizytowalny
+{
+public:
+    explicit TElement(TElement *ARodzic);
+    ~TElement() override;
+    TElement(const TElement &) = delete;
+    TElement &operator=(const TElement &) = delete;
+
+    // The mapping from the parent plan's parent space onto the parent plan's
+    // space; a plan answers its own. Fails when the parent is not a plan.
+    virtual TPrzeksztalceniaMacierzowe &Przeksztalcenie() const;
+    // The name shown to users.
+    virtual QString ZwrocNazwe() const;
+    virtual void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) = 0;
+    // Handles at every point.
+    virtual void RysujPunkty(TRysownikElementow &ARysownik);
+    // The handle of one point, green; the index must be a point of the element.
+    virtual void RysujPunkt(TRysownikElementow &ARysownik, int AIndeks, bool AWypelniony);
+    virtual void UstawPunkt(int AIndeks, TPoint2 APunkt);
+    // Whether the screen point hits the figure.
+    virtual bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const = 0;
+    // Whether the screen point hits an edge of the closed outline; the first
+    // edge hit is returned as its two point indices.
+    virtual bool CzyNaKrawedzi(TPoint2 APunkt, const TStanPodgladu &AStan, int &OPoczatek, int &OKoniec) const;
+    virtual void DodajPunkt(TPoint2 APunkt);
+    virtual void UsunOstatniPunkt();
+    // Formula text of the gross value.
+    virtual QString ZwrocWzor() const;
+    // Description of the measured value (the element tree shows it).
+    virtual QString ZwrocOpis() const;
+    virtual QString ZwrocJednostke() const;
+    // Gross area in square metres by the area rule.
+    virtual double ZwrocPole() const;
+    // Perimeter as a sum of edge lengths, and its value: each edge rounded to
+    // the centimetre before it is added.
+    virtual QString ZwrocOpisObwodu() const;
+    virtual double ZwrocObwod() const;
+    virtual void KrokAnimacji();
+    // Mean of the points; (0, 0) for an element without points.
+    virtual TPoint2 ZwrocSrodek() const;
+
+    TElement *Rodzic() const { return _rodzic; }
+    // Re-parenting is for the clipboard and the reader; the lists of the old and
+    // the new plan are the caller's business.
+    void UstawRodzica(TElement *ARodzic) { _rodzic = ARodzic; }
+    // The nearest plan from the element upwards, the element itself included.
+    TElementPlaszczyzna *ZwrocPlaszczyzne() const;
+    // The plan whose space the element's points are in: the nearest plan
+    // strictly above it.
+    TElementPlaszczyzna *PlanPrzestrzeni() const;
+
+    // The points the element is measured by. Plans with complete calibration
+    // rulers measure their corners mapped into their own plan space.
+    virtual PListaPunktow PunktyPomiaru() const { return _punkty; }
+    // The area rule applied to PunktyPomiaru with the scales of the element's plan.
+    TWynikPola RegulaPola() const;
+    // The area rule on any outline: triangle, rectangle/parallelogram (also for
+    // every rectangle by class) or shoelace.
+    static TWynikPola RegulaPola(const TListaPunktow &APunkty, bool AProstokat, const TElementPlaszczyzna *APlan);
+
+    std::uint32_t Kolor() const { return _kolor; }
+    void UstawKolor(std::uint32_t AKolor) { _kolor = AKolor; }
+    // The stored name (ZwrocNazwe is what users see).
+    const QString &Nazwa() const { return _nazwa; }
+    virtual void UstawNazwe(const QString &ANazwa) { _nazwa = ANazwa; }
+    std::uint8_t Przezroczystosc() const { return _przezroczystosc; }
+    void UstawPrzezroczystosc(std::uint8_t AAlfa) { _przezroczystosc = AAlfa; }
+    // The point list itself: editors, readers and the controller change it in place.
+    const PListaPunktow &Punkty() const { return _punkty; }
+    int LiczbaPunktow() const { return _punkty->Count(); }
+
+    // Scales of the element's plan, or false when there is no plan.
+    bool ZwrocSkale(double &OSkalaX, double &OSkalaY) const;
+
+    // The process-wide automatic number: the next element takes it.
+    static int LicznikElementow();
+    static void UstawLicznikElementow(int AWartosc);
+
+protected:
+    // Takes the current automatic number and moves the counter on.
+    static int PobierzNumer();
+
+    // The element's plan exists and is dimensioned.
+    bool CzyPlanZwymiarowany() const;
+    // Open-path perimeter (rulers, polylines): no closing edge.
+    QString OpisObwoduOtwartego() const;
+    double ObwodOtwarty() const;
+    // Points copied and mapped for the drawing mode with the element's plan transform.
+    PListaPunktow PunktyDoRysowania(TTrybRysowania ATryb) const;
+
+    std::uint32_t _kolor = 0x00FF0000u;
+    QString _nazwa;
+    std::uint8_t _przezroczystosc = 153;
+    PListaPunktow _punkty;
+    TElement *_rodzic = nullptr;
+};
+
+// Colour with its alpha byte replaced.
+constexpr std::uint32_t ZAlfa(std::uint32_t AKolor, std::uint8_t AAlfa)
+{
+    return (AKolor & 0x00FFFFFFu) | (static_cast<std::uint32_t>(AAlfa) << 24);
+}

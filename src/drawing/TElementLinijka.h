@@ -1,0 +1,89 @@
+#pragma once
+// Two-point elements: the plain ruler (a measured distance drawn as a
+// dimension line), the calibration ruler (a distance with a real length typed
+// in by the user, giving its plan the scale) and the levelling ruler (laid
+// along a line that should be level or plumb; it shows the turn that would
+// make it so).
+#include "drawing/TElement.h"
+
+class TElementLinijka : public TElement
+{
+public:
+    explicit TElementLinijka(TElement *ARodzic);
+
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    // Dimension line with arrowheads and end ticks.
+    void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
+    bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;
+    // The length in metres, or "określ wymiary planu".
+    QString ZwrocOpis() const override;
+    QString ZwrocJednostke() const override;
+    QString ZwrocOpisObwodu() const override;
+    double ZwrocObwod() const override;
+
+    // Direction of P0 -> P1 in radians, [0, 2π), clockwise on the screen; 0
+    // without two distinct points.
+    long double Kat() const;
+
+protected:
+    // For the calibration ruler, which takes no automatic number.
+    TElementLinijka(TElement *ARodzic, bool ANumeruj);
+    // Whether the length is shown even in a plan without calibration.
+    virtual bool CzyDlugoscZawsze() const { return false; }
+};
+
+class TElementLinijkaKalibracyjna : public TElementLinijka
+{
+public:
+    explicit TElementLinijkaKalibracyjna(TElement *ARodzic);
+
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    // "Poziom", "Pion", or empty for any other orientation code.
+    QString ZwrocNazwe() const override;
+    void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
+
+    // Real dimensions in metres: X for a horizontal ruler, Y for a vertical one.
+    TPoint2 Wartosc() const { return _wartosc; }
+    void UstawWartosc(TPoint2 AWartosc) { _wartosc = AWartosc; }
+    // 0 horizontal, 1 vertical.
+    std::uint8_t TypLinijki() const { return _typLinijki; }
+    void UstawTypLinijki(std::uint8_t ATyp) { _typLinijki = ATyp; }
+
+protected:
+    bool CzyDlugoscZawsze() const override { return true; }
+
+private:
+    TPoint2 _wartosc;
+    std::uint8_t _typLinijki = 0;
+};
+
+class TElementLinijkaObrotowa : public TElementLinijka
+{
+public:
+    // ATyp: 0 to the horizontal, anything else to the vertical.
+    TElementLinijkaObrotowa(TElement *ARodzic, std::uint8_t ATyp);
+
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    // The ruler, the levelled ruler and the swept sector between them.
+    void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
+    bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;
+    // One step of the sweep from the ruler's direction to the target axis.
+    void KrokAnimacji() override;
+
+    // Recomputes the direction, the target point and the sweep from the points.
+    void PrzeliczCel();
+
+    std::uint8_t TypLinijkiObrotowej() const { return _typLinijkiObrotowej; }
+    TPoint2 PunktDocelowy() const { return _punktDocelowy; }
+    long double KatLinijki() const { return _kat; }
+    long double KatAnimacji() const { return _katAnimacji; }
+
+    // The sweep step: 0.3 degree.
+    static constexpr long double KrokKata = 3.14159265358979323846264338327950288L / 600.0L;
+
+private:
+    std::uint8_t _typLinijkiObrotowej = 0;
+    TPoint2 _punktDocelowy;
+    long double _kat = 0;
+    long double _katAnimacji = 0;
+};

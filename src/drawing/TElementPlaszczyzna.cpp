@@ -1,0 +1,348 @@
+#include "drawing/TElementPlaszczyzna.h"
+
+#include "drawing/TElementLinijka.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
+#include "render/TRysownikElementow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+
+using H = TRysowanieHelpers;
+
+// Sets a flag for the lifetime of the guard and puts the old value back, also
+// when an exception leaves the scope.
+class TFlaga
+{
+public:
+    explicit TFlaga(bool &AFlaga) : _flaga(AFlaga), _stara(AFlaga) { _flaga = true; }
+    ~TFlaga() { _flaga = _stara; }
+    TFlaga(const TFlaga &) = delete;
+    TFlaga &operator=(const TFlaga &) = delete;
+
+private:
+    bool &_flaga;
+    bool _stara;
+};
+
+} // namespace
+
+TElementPlaszczyzna::TElementPlaszczyzna(TElement *ARodzic)
+    : TElementWIelokat(ARodzic),
+      _przeksztalcenie(std::make_unique<TPrzeksztalceniaMacierzowe>()),
+      _przeksztalceniePodgladu(std::make_unique<TPrzeksztalceniaMacierzowe>()),
+      _stanWidoku(std::make_unique<TStanWidoku>())
+{
+    _kolor = 0xFFFF0000u;
+    _nazwa = QStringLiteral("Plan #%1").arg(NumerAutomatyczny());
+    _stanWidoku->Plaszczyzna = this;
+    _elementy.UstawObsluge([this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianieElementow(ARodzaj, AElement); });
+    _podelementy.UstawObsluge(
+        [this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianiePodelementow(ARodzaj, AElement); });
+}
+
+TElementPlaszczyzna::TElementPlaszczyzna(TElement *ARodzic, std::unique_ptr<TStanWidoku> AStanWidoku)
+    : TElementPlaszczyzna(ARodzic)
+{
+    if (AStanWidoku) {
+        _stanWidoku = std::move(AStanWidoku);
+        _stanWidoku->Plaszczyzna = this;
+    }
+}
+
+TElementPlaszczyzna::~TElementPlaszczyzna()
+{
+    _elementy.UstawObsluge({});
+    _podelementy.UstawObsluge({});
+    // Each child once, even if a caller managed to list it twice or the
+    // rulers are attached but not listed.
+    std::vector<TElement *> dzieci = _podelementy.Kopia();
+    for (TElement *e : _elementy)
+        dzieci.push_back(e);
+    dzieci.push_back(_linijkaH);
+    dzieci.push_back(_linijkaV);
+    std::unordered_set<TElement *> zwolnione;
+    for (TElement *e : dzieci)
+        if (e && zwolnione.insert(e).second)
+            delete e;
+}
+
+void TElementPlaszczyzna::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
+{
+    AWizytator.OdwiedzPlaszczyzne(*this, AWynik);
+}
+
+TPrzeksztalceniaMacierzowe &TElementPlaszczyzna::Przeksztalcenie() const { return *_przeksztalcenie; }
+
+QString TElementPlaszczyzna::ZwrocNazwe() const { return _nazwa; }
+
+PListaPunktow TElementPlaszczyzna::PunktyPomiaru() const
+{
+    if (CzyMaLinijki())
+        return _przeksztalcenie->ZAnaB(*_punkty);
+    return _punkty;
+}
+
+// ---------------------------------------------------------------- child lists
+
+void TElementPlaszczyzna::PrzyZmianieElementow(TRodzajZmiany, TElement *)
+{
+    if (_przebudowa)
+        return;
+    TFlaga flaga(_przebudowa);
+    Przebuduj();
+}
+
+void TElementPlaszczyzna::PrzyZmianiePodelementow(TRodzajZmiany ARodzaj, TElement *AElement)
+{
+    if (_synchronizacja)
+        return;
+    {
+        TFlaga flaga(_synchronizacja);
+        if (ARodzaj == TRZ_Dodany) {
+            // A calibration ruler is listed from its slot; listing it among the
+            // elements too would free it twice.
+            const bool linijka = AElement && (AElement == _linijkaH || AElement == _linijkaV);
+            if (!linijka && !_elementy.Contains(AElement))
+                _elementy.Add(AElement);
+        } else if (ARodzaj == TRZ_Usuniety) {
+            _elementy.Remove(AElement);
+        }
+    }
+    Przebuduj();
+}
+
+void TElementPlaszczyzna::Przebuduj()
+{
+    TFlaga flaga(_synchronizacja);
+    _podelementy.Clear();
+    for (TElement *e : _elementy)
+        _podelementy.Add(e);
+    if (_linijkaH)
+        _podelementy.Add(_linijkaH);
+    if (_linijkaV)
+        _podelementy.Add(_linijkaV);
+}
+
+void TElementPlaszczyzna::UstawLinijkeH(TElementLinijkaKalibracyjna *ALinijka)
+{
+    _linijkaH = ALinijka;
+    Przebuduj();
+}
+
+void TElementPlaszczyzna::UstawLinijkeV(TElementLinijkaKalibracyjna *ALinijka)
+{
+    _linijkaV = ALinijka;
+    Przebuduj();
+}
+
+// ---------------------------------------------------------------- scales
+
+double TElementPlaszczyzna::SkalaX() const
+{
+    if (_linijkaH && _linijkaH->Wartosc().X > 0 && _linijkaH->LiczbaPunktow() == 2) {
+        const TListaPunktow &p = *_linijkaH->Punkty();
+        return std::fabs(static_cast<double>(p[0].X) - p[1].X) / _linijkaH->Wartosc().X;
+    }
+    // A nested plan without its own ruler sees its parent's through its own transform.
+    const auto *rodzic = dynamic_cast<const TElementPlaszczyzna *>(_rodzic);
+    if (rodzic && rodzic->_linijkaH && rodzic->_linijkaH->LiczbaPunktow() == 2) {
+        const double wartosc = rodzic->_linijkaH->Wartosc().X;
+        if (!(wartosc > 0))
+            return 100.0;
+        const TListaPunktow &p = *rodzic->_linijkaH->Punkty();
+        try {
+            return H::Odleglosc(_przeksztalcenie->ZAnaB(p[0]), _przeksztalcenie->ZAnaB(p[1])) / wartosc;
+        } catch (const EBlad &) {
+            // A ruler end on the vanishing line has no image in this plan.
+            return 100.0;
+        }
+    }
+    return 100.0;
+}
+
+double TElementPlaszczyzna::SkalaY() const
+{
+    if (_linijkaV && _linijkaV->Wartosc().Y > 0 && _linijkaV->LiczbaPunktow() == 2) {
+        const TListaPunktow &p = *_linijkaV->Punkty();
+        return std::fabs(static_cast<double>(p[0].Y) - p[1].Y) / _linijkaV->Wartosc().Y;
+    }
+    const auto *rodzic = dynamic_cast<const TElementPlaszczyzna *>(_rodzic);
+    if (rodzic && rodzic->_linijkaV && rodzic->_linijkaV->LiczbaPunktow() == 2) {
+        const double wartosc = rodzic->_linijkaV->Wartosc().Y;
+        if (!(wartosc > 0))
+            return 100.0;
+        const TListaPunktow &p = *rodzic->_linijkaV->Punkty();
+        try {
+            return H::Odleglosc(_przeksztalcenie->ZAnaB(p[0]), _przeksztalcenie->ZAnaB(p[1])) / wartosc;
+        } catch (const EBlad &) {
+            return 100.0;
+        }
+    }
+    return 100.0;
+}
+
+bool TElementPlaszczyzna::CzyZwymiarowana() const
+{
+    if (!_linijkaH || !(_linijkaH->Wartosc().X > 0) || _linijkaH->LiczbaPunktow() < 2)
+        return false;
+    if (!_linijkaV || !(_linijkaV->Wartosc().Y > 0) || _linijkaV->LiczbaPunktow() < 2)
+        return false;
+    const TListaPunktow &h = *_linijkaH->Punkty();
+    const TListaPunktow &v = *_linijkaV->Punkty();
+    return h[1].X != h[0].X && v[1].Y != v[0].Y;
+}
+
+bool TElementPlaszczyzna::CzyMaLinijki() const
+{
+    return _linijkaH && _linijkaV && _linijkaH->LiczbaPunktow() == 2 && _linijkaV->LiczbaPunktow() == 2 &&
+           _linijkaH->Wartosc().X > 0 && _linijkaV->Wartosc().Y > 0;
+}
+
+bool TElementPlaszczyzna::CzySkaleZgodne() const
+{
+    if (!CzyZwymiarowana())
+        throw EBlad(QStringLiteral("Płaszczyzna nie jest zwymiarowana"));
+    const double sx = SkalaX();
+    const double sy = SkalaY();
+    return std::fabs(sx - sy) <= 0.1 * std::max(sx, sy);
+}
+
+// ---------------------------------------------------------------- transform
+
+void TElementPlaszczyzna::PodelementyDoA()
+{
+    for (TElement *e : _podelementy)
+        _przeksztalcenie->ZBnaAWmiejscu(*e->Punkty());
+}
+
+void TElementPlaszczyzna::PodelementyDoB()
+{
+    for (TElement *e : _podelementy)
+        _przeksztalcenie->ZAnaBWmiejscu(*e->Punkty());
+}
+
+void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
+{
+    TPrzeksztalceniaMacierzowe &t = *_przeksztalcenie;
+    const PListaPunktow prostokat = t.Punkty();
+
+    // The rectangle from the rulers, when they give one: both valued, both
+    // with a length, and a current rectangle with a height and a width.
+    // Anything less would divide by zero, so the default rectangle is used.
+    bool zLinijek = false;
+    double w = 0, h = 0;
+    if (_linijkaH && _linijkaV && _linijkaH->Wartosc().X > 0 && _linijkaV->Wartosc().Y > 0 &&
+        _linijkaH->LiczbaPunktow() >= 2 && _linijkaV->LiczbaPunktow() >= 2 && prostokat->Count() == 4) {
+        const TListaPunktow &lh = *_linijkaH->Punkty();
+        const TListaPunktow &lv = *_linijkaV->Punkty();
+        const double bx = H::Odleglosc(lh[0], lh[1]);
+        const double by = H::Odleglosc(lv[0], lv[1]);
+        h = prostokat->Items(0).Y;
+        w = prostokat->Items(3).X;
+        if (by > 0)
+            h = h * (bx / _linijkaH->Wartosc().X) * _linijkaV->Wartosc().Y / by;
+        zLinijek = by > 0 && std::isfinite(h) && h > 0 && std::isfinite(w) && w > 0;
+        if (zLinijek) {
+            if (w < h) {
+                w = std::nearbyint(w * 1200.0 / h);
+                h = 1200;
+            } else {
+                h = std::nearbyint(h * 1200.0 / w);
+                w = 1200;
+            }
+        }
+    }
+
+    const TListaPunktow stary = *prostokat;
+    if (AZachowajElementy)
+        PodelementyDoA();
+    try {
+        if (zLinijek) {
+            const auto fw = static_cast<float>(w);
+            const auto fh = static_cast<float>(h);
+            prostokat->UstawItem(0, {0.0f, fh});
+            prostokat->UstawItem(1, {0.0f, 0.0f});
+            prostokat->UstawItem(2, {fw, 0.0f});
+            prostokat->UstawItem(3, {fw, fh});
+            t.Prostuj(*_punkty, *prostokat, false);
+        } else {
+            t.Prostuj(*_punkty, *prostokat, true);
+        }
+    } catch (...) {
+        // The transform refused the corners and kept the old mapping: put the
+        // rectangle back and bring the children home through that mapping.
+        *prostokat = stary;
+        if (AZachowajElementy)
+            PodelementyDoB();
+        throw;
+    }
+    if (AZachowajElementy)
+        PodelementyDoB();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TElementPlaszczyzna::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb)
+{
+    PListaPunktow l = _punkty->Kopia();
+    const int n = l->Count();
+    if (AZaznaczony) {
+        if (ATryb == TR_DoPlanu) {
+            l = _przeksztalcenie->ZAnaB(*l);
+            _przezroczystosc = 238;
+        }
+        ARysownik.RysujObrys(*l, ZAlfa(0x0000FF00u, _przezroczystosc), true);
+        return;
+    }
+    const std::uint32_t wypelnienie = _kolor + 0x33000000u;
+    if (n == 2)
+        ARysownik.RysujLinie(l->Items(0), l->Items(1), wypelnienie);
+    if (n > 2 && ATryb == TR_Wprost)
+        ARysownik.WypelnijWielokat(*l, wypelnienie);
+    if (n == 4) {
+        RysujSiatke(ARysownik, ATryb);
+        if (ATryb == TR_DoPlanu) {
+            l = _przeksztalcenie->ZAnaB(*l);
+            _przezroczystosc = 238;
+        }
+        ARysownik.RysujObrys(*l, ZAlfa(0x00FF0000u, _przezroczystosc), true);
+    }
+}
+
+void TElementPlaszczyzna::RysujSiatke(TRysownikElementow &ARysownik, TTrybRysowania ATryb)
+{
+    if (_przeksztalcenie->Punkty()->Count() != 4)
+        return;
+    const TPrzeksztalceniaMacierzowe &t = ATryb == TR_DoPlanu ? *_przeksztalceniePodgladu : *_przeksztalcenie;
+    TPoint2 c0, c2;
+    if (ATryb == TR_DoPlanu) {
+        c0 = _przeksztalcenie->Punkty()->Items(0);
+        c2 = _przeksztalcenie->Punkty()->Items(2);
+    } else {
+        c0 = t.ZAnaB(_punkty->Items(0));
+        c2 = t.ZAnaB(_punkty->Items(2));
+    }
+    const double g = _stanWidoku->GestoscSiatki;
+    const std::uint32_t kolor = ZAlfa(_kolor, 0xFF);
+    const auto linia = [&](double x1, double y1, double x2, double y2) {
+        ARysownik.RysujLinie(t.ZBnaA({static_cast<float>(x1), static_cast<float>(y1)}),
+                             t.ZBnaA({static_cast<float>(x2), static_cast<float>(y2)}), kolor);
+    };
+    // Grid lines every g metres from the top-left corner, border lines left out.
+    double krokY = std::nearbyint(SkalaY() * g);
+    if (!(krokY > 0))
+        krokY = 1;
+    for (double y = krokY; y < c0.Y; y += krokY)
+        linia(0, y, std::nearbyint(c2.X), y);
+    double krokX = std::nearbyint(SkalaX() * g);
+    if (!(krokX > 0))
+        krokX = 1;
+    for (double x = krokX; x < c2.X; x += krokX)
+        linia(x, 0, x, std::nearbyint(c0.Y));
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A plan: the quadrilateral laid over a drawing where in reality a rectangle
+// lies. It owns the perspective transform from its parent's space onto its own
+// straightened rectangle, its calibration rulers (which give that space its
+// metres), every element drawn inside it and its own view state. A plan is an
+// area element too: it has a name, a colour, a subtract flag and an area.
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TListaElementow.h"
+
+#include <memory>
+
+class TElementLinijkaKalibracyjna;
+class TPrzeksztalceniaMacierzowe;
+class TStanWidoku;
+
+class TElementPlaszczyzna : public TElementWIelokat
+{
+public:
+    explicit TElementPlaszczyzna(TElement *ARodzic);
+    // Adopts the view state (the controller and the reader create every plan this way).
+    TElementPlaszczyzna(TElement *ARodzic, std::unique_ptr<TStanWidoku> AStanWidoku);
+    // Frees every child (nested plans and calibration rulers too) and the view state.
+    ~TElementPlaszczyzna() override;
+
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    // Parent space (A) -> plan space (B).
+    TPrzeksztalceniaMacierzowe &Przeksztalcenie() const override;
+    QString ZwrocNazwe() const override;
+    // Mode 0: the filled quadrilateral, the grid and the red outline; mode 2:
+    // the plan's rectangle and grid inside its own straightened view.
+    void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
+    // Corners mapped into the plan's own space once both rulers are complete.
+    PListaPunktow PunktyPomiaru() const override;
+
+    // Current plan space -> the space the plan's current corners would give.
+    TPrzeksztalceniaMacierzowe &PrzeksztalceniePodgladu() const { return *_przeksztalceniePodgladu; }
+    TStanWidoku &StanWidoku() const { return *_stanWidoku; }
+
+    // The plan's own elements in drawing order (nested plans included).
+    TListaElementow &Elementy() { return _elementy; }
+    const TListaElementow &Elementy() const { return _elementy; }
+    // The child list: the elements, then the horizontal and the vertical
+    // calibration ruler. Children are added to and removed from this list; the
+    // plan keeps the two in step.
+    TListaElementow &Podelementy() { return _podelementy; }
+    const TListaElementow &Podelementy() const { return _podelementy; }
+
+    TElementLinijkaKalibracyjna *LinijkaH() const { return _linijkaH; }
+    TElementLinijkaKalibracyjna *LinijkaV() const { return _linijkaV; }
+    // Attach (or with nullptr detach) a calibration ruler. The plan owns it
+    // while attached; a detached ruler belongs to whoever detached it.
+    void UstawLinijkeH(TElementLinijkaKalibracyjna *ALinijka);
+    void UstawLinijkeV(TElementLinijkaKalibracyjna *ALinijka);
+
+    // Plan units to the metre along X and Y.
+    double SkalaX() const;
+    double SkalaY() const;
+    // Both calibration rulers with values and extents on their own axes.
+    bool CzyZwymiarowana() const;
+    // Both calibration rulers exist with two points and a positive value each.
+    bool CzyMaLinijki() const;
+    // The scales agree within 10 percent; only for a dimensioned plan.
+    bool CzySkaleZgodne() const;
+    bool CzyMaElementy() const { return !_elementy.CzyPusta(); }
+
+    // Children mapped from plan space out to the parent space, and back; used
+    // in pairs around every change of the transform.
+    void PodelementyDoA();
+    void PodelementyDoB();
+
+    // Makes the plan space isotropic from the calibration rulers (or gives it
+    // the default rectangle without them) and solves the transform again.
+    // With AZachowajElementy the children keep their place on the picture.
+    // A corner set that has no transform is refused and nothing changes.
+    void PrzeliczProporcje(bool AZachowajElementy);
+
+private:
+    void PrzyZmianieElementow(TRodzajZmiany ARodzaj, TElement *AElement);
+    void PrzyZmianiePodelementow(TRodzajZmiany ARodzaj, TElement *AElement);
+    void Przebuduj();
+    void RysujSiatke(TRysownikElementow &ARysownik, TTrybRysowania ATryb);
+
+    bool _przebudowa = false;
+    bool _synchronizacja = false;
+    std::unique_ptr<TPrzeksztalceniaMacierzowe> _przeksztalcenie;
+    std::unique_ptr<TPrzeksztalceniaMacierzowe> _przeksztalceniePodgladu;
+    TListaElementow _elementy;
+    TListaElementow _podelementy;
+    TElementLinijkaKalibracyjna *_linijkaH = nullptr;
+    TElementLinijkaKalibracyjna *_linijkaV = nullptr;
+    std::unique_ptr<TStanWidoku> _stanWidoku;
+};

@@ -1,0 +1,466 @@
+#include "drawing/TElementWIelokat.h"
+
+#include "drawing/FormatN.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TStanPodgladu.h"
+#include "errors/Wyjatki.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
+#include "render/TRysownikElementow.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using H = TRysowanieHelpers;
+
+constexpr std::array<std::uint32_t, TElementWIelokat::LiczbaKolorowPalety> GPaleta{
+    0xFFC10FAEu, 0xFF4A0FC1u, 0xFF0FA6C1u, 0xFF0FC156u, 0xFF7CC10Fu, 0xFFF6FF00u, 0xFFC1990Fu};
+
+int GIndeksPalety = 0;
+
+// Overlaps are worked out to a thousandth of a plan unit on integer paths.
+constexpr double SkalaSciezki = 1000.0;
+
+ClipperLib::Path DoSciezki(const TListaPunktow &APunkty)
+{
+    ClipperLib::Path sciezka;
+    sciezka.reserve(APunkty.Count());
+    for (const TPoint2 &p : APunkty)
+        sciezka.emplace_back(static_cast<ClipperLib::cInt>(std::nearbyint(static_cast<double>(p.X) * SkalaSciezki)),
+                             static_cast<ClipperLib::cInt>(std::nearbyint(static_cast<double>(p.Y) * SkalaSciezki)));
+    return sciezka;
+}
+
+struct TRamka
+{
+    ClipperLib::cInt MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+bool Ramka(const ClipperLib::Path &ASciezka, TRamka &ORamka)
+{
+    if (ASciezka.empty())
+        return false;
+    ORamka = {ASciezka[0].X, ASciezka[0].Y, ASciezka[0].X, ASciezka[0].Y};
+    for (const auto &p : ASciezka) {
+        ORamka.MinX = std::min(ORamka.MinX, p.X);
+        ORamka.MaxX = std::max(ORamka.MaxX, p.X);
+        ORamka.MinY = std::min(ORamka.MinY, p.Y);
+        ORamka.MaxY = std::max(ORamka.MaxY, p.Y);
+    }
+    return true;
+}
+
+// Two outlines whose bounding boxes do not overlap with a positive area cannot
+// have an overlap of positive area, and the clipper would answer nothing; the
+// labels and the tree ask for every pair on every refresh, so this check saves
+// most of the clipping.
+bool RamkiRozlaczne(const ClipperLib::Path &A, const ClipperLib::Path &B)
+{
+    TRamka a, b;
+    if (!Ramka(A, a) || !Ramka(B, b))
+        return true;
+    return a.MaxX <= b.MinX || b.MaxX <= a.MinX || a.MaxY <= b.MinY || b.MaxY <= a.MinY;
+}
+
+// The piece keeps the rectangle kind when it is still an axis-aligned rectangle.
+bool CzySciezkaOsiowa(const ClipperLib::Path &S)
+{
+    if (S.size() < 4)
+        return false;
+    for (int s = 0; s <= 1; ++s) {
+        const auto &p0 = S[static_cast<size_t>(s)];
+        const auto &p1 = S[static_cast<size_t>(s + 1)];
+        const auto &p2 = S[static_cast<size_t>(s + 2)];
+        const auto &p3 = S[static_cast<size_t>((s + 3) % 4)];
+        if (p0.X == p1.X && p2.X == p3.X && p1.Y == p2.Y && p3.Y == p0.Y)
+            return true;
+    }
+    return false;
+}
+
+void ZbierzKontury(const ClipperLib::PolyNode &AWezel, ClipperLib::Paths &OKontury)
+{
+    OKontury.push_back(AWezel.Contour);
+    for (const ClipperLib::PolyNode *dziecko : AWezel.Childs)
+        ZbierzKontury(*dziecko, OKontury);
+}
+
+// The regions of a clipping result as outlines without holes. A piece is an
+// element with one outline, so a region with a hole (an opening that an
+// earlier one surrounds) would otherwise come out as the outer outline plus
+// the hole as a second piece, and the hole would be subtracted as if it were
+// area. Such a region is cut in two by a vertical line through its first hole
+// until no hole is left.
+void BezDziur(const ClipperLib::PolyNode &AKorzen, ClipperLib::Paths &OWynik, int AGlebokosc = 0)
+{
+    for (const ClipperLib::PolyNode *zewnetrzny : AKorzen.Childs) {
+        if (zewnetrzny->Childs.empty() || AGlebokosc > 64) {
+            OWynik.push_back(zewnetrzny->Contour);
+            continue;
+        }
+        ClipperLib::Paths kontury;
+        ZbierzKontury(*zewnetrzny, kontury);
+        TRamka ramka, dziura;
+        Ramka(zewnetrzny->Contour, ramka);
+        Ramka(zewnetrzny->Childs.front()->Contour, dziura);
+        const ClipperLib::cInt x = dziura.MinX + (dziura.MaxX - dziura.MinX) / 2;
+        const ClipperLib::cInt y1 = ramka.MinY - 1, y2 = ramka.MaxY + 1;
+        for (const auto &[od, doX] : {std::pair{ramka.MinX - 1, x}, std::pair{x, ramka.MaxX + 1}}) {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(kontury, ClipperLib::ptSubject, true);
+            clipper.AddPath({{od, y1}, {doX, y1}, {doX, y2}, {od, y2}}, ClipperLib::ptClip, true);
+            ClipperLib::PolyTree polowa;
+            clipper.Execute(ClipperLib::ctIntersection, polowa, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            BezDziur(polowa, OWynik, AGlebokosc + 1);
+        }
+    }
+}
+
+bool CzySkaleNiezerowe(const TElement &AElement)
+{
+    const TElementPlaszczyzna *plan = AElement.ZwrocPlaszczyzne();
+    return plan && plan->SkalaX() != 0.0 && plan->SkalaY() != 0.0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- polygon
+
+std::uint32_t TElementWIelokat::KolorPalety(int AIndeks)
+{
+    return GPaleta[static_cast<size_t>(((AIndeks % LiczbaKolorowPalety) + LiczbaKolorowPalety) % LiczbaKolorowPalety)];
+}
+
+int TElementWIelokat::IndeksPalety() { return GIndeksPalety; }
+
+void TElementWIelokat::UstawIndeksPalety(int AIndeks)
+{
+    GIndeksPalety = ((AIndeks % LiczbaKolorowPalety) + LiczbaKolorowPalety) % LiczbaKolorowPalety;
+}
+
+std::uint32_t TElementWIelokat::NastepnyKolorPalety()
+{
+    const std::uint32_t kolor = KolorPalety(GIndeksPalety);
+    GIndeksPalety = (GIndeksPalety + 1) % LiczbaKolorowPalety;
+    return kolor;
+}
+
+TElementWIelokat::TElementWIelokat(TElement *ARodzic) : TElement(ARodzic), _numer(PobierzNumer())
+{
+    _kolor = NastepnyKolorPalety();
+    _nazwa = QStringLiteral("#%1").arg(_numer);
+    _domyslnaNazwa = _nazwa;
+}
+
+TElementWIelokat::TElementWIelokat(TElement *ARodzic, TTymczasowy) : TElement(ARodzic), _numer(LicznikElementow())
+{
+    _kolor = NastepnyKolorPalety();
+    _nazwa = QStringLiteral("#%1").arg(_numer);
+    _domyslnaNazwa = _nazwa;
+    _odejmujMnie = true;
+}
+
+void TElementWIelokat::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
+{
+    AWizytator.OdwiedzWielokat(*this, AWynik);
+}
+
+QString TElementWIelokat::ZwrocNazwe() const
+{
+    if (_nazwa != _domyslnaNazwa)
+        return _nazwa;
+    return (_punkty->Count() == 3 ? QStringLiteral("Trójkąt %1") : QStringLiteral("Wielokąt %1")).arg(_nazwa);
+}
+
+void TElementWIelokat::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania)
+{
+    const int n = _punkty->Count();
+    if (AZaznaczony) {
+        ARysownik.RysujObrys(*_punkty, ZAlfa(0x0000FF00u, _przezroczystosc), true);
+        return;
+    }
+    // Wrap-around on purpose: an opaque palette colour becomes alpha $98.
+    const std::uint32_t wypelnienie = _kolor - 0x67000000u;
+    if (n == 2)
+        ARysownik.RysujLinie(_punkty->Items(0), _punkty->Items(1), wypelnienie);
+    else if (n > 2)
+        ARysownik.WypelnijWielokat(*_punkty, wypelnienie);
+    if (_odejmujMnie && n >= 4) {
+        ARysownik.RysujLinie(_punkty->Items(0), _punkty->Items(2), 0xFFFF0000u);
+        ARysownik.RysujLinie(_punkty->Items(1), _punkty->Items(3), 0xFFFF0000u);
+    }
+}
+
+bool TElementWIelokat::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const
+{
+    const int trojkaty = H::LiczbaTrojkatow(*_punkty);
+    for (int k = 0; k < trojkaty; ++k) {
+        TTrojkat t;
+        try {
+            t = H::ZwrocTrojkat(*_punkty, k);
+        } catch (const EBrakTrojkata &) {
+            continue;
+        }
+        for (TPoint2 &p : t)
+            p = AStan.ObrazDoEkranu(p, false);
+        if (H::CzyWTrojkacie(t, APunkt))
+            return true;
+    }
+    return false;
+}
+
+QString TElementWIelokat::ZwrocWzor() const
+{
+    if (!CzyPlanZwymiarowany() || !CzySkaleNiezerowe(*this))
+        return OkreslWymiaryPlanu;
+    return RegulaPola().Wzor;
+}
+
+QString TElementWIelokat::ZwrocOpis() const
+{
+    if (!CzyPlanZwymiarowany() || !CzySkaleNiezerowe(*this))
+        return OkreslWymiaryPlanu;
+    QString opis = ZwrocWzor();
+    for (const TWynikPola &kawalek : OdejmowanePola())
+        opis += QStringLiteral(" - (%1)").arg(kawalek.Wzor);
+    return opis;
+}
+
+bool TElementWIelokat::CzescWspolna(const TElementWIelokat &AInny, TListaTymczasowych &OWynik, bool ARoznica) const
+{
+    OWynik.clear();
+    // The pieces live in the space of AInny's points. A plan measured against
+    // its own children must bring its corners into that space first; anything
+    // else already stands in it.
+    TElementPlaszczyzna *przestrzen = AInny.PlanPrzestrzeni();
+    const PListaPunktow moje = przestrzen == this ? PunktyPomiaru() : _punkty;
+    const ClipperLib::Path a = DoSciezki(*moje);
+    const ClipperLib::Path b = DoSciezki(*AInny._punkty);
+    if (RamkiRozlaczne(a, b))
+        return false;
+
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(a, ClipperLib::ptSubject, true);
+    clipper.AddPath(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths rozwiazanie;
+    clipper.Execute(ClipperLib::ctIntersection, rozwiazanie, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    if (rozwiazanie.empty())
+        return false;
+    if (ARoznica) {
+        ClipperLib::PolyTree drzewo;
+        clipper.Execute(ClipperLib::ctDifference, drzewo, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        rozwiazanie.clear();
+        BezDziur(drzewo, rozwiazanie);
+    }
+
+    const bool prostokat = dynamic_cast<const TElementProstokat *>(&AInny) != nullptr;
+    if (rozwiazanie.empty()) {
+        // Wholly covered: an empty piece of area 0 stands for it.
+        OWynik.push_back(std::make_unique<TElementWIelokat>(przestrzen, TTymczasowy{}));
+        return true;
+    }
+    OWynik.reserve(rozwiazanie.size());
+    for (const ClipperLib::Path &sciezka : rozwiazanie) {
+        PElementWIelokat kawalek;
+        if (prostokat && CzySciezkaOsiowa(sciezka))
+            kawalek = std::make_unique<TElementProstokat>(przestrzen, TTymczasowy{});
+        else
+            kawalek = std::make_unique<TElementWIelokat>(przestrzen, TTymczasowy{});
+        for (const ClipperLib::IntPoint &p : sciezka)
+            kawalek->_punkty->Add({static_cast<float>(static_cast<double>(p.X) / SkalaSciezki),
+                                   static_cast<float>(static_cast<double>(p.Y) / SkalaSciezki)});
+        OWynik.push_back(std::move(kawalek));
+    }
+    return true;
+}
+
+std::vector<TElementWIelokat::TObszar> TElementWIelokat::PodzielOdejmowane() const
+{
+    std::vector<TObszar> wynik;
+    const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
+    if (!plan)
+        return wynik;
+    const TListaElementow &dzieci = plan->Podelementy();
+
+    // A subtracting element is reduced only by the subtracting elements after it.
+    const int start = _odejmujMnie ? dzieci.IndexOf(this) + 1 : 0;
+    std::vector<TElementWIelokat *> odejmowane;
+    TListaTymczasowych kawalki;
+    for (int i = std::max(start, 0); i < dzieci.Count(); ++i) {
+        auto *kandydat = dynamic_cast<TElementWIelokat *>(dzieci[i]);
+        if (!kandydat || kandydat == this || !kandydat->_odejmujMnie)
+            continue;
+        if (CzescWspolna(*kandydat, kawalki, false))
+            odejmowane.push_back(kandydat);
+    }
+
+    // Each subtracting area keeps only what the later ones do not cover, so the
+    // pieces do not overlap and a shared part is subtracted once. Every piece
+    // of the area so far is cut by each later area in turn.
+    for (size_t j = 0; j < odejmowane.size(); ++j) {
+        std::vector<TObszar> w;
+        w.push_back({odejmowane[j], nullptr});
+        for (size_t k = j + 1; k < odejmowane.size() && !w.empty(); ++k) {
+            const TElementWIelokat &b = *odejmowane[k];
+            std::vector<TObszar> pociete;
+            pociete.reserve(w.size());
+            for (TObszar &obszar : w) {
+                if (!obszar.Element->CzescWspolna(b, kawalki, true)) {
+                    pociete.push_back(std::move(obszar));
+                    continue;
+                }
+                for (PElementWIelokat &d : kawalki) {
+                    TElementWIelokat *surowy = d.get();
+                    pociete.push_back({surowy, std::move(d)});
+                }
+            }
+            w = std::move(pociete);
+        }
+        for (TObszar &obszar : w)
+            wynik.push_back(std::move(obszar));
+    }
+    return wynik;
+}
+
+std::vector<TWynikPola> TElementWIelokat::OdejmowanePola() const
+{
+    std::vector<TWynikPola> wynik;
+    TListaTymczasowych kawalki;
+    for (const TObszar &obszar : PodzielOdejmowane()) {
+        CzescWspolna(*obszar.Element, kawalki, false);
+        for (const PElementWIelokat &kawalek : kawalki)
+            wynik.push_back(kawalek->RegulaPola());
+    }
+    return wynik;
+}
+
+double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement)
+{
+    const auto *wielokat = dynamic_cast<const TElementWIelokat *>(AElement);
+    if (!wielokat)
+        return 0.0;
+    const TElementPlaszczyzna *plan = wielokat->ZwrocPlaszczyzne();
+    if (!plan || !plan->CzyZwymiarowana())
+        return 0.0;
+    double netto = wielokat->RegulaPola().Wartosc;
+    for (const TWynikPola &kawalek : wielokat->OdejmowanePola())
+        netto -= kawalek.Wartosc;
+    return netto;
+}
+
+// ---------------------------------------------------------------- rectangle
+
+TElementProstokat::TElementProstokat(TElement *ARodzic) : TElementWIelokat(ARodzic)
+{
+    _nazwa = QStringLiteral("Prostokąt #%1").arg(NumerAutomatyczny());
+}
+
+TElementProstokat::TElementProstokat(TElement *ARodzic, TTymczasowy ATymczasowy)
+    : TElementWIelokat(ARodzic, ATymczasowy)
+{
+    _nazwa = QStringLiteral("Prostokąt #%1").arg(NumerAutomatyczny());
+}
+
+void TElementProstokat::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
+{
+    AWizytator.OdwiedzProstokat(*this, AWynik);
+}
+
+QString TElementProstokat::ZwrocNazwe() const { return _nazwa; }
+
+void TElementProstokat::UstawPunkt(int AIndeks, TPoint2 APunkt)
+{
+    const int n = _punkty->Count();
+    if (AIndeks < 0 || AIndeks >= n)
+        throw EBlad(QStringLiteral("Błędny numer punktu"));
+    const auto p = [&](int i) { return _punkty->Items(((i % n) + n) % n); };
+    const auto ustaw = [&](int i, TPoint2 q) { _punkty->UstawItem(((i % n) + n) % n, q); };
+    if (n < 3) {
+        ustaw(AIndeks, APunkt);
+        return;
+    }
+    if (n == 3) {
+        // The third corner slides along the perpendicular to the first side
+        // through the second corner, following the pointer's X.
+        const TPoint2 c = p(AIndeks - 2);
+        const TPoint2 d = p(AIndeks - 1);
+        double ex = static_cast<double>(d.X) - c.X;
+        double ey = static_cast<double>(d.Y) - c.Y;
+        if (ey == 0.0)
+            ey = 1.0;
+        const double dx = static_cast<double>(APunkt.X) - d.X;
+        ustaw(AIndeks, {static_cast<float>(d.X + dx), static_cast<float>(d.Y - (ex * dx) / ey)});
+        return;
+    }
+    // The opposite corner stays; the neighbours follow so that the corners
+    // stay a rectangle with the orientation they had.
+    ustaw(AIndeks, APunkt);
+    const TPoint2 o = p(AIndeks - 2);
+    const TPoint2 u = p(AIndeks - 1) - o;
+    const TPoint2 q = p(AIndeks) - o;
+    const double du = std::sqrt(static_cast<double>(u.X) * u.X + static_cast<double>(u.Y) * u.Y);
+    TPoint2 r = u;
+    if (du != 0.0)
+        r = H::Wersor(u) * ((static_cast<double>(q.X) * u.X + static_cast<double>(q.Y) * u.Y) / du);
+    ustaw(AIndeks - 1, o + r);
+    ustaw(AIndeks + 1, o + (q - r));
+}
+
+double TElementProstokat::ZwrocWysokosc() const
+{
+    double sx = 0, sy = 0;
+    if (_punkty->Count() != 4 || !ZwrocSkale(sx, sy))
+        return 0.0;
+    return static_cast<double>(H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(1), sy, sx)));
+}
+
+double TElementProstokat::ZwrocSzerokosc() const
+{
+    double sx = 0, sy = 0;
+    if (_punkty->Count() != 4 || !ZwrocSkale(sx, sy))
+        return 0.0;
+    return static_cast<double>(H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(3), sy, sx)));
+}
+
+// ---------------------------------------------------------------- polyline
+
+TElementProstaLamana::TElementProstaLamana(TElement *ARodzic) : TElement(ARodzic)
+{
+    _kolor = 0xFFFF0000u;
+    _nazwa = QStringLiteral("Łamana #%1").arg(PobierzNumer());
+}
+
+void TElementProstaLamana::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
+{
+    AWizytator.OdwiedzLamana(*this, AWynik);
+}
+
+void TElementProstaLamana::Rysuj(TRysownikElementow &ARysownik, bool, TTrybRysowania ATryb)
+{
+    if (_punkty->Count() < 1)
+        return;
+    const PListaPunktow p = PunktyDoRysowania(ATryb);
+    for (int i = 1; i < p->Count(); ++i)
+        ARysownik.RysujLinie(p->Items(i - 1), p->Items(i), _kolor);
+}
+
+bool TElementProstaLamana::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const
+{
+    for (int i = 1; i < _punkty->Count(); ++i)
+        if (H::CzyNaOdcinku(APunkt, _punkty->Items(i - 1), _punkty->Items(i), AStan, 5.0))
+            return true;
+    return false;
+}
+
+QString TElementProstaLamana::ZwrocOpis() const { return OpisObwoduOtwartego(); }
+
+QString TElementProstaLamana::ZwrocJednostke() const { return QStringLiteral("m"); }
+
+QString TElementProstaLamana::ZwrocOpisObwodu() const { return OpisObwoduOtwartego(); }
+
+double TElementProstaLamana::ZwrocObwod() const { return ObwodOtwarty(); }

@@ -1,0 +1,111 @@
+#pragma once
+// Figures that measure an area (polygon, rectangle; the plan derives from the
+// polygon too), the subtraction of openings, and the polyline, which measures
+// a length along an open chain.
+#include "drawing/TElement.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TElementWIelokat;
+using PElementWIelokat = std::unique_ptr<TElementWIelokat>;
+using TListaTymczasowych = std::vector<PElementWIelokat>;
+
+// Marks the constructor of the pieces that subtraction cuts out: they take no
+// automatic number and subtract.
+struct TTymczasowy
+{
+};
+
+class TElementWIelokat : public TElement
+{
+public:
+    explicit TElementWIelokat(TElement *ARodzic);
+    TElementWIelokat(TElement *ARodzic, TTymczasowy);
+
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    // "Trójkąt #7" / "Wielokąt #7" while the automatic name is kept, else the name.
+    QString ZwrocNazwe() const override;
+    void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
+    bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;
+    QString ZwrocWzor() const override;
+    QString ZwrocOpis() const override;
+
+    bool OdejmujMnie() const { return _odejmujMnie; }
+    void UstawOdejmujMnie(bool AOdejmuj) { _odejmujMnie = AOdejmuj; }
+    const QString &DomyslnaNazwa() const { return _domyslnaNazwa; }
+
+    // Overlap (or, with ARoznica, this element minus AInny) as new temporary
+    // pieces appended to OWynik. True when the two overlap at all; an overlap
+    // whose difference is empty gives one empty piece. Computed in the space of
+    // AInny's points: a plan cut by its own children uses its measured corners.
+    bool CzescWspolna(const TElementWIelokat &AInny, TListaTymczasowych &OWynik, bool ARoznica) const;
+
+    // One subtracting area: either an element of the plan or a piece owned here.
+    struct TObszar
+    {
+        TElementWIelokat *Element = nullptr;
+        PElementWIelokat Wlasny;
+    };
+    // The subtracting areas of the plan that overlap this element, split so
+    // that no two of them overlap.
+    std::vector<TObszar> PodzielOdejmowane() const;
+
+    // Net area: the gross area less every overlapping subtracted piece; 0 for
+    // anything that is not an area element of a dimensioned plan.
+    static double ZwrocPoleNetto(const TElement *AElement);
+
+    // The colour index of the seven-colour palette that the next area element takes.
+    static int IndeksPalety();
+    static void UstawIndeksPalety(int AIndeks);
+    static constexpr int LiczbaKolorowPalety = 7;
+    static std::uint32_t KolorPalety(int AIndeks);
+
+protected:
+    // For subclasses that form their own names from the same number.
+    int NumerAutomatyczny() const { return _numer; }
+    // The area rule of every piece that the split subtracting areas cut out
+    // of this element, in order.
+    std::vector<TWynikPola> OdejmowanePola() const;
+
+    QString _domyslnaNazwa;
+    bool _odejmujMnie = false;
+
+private:
+    static std::uint32_t NastepnyKolorPalety();
+    int _numer = 0;
+};
+
+class TElementProstokat : public TElementWIelokat
+{
+public:
+    explicit TElementProstokat(TElement *ARodzic);
+    TElementProstokat(TElement *ARodzic, TTymczasowy);
+
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    QString ZwrocNazwe() const override;
+    // Keeps the corners a rectangle in plan space while one of them is dragged.
+    void UstawPunkt(int AIndeks, TPoint2 APunkt) override;
+
+    // Side lengths in metres, rounded to the centimetre: P0-P1 and P0-P3 (0
+    // unless the rectangle has its four corners).
+    double ZwrocWysokosc() const;
+    double ZwrocSzerokosc() const;
+};
+
+class TElementProstaLamana : public TElement
+{
+public:
+    explicit TElementProstaLamana(TElement *ARodzic);
+
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
+    bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;
+    // Segment lengths joined with " + ".
+    QString ZwrocOpis() const override;
+    QString ZwrocJednostke() const override;
+    QString ZwrocOpisObwodu() const override;
+    // The length of the chain (no closing edge).
+    double ZwrocObwod() const override;
+};

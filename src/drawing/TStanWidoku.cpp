@@ -1,0 +1,10 @@
+#include "drawing/TStanWidoku.h"
+
+TStanWidoku::TStanWidoku() : StanPodgladu(std::make_unique<TStanPodgladu>()) {}
+
+TStanWidoku::~TStanWidoku() = default;
+
+void TStanWidoku::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
+{
+    AWizytator.OdwiedzStanWidoku(*this, AWynik);
+}

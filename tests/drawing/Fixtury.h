@@ -1,0 +1,82 @@
+#pragma once
+// Small drawings for the element tests: a root plan calibrated to given
+// scales, and shorthand for adding figures to it.
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+
+#include <memory>
+#include <vector>
+
+namespace fixtury {
+
+inline void UstawPunkty(TElement &AElement, const std::vector<TPoint2> &APunkty)
+{
+    AElement.Punkty()->Clear();
+    for (const TPoint2 &p : APunkty)
+        AElement.DodajPunkt(p);
+}
+
+// A plan whose corners are (0, H), (0, 0), (W, 0), (W, H) in its parent's
+// space and whose transform is the identity, like the root plan of a picture.
+inline std::unique_ptr<TElementPlaszczyzna> PlanTozsamosciowy(float W = 1200, float H = 1200)
+{
+    auto plan = std::make_unique<TElementPlaszczyzna>(nullptr);
+    UstawPunkty(*plan, {{0, H}, {0, 0}, {W, 0}, {W, H}});
+    plan->Przeksztalcenie().UstawPunkty(plan->Punkty()->Kopia());
+    plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    return plan;
+}
+
+// Calibration rulers: horizontal over ADlX plan units standing for AMetryX,
+// vertical over ADlY units standing for AMetryY.
+inline void Kalibruj(TElementPlaszczyzna &APlan, float ADlX, float AMetryX, float ADlY, float AMetryY)
+{
+    auto *h = APlan.LinijkaH() ? APlan.LinijkaH() : new TElementLinijkaKalibracyjna(&APlan);
+    UstawPunkty(*h, {{0, 0}, {ADlX, 0}});
+    h->UstawWartosc({AMetryX, 0});
+    h->UstawTypLinijki(0);
+    auto *v = APlan.LinijkaV() ? APlan.LinijkaV() : new TElementLinijkaKalibracyjna(&APlan);
+    UstawPunkty(*v, {{0, 0}, {0, ADlY}});
+    v->UstawWartosc({0, AMetryY});
+    v->UstawTypLinijki(1);
+    APlan.UstawLinijkeH(h);
+    APlan.UstawLinijkeV(v);
+}
+
+// A root plan with the given scales (plan units to the metre).
+inline std::unique_ptr<TElementPlaszczyzna> Plan(double ASkalaX, double ASkalaY)
+{
+    auto plan = PlanTozsamosciowy();
+    Kalibruj(*plan, static_cast<float>(6 * ASkalaX), 6, static_cast<float>(4 * ASkalaY), 4);
+    return plan;
+}
+
+template <class T, class... Argumenty>
+T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, Argumenty... AArgumenty)
+{
+    auto *e = new T(&APlan, AArgumenty...);
+    UstawPunkty(*e, APunkty);
+    APlan.Podelementy().Add(e);
+    return e;
+}
+
+// An axis-aligned outline in the normalised order: bottom-left first, then
+// top-left, top-right, bottom-right.
+inline std::vector<TPoint2> Prost(float X1, float Y1, float X2, float Y2)
+{
+    return {{X1, Y2}, {X1, Y1}, {X2, Y1}, {X2, Y2}};
+}
+
+template <class T = TElementProstokat>
+T *Otwor(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty)
+{
+    T *e = Dodaj<T>(APlan, APunkty);
+    e->UstawOdejmujMnie(true);
+    return e;
+}
+
+} // namespace fixtury
