@@ -1,0 +1,109 @@
+// Net areas and element values of a busy plan: what the element tree and the
+// labels ask for on every refresh.
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+
+#include <QLocale>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void Ustaw(TElement &AElement, const std::vector<TPoint2> &APunkty)
+{
+    for (const TPoint2 &p : APunkty)
+        AElement.DodajPunkt(p);
+}
+
+std::vector<TPoint2> Prost(float X1, float Y1, float X2, float Y2) { return {{X1, Y2}, {X1, Y1}, {X2, Y1}, {X2, Y2}}; }
+
+// A root plan of 1200 x 1200 units calibrated to 100 units a metre.
+std::unique_ptr<TElementPlaszczyzna> Plan()
+{
+    auto plan = std::make_unique<TElementPlaszczyzna>(nullptr);
+    Ustaw(*plan, Prost(0, 0, 1200, 1200));
+    plan->Przeksztalcenie().UstawPunkty(plan->Punkty()->Kopia());
+    plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    auto *h = new TElementLinijkaKalibracyjna(plan.get());
+    Ustaw(*h, {{0, 0}, {600, 0}});
+    h->UstawWartosc({6, 0});
+    auto *v = new TElementLinijkaKalibracyjna(plan.get());
+    Ustaw(*v, {{0, 0}, {0, 600}});
+    v->UstawWartosc({0, 6});
+    v->UstawTypLinijki(1);
+    plan->UstawLinijkeH(h);
+    plan->UstawLinijkeV(v);
+    return plan;
+}
+
+template <class T>
+T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, bool AOdejmuj = false)
+{
+    auto *e = new T(&APlan);
+    Ustaw(*e, APunkty);
+    e->UstawOdejmujMnie(AOdejmuj);
+    APlan.Podelementy().Add(e);
+    return e;
+}
+
+// Twenty openings over a room, in two rows; each overlaps its neighbour and
+// every third one is a polygon crossing the row below.
+void DodajOtwory(TElementPlaszczyzna &APlan, float X0, float Y0, float AKrok)
+{
+    for (int i = 0; i < 20; ++i) {
+        const float x = X0 + (i % 10) * AKrok;
+        const float y = Y0 + (i / 10) * 3 * AKrok;
+        if (i % 3 == 2)
+            Dodaj<TElementWIelokat>(APlan, {{x, y}, {x + 1.6f * AKrok, y + AKrok}, {x + 0.2f * AKrok, y + 2 * AKrok}},
+                                    true);
+        else
+            Dodaj<TElementProstokat>(APlan, Prost(x, y, x + 1.5f * AKrok, y + AKrok), true);
+    }
+}
+
+void BM_PoleNettoPokojuZ20Otworami(benchmark::State &AStan)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto plan = Plan();
+    auto *pokoj = Dodaj<TElementWIelokat>(*plan, Prost(50, 50, 1150, 1150));
+    DodajOtwory(*plan, 100, 100, 90);
+    double pole = 0;
+    for (auto _ : AStan)
+        benchmark::DoNotOptimize(pole = TElementWIelokat::ZwrocPoleNetto(pokoj));
+    AStan.counters["pole_m2"] = pole;
+}
+BENCHMARK(BM_PoleNettoPokojuZ20Otworami)->Unit(benchmark::kMicrosecond);
+
+void BM_Wartosci200Elementow(benchmark::State &AStan)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto plan = Plan();
+    // 180 rooms in a grid of 18 x 10, 60 x 100 units each, then 20 openings
+    // over them: 200 elements.
+    for (int i = 0; i < 180; ++i) {
+        const float x = 20 + (i % 18) * 64.0f;
+        const float y = 20 + (i / 18) * 110.0f;
+        if (i % 2)
+            Dodaj<TElementProstokat>(*plan, Prost(x, y, x + 60, y + 100));
+        else
+            Dodaj<TElementWIelokat>(*plan, {{x, y}, {x + 60, y}, {x + 60, y + 100}, {x + 30, y + 80}, {x, y + 100}});
+    }
+    DodajOtwory(*plan, 40, 60, 100);
+    const std::vector<TElement *> elementy = plan->Elementy().Kopia();
+    for (auto _ : AStan) {
+        for (TElement *e : elementy) {
+            benchmark::DoNotOptimize(TElementWIelokat::ZwrocPoleNetto(e));
+            benchmark::DoNotOptimize(e->ZwrocOpis());
+            benchmark::DoNotOptimize(e->ZwrocObwod());
+        }
+    }
+    AStan.counters["elementy"] = static_cast<double>(elementy.size());
+}
+BENCHMARK(BM_Wartosci200Elementow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
