@@ -2,11 +2,17 @@
 // How one view is looked at: where the picture origin sits on the screen, the
 // pan, the zoom and the rotation left by levelling. It converts picture points
 // to screen pixels and back; the hit tests and the renderer go through it.
+#include "drawing/TWizytator.h"
 #include "geometry/TPoint2.h"
 
-class TStanPodgladu
+class TStanPodgladu : public TWizytowalny
 {
 public:
+    void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override
+    {
+        AWizytator.OdwiedzStanPodgladu(*this, AWynik);
+    }
+
     // Screen position of the picture origin before panning: the drawing starts
     // below the 155-pixel ribbon.
     TPoint2 Poczatek{0.0f, 155.0f};

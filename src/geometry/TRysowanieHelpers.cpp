@@ -331,3 +331,15 @@ double TRysowanieHelpers::Luminancja(std::uint32_t AKolor)
     const double b = liniowo(AKolor & 0xFFu);
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
 }
+
+bool TRysowanieHelpers::CzyProstokat(const TListaPunktow &ALista, double ASkalaY, double ASkalaX)
+{
+    if (ALista.Count() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 p = ALista[i];
+        if (!CzyProstopadle(ALista[(i + 3) % 4] - p, ALista[(i + 1) % 4] - p, ASkalaY, ASkalaX))
+            return false;
+    }
+    return true;
+}
