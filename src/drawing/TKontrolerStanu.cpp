@@ -1,0 +1,435 @@
+#include "drawing/TKontrolerStanu.h"
+
+#include "drawing/Dopasowanie.h"
+#include "drawing/IPresenterMain.h"
+#include "drawing/Prostowanie.h"
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
+#include "render/TRysownikElementow.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using H = TRysowanieHelpers;
+
+// A straightened picture never has a side longer than 1200; anything far
+// beyond that comes from a damaged rectangle and is not worth the memory.
+constexpr int NAJWIEKSZY_BOK_PROSTOWANIA = 1 << 15;
+
+// Every point of every child, to put back when a change is refused half-way.
+struct TKopiaPunktow
+{
+    TElement *Element;
+    TListaPunktow Punkty;
+};
+
+std::vector<TKopiaPunktow> KopiujPunktyDzieci(const TElementPlaszczyzna &APlan)
+{
+    std::vector<TKopiaPunktow> kopia;
+    for (TElement *e : APlan.Podelementy())
+        kopia.push_back({e, *e->Punkty()});
+    return kopia;
+}
+
+void PrzywrocPunkty(const std::vector<TKopiaPunktow> &AKopia)
+{
+    for (const TKopiaPunktow &k : AKopia)
+        *k.Element->Punkty() = k.Punkty;
+}
+
+TElementPlaszczyzna *JakoPlan(TElement *AElement) { return dynamic_cast<TElementPlaszczyzna *>(AElement); }
+
+} // namespace
+
+TKontrolerStanu::TKontrolerStanu(TRysownikElementow *ARysownik)
+    : _obrazek(std::make_shared<TObrazek>()), _rysownik(ARysownik)
+{
+}
+
+TKontrolerStanu::~TKontrolerStanu()
+{
+    _stany.clear();
+    _planGlowny.reset();
+}
+
+// ------------------------------------------------------------------ document
+
+void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
+{
+    if (AObraz.isNull())
+        throw EBlad(QStringLiteral("Nie można rozpocząć rysunku: obraz jest pusty"));
+
+    // Straightening reads 32-bit pixels; a picture decoded in another format
+    // is converted once here rather than at every straightening.
+    QImage bitmapa = AObraz;
+    if (bitmapa.format() != QImage::Format_RGB32 && bitmapa.format() != QImage::Format_ARGB32 &&
+        bitmapa.format() != QImage::Format_ARGB32_Premultiplied)
+        bitmapa = bitmapa.convertToFormat(bitmapa.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+
+    auto stan = std::make_unique<TStanWidoku>();
+    stan->Bitmapa = bitmapa;
+    auto plan = std::make_unique<TElementPlaszczyzna>(nullptr, std::move(stan));
+    const auto w = static_cast<float>(bitmapa.width());
+    const auto h = static_cast<float>(bitmapa.height());
+    *plan->Punkty() = TListaPunktow{{0.0f, h}, {0.0f, 0.0f}, {w, 0.0f}, {w, h}};
+    // The root plan's space is the picture itself: the corners onto the
+    // corners. Its rectangle gets the default shape all the same.
+    TPrzeksztalceniaMacierzowe &t = plan->Przeksztalcenie();
+    t.Prostuj(*plan->Punkty(), *plan->Punkty(), false);
+    plan->PrzeksztalceniePodgladu().Prostuj(*t.ZAnaB(*plan->Punkty()), *t.Punkty(), false);
+
+    // Only now, with the new drawing complete, the old one goes.
+    _stany.clear();
+    _planGlowny = std::move(plan);
+    _stany.push_back(&_planGlowny->StanWidoku());
+    OdswiezRysownik();
+    Wysrodkuj();
+}
+
+// ------------------------------------------------------------------ area and refreshing
+
+void TKontrolerStanu::UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc)
+{
+    // The first call brings the window's real size: the view opened before it
+    // could not be fitted yet. Later resizes keep the user's zoom.
+    const bool pierwszy = _obszarSzerokosc == 0;
+    _obszarLewy = ALewy;
+    _obszarSzerokosc = ASzerokosc;
+    _obszarWysokosc = AWysokosc;
+    if (pierwszy && AktualnyStan())
+        Wysrodkuj();
+}
+
+void TKontrolerStanu::OdswiezRysownik()
+{
+    if (_rysownik && AktualnyStan())
+        _rysownik->UstawPodglad(AktualnyStan()->StanPodgladu.get());
+}
+
+void TKontrolerStanu::OdswiezTloOpisow()
+{
+    // The label background is drawn by the scene renderer; nothing to redraw
+    // until the controller draws scenes.
+}
+
+void TKontrolerStanu::ZaznaczZmiane()
+{
+    _obrazek->UstawZmodyfikowany(true);
+    if (_prezenter)
+        _prezenter->OdswiezKontrolki();
+    OdswiezTloOpisow();
+}
+
+void TKontrolerStanu::Ostrzez(const QString &ATytul, const QString &ATekst)
+{
+    if (_prezenter)
+        _prezenter->WyswietlOstrzezenie(ATytul, ATekst);
+}
+
+// ------------------------------------------------------------------ zoom
+
+void TKontrolerStanu::Wysrodkuj()
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return;
+    TStanPodgladu &podglad = *stan->StanPodgladu;
+    Dopasuj(podglad, NarozaObrazu(podglad, stan->Bitmapa.width(), stan->Bitmapa.height()), _obszarLewy,
+            _obszarSzerokosc, _obszarWysokosc);
+}
+
+void TKontrolerStanu::OnMouseWheelUp()
+{
+    if (!AktualnyStan())
+        return;
+    PrzyblizKolkiem(*AktualnyStan()->StanPodgladu);
+    OdswiezTloOpisow();
+}
+
+void TKontrolerStanu::OnMouseWheelDown()
+{
+    if (!AktualnyStan())
+        return;
+    OddalKolkiem(*AktualnyStan()->StanPodgladu);
+    OdswiezTloOpisow();
+}
+
+// ------------------------------------------------------------------ straightened views
+
+void TKontrolerStanu::ProstujPlan(TElementPlaszczyzna *APlan)
+{
+    TStanWidoku *stan = AktualnyStan();
+    // Only a finished plan drawn in the current view: the stack always runs
+    // from a plan to a plan inside it.
+    if (!stan || !APlan || APlan->PlanPrzestrzeni() != stan->Plaszczyzna || APlan->LiczbaPunktow() != 4)
+        return;
+    if (!PrzeliczPrzeksztalcenie(APlan) || !PrzeliczPlan(APlan, true))
+        return;
+    WyprostujObraz(APlan);
+    _stany.push_back(&APlan->StanWidoku());
+    if (APlan->StanWidoku().StanPodgladu->DoDopasowania)
+        Wysrodkuj();
+    OdswiezRysownik();
+}
+
+void TKontrolerStanu::CofnijProstowanie()
+{
+    if (_stany.size() >= 2)
+        _stany.pop_back();
+    OdswiezRysownik();
+}
+
+bool TKontrolerStanu::PrzeliczPrzeksztalcenie(TElementPlaszczyzna *APlan)
+{
+    if (!APlan || !_planGlowny)
+        return false;
+    TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
+    try {
+        // The root plan's space is the picture: its corners map onto themselves.
+        if (APlan == _planGlowny.get())
+            t.Prostuj(*APlan->Punkty(), *APlan->Punkty(), false);
+        else
+            t.Prostuj(*APlan->Punkty(), *t.Punkty(), false);
+    } catch (const EBlad &) {
+        Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+        return false;
+    }
+    return true;
+}
+
+bool TKontrolerStanu::PrzeliczPlan(TElementPlaszczyzna *APlan, bool AZachowajElementy)
+{
+    // The root plan keeps the identity: its space is the picture's pixels.
+    if (!APlan || !_planGlowny || APlan == _planGlowny.get() || APlan->LiczbaPunktow() != 4)
+        return false;
+
+    TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
+    const TPrzeksztalceniaMacierzowe stare = t;
+    const std::vector<TKopiaPunktow> stareDzieci = KopiujPunktyDzieci(*APlan);
+    try {
+        APlan->PrzeliczProporcje(AZachowajElementy);
+    } catch (const EBlad &) {
+        // Whatever stage failed (the new transform, or a child without an
+        // image in it), the plan goes back to exactly what it was. The
+        // rectangle list is shared with others, so it is refilled in place.
+        const PListaPunktow prostokat = t.Punkty();
+        t = stare;
+        *prostokat = *stare.Punkty();
+        t.UstawPunkty(prostokat);
+        PrzywrocPunkty(stareDzieci);
+        Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+        return false;
+    }
+    // Plans inside had their corners remapped into the new space: their own
+    // transforms follow, so what is drawn in them stays in place too.
+    for (TElement *e : APlan->Podelementy())
+        if (TElementPlaszczyzna *wewnetrzny = JakoPlan(e); wewnetrzny && wewnetrzny->LiczbaPunktow() == 4) {
+            TPrzeksztalceniaMacierzowe &tw = wewnetrzny->Przeksztalcenie();
+            try {
+                tw.Prostuj(*wewnetrzny->Punkty(), *tw.Punkty(), false);
+            } catch (const EBlad &) {
+                // A projective image of a valid quadrilateral stays valid; if
+                // rounding ever says otherwise the old mapping is kept.
+            }
+        }
+    return true;
+}
+
+void TKontrolerStanu::WyprostujObraz(TElementPlaszczyzna *APlan)
+{
+    if (!APlan || !_planGlowny)
+        return;
+    TElementPlaszczyzna *rodzic = APlan->PlanPrzestrzeni();
+    const TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
+    const PListaPunktow &prostokat = t.Punkty();
+    if (!rodzic || prostokat->Count() < 4)
+        return;
+    const float w = std::nearbyint(prostokat->Items(2).X);
+    const float h = std::nearbyint(prostokat->Items(0).Y);
+    QImage &bitmapa = APlan->StanWidoku().Bitmapa;
+    if (!(w >= 1 && h >= 1 && w <= NAJWIEKSZY_BOK_PROSTOWANIA && h <= NAJWIEKSZY_BOK_PROSTOWANIA)) {
+        bitmapa = QImage();
+        return;
+    }
+    const TStanWidoku &zrodlo = rodzic->StanWidoku();
+    bitmapa = WyprostujBitmape(zrodlo.Bitmapa, zrodlo.StanPodgladu->Rotacja, t, static_cast<int>(w),
+                               static_cast<int>(h));
+}
+
+void TKontrolerStanu::WyrownajElementy(TElementPlaszczyzna *APlan)
+{
+    if (!APlan)
+        return;
+    for (TElement *e : APlan->Podelementy()) {
+        TListaPunktow &p = *e->Punkty();
+        if (dynamic_cast<TElementProstokat *>(e) && p.Count() >= 4) {
+            p.UstawItem(1, TPoint2(p[0].X, p[2].Y));
+            p.UstawItem(3, TPoint2(p[2].X, p[0].Y));
+        } else if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(e); linijka && p.Count() >= 2) {
+            if (linijka->TypLinijki() == 0)
+                p.UstawItem(1, TPoint2(p[1].X, p[0].Y));
+            else if (linijka->TypLinijki() == 1)
+                p.UstawItem(1, TPoint2(p[0].X, p[1].Y));
+        }
+    }
+}
+
+void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
+{
+    if (!APlan)
+        return;
+    for (TElement *e : APlan->Elementy().Kopia()) {
+        auto *prostokat = dynamic_cast<TElementProstokat *>(e);
+        if (!prostokat)
+            continue;
+        auto wielokat = std::make_unique<TElementWIelokat>(APlan);
+        *wielokat->Punkty() = *prostokat->Punkty();
+        wielokat->UstawNazwe(prostokat->ZwrocNazwe());
+        wielokat->UstawKolor(prostokat->Kolor());
+        // Same place in the drawing order.
+        APlan->Elementy().Insert(APlan->Elementy().IndexOf(prostokat), wielokat.get());
+        TElementWIelokat *nowy = wielokat.release();
+        APlan->Elementy().Remove(prostokat);
+        ZastapWStanach(prostokat, nowy);
+        delete prostokat;
+    }
+}
+
+void TKontrolerStanu::ZastapWStanach(const TElement *AStary, TElement *ANowy)
+{
+    std::vector<TStanWidoku *> stany = _stany;
+    if (auto *plan = JakoPlan(AStary ? AStary->Rodzic() : nullptr))
+        stany.push_back(&plan->StanWidoku());
+    for (TStanWidoku *s : stany) {
+        if (s->Zaznaczony == AStary)
+            s->Zaznaczony = ANowy;
+        // A drag of the old element's points cannot go on in the new one.
+        if (s->ElementPunktu == AStary) {
+            s->ElementPunktu = nullptr;
+            s->IndeksPunktu = -1;
+        }
+        if (s->ElementKrawedzi == AStary) {
+            s->ElementKrawedzi = nullptr;
+            s->KrawedzPoczatek = -1;
+            s->KrawedzKoniec = -1;
+        }
+    }
+}
+
+void TKontrolerStanu::UstawSzerokoscPlanu(double AMetry) { UstawWymiarPlanu(true, AMetry); }
+
+void TKontrolerStanu::UstawWysokoscPlanu(double AMetry) { UstawWymiarPlanu(false, AMetry); }
+
+void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan || !stan->Zaznaczony)
+        return;
+    TElementPlaszczyzna *plan = stan->Zaznaczony->ZwrocPlaszczyzne();
+    if (!plan)
+        return;
+    TElementLinijkaKalibracyjna *linijka = APoziomo ? plan->LinijkaH() : plan->LinijkaV();
+    if (!linijka)
+        return;
+
+    const TPoint2 poprzednia = linijka->Wartosc();
+    const auto metry = static_cast<float>(AMetry);
+    linijka->UstawWartosc(APoziomo ? TPoint2(metry, 0.0f) : TPoint2(0.0f, metry));
+    if (!CzyStanGlowny()) {
+        if (!PrzeliczPlan(plan, true)) {
+            // A size the plan cannot take (a side rounding to nothing) is
+            // refused as a whole, the ruler's value included.
+            linijka->UstawWartosc(poprzednia);
+            return;
+        }
+        WyprostujObraz(plan);
+        TElementPlaszczyzna *biezacy = stan->Plaszczyzna;
+        if (biezacy->CzyZwymiarowana() && biezacy->CzySkaleZgodne() && biezacy->CzyMaElementy()) {
+            ProstokatyNaWielokaty(plan);
+            Ostrzez(TytulZmianyWymiarow, TekstZmianyWymiarow);
+        }
+    }
+    ZaznaczZmiane();
+}
+
+// ------------------------------------------------------------------ levelling
+
+void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan || !ALinijka || ALinijka->Rodzic() != stan->Plaszczyzna)
+        return;
+    // A ruler without a direction (fewer than two points, or both in one
+    // place) would turn the drawing by an arbitrary quarter.
+    if (ALinijka->LiczbaPunktow() != 2 || ALinijka->Punkty()->Items(0) == ALinijka->Punkty()->Items(1))
+        return;
+    TElementPlaszczyzna *plan = stan->Plaszczyzna;
+
+    constexpr long double pi = std::numbers::pi_v<long double>;
+    const long double b = ALinijka->Kat();
+    long double e = 0;
+    if (ALinijka->TypLinijkiObrotowej() == 0)
+        e = (pi / 2 <= b && b <= 3 * pi / 2) ? b + pi : b;
+    else
+        e = (0 <= b && b <= pi) ? b - pi / 2 : b - 3 * pi / 2;
+    const auto kat = static_cast<double>(-e);
+    const TPoint2 zero(0.0f, 0.0f);
+
+    if (plan->CzyZwymiarowana() && !plan->CzySkaleZgodne())
+        Ostrzez(TytulObrotu, TekstObrotu);
+
+    // Every child's new points first, and every inner plan's new transform
+    // tried on a copy: the turn is made as a whole or not at all.
+    std::vector<TKopiaPunktow> nowe;
+    for (TElement *el : plan->Podelementy()) {
+        const TListaPunktow &p = *el->Punkty();
+        TListaPunktow q;
+        if (dynamic_cast<TElementLinijkaKalibracyjna *>(el) && p.Count() > 0) {
+            // A calibration ruler keeps its direction and length: only its
+            // first point goes round, the rest follow it.
+            const TPoint2 q0 = H::Obroc(p[0], zero, kat);
+            q.Add(q0);
+            for (int i = 1; i < p.Count(); ++i)
+                q.Add(TPoint2(static_cast<float>(q0.X + (static_cast<double>(p[i].X) - p[0].X)),
+                              static_cast<float>(q0.Y + (static_cast<double>(p[i].Y) - p[0].Y))));
+        } else {
+            for (const TPoint2 &punkt : p)
+                q.Add(H::Obroc(punkt, zero, kat));
+        }
+        if (TElementPlaszczyzna *wewnetrzny = JakoPlan(el); wewnetrzny && q.Count() == 4) {
+            TPrzeksztalceniaMacierzowe proba = wewnetrzny->Przeksztalcenie();
+            try {
+                proba.Prostuj(q, *proba.Punkty(), false);
+            } catch (const EBlad &) {
+                Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+                return;
+            }
+        }
+        nowe.push_back({el, std::move(q)});
+    }
+
+    const TPoint2 p0 = ALinijka->Punkty()->Items(0);
+    PrzywrocPunkty(nowe);
+    for (TElement *el : plan->Podelementy()) {
+        if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(el))
+            obrotowa->PrzeliczCel();
+        else if (TElementPlaszczyzna *wewnetrzny = JakoPlan(el); wewnetrzny && wewnetrzny->LiczbaPunktow() == 4)
+            PrzeliczPrzeksztalcenie(wewnetrzny);
+    }
+
+    // The ruler's first point stays where it was on the screen.
+    TStanPodgladu &podglad = *stan->StanPodgladu;
+    const TPoint2 q0 = H::Obroc(p0, zero, kat);
+    podglad.Przesuniecie =
+        TPoint2(static_cast<float>(podglad.Przesuniecie.X - (static_cast<double>(q0.X) - p0.X) * podglad.Skala),
+                static_cast<float>(podglad.Przesuniecie.Y - (static_cast<double>(q0.Y) - p0.Y) * podglad.Skala));
+    podglad.Rotacja = podglad.Rotacja - e;
+    ZaznaczZmiane();
+}

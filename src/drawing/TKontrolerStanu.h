@@ -1,0 +1,145 @@
+#pragma once
+// The document controller: it owns the open drawing and performs every change
+// to it. The drawing is looked at through a stack of views: the bottom one
+// shows the loaded picture (the root plan's view), each one above it the
+// straightened picture of a plan lying in the plan of the view below. The
+// top of the stack is the current view.
+//
+// Commands are no-ops while no drawing is open or when their target is null.
+// A change that would leave a plan without a usable transform (its corners on
+// one line or in one point) is refused: the plan and its children stay as
+// they were and the presenter shows why.
+#include "drawing/TObrazek.h"
+#include "geometry/TListaPunktow.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class IPresenterMain;
+class TElement;
+class TElementLinijkaObrotowa;
+class TElementPlaszczyzna;
+class TRysownikElementow;
+class TStanWidoku;
+
+// Texts of the warnings the view commands show.
+inline const QString TytulZmianyWymiarow = QStringLiteral("Zmiana wymiarów");
+inline const QString TekstZmianyWymiarow =
+    QStringLiteral("Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
+                   "W szczególności prostokąty stały się zwykłymi czworokątami.");
+inline const QString TytulObrotu = QStringLiteral("Obrót");
+inline const QString TekstObrotu =
+    QStringLiteral("Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
+                   "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
+inline const QString TytulZlegoPlanu = QStringLiteral("Nieprawidłowy plan");
+inline const QString TekstZlegoPlanu =
+    QStringLiteral("Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
+                   "Zmiana nie została wprowadzona.");
+
+class TKontrolerStanu
+{
+public:
+    // The renderer belongs to the window; it may be null (tests, start-up).
+    explicit TKontrolerStanu(TRysownikElementow *ARysownik = nullptr);
+    ~TKontrolerStanu();
+    TKontrolerStanu(const TKontrolerStanu &) = delete;
+    TKontrolerStanu &operator=(const TKontrolerStanu &) = delete;
+
+    // Set once by the presenter; not owned.
+    void UstawPrezentera(IPresenterMain *APrezenter) { _prezenter = APrezenter; }
+
+    // ---- the document
+    const PObrazek &Obrazek() const { return _obrazek; }
+    // Replaces the drawing by a new one over the picture: a root plan whose
+    // corners are the picture's corners, with the identity transform, its
+    // view as the only one on the stack, fitted into the drawing area. An
+    // empty picture is refused with an error and nothing changes.
+    void UtworzRysunek(const QImage &AObraz);
+    // The plan of the bottom view; null while no drawing is open.
+    TElementPlaszczyzna *PlanGlowny() const { return _planGlowny.get(); }
+
+    // ---- the stack of views
+    // The top of the stack, null while no drawing is open.
+    TStanWidoku *AktualnyStan() const { return _stany.empty() ? nullptr : _stany.back(); }
+    // The root view is shown.
+    bool CzyStanGlowny() const { return _stany.size() == 1; }
+    // Bottom first.
+    const std::vector<TStanWidoku *> &Stany() const { return _stany; }
+
+    // ---- the drawing area: left offset, width and height in window pixels
+    // The first call (width still 0) fits the current view into the new area.
+    void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc);
+    int ObszarLewy() const { return _obszarLewy; }
+    int ObszarSzerokosc() const { return _obszarSzerokosc; }
+    int ObszarWysokosc() const { return _obszarWysokosc; }
+
+    // ---- refreshing
+    // Hands the renderer the current view's preview state.
+    void OdswiezRysownik();
+    // Re-renders the label background the renderer picks label colours from.
+    void OdswiezTloOpisow();
+    // Marks the document modified, refreshes the window's controls and the
+    // label background. Every command that changes the document ends here.
+    void ZaznaczZmiane();
+
+    // ---- zoom
+    // Fits the current view's picture into the drawing area.
+    void Wysrodkuj();
+    // Zoom in and out about the pointer (PozycjaKursora of the current view).
+    void OnMouseWheelUp();
+    void OnMouseWheelDown();
+
+    // ---- straightened views
+    // Opens the straightened view of a plan lying in the current view's plan:
+    // recomputes its transform and proportions, straightens its picture and
+    // pushes its view (fitted the first time it is shown).
+    void ProstujPlan(TElementPlaszczyzna *APlan);
+    // Back to the view below; the root view stays.
+    void CofnijProstowanie();
+    // The plan transform from the plan's corners onto its rectangle. False
+    // (and a warning) when the corners give no transform; nothing changes then.
+    bool PrzeliczPrzeksztalcenie(TElementPlaszczyzna *APlan);
+    // The plan's rectangle from its calibration rulers (isotropic plan space),
+    // or the default rectangle without them. With AZachowajElementy the
+    // children keep their place on the picture. False (and a warning) when the
+    // result has no transform; the plan and its children stay as they were.
+    bool PrzeliczPlan(TElementPlaszczyzna *APlan, bool AZachowajElementy);
+    // Renders the plan's straightened picture from the picture of the view
+    // the plan is drawn in.
+    void WyprostujObraz(TElementPlaszczyzna *APlan);
+    // Squares the plan's rectangles and levels/plumbs its calibration rulers.
+    void WyrownajElementy(TElementPlaszczyzna *APlan);
+    // Replaces every rectangle of the plan by a polygon with the same points,
+    // name and colour.
+    void ProstokatyNaWielokaty(TElementPlaszczyzna *APlan);
+    // The real width (height) in metres of the plan of the selected element,
+    // through its horizontal (vertical) calibration ruler.
+    void UstawSzerokoscPlanu(double AMetry);
+    void UstawWysokoscPlanu(double AMetry);
+
+    // ---- levelling
+    // Turns the current plan's contents (and the picture with them) so that
+    // the ruler becomes level or plumb, keeping its first point in place on
+    // the screen.
+    void ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka);
+
+private:
+    void UstawWymiarPlanu(bool APoziomo, double AMetry);
+    void Ostrzez(const QString &ATytul, const QString &ATekst);
+    // Every reference a view state keeps to AStary is moved to ANowy (null
+    // drops it): the element is about to be freed.
+    void ZastapWStanach(const TElement *AStary, TElement *ANowy);
+
+    PObrazek _obrazek;
+    TRysownikElementow *_rysownik = nullptr;
+    IPresenterMain *_prezenter = nullptr;
+    // The whole drawing hangs from the root plan: it owns its view state and
+    // every child; the stack only refers to view states.
+    std::unique_ptr<TElementPlaszczyzna> _planGlowny;
+    std::vector<TStanWidoku *> _stany;
+    int _obszarLewy = 0;
+    int _obszarSzerokosc = 0;
+    int _obszarWysokosc = 0;
+};
