@@ -1,6 +1,7 @@
 // Areas, formulas, perimeters, names and numbering of the drawing elements.
 #include "Fixtury.h"
 #include "drawing/FormatN.h"
+#include "geometry/TRysowanieHelpers.h"
 
 #include <QString>
 #include <cmath>
@@ -246,4 +247,27 @@ TEST(Element, ContractChecksCarryTheirMessages)
     EXPECT_EQ(luzna.ZwrocPlaszczyzne(), nullptr);
     EXPECT_EQ(w->ZwrocSrodek(), (TPoint2{0.5f, 0.5f}));
     EXPECT_EQ(luzna.ZwrocSrodek(), (TPoint2{0, 0}));
+}
+
+TEST(Prostokat, MetricRectangleTestUsesThePlanScales)
+{
+    auto plan = Plan(100, 150);
+    struct TWiersz
+    {
+        std::vector<TPoint2> Punkty;
+        bool Prostokat;
+    };
+    const std::vector<TWiersz> wiersze{
+        {Prost(0, 0, 400, 300), true},
+        {{{0, 400}, {100, 0}, {400, 0}, {400, 400}}, false},
+        {{{0, 0}, {300, 0}, {0, 400}}, false},
+        // Right angles in plan units are not right angles in metres with unequal scales.
+        {{{0, 0}, {100, 100}, {0, 200}, {-100, 100}}, false},
+    };
+    for (const TWiersz &w : wiersze)
+        EXPECT_EQ(TRysowanieHelpers::CzyProstokat(*Dodaj<TElementWIelokat>(*plan, w.Punkty)), w.Prostokat);
+    auto rowne = Plan(100, 100);
+    EXPECT_TRUE(TRysowanieHelpers::CzyProstokat(*Dodaj<TElementWIelokat>(*rowne, {{0, 0}, {100, 100}, {0, 200}, {-100, 100}})));
+    TElementWIelokat bezPlanu(nullptr);
+    EXPECT_FALSE(TRysowanieHelpers::CzyProstokat(bezPlanu));
 }

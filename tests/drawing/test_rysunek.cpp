@@ -119,3 +119,23 @@ TEST(Rysowanie, HandlesKeepTheirScreenSize)
         EXPECT_TRUE(CzyBialy(obraz.pixel(113, 100))) << skala;
     }
 }
+
+TEST(Rysowanie, BackgroundBandsAndPicture)
+{
+    QImage obraz(200, 200, QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(Qt::white);
+    TRysownikElementow rysownik;
+    QPainter painter(&obraz);
+    rysownik.UstawPlotno(&painter);
+    rysownik.RysujTlo(50);
+    QImage czerwony(10, 10, QImage::Format_ARGB32);
+    czerwony.fill(Qt::red);
+    rysownik.RysujObraz(czerwony, {TPoint2{120, 120}, TPoint2{190, 120}, TPoint2{190, 190}, TPoint2{120, 190}});
+    painter.end();
+    // Crossing bands are blended twice, single bands once, the rest stays white.
+    EXPECT_LT(qRed(obraz.pixel(10, 10)), qRed(obraz.pixel(10, 70)));
+    EXPECT_LT(qRed(obraz.pixel(10, 70)), 255);
+    EXPECT_EQ(qRed(obraz.pixel(70, 70)), 255);
+    EXPECT_TRUE(CzyCzerwony(obraz.pixel(155, 155)));
+    EXPECT_FALSE(CzyCzerwony(obraz.pixel(115, 155)));
+}
