@@ -1,0 +1,423 @@
+#include "persistence/TWczytywaczStanu.h"
+
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TStanPodgladu.h"
+#include "drawing/TStanWidoku.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "persistence/PlikiTekstowe.h"
+#include "persistence/TZapisywaczStanu.h"
+
+#include <QStringList>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// Where a value stands in the document, for the error message:
+// "Plaszczyzna.Podelementy[2].Punkty[0].X".
+QString Sciezka(const QString &ARodzic, const QString &AKlucz)
+{
+    return ARodzic.isEmpty() ? AKlucz : ARodzic + QLatin1Char('.') + AKlucz;
+}
+
+QString Element(const QString &ATablica, size_t AIndeks)
+{
+    return QStringLiteral("%1[%2]").arg(ATablica).arg(AIndeks);
+}
+
+[[noreturn]] void BrakKlucza(const QString &AKlucz, const QString &ASciezka)
+{
+    throw EBladStanu(QStringLiteral("Błąd danych rysunku: brak klucza „%1” (%2)").arg(AKlucz, ASciezka));
+}
+
+[[noreturn]] void ZlyTyp(const QString &AKlucz, const QString &ASciezka, const QString &AOczekiwany)
+{
+    throw EBladStanu(QStringLiteral("Błąd danych rysunku: klucz „%1” ma zły typ, oczekiwano: %3 (%2)")
+                         .arg(AKlucz, ASciezka, AOczekiwany));
+}
+
+[[noreturn]] void PozaZakresem(const QString &AKlucz, const QString &ASciezka)
+{
+    throw EBladStanu(
+        QStringLiteral("Błąd danych rysunku: klucz „%1” ma wartość spoza zakresu (%2)").arg(AKlucz, ASciezka));
+}
+
+// A value together with its key (for messages) and its full path.
+struct TWartosc
+{
+    const ordered_json &J;
+    QString Klucz;
+    QString Sciezka;
+
+    TWartosc Pole(const char *ANazwa) const
+    {
+        const QString klucz = QLatin1String(ANazwa);
+        const QString sciezka = ::Sciezka(Sciezka, klucz);
+        const auto it = J.find(ANazwa);
+        // A key set to null counts as missing, like a key that is not there.
+        if (it == J.end() || it->is_null())
+            BrakKlucza(klucz, sciezka);
+        return {*it, klucz, sciezka};
+    }
+    // Null when the key is missing or null.
+    const ordered_json *Opcjonalne(const char *ANazwa) const
+    {
+        const auto it = J.find(ANazwa);
+        return it == J.end() || it->is_null() ? nullptr : &*it;
+    }
+    // A value found with Opcjonalne, with its key and path.
+    TWartosc Przy(const ordered_json &AJ, const char *ANazwa) const
+    {
+        return {AJ, QLatin1String(ANazwa), ::Sciezka(Sciezka, QLatin1String(ANazwa))};
+    }
+
+    const TWartosc &Obiekt() const
+    {
+        if (!J.is_object())
+            ZlyTyp(Klucz, Sciezka, QStringLiteral("obiekt"));
+        return *this;
+    }
+    const TWartosc &Tablica() const
+    {
+        if (!J.is_array())
+            ZlyTyp(Klucz, Sciezka, QStringLiteral("tablica"));
+        return *this;
+    }
+    TWartosc Pozycja(size_t AIndeks) const
+    {
+        const QString klucz = ::Element(Klucz, AIndeks);
+        return {J[AIndeks], klucz, ::Element(Sciezka, AIndeks)};
+    }
+
+    // Any JSON number, which must be finite (the parser already refuses
+    // literals beyond the double range; a number is never NaN).
+    double Liczba() const
+    {
+        if (!J.is_number())
+            ZlyTyp(Klucz, Sciezka, QStringLiteral("liczba"));
+        const double d = J.get<double>();
+        if (!std::isfinite(d))
+            PozaZakresem(Klucz, Sciezka);
+        return d;
+    }
+    // A coordinate: a double that would overflow a single (1e300 is a fine
+    // double but an infinite single) is refused, so no infinity reaches a point.
+    float Pojedyncza() const
+    {
+        const double d = Liczba();
+        if (std::fabs(d) > static_cast<double>(FLT_MAX))
+            PozaZakresem(Klucz, Sciezka);
+        return static_cast<float>(d);
+    }
+    std::int64_t Calkowita(std::int64_t AMin, std::int64_t AMax) const
+    {
+        if (!J.is_number_integer())
+            ZlyTyp(Klucz, Sciezka, QStringLiteral("liczba całkowita"));
+        if (J.is_number_unsigned()) {
+            const auto u = J.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(AMax))
+                PozaZakresem(Klucz, Sciezka);
+            return static_cast<std::int64_t>(u);
+        }
+        const auto i = J.get<std::int64_t>();
+        if (i < AMin || i > AMax)
+            PozaZakresem(Klucz, Sciezka);
+        return i;
+    }
+    bool Logiczna() const
+    {
+        if (!J.is_boolean())
+            ZlyTyp(Klucz, Sciezka, QStringLiteral("wartość logiczna"));
+        return J.get<bool>();
+    }
+    QString Tekst() const
+    {
+        if (!J.is_string())
+            ZlyTyp(Klucz, Sciezka, QStringLiteral("tekst"));
+        return QString::fromStdString(J.get_ref<const std::string &>());
+    }
+    TPoint2 Punkt() const
+    {
+        Obiekt();
+        return {Pole("X").Pojedyncza(), Pole("Y").Pojedyncza()};
+    }
+    std::vector<TPoint2> Punkty() const
+    {
+        Tablica();
+        std::vector<TPoint2> punkty;
+        punkty.reserve(J.size());
+        for (size_t i = 0; i < J.size(); ++i)
+            punkty.push_back(Pozycja(i).Punkt());
+        return punkty;
+    }
+};
+
+std::uint8_t Bajt(const TWartosc &AWartosc) { return static_cast<std::uint8_t>(AWartosc.Calkowita(0, 255)); }
+
+// Colours are written as unsigned 32-bit integers; a signed 32-bit form of the
+// same bits is taken as well.
+std::uint32_t Kolor(const TWartosc &AWartosc)
+{
+    return static_cast<std::uint32_t>(AWartosc.Calkowita(std::numeric_limits<std::int32_t>::min(),
+                                                         std::numeric_limits<std::uint32_t>::max()));
+}
+
+void DodajPunkty(TElement &AElement, const std::vector<TPoint2> &APunkty)
+{
+    for (const TPoint2 &p : APunkty)
+        AElement.Punkty()->Add(p);
+}
+
+// Name, colour and points. The name read replaces the automatic one that the
+// constructor gave.
+void WspolneKlucze(TElement &AElement, const TWartosc &AObiekt)
+{
+    const QString nazwa = AObiekt.Pole("Nazwa").Tekst();
+    const std::uint32_t kolor = Kolor(AObiekt.Pole("Kolor"));
+    const std::vector<TPoint2> punkty = AObiekt.Pole("Punkty").Punkty();
+    AElement.UstawNazwe(nazwa);
+    AElement.UstawKolor(kolor);
+    DodajPunkty(AElement, punkty);
+}
+
+void KluczePola(TElementWIelokat &AElement, const TWartosc &AObiekt)
+{
+    WspolneKlucze(AElement, AObiekt);
+    AElement.UstawOdejmujMnie(AObiekt.Pole("OdejmujMnie").Logiczna());
+}
+
+std::unique_ptr<TElementLinijkaKalibracyjna> LinijkaKalibracyjna(TElement *ARodzic, const TWartosc &AObiekt)
+{
+    AObiekt.Obiekt();
+    auto linijka = std::make_unique<TElementLinijkaKalibracyjna>(ARodzic);
+    WspolneKlucze(*linijka, AObiekt);
+    linijka->UstawTypLinijki(Bajt(AObiekt.Pole("TypLinijki")));
+    linijka->UstawWartosc(AObiekt.Pole("Wartosc").Punkt());
+    return linijka;
+}
+
+template <class T>
+std::unique_ptr<TElement> Prosty(TElement *ARodzic, const TWartosc &AObiekt)
+{
+    auto element = std::make_unique<T>(ARodzic);
+    WspolneKlucze(*element, AObiekt);
+    return element;
+}
+
+template <class T>
+std::unique_ptr<TElement> Powierzchnia(TElement *ARodzic, const TWartosc &AObiekt)
+{
+    auto element = std::make_unique<T>(ARodzic);
+    KluczePola(*element, AObiekt);
+    return element;
+}
+
+// One element by its kind code; nothing for kinds that are not single elements.
+// Inside a plan's list calibration rulers are skipped too: a plan keeps them
+// under their own keys.
+std::unique_ptr<TElement> CzytajElement(TElement *ARodzic, const TWartosc &AObiekt, bool AWPlanie)
+{
+    AObiekt.Obiekt();
+    const std::int64_t typ = AObiekt.Pole("Typ").Calkowita(std::numeric_limits<std::int64_t>::min(),
+                                                           std::numeric_limits<std::int64_t>::max());
+    switch (typ) {
+    case TTO_Linijka:
+        return Prosty<TElementLinijka>(ARodzic, AObiekt);
+    case TTO_LinijkaKalibracyjna:
+        if (AWPlanie)
+            return nullptr;
+        return LinijkaKalibracyjna(ARodzic, AObiekt);
+    case TTO_Prostokat:
+        return Powierzchnia<TElementProstokat>(ARodzic, AObiekt);
+    case TTO_Wielokat:
+        return Powierzchnia<TElementWIelokat>(ARodzic, AObiekt);
+    case TTO_LinijkaObrotowa: {
+        auto linijka =
+            std::make_unique<TElementLinijkaObrotowa>(ARodzic, Bajt(AObiekt.Pole("TypLinijkiObrotowej")));
+        WspolneKlucze(*linijka, AObiekt);
+        // The target point and the sweep are not stored: they follow from the points.
+        linijka->PrzeliczCel();
+        return linijka;
+    }
+    case TTO_Lamana:
+        return Prosty<TElementProstaLamana>(ARodzic, AObiekt);
+    default:
+        return nullptr;
+    }
+}
+
+// A plan with its calibration rulers, its corner rectangle and its figures.
+// Nested plans are not here: they come with their own view states.
+std::unique_ptr<TElementPlaszczyzna> CzytajPlan(TElement *ARodzic, std::unique_ptr<TStanWidoku> AStan,
+                                                const TWartosc &AObiekt)
+{
+    AObiekt.Obiekt();
+    auto plan = std::make_unique<TElementPlaszczyzna>(ARodzic, std::move(AStan));
+    KluczePola(*plan, AObiekt);
+    if (const ordered_json *h = AObiekt.Opcjonalne("LinijkaH"))
+        plan->UstawLinijkeH(LinijkaKalibracyjna(plan.get(), AObiekt.Przy(*h, "LinijkaH")).release());
+    if (const ordered_json *v = AObiekt.Opcjonalne("LinijkaV"))
+        plan->UstawLinijkeV(LinijkaKalibracyjna(plan.get(), AObiekt.Przy(*v, "LinijkaV")).release());
+    const std::vector<TPoint2> naroza = AObiekt.Pole("PunktyPrzeksztalcenia").Punkty();
+    TListaPunktow &prostokat = *plan->Przeksztalcenie().Punkty();
+    prostokat.Clear();
+    for (const TPoint2 &p : naroza)
+        prostokat.Add(p);
+    const TWartosc podelementy = AObiekt.Pole("Podelementy");
+    podelementy.Tablica();
+    for (size_t i = 0; i < podelementy.J.size(); ++i)
+        if (auto element = CzytajElement(plan.get(), podelementy.Pozycja(i), true))
+            plan->Podelementy().Add(element.release());
+    return plan;
+}
+
+// A view state and, recursively, the view states of its nested plans. The
+// result is the view's plan, which owns the view state.
+std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const TWartosc &AObiekt, int AGlebokosc)
+{
+    AObiekt.Obiekt();
+    auto stan = std::make_unique<TStanWidoku>();
+    const TWartosc podglad = AObiekt.Pole("StanPodgladu");
+    podglad.Obiekt();
+    stan->StanPodgladu->Przesuniecie = podglad.Pole("Przesuniecie").Punkt();
+    stan->StanPodgladu->Skala = podglad.Pole("Skala").Liczba();
+    stan->StanPodgladu->Rotacja = podglad.Pole("Rotacja").Liczba();
+
+    auto plan = CzytajPlan(ARodzic, std::move(stan), AObiekt.Pole("Plaszczyzna"));
+    if (const ordered_json *g = AObiekt.Opcjonalne("GestoscSiatki"))
+        plan->StanWidoku().GestoscSiatki = AObiekt.Przy(*g, "GestoscSiatki").Liczba();
+
+    const TWartosc podStany = AObiekt.Pole("PodStany");
+    podStany.Tablica();
+    if (!podStany.J.empty() && AGlebokosc >= TWczytywaczStanu::MaksymalneZagniezdzenie)
+        throw EBladStanu(
+            QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko (%1)").arg(podStany.Sciezka));
+    for (size_t i = 0; i < podStany.J.size(); ++i)
+        plan->Podelementy().Add(CzytajStanWidoku(plan.get(), podStany.Pozycja(i), AGlebokosc + 1).release());
+    return plan;
+}
+
+// Parses into a document while keeping track of where the parser stands, so
+// that a number too large for any field ("1e999") is reported with its key
+// like every other damaged value. Everything else is the library's own DOM
+// builder.
+class TParserZeSciezka
+{
+public:
+    using number_integer_t = ordered_json::number_integer_t;
+    using number_unsigned_t = ordered_json::number_unsigned_t;
+    using number_float_t = ordered_json::number_float_t;
+    using string_t = ordered_json::string_t;
+    using binary_t = ordered_json::binary_t;
+
+    explicit TParserZeSciezka(ordered_json &ADokument) : _dom(ADokument, true) {}
+
+    bool null() { return Wartosc() && _dom.null(); }
+    bool boolean(bool AWartosc) { return Wartosc() && _dom.boolean(AWartosc); }
+    bool number_integer(number_integer_t AWartosc) { return Wartosc() && _dom.number_integer(AWartosc); }
+    bool number_unsigned(number_unsigned_t AWartosc) { return Wartosc() && _dom.number_unsigned(AWartosc); }
+    bool number_float(number_float_t AWartosc, const string_t &ATekst)
+    {
+        return Wartosc() && _dom.number_float(AWartosc, ATekst);
+    }
+    bool string(string_t &AWartosc) { return Wartosc() && _dom.string(AWartosc); }
+    bool binary(binary_t &AWartosc) { return Wartosc() && _dom.binary(AWartosc); }
+    bool start_object(std::size_t ARozmiar)
+    {
+        Wartosc();
+        _stos.push_back({false, {}, 0});
+        return _dom.start_object(ARozmiar);
+    }
+    bool key(string_t &AKlucz)
+    {
+        _stos.back().Klucz = AKlucz;
+        return _dom.key(AKlucz);
+    }
+    bool end_object()
+    {
+        _stos.pop_back();
+        return _dom.end_object();
+    }
+    bool start_array(std::size_t ARozmiar)
+    {
+        Wartosc();
+        _stos.push_back({true, {}, 0});
+        return _dom.start_array(ARozmiar);
+    }
+    bool end_array()
+    {
+        _stos.pop_back();
+        return _dom.end_array();
+    }
+    template <class TWyjatek>
+    bool parse_error(std::size_t, const std::string &, const TWyjatek &AWyjatek)
+    {
+        // 406: a number literal beyond the range of a double.
+        if (AWyjatek.id == 406 && !_stos.empty()) {
+            // "Plaszczyzna", "Punkty[0]", "X": an array position joins the key before it.
+            QStringList czesci;
+            for (size_t i = 0; i < _stos.size(); ++i) {
+                const TPoziom &p = _stos[i];
+                if (!p.Tablica) {
+                    czesci.append(QString::fromStdString(p.Klucz));
+                    continue;
+                }
+                // The failing number of the innermost array has not been counted
+                // yet; every outer array already counts the value being read.
+                const size_t indeks = i + 1 == _stos.size() ? p.Licznik : p.Licznik - 1;
+                const QString poprzedni = czesci.isEmpty() ? QString() : czesci.takeLast();
+                czesci.append(::Element(poprzedni, indeks));
+            }
+            PozaZakresem(czesci.last(), czesci.join(QLatin1Char('.')));
+        }
+        throw EBladStanu(QStringLiteral("Błąd danych rysunku: to nie jest poprawny dokument JSON (%1)")
+                             .arg(QString::fromUtf8(AWyjatek.what())));
+    }
+
+private:
+    struct TPoziom
+    {
+        bool Tablica;
+        std::string Klucz;
+        size_t Licznik;
+    };
+
+    // A value starts: inside an array it takes the next position.
+    bool Wartosc()
+    {
+        if (!_stos.empty() && _stos.back().Tablica)
+            ++_stos.back().Licznik;
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<ordered_json> _dom;
+    std::vector<TPoziom> _stos;
+};
+
+} // namespace
+
+TWczytywaczStanu::TWczytywaczStanu(QByteArray ADane) : _dane(UsunBom(ADane)) {}
+
+std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
+{
+    ordered_json dokument;
+    TParserZeSciezka parser(dokument);
+    ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &parser);
+    if (!dokument.is_object())
+        throw EBladStanu(QStringLiteral("Błąd danych rysunku: dokument nie jest obiektem stanu widoku"));
+    return CzytajStanWidoku(nullptr, TWartosc{dokument, QString(), QString()}, 0);
+}
+
+std::unique_ptr<TElement> TWczytywaczStanu::ZwrocElement(TElement *ARodzic, const ordered_json &ADane) const
+{
+    if (!ADane.is_object())
+        throw EBladStanu(QStringLiteral("Błąd danych rysunku: element nie jest obiektem"));
+    return CzytajElement(ARodzic, TWartosc{ADane, QString(), QString()}, false);
+}

@@ -1,0 +1,184 @@
+#include "persistence/TZapisywaczStanu.h"
+
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TStanPodgladu.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+
+#include <charconv>
+#include <cmath>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// A text that could not be read back must never be written: a save that
+// "succeeds" with null in place of a number loses the drawing at the next load.
+double Skonczona(double AWartosc, const char *AKlucz)
+{
+    if (!std::isfinite(AWartosc))
+        throw EBlad(QStringLiteral("Nie można zapisać rysunku: wartość „%1” nie jest liczbą skończoną")
+                        .arg(QLatin1String(AKlucz)));
+    return AWartosc;
+}
+
+// A single-precision coordinate as the shortest decimal that reads back to the
+// same single, so the text stays short ("0.1", not "0.10000000149011612") and
+// write -> read -> write repeats it exactly.
+double JakoLiczba(float AWartosc, const char *AKlucz)
+{
+    Skonczona(AWartosc, AKlucz);
+    char bufor[64];
+    const auto wynik = std::to_chars(bufor, bufor + sizeof bufor, AWartosc);
+    double d = 0;
+    if (wynik.ec == std::errc() && std::from_chars(bufor, wynik.ptr, d).ec == std::errc() &&
+        static_cast<float>(d) == AWartosc)
+        return d;
+    return static_cast<double>(AWartosc);
+}
+
+ordered_json Punkt(TPoint2 APunkt)
+{
+    ordered_json p = ordered_json::object();
+    p["X"] = JakoLiczba(APunkt.X, "X");
+    p["Y"] = JakoLiczba(APunkt.Y, "Y");
+    return p;
+}
+
+ordered_json Punkty(const TListaPunktow &APunkty)
+{
+    ordered_json tablica = ordered_json::array();
+    for (const TPoint2 &p : APunkty)
+        tablica.push_back(Punkt(p));
+    return tablica;
+}
+
+// Name, colour and points: every element object starts with these.
+void WspolneKlucze(const TElement &AElement, ordered_json &AWynik)
+{
+    AWynik = ordered_json::object();
+    AWynik["Nazwa"] = AElement.ZwrocNazwe().toStdString();
+    AWynik["Kolor"] = AElement.Kolor();
+    AWynik["Punkty"] = Punkty(*AElement.Punkty());
+}
+
+void KluczePola(const TElementWIelokat &AElement, ordered_json &AWynik)
+{
+    WspolneKlucze(AElement, AWynik);
+    AWynik["OdejmujMnie"] = AElement.OdejmujMnie();
+}
+
+} // namespace
+
+void TZapisywaczStanu::OdwiedzStanWidoku(TStanWidoku &AStan, ordered_json &AWynik)
+{
+    AWynik = ordered_json::object();
+    AWynik["Typ"] = TTO_StanWidoku;
+    ordered_json podglad;
+    AStan.StanPodgladu->Akceptuj(*this, podglad);
+    AWynik["StanPodgladu"] = std::move(podglad);
+    if (!AStan.Plaszczyzna)
+        throw EBlad(QStringLiteral("Nie można zapisać rysunku: widok nie ma planu"));
+    ordered_json plan;
+    AStan.Plaszczyzna->Akceptuj(*this, plan);
+    AWynik["Plaszczyzna"] = std::move(plan);
+    AWynik["GestoscSiatki"] = Skonczona(AStan.GestoscSiatki, "GestoscSiatki");
+    // Nested plans travel in their own view states, in the order of the child list.
+    ordered_json podStany = ordered_json::array();
+    for (TElement *e : AStan.Plaszczyzna->Podelementy())
+        if (auto *plan = dynamic_cast<TElementPlaszczyzna *>(e)) {
+            ordered_json stan;
+            plan->StanWidoku().Akceptuj(*this, stan);
+            podStany.push_back(std::move(stan));
+        }
+    AWynik["PodStany"] = std::move(podStany);
+}
+
+void TZapisywaczStanu::OdwiedzStanPodgladu(TStanPodgladu &AStan, ordered_json &AWynik)
+{
+    AWynik = ordered_json::object();
+    AWynik["Typ"] = TTO_StanPodgladu;
+    AWynik["Skala"] = Skonczona(AStan.Skala, "Skala");
+    AWynik["Rotacja"] = Skonczona(static_cast<double>(AStan.Rotacja), "Rotacja");
+    AWynik["Przesuniecie"] = Punkt(AStan.Przesuniecie);
+}
+
+void TZapisywaczStanu::OdwiedzPlaszczyzne(TElementPlaszczyzna &AElement, ordered_json &AWynik)
+{
+    KluczePola(AElement, AWynik);
+    AWynik["Typ"] = TTO_Plaszczyzna;
+    // A calibration ruler still being drawn (one point) is not kept.
+    if (AElement.LinijkaH() && AElement.LinijkaH()->LiczbaPunktow() == 2) {
+        ordered_json linijka;
+        AElement.LinijkaH()->Akceptuj(*this, linijka);
+        AWynik["LinijkaH"] = std::move(linijka);
+    }
+    if (AElement.LinijkaV() && AElement.LinijkaV()->LiczbaPunktow() == 2) {
+        ordered_json linijka;
+        AElement.LinijkaV()->Akceptuj(*this, linijka);
+        AWynik["LinijkaV"] = std::move(linijka);
+    }
+    ordered_json podelementy = ordered_json::array();
+    for (TElement *e : AElement.Podelementy()) {
+        if (dynamic_cast<TElementLinijkaKalibracyjna *>(e) || dynamic_cast<TElementPlaszczyzna *>(e) ||
+            e->LiczbaPunktow() == 0)
+            continue;
+        ordered_json element;
+        e->Akceptuj(*this, element);
+        podelementy.push_back(std::move(element));
+    }
+    AWynik["PunktyPrzeksztalcenia"] = Punkty(*AElement.Przeksztalcenie().Punkty());
+    AWynik["Podelementy"] = std::move(podelementy);
+}
+
+void TZapisywaczStanu::OdwiedzProstokat(TElementProstokat &AElement, ordered_json &AWynik)
+{
+    KluczePola(AElement, AWynik);
+    AWynik["Typ"] = TTO_Prostokat;
+}
+
+void TZapisywaczStanu::OdwiedzWielokat(TElementWIelokat &AElement, ordered_json &AWynik)
+{
+    KluczePola(AElement, AWynik);
+    AWynik["Typ"] = TTO_Wielokat;
+}
+
+void TZapisywaczStanu::OdwiedzLinijkeKalibracyjna(TElementLinijkaKalibracyjna &AElement, ordered_json &AWynik)
+{
+    WspolneKlucze(AElement, AWynik);
+    AWynik["Typ"] = TTO_LinijkaKalibracyjna;
+    AWynik["TypLinijki"] = static_cast<int>(AElement.TypLinijki());
+    AWynik["Wartosc"] = Punkt(AElement.Wartosc());
+}
+
+void TZapisywaczStanu::OdwiedzLinijke(TElementLinijka &AElement, ordered_json &AWynik)
+{
+    WspolneKlucze(AElement, AWynik);
+    AWynik["Typ"] = TTO_Linijka;
+}
+
+void TZapisywaczStanu::OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement, ordered_json &AWynik)
+{
+    WspolneKlucze(AElement, AWynik);
+    AWynik["Typ"] = TTO_LinijkaObrotowa;
+    AWynik["TypLinijkiObrotowej"] = static_cast<int>(AElement.TypLinijkiObrotowej());
+}
+
+void TZapisywaczStanu::OdwiedzLamana(TElementProstaLamana &AElement, ordered_json &AWynik)
+{
+    WspolneKlucze(AElement, AWynik);
+    AWynik["Typ"] = TTO_Lamana;
+}
+
+ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
+{
+    TZapisywaczStanu zapisywacz;
+    ordered_json wynik;
+    AObiekt.Akceptuj(zapisywacz, wynik);
+    return wynik;
+}
+
+std::string TZapisywaczStanu::ZapiszTekst(TStanWidoku &AStan) { return Zapisz(AStan).dump(); }

@@ -1,0 +1,44 @@
+#pragma once
+// Writes a drawing as JSON: a view state with its preview state, its plan, the
+// plan's figures and, recursively, the view state of every nested plan. Any
+// single element can be written on its own too (the element clipboard keeps
+// one this way). Keys stand in a fixed order; the reader looks them up by name.
+#include "drawing/TWizytator.h"
+
+#include <nlohmann/json.hpp>
+
+class TElement;
+
+class TZapisywaczStanu : public TWizytator
+{
+public:
+    // Each visit replaces AWynik with a new object describing the visited one.
+    void OdwiedzStanWidoku(TStanWidoku &AStan, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzStanPodgladu(TStanPodgladu &AStan, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzPlaszczyzne(TElementPlaszczyzna &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzProstokat(TElementProstokat &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzWielokat(TElementWIelokat &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzLinijkeKalibracyjna(TElementLinijkaKalibracyjna &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzLinijke(TElementLinijka &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzLamana(TElementProstaLamana &AElement, nlohmann::ordered_json &AWynik) override;
+
+    // Shorthands: the object of one visitable, and the compact text of a whole
+    // view state tree (what a project stores).
+    static nlohmann::ordered_json Zapisz(TWizytowalny &AObiekt);
+    static std::string ZapiszTekst(TStanWidoku &AStan);
+};
+
+// Kind codes of the stored objects.
+enum TTypObiektu : int
+{
+    TTO_StanWidoku = 0,
+    TTO_StanPodgladu = 1,
+    TTO_Plaszczyzna = 2,
+    TTO_Linijka = 3,
+    TTO_LinijkaKalibracyjna = 4,
+    TTO_Prostokat = 5,
+    TTO_Wielokat = 6,
+    TTO_LinijkaObrotowa = 7,
+    TTO_Lamana = 8,
+};

@@ -1,0 +1,540 @@
+// The drawing state document: what is written for every kind of object, how
+// a whole drawing comes back, and how damaged documents are refused.
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TStanPodgladu.h"
+#include "drawing/TStanWidoku.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "persistence/PlikiTekstowe.h"
+#include "persistence/TWczytywaczStanu.h"
+#include "persistence/TWmr.h"
+#include "persistence/TZapisywaczStanu.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <gtest/gtest.h>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+template <class T>
+T *Dodaj(TElementPlaszczyzna &APlan, std::vector<TPoint2> APunkty, T *AElement)
+{
+    for (const TPoint2 &p : APunkty)
+        AElement->Punkty()->Add(p);
+    APlan.Podelementy().Add(AElement);
+    return AElement;
+}
+
+TElementLinijkaKalibracyjna *Kalibracyjna(TElementPlaszczyzna &APlan, std::uint8_t ATyp, std::vector<TPoint2> APunkty,
+                                          TPoint2 AWartosc)
+{
+    auto *l = new TElementLinijkaKalibracyjna(&APlan);
+    for (const TPoint2 &p : APunkty)
+        l->Punkty()->Add(p);
+    l->UstawTypLinijki(ATyp);
+    l->UstawWartosc(AWartosc);
+    if (ATyp == 0)
+        APlan.UstawLinijkeH(l);
+    else
+        APlan.UstawLinijkeV(l);
+    return l;
+}
+
+// A plan over the given corners of its parent's space, with the default
+// rectangle of those corners as its own space.
+TElementPlaszczyzna *Plan(TElementPlaszczyzna *ARodzic, std::vector<TPoint2> ANaroza, const QString &ANazwa)
+{
+    auto *plan = new TElementPlaszczyzna(ARodzic);
+    for (const TPoint2 &p : ANaroza)
+        plan->Punkty()->Add(p);
+    plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), true);
+    plan->UstawNazwe(ANazwa);
+    if (ARodzic)
+        ARodzic->Podelementy().Add(plan);
+    return plan;
+}
+
+// A drawing with every kind of element, subtracting figures, calibration and
+// levelling rulers, grid spacings and plans nested two levels deep.
+struct TRysunek
+{
+    std::unique_ptr<TElementPlaszczyzna> Korzen;
+    TElementLinijkaObrotowa *DoPoziomu = nullptr;
+    TElementLinijkaObrotowa *DoPionu = nullptr;
+
+    TRysunek()
+    {
+        TElement::UstawLicznikElementow(1);
+        Korzen.reset(Plan(nullptr, {{0, 900}, {0, 0}, {1200, 0}, {1200, 900}}, QStringLiteral("Plan #1")));
+        Korzen->Przeksztalcenie().UstawPunkty(Korzen->Punkty()->Kopia());
+        Korzen->Przeksztalcenie().Prostuj(*Korzen->Punkty(), *Korzen->Przeksztalcenie().Punkty(), false);
+        TStanWidoku &stan = Korzen->StanWidoku();
+        stan.GestoscSiatki = 0.25;
+        stan.StanPodgladu->Skala = 0.7312;
+        stan.StanPodgladu->Rotacja = 0.1234567890123L;
+        stan.StanPodgladu->Przesuniecie = {-12.5f, 33.1f};
+        Kalibracyjna(*Korzen, 0, {{10, 20}, {610.5f, 20}}, {6, 0});
+        Kalibracyjna(*Korzen, 1, {{10, 20}, {10, 470}}, {0, 4.5f});
+
+        Dodaj(*Korzen, {{1, 2}, {301.25f, 402}}, new TElementLinijka(Korzen.get()));
+        auto *pokoj = Dodaj(*Korzen, {{100, 400}, {100, 100}, {500, 100}, {500, 400}},
+                            new TElementProstokat(Korzen.get()));
+        pokoj->UstawNazwe(QStringLiteral("Salon \"duży\" – ściany"));
+        auto *otwor = Dodaj(*Korzen, {{200, 300}, {200, 200}, {300, 200}, {300, 300}},
+                            new TElementProstokat(Korzen.get()));
+        otwor->UstawOdejmujMnie(true);
+        Dodaj(*Korzen, {{600, 600}, {700, 600}, {650, 700}}, new TElementWIelokat(Korzen.get())); // triangle
+        auto *wielokat = Dodaj(*Korzen, {{0, 0}, {50, 0}, {50, 50}, {25, 75}, {0, 50}},
+                               new TElementWIelokat(Korzen.get()));
+        wielokat->UstawOdejmujMnie(true);
+        wielokat->UstawKolor(0x12345678u);
+        Dodaj(*Korzen, {{5, 5}, {15, 25}, {45, 5}, {0.001f, 1e-7f}}, new TElementProstaLamana(Korzen.get()));
+        DoPoziomu = Dodaj(*Korzen, {{0, 0}, {10, -10}}, new TElementLinijkaObrotowa(Korzen.get(), 0));
+        DoPoziomu->PrzeliczCel();
+        DoPionu = Dodaj(*Korzen, {{100, 100}, {110, 110}}, new TElementLinijkaObrotowa(Korzen.get(), 1));
+        DoPionu->PrzeliczCel();
+
+        // Middle plan with its own rulers and a plan inside it.
+        TElementPlaszczyzna *srodkowy =
+            Plan(Korzen.get(), {{700, 500}, {720, 100}, {1100, 120}, {1080, 520}}, QStringLiteral("Piętro"));
+        srodkowy->StanWidoku().GestoscSiatki = 2;
+        srodkowy->StanWidoku().StanPodgladu->Skala = 3.5;
+        Kalibracyjna(*srodkowy, 0, {{0, 0}, {1200, 0}}, {12, 0});
+        Kalibracyjna(*srodkowy, 1, {{0, 0}, {0, 900}}, {0, 9});
+        Dodaj(*srodkowy, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}, new TElementWIelokat(srodkowy));
+        TElementPlaszczyzna *wewnetrzny =
+            Plan(srodkowy, {{100, 800}, {100, 100}, {900, 100}, {900, 800}}, QStringLiteral("Plan wewnętrzny"));
+        wewnetrzny->UstawOdejmujMnie(true);
+        Dodaj(*wewnetrzny, {{1, 1}, {2, 2}}, new TElementLinijka(wewnetrzny));
+        // A second nested plan of the root with nothing inside.
+        Plan(Korzen.get(), {{10, 890}, {10, 800}, {100, 800}, {100, 890}}, QStringLiteral("Pusty"));
+    }
+};
+
+std::unique_ptr<TElementPlaszczyzna> Wczytaj(const std::string &ATekst)
+{
+    return TWczytywaczStanu(ATekst).ZwrocStan();
+}
+
+// The message of the load's failure, or empty when the text loaded.
+QString BladWczytania(const std::string &ATekst)
+{
+    try {
+        Wczytaj(ATekst);
+    } catch (const EBladStanu &e) {
+        return e.Komunikat();
+    }
+    return {};
+}
+
+std::string Zapisz(TElementPlaszczyzna &AKorzen) { return TZapisywaczStanu::ZapiszTekst(AKorzen.StanWidoku()); }
+
+template <class T>
+std::vector<T *> Dzieci(const TElementPlaszczyzna &APlan)
+{
+    std::vector<T *> wynik;
+    for (TElement *e : APlan.Podelementy())
+        if (auto *t = dynamic_cast<T *>(e))
+            wynik.push_back(t);
+    return wynik;
+}
+
+} // namespace
+
+TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
+{
+    TElement::UstawLicznikElementow(7);
+    TElementPlaszczyzna plan(nullptr);
+    plan.UstawKolor(0xFFFF0000u);
+    for (TPoint2 p : {TPoint2{0, 9}, TPoint2{0, 0}, TPoint2{12, 0}, TPoint2{12, 9}})
+        plan.Punkty()->Add(p);
+    plan.Przeksztalcenie().Prostuj(*plan.Punkty(), *plan.Przeksztalcenie().Punkty(), true);
+    auto *h = Kalibracyjna(plan, 0, {{0, 0}, {600, 0}}, {6, 0});
+    auto *v = Kalibracyjna(plan, 1, {{0, 0}, {0, 0.1f}}, {0, 4.5f});
+    auto *trojkat = Dodaj(plan, {{0, 0}, {3, 0}, {0, 4}}, new TElementWIelokat(&plan));
+    trojkat->UstawKolor(0xFFC10FAEu);
+    Dodaj(plan, {}, new TElementWIelokat(&plan)); // no points: left out
+    Plan(&plan, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}, QStringLiteral("W środku")); // travels in PodStany
+    auto *prostokat = Dodaj(plan, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, new TElementProstokat(&plan));
+    prostokat->UstawOdejmujMnie(true);
+    prostokat->UstawKolor(0);
+    auto *lamana = Dodaj(plan, {{-1.5f, 2}}, new TElementProstaLamana(&plan));
+    auto *linijka = Dodaj(plan, {{0.1f, 0}, {3e-5f, 1e20f}}, new TElementLinijka(&plan));
+    auto *obrotowa = Dodaj(plan, {{0, 0}, {0, 5}}, new TElementLinijkaObrotowa(&plan, 1));
+
+    const std::string trojkatJson =
+        R"({"Nazwa":"Trójkąt #8","Kolor":4290842542,"Punkty":[{"X":0.0,"Y":0.0},{"X":3.0,"Y":0.0},)"
+        R"({"X":0.0,"Y":4.0}],"OdejmujMnie":false,"Typ":6})";
+    const std::string prostokatJson =
+        R"({"Nazwa":"Prostokąt #11","Kolor":0,"Punkty":[{"X":0.0,"Y":1.0},{"X":0.0,"Y":0.0},{"X":1.0,"Y":0.0},)"
+        R"({"X":1.0,"Y":1.0}],"OdejmujMnie":true,"Typ":5})";
+    const std::string hJson = R"({"Nazwa":"Poziom","Kolor":4294967295,"Punkty":[{"X":0.0,"Y":0.0},{"X":600.0,"Y":0.0}],)"
+                              R"("Typ":4,"TypLinijki":0,"Wartosc":{"X":6.0,"Y":0.0}})";
+    const std::string vJson = R"({"Nazwa":"Pion","Kolor":4294967295,"Punkty":[{"X":0.0,"Y":0.0},{"X":0.0,"Y":0.1}],)"
+                              R"("Typ":4,"TypLinijki":1,"Wartosc":{"X":0.0,"Y":4.5}})";
+    h->UstawKolor(0xFFFFFFFFu);
+    v->UstawKolor(0xFFFFFFFFu);
+    const std::string lamanaJson = R"({"Nazwa":"Łamana #12","Kolor":4294901760,"Punkty":[{"X":-1.5,"Y":2.0}],"Typ":8})";
+    const std::string linijkaJson = R"({"Nazwa":"Linijka #13","Kolor":4294901888,"Punkty":[{"X":0.1,"Y":0.0},)"
+                                    R"({"X":3e-05,"Y":1e+20}],"Typ":3})";
+    const std::string obrotowaJson = R"({"Nazwa":"Do pionu #14","Kolor":4294901760,"Punkty":[{"X":0.0,"Y":0.0},)"
+                                     R"({"X":0.0,"Y":5.0}],"Typ":7,"TypLinijkiObrotowej":1})";
+    const std::string planJson =
+        R"({"Nazwa":"Plan #7","Kolor":4294901760,"Punkty":[{"X":0.0,"Y":9.0},{"X":0.0,"Y":0.0},{"X":12.0,"Y":0.0},)"
+        R"({"X":12.0,"Y":9.0}],"OdejmujMnie":false,"Typ":2,"LinijkaH":)" +
+        hJson + R"(,"LinijkaV":)" + vJson +
+        R"(,"PunktyPrzeksztalcenia":[{"X":0.0,"Y":900.0},{"X":0.0,"Y":0.0},{"X":1200.0,"Y":0.0},{"X":1200.0,"Y":900.0}],)"
+        R"("Podelementy":[)" +
+        trojkatJson + "," + prostokatJson + "," + lamanaJson + "," + linijkaJson + "," + obrotowaJson + "]}";
+    const std::string wSrodkuJson = R"({"Typ":0,"StanPodgladu":{"Typ":1,"Skala":1.0,"Rotacja":0.0,)"
+                                    R"("Przesuniecie":{"X":0.0,"Y":0.0}},"Plaszczyzna":)";
+
+    const struct
+    {
+        const char *Nazwa;
+        TWizytowalny *Obiekt;
+        std::string Oczekiwany;
+    } przypadki[] = {
+        {"trójkąt z nazwą automatyczną", trojkat, trojkatJson},
+        {"prostokąt odejmowany", prostokat, prostokatJson},
+        {"linijka kalibracyjna pozioma", h, hJson},
+        {"linijka kalibracyjna pionowa", v, vJson},
+        {"łamana", lamana, lamanaJson},
+        {"linijka", linijka, linijkaJson},
+        {"linijka obrotowa", obrotowa, obrotowaJson},
+        {"plan", &plan, planJson},
+    };
+    for (const auto &p : przypadki)
+        EXPECT_EQ(TZapisywaczStanu::Zapisz(*p.Obiekt).dump(), p.Oczekiwany) << p.Nazwa;
+
+    // The view state: preview, plan, grid, then the nested plan's own view state.
+    const std::string stan = TZapisywaczStanu::ZapiszTekst(plan.StanWidoku());
+    EXPECT_EQ(stan.rfind(wSrodkuJson + planJson + R"(,"GestoscSiatki":1.0,"PodStany":[)" + wSrodkuJson, 0), 0u) << stan;
+    EXPECT_NE(stan.find(R"("Nazwa":"W środku")"), std::string::npos);
+    const std::string koniec = R"("Podelementy":[]},"GestoscSiatki":1.0,"PodStany":[]}]})";
+    EXPECT_TRUE(stan.ends_with(koniec)) << stan;
+}
+
+TEST(StanRysunku, CalyRysunekWracaTakiSamIZapisujeSieTymSamymTekstem)
+{
+    TRysunek rysunek;
+    const std::string tekst = Zapisz(*rysunek.Korzen);
+    const auto wczytany = Wczytaj(tekst);
+    ASSERT_TRUE(wczytany);
+    EXPECT_EQ(Zapisz(*wczytany), tekst);
+
+    // The root view with its preview; fields that are not stored are those of a new view.
+    const TStanWidoku &stan = wczytany->StanWidoku();
+    EXPECT_EQ(stan.Plaszczyzna, wczytany.get());
+    EXPECT_EQ(wczytany->Rodzic(), nullptr);
+    EXPECT_DOUBLE_EQ(stan.GestoscSiatki, 0.25);
+    EXPECT_DOUBLE_EQ(stan.StanPodgladu->Skala, 0.7312);
+    EXPECT_EQ(stan.StanPodgladu->Rotacja, static_cast<long double>(static_cast<double>(0.1234567890123L)));
+    EXPECT_EQ(stan.StanPodgladu->Przesuniecie, (TPoint2{-12.5f, 33.1f}));
+    EXPECT_EQ(stan.StanPodgladu->Poczatek, (TPoint2{0, 155}));
+    EXPECT_TRUE(stan.StanPodgladu->DoDopasowania);
+    EXPECT_EQ(stan.Tryb, 0);
+    EXPECT_EQ(stan.Zaznaczony, nullptr);
+    EXPECT_TRUE(stan.Bitmapa.isNull());
+
+    // Calibration: the plan is measured again.
+    ASSERT_TRUE(wczytany->LinijkaH() && wczytany->LinijkaV());
+    EXPECT_EQ(wczytany->LinijkaH()->Rodzic(), wczytany.get());
+    EXPECT_TRUE(wczytany->CzyZwymiarowana());
+    EXPECT_DOUBLE_EQ(wczytany->SkalaX(), rysunek.Korzen->SkalaX());
+    EXPECT_EQ(*wczytany->Przeksztalcenie().Punkty(), *rysunek.Korzen->Przeksztalcenie().Punkty());
+
+    // Figures in order, then the nested plans, then the two rulers.
+    const auto figury = Dzieci<TElement>(*wczytany);
+    ASSERT_EQ(figury.size(), 12u);
+    EXPECT_NE(dynamic_cast<TElementProstokat *>(figury[1]), nullptr);
+    EXPECT_EQ(figury[1]->ZwrocNazwe(), QStringLiteral("Salon \"duży\" – ściany"));
+    EXPECT_TRUE(static_cast<TElementWIelokat *>(figury[2])->OdejmujMnie());
+    EXPECT_EQ(figury[4]->Kolor(), 0x12345678u);
+    for (TElement *e : figury)
+        EXPECT_EQ(e->Rodzic(), wczytany.get());
+
+    // Levelling rulers get their target back from their points.
+    const auto obrotowe = Dzieci<TElementLinijkaObrotowa>(*wczytany);
+    ASSERT_EQ(obrotowe.size(), 2u);
+    EXPECT_EQ(obrotowe[0]->TypLinijkiObrotowej(), 0);
+    EXPECT_EQ(obrotowe[0]->PunktDocelowy(), rysunek.DoPoziomu->PunktDocelowy());
+    EXPECT_NEAR(obrotowe[0]->PunktDocelowy().X, 14.142, 0.001);
+    EXPECT_EQ(obrotowe[1]->PunktDocelowy(), rysunek.DoPionu->PunktDocelowy());
+    EXPECT_EQ(obrotowe[1]->KatAnimacji(), rysunek.DoPionu->KatLinijki());
+
+    // Nested plans: the inner one hangs under the middle one, with its own view state.
+    const auto plany = Dzieci<TElementPlaszczyzna>(*wczytany);
+    ASSERT_EQ(plany.size(), 2u);
+    TElementPlaszczyzna *srodkowy = plany[0];
+    EXPECT_EQ(srodkowy->ZwrocNazwe(), QStringLiteral("Piętro"));
+    EXPECT_EQ(srodkowy->StanWidoku().Plaszczyzna, srodkowy);
+    EXPECT_DOUBLE_EQ(srodkowy->StanWidoku().GestoscSiatki, 2.0);
+    EXPECT_DOUBLE_EQ(srodkowy->StanWidoku().StanPodgladu->Skala, 3.5);
+    EXPECT_TRUE(srodkowy->CzyZwymiarowana());
+    const auto wewnetrzne = Dzieci<TElementPlaszczyzna>(*srodkowy);
+    ASSERT_EQ(wewnetrzne.size(), 1u);
+    EXPECT_EQ(wewnetrzne[0]->ZwrocNazwe(), QStringLiteral("Plan wewnętrzny"));
+    EXPECT_EQ(wewnetrzne[0]->Rodzic(), srodkowy);
+    EXPECT_TRUE(wewnetrzne[0]->OdejmujMnie());
+    EXPECT_EQ(wewnetrzne[0]->Podelementy().Count(), 1);
+    EXPECT_TRUE(Dzieci<TElementPlaszczyzna>(*plany[1]).empty());
+    EXPECT_TRUE(plany[1]->Podelementy().CzyPusta());
+
+    // In the text the inner plan stands in the middle plan's PodStany, not the root's.
+    const ordered_json j = ordered_json::parse(tekst);
+    ASSERT_EQ(j["PodStany"].size(), 2u);
+    EXPECT_EQ(j["PodStany"][0]["PodStany"][0]["Plaszczyzna"]["Nazwa"], "Plan wewnętrzny");
+    EXPECT_EQ(j["PodStany"][1]["PodStany"], ordered_json::array());
+    EXPECT_EQ(j["PodStany"][1]["Plaszczyzna"]["Podelementy"], ordered_json::array());
+}
+
+TEST(StanRysunku, PrzypadkiBrzegowe)
+{
+    TElement::UstawLicznikElementow(5);
+    auto korzen = std::unique_ptr<TElementPlaszczyzna>(Plan(nullptr, {{0, 10}, {0, 0}, {10, 0}, {10, 10}}, QStringLiteral("K")));
+    // A horizontal ruler still being drawn, a complete vertical one.
+    Kalibracyjna(*korzen, 0, {{1, 1}}, {3, 0});
+    Kalibracyjna(*korzen, 1, {{1, 1}, {1, 5}}, {0, 2});
+    auto *trojkat = Dodaj(*korzen, {{0, 0}, {3, 0}, {0, 4}}, new TElementWIelokat(korzen.get()));
+    Dodaj(*korzen, {}, new TElementWIelokat(korzen.get()));
+    Dodaj(*korzen, {}, new TElementLinijka(korzen.get()));
+    const QString nazwa = trojkat->ZwrocNazwe();
+    ASSERT_TRUE(nazwa.startsWith(QStringLiteral("Trójkąt #")));
+
+    const std::string tekst = Zapisz(*korzen);
+    EXPECT_EQ(tekst.find("LinijkaH"), std::string::npos);
+    auto wczytany = Wczytaj(tekst);
+    EXPECT_EQ(wczytany->LinijkaH(), nullptr);
+    ASSERT_NE(wczytany->LinijkaV(), nullptr);
+    EXPECT_EQ(wczytany->LinijkaV()->ZwrocNazwe(), QStringLiteral("Pion"));
+    // Empty figures are gone; the triangle keeps its name even with a fourth point.
+    ASSERT_EQ(wczytany->Elementy().Count(), 1);
+    TElement *w = wczytany->Elementy()[0];
+    EXPECT_EQ(w->ZwrocNazwe(), nazwa);
+    w->DodajPunkt({5, 5});
+    EXPECT_EQ(w->ZwrocNazwe(), nazwa);
+
+    // The grid spacing may be missing or null; extra keys are ignored; a
+    // byte-order mark in front is skipped.
+    ordered_json j = ordered_json::parse(tekst);
+    j["GestoscSiatki"] = 7.5;
+    EXPECT_DOUBLE_EQ(Wczytaj(j.dump())->StanWidoku().GestoscSiatki, 7.5);
+    j["GestoscSiatki"] = nullptr;
+    j["Nieznany"] = {1, 2};
+    j["Plaszczyzna"]["Podelementy"][0]["Dodatek"] = "x";
+    EXPECT_DOUBLE_EQ(Wczytaj(j.dump())->StanWidoku().GestoscSiatki, 1.0);
+    j.erase("GestoscSiatki");
+    const QByteArray zBom = DodajBom(QByteArray::fromStdString(j.dump()));
+    EXPECT_DOUBLE_EQ(TWczytywaczStanu(zBom).ZwrocStan()->StanWidoku().GestoscSiatki, 1.0);
+
+    // Kinds that do not belong in a plan's list are skipped there without a word.
+    ordered_json &lista = j["Plaszczyzna"]["Podelementy"];
+    const ordered_json wzor = lista[0];
+    for (int typ : {0, 1, 2, 4, 9, -1}) {
+        ordered_json e = wzor;
+        e["Typ"] = typ;
+        lista.push_back(e);
+    }
+    EXPECT_EQ(Wczytaj(j.dump())->Podelementy().Count(), 2); // the triangle and the vertical ruler
+}
+
+TEST(StanRysunku, ZwrocElementBudujeJedenElementBezWstawiania)
+{
+    TRysunek rysunek;
+    TWczytywaczStanu czytnik;
+    for (TElement *e : rysunek.Korzen->Podelementy()) {
+        if (dynamic_cast<TElementPlaszczyzna *>(e))
+            continue;
+        const ordered_json zapis = TZapisywaczStanu::Zapisz(*e);
+        const std::unique_ptr<TElement> nowy = czytnik.ZwrocElement(rysunek.Korzen.get(), zapis);
+        ASSERT_TRUE(nowy) << zapis.dump();
+        EXPECT_EQ(typeid(*nowy), typeid(*e));
+        EXPECT_EQ(nowy->Rodzic(), rysunek.Korzen.get());
+        EXPECT_FALSE(rysunek.Korzen->Podelementy().Contains(nowy.get()));
+        EXPECT_EQ(TZapisywaczStanu::Zapisz(*nowy), zapis);
+    }
+    // A plan and unknown kinds give nothing.
+    ordered_json plan = TZapisywaczStanu::Zapisz(*rysunek.Korzen);
+    EXPECT_EQ(czytnik.ZwrocElement(rysunek.Korzen.get(), plan), nullptr);
+    plan["Typ"] = 42;
+    EXPECT_EQ(czytnik.ZwrocElement(rysunek.Korzen.get(), plan), nullptr);
+    EXPECT_THROW(czytnik.ZwrocElement(rysunek.Korzen.get(), ordered_json::array()), EBladStanu);
+}
+
+TEST(StanRysunku, UszkodzonyDokumentNazywaKluczINicNieZostawia)
+{
+    const std::string wzor = Zapisz(*TRysunek().Korzen);
+    using J = ordered_json;
+    const auto usun = [](const char *AWskaznik) {
+        return [AWskaznik](J &AJ) {
+            const J::json_pointer w(AWskaznik);
+            AJ[w.parent_pointer()].erase(w.back());
+        };
+    };
+    const auto ustaw = [](const char *AWskaznik, J AWartosc) {
+        return [AWskaznik, AWartosc](J &AJ) { AJ[J::json_pointer(AWskaznik)] = AWartosc; };
+    };
+    const char *const gleboki = "/PodStany/0/PodStany/0/Plaszczyzna/Podelementy/0/Punkty/1";
+    const struct
+    {
+        std::function<void(J &)> Zmiana;
+        const char *Sciezka; // expected in the message
+    } przypadki[] = {
+        // Missing keys, from the top down to a point deep in a nested plan.
+        {usun("/PodStany"), "„PodStany” (PodStany)"},
+        {usun("/StanPodgladu"), "„StanPodgladu”"},
+        {usun("/StanPodgladu/Przesuniecie"), "„Przesuniecie” (StanPodgladu.Przesuniecie)"},
+        {usun("/StanPodgladu/Skala"), "„Skala”"},
+        {usun("/StanPodgladu/Rotacja"), "„Rotacja”"},
+        {usun("/Plaszczyzna"), "„Plaszczyzna”"},
+        {usun("/Plaszczyzna/Punkty"), "(Plaszczyzna.Punkty)"},
+        {usun("/Plaszczyzna/OdejmujMnie"), "„OdejmujMnie”"},
+        {usun("/Plaszczyzna/PunktyPrzeksztalcenia"), "„PunktyPrzeksztalcenia”"},
+        {usun("/Plaszczyzna/Podelementy"), "„Podelementy”"},
+        {usun("/Plaszczyzna/LinijkaH/Wartosc"), "(Plaszczyzna.LinijkaH.Wartosc)"},
+        {usun("/Plaszczyzna/LinijkaV/TypLinijki"), "„TypLinijki”"},
+        {usun("/Plaszczyzna/Podelementy/3/Nazwa"), "(Plaszczyzna.Podelementy[3].Nazwa)"},
+        {usun("/Plaszczyzna/Podelementy/2/Kolor"), "„Kolor”"},
+        {usun("/Plaszczyzna/Podelementy/4/Typ"), "(Plaszczyzna.Podelementy[4].Typ)"},
+        {usun("/Plaszczyzna/Podelementy/6/TypLinijkiObrotowej"), "„TypLinijkiObrotowej”"},
+        {usun("/PodStany/0/PodStany/0/Plaszczyzna/Podelementy/0/Punkty/1/Y"),
+         "„Y” (PodStany[0].PodStany[0].Plaszczyzna.Podelementy[0].Punkty[1].Y)"},
+        {ustaw("/Plaszczyzna/Punkty/0/X", nullptr), "„X” (Plaszczyzna.Punkty[0].X)"},
+        // Wrong types.
+        {ustaw("/StanPodgladu/Skala", "1.0"), "„Skala” ma zły typ, oczekiwano: liczba"},
+        {ustaw("/GestoscSiatki", "gęsto"), "„GestoscSiatki” ma zły typ"},
+        {ustaw("/Plaszczyzna/Nazwa", 5), "„Nazwa” ma zły typ, oczekiwano: tekst"},
+        {ustaw("/Plaszczyzna/Kolor", 1.5), "„Kolor” ma zły typ, oczekiwano: liczba całkowita"},
+        {ustaw("/Plaszczyzna/OdejmujMnie", 1), "„OdejmujMnie” ma zły typ, oczekiwano: wartość logiczna"},
+        {ustaw("/PodStany", J::object()), "„PodStany” ma zły typ, oczekiwano: tablica"},
+        {ustaw("/Plaszczyzna/Punkty", J::object()), "„Punkty” ma zły typ"},
+        {ustaw("/Plaszczyzna/Punkty/2", J::array({1, 2})), "„Punkty[2]” ma zły typ, oczekiwano: obiekt"},
+        {ustaw("/Plaszczyzna/Podelementy/0", 7), "(Plaszczyzna.Podelementy[0])"},
+        {ustaw("/Plaszczyzna/Podelementy/1/Typ", "3"), "„Typ” ma zły typ"},
+        {ustaw("/Plaszczyzna/Podelementy/6/TypLinijkiObrotowej", 0.5), "„TypLinijkiObrotowej” ma zły typ"},
+        {ustaw("/Plaszczyzna/LinijkaH", J::array()), "„LinijkaH” ma zły typ, oczekiwano: obiekt"},
+        {ustaw("/StanPodgladu", 1), "„StanPodgladu” ma zły typ"},
+        {ustaw("/PodStany/0", "stan"), "(PodStany[0])"},
+        {ustaw(gleboki, J::array()), "(PodStany[0].PodStany[0].Plaszczyzna.Podelementy[0].Punkty[1])"},
+        // Numbers that do not fit their field: no infinity may reach a point.
+        {ustaw("/Plaszczyzna/Punkty/1/Y", 1e300), "„Y” ma wartość spoza zakresu (Plaszczyzna.Punkty[1].Y)"},
+        {ustaw("/Plaszczyzna/LinijkaV/Wartosc/Y", -3.5e38), "(Plaszczyzna.LinijkaV.Wartosc.Y)"},
+        {ustaw("/StanPodgladu/Przesuniecie/X", 1e39), "„X” ma wartość spoza zakresu"},
+        {ustaw("/Plaszczyzna/Kolor", 4294967296LL), "„Kolor” ma wartość spoza zakresu"},
+        {ustaw("/Plaszczyzna/Kolor", -2147483649LL), "„Kolor” ma wartość spoza zakresu"},
+        {ustaw("/Plaszczyzna/LinijkaH/TypLinijki", 256), "„TypLinijki” ma wartość spoza zakresu"},
+        {ustaw("/Plaszczyzna/Podelementy/6/TypLinijkiObrotowej", -1), "„TypLinijkiObrotowej” ma wartość spoza"},
+    };
+    for (const auto &p : przypadki) {
+        J j = J::parse(wzor);
+        p.Zmiana(j);
+        const QString blad = BladWczytania(j.dump());
+        EXPECT_TRUE(blad.startsWith(QStringLiteral("Błąd danych rysunku: "))) << p.Sciezka;
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.Sciezka))) << blad.toStdString();
+    }
+}
+
+TEST(StanRysunku, TekstKtoryNieJestStanemRysunku)
+{
+    const std::string wzor = Zapisz(*TRysunek().Korzen);
+    // The same number written beyond the double range, at three depths.
+    const auto zamien = [&](const std::string &AStary, const std::string &ANowy) {
+        std::string t = wzor;
+        const size_t i = t.find(AStary);
+        EXPECT_NE(i, std::string::npos) << AStary;
+        return i == std::string::npos ? t : t.replace(i, AStary.size(), ANowy);
+    };
+    const struct
+    {
+        std::string Tekst;
+        const char *Oczekiwany;
+    } przypadki[] = {
+        {zamien(R"("Skala":0.7312)", R"("Skala":1e999)"), "„Skala” ma wartość spoza zakresu (StanPodgladu.Skala)"},
+        {zamien(R"("Y":402.0)", R"("Y":-1e999)"), "„Y” ma wartość spoza zakresu (Plaszczyzna.Podelementy[0].Punkty[1].Y)"},
+        {zamien(R"("Punkty":[{"X":1.0,"Y":1.0})", R"("Punkty":[1e400)"),
+         "„Punkty[0]” ma wartość spoza zakresu (PodStany[0].PodStany[0].Plaszczyzna.Podelementy[0].Punkty[0])"},
+        {zamien(R"("GestoscSiatki":0.25)", R"("GestoscSiatki":NaN)"), "nie jest poprawnym dokumentem JSON"},
+        {wzor.substr(0, wzor.size() / 2), "nie jest poprawnym dokumentem JSON"},
+        {"", "nie jest poprawnym dokumentem JSON"},
+        {"[]", "dokument nie jest obiektem"},
+        {"1e999", "nie jest poprawnym dokumentem JSON"},
+    };
+    for (const auto &p : przypadki) {
+        const QString blad = BladWczytania(p.Tekst);
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.Oczekiwany))) << p.Oczekiwany << " / " << blad.toStdString();
+    }
+}
+
+TEST(StanRysunku, ZbytGlebokoZagniezdzonePlanySaOdrzucane)
+{
+    TElement::UstawLicznikElementow(1);
+    auto korzen = std::unique_ptr<TElementPlaszczyzna>(Plan(nullptr, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QStringLiteral("K")));
+    TElementPlaszczyzna *ostatni = korzen.get();
+    for (int i = 0; i < TWczytywaczStanu::MaksymalneZagniezdzenie; ++i)
+        ostatni = Plan(ostatni, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QString::number(i));
+    const std::string dozwolony = Zapisz(*korzen);
+    EXPECT_EQ(Zapisz(*Wczytaj(dozwolony)), dozwolony);
+    Plan(ostatni, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QStringLiteral("za głęboko"));
+    EXPECT_TRUE(BladWczytania(Zapisz(*korzen)).contains(QStringLiteral("plany zagnieżdżone zbyt głęboko")));
+}
+
+TEST(StanRysunku, ZapisOdmawiaWartosciNieskonczonych)
+{
+    // A file with null where a number stood could not be opened again: the
+    // save must fail instead of reporting success.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *Nazwa;
+        std::function<void(TRysunek &)> Zmiana;
+    } przypadki[] = {
+        {"GestoscSiatki", [](TRysunek &R) { R.Korzen->StanWidoku().GestoscSiatki = std::nan(""); }},
+        {"Skala", [inf](TRysunek &R) { R.Korzen->StanWidoku().StanPodgladu->Skala = -inf; }},
+        {"X", [inf](TRysunek &R) { R.DoPionu->Punkty()->Add({static_cast<float>(inf), 0}); }},
+    };
+    for (const auto &p : przypadki) {
+        TRysunek rysunek;
+        p.Zmiana(rysunek);
+        try {
+            Zapisz(*rysunek.Korzen);
+            ADD_FAILURE() << p.Nazwa;
+        } catch (const EBlad &e) {
+            EXPECT_TRUE(e.Komunikat().contains(QLatin1String(p.Nazwa))) << e.Komunikat().toStdString();
+        }
+    }
+}
+
+TEST(StanRysunku, ProjektZObrazemWracaZTymSamymStanem)
+{
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    QImage obraz(37, 21, QImage::Format_RGB32);
+    obraz.fill(Qt::darkCyan);
+    const QString plikObrazu = katalog.filePath(QStringLiteral("obraz.png"));
+    ASSERT_TRUE(obraz.save(plikObrazu));
+    const QString projekt = katalog.filePath(QStringLiteral("rysunek.wmr"));
+
+    TRysunek rysunek;
+    const std::string tekst = Zapisz(*rysunek.Korzen);
+    {
+        TWmr wmr;
+        wmr.DodajObraz(plikObrazu, TFPNG);
+        wmr.DodajPlik(tekst);
+        wmr.Zapisz(projekt);
+    }
+    TWmr wmr;
+    QString dane, bitmapa;
+    TFormat format = TFJPG;
+    wmr.Wczytaj(projekt, dane, bitmapa, format);
+    EXPECT_EQ(format, TFPNG);
+    EXPECT_EQ(QImage(bitmapa).size(), obraz.size());
+    const auto wczytany = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
+    EXPECT_EQ(Zapisz(*wczytany), tekst);
+}
