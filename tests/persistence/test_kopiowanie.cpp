@@ -95,8 +95,9 @@ TEST(Schowek, WklejaMigawkeZChwiliKopiowaniaDowolnieWieleRazy)
             EXPECT_EQ(w->ZwrocNazwe(), nazwa);
             EXPECT_EQ(TZapisywaczStanu::Zapisz(const_cast<TElement &>(*w)), przedKopiowaniem);
         }
-        if (auto *o = dynamic_cast<TElementLinijkaObrotowa *>(pierwszy.get()))
+        if (auto *o = dynamic_cast<TElementLinijkaObrotowa *>(pierwszy.get())) {
             EXPECT_EQ(o->PunktDocelowy(), cel0);
+        }
         // The two pastes are independent of each other.
         pierwszy->Punkty()->Clear();
         EXPECT_EQ(TZapisywaczStanu::Zapisz(*drugi), przedKopiowaniem);

@@ -460,11 +460,11 @@ TEST(StanRysunku, TekstKtoryNieJestStanemRysunku)
         {zamien(R"("Y":402.0)", R"("Y":-1e999)"), "„Y” ma wartość spoza zakresu (Plaszczyzna.Podelementy[0].Punkty[1].Y)"},
         {zamien(R"("Punkty":[{"X":1.0,"Y":1.0})", R"("Punkty":[1e400)"),
          "„Punkty[0]” ma wartość spoza zakresu (PodStany[0].PodStany[0].Plaszczyzna.Podelementy[0].Punkty[0])"},
-        {zamien(R"("GestoscSiatki":0.25)", R"("GestoscSiatki":NaN)"), "nie jest poprawnym dokumentem JSON"},
-        {wzor.substr(0, wzor.size() / 2), "nie jest poprawnym dokumentem JSON"},
-        {"", "nie jest poprawnym dokumentem JSON"},
+        {zamien(R"("GestoscSiatki":0.25)", R"("GestoscSiatki":NaN)"), "to nie jest poprawny dokument JSON"},
+        {wzor.substr(0, wzor.size() / 2), "to nie jest poprawny dokument JSON"},
+        {"", "to nie jest poprawny dokument JSON"},
         {"[]", "dokument nie jest obiektem"},
-        {"1e999", "nie jest poprawnym dokumentem JSON"},
+        {"1e999", "to nie jest poprawny dokument JSON"},
     };
     for (const auto &p : przypadki) {
         const QString blad = BladWczytania(p.Tekst);
