@@ -92,6 +92,10 @@ public:
     void OnMouseWheelDown();
 
     // ---- straightened views
+    // The building blocks below (PrzeliczPrzeksztalcenie to
+    // ProstokatyNaWielokaty) do not mark the document modified: the command
+    // that uses them ends with ZaznaczZmiane. UstawSzerokoscPlanu,
+    // UstawWysokoscPlanu and ObrocWgLinijki end with it themselves.
     // Opens the straightened view of a plan lying in the current view's plan:
     // recomputes its transform and proportions, straightens its picture and
     // pushes its view (fitted the first time it is shown).
