@@ -244,6 +244,29 @@ bool TRysowanieHelpers::CzyProstokatOsiowy(const TListaPunktow &ALista)
     return p[0].X == p[1].X && p[2].X == p[3].X && p[1].Y == p[2].Y && p[3].Y == p[0].Y;
 }
 
+namespace {
+// Whether a remaining vertex forbids cutting off the ear. A vertex lying exactly
+// on the ear's border counts too: in an L-shaped room the reflex corner sits on
+// the diagonal of the opposite ear, and cutting that ear leaves a remainder that
+// folds over itself, so the fill and the hit test spill into the notch. Copies
+// of the ear's own corners (a polygon touching itself) do not block.
+bool BlokujeUcho(const TTrojkat &AUcho, TPoint2 Q)
+{
+    if (Q == AUcho[0] || Q == AUcho[1] || Q == AUcho[2])
+        return false;
+    auto strona = [Q](TPoint2 A, TPoint2 B) {
+        return (static_cast<double>(B.X) - A.X) * (static_cast<double>(Q.Y) - A.Y) -
+               (static_cast<double>(B.Y) - A.Y) * (static_cast<double>(Q.X) - A.X);
+    };
+    const double d1 = strona(AUcho[0], AUcho[1]);
+    const double d2 = strona(AUcho[1], AUcho[2]);
+    const double d3 = strona(AUcho[2], AUcho[0]);
+    const bool ujemne = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool dodatnie = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(ujemne && dodatnie);
+}
+} // namespace
+
 bool TRysowanieHelpers::Trianguluj(const TListaPunktow &ALista, TListaIndeksow &OIndeksy)
 {
     OIndeksy.clear();
@@ -274,7 +297,7 @@ bool TRysowanieHelpers::Trianguluj(const TListaPunktow &ALista, TListaIndeksow &
         if (wypukly && m > 3) {
             const TTrojkat ucho{prev, cur, next};
             for (int k = 2; k <= m - 2; ++k)
-                if (CzyWTrojkacie(ucho, w[(a + k) % m])) {
+                if (BlokujeUcho(ucho, w[(a + k) % m])) {
                     pusty = false;
                     break;
                 }

@@ -142,6 +142,7 @@ TEST(Linijka, HitTests)
     auto *wielokat = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}});
     EXPECT_TRUE(wielokat->CzyZawiera({150, 155 + 350}, stan));
     EXPECT_FALSE(wielokat->CzyZawiera({300, 155 + 300}, stan)); // the L's notch
+    EXPECT_FALSE(wielokat->CzyZawiera({350, 155 + 220}, stan)); // near the notch corner, off the diagonal
     int a = -1, b = -1;
     EXPECT_TRUE(wielokat->CzyNaKrawedzi({1, 155 + 300}, stan, a, b));
     EXPECT_EQ(std::make_pair(a, b), std::make_pair(5, 0)); // the closing edge
