@@ -1,6 +1,7 @@
 #include "persistence/TWmr.h"
 
 #include "persistence/PlikiTekstowe.h"
+#include "persistence/TPisarz7z.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,11 +41,7 @@ QString Mib(qint64 ABajty) { return QString::number(ABajty / (1 << 20)); }
 struct TUsunArchiwumCzytane {
     void operator()(archive *A) const { archive_read_free(A); }
 };
-struct TUsunArchiwumZapisywane {
-    void operator()(archive *A) const { archive_write_free(A); }
-};
 using TCzytnik = std::unique_ptr<archive, TUsunArchiwumCzytane>;
-using TPisarz = std::unique_ptr<archive, TUsunArchiwumZapisywane>;
 
 // Only the 7z reader: no other format, and nothing that writes to disk on its own.
 TCzytnik OtworzDoCzytania(const QString &APlik)
@@ -120,34 +117,6 @@ void ZapiszWszystko(int AFd, const char *ADane, size_t ADlugosc, qint64 AOffset,
     }
 }
 
-void DodajNaglowek(archive *APisarz, const QString &ANazwa, qint64 ARozmiar)
-{
-    std::unique_ptr<archive_entry, void (*)(archive_entry *)> wpis(archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname_utf8(wpis.get(), ANazwa.toUtf8().constData());
-    archive_entry_set_filetype(wpis.get(), AE_IFREG);
-    archive_entry_set_perm(wpis.get(), 0644);
-    archive_entry_set_size(wpis.get(), ARozmiar);
-    archive_entry_set_mtime(wpis.get(), ::time(nullptr), 0);
-    if (archive_write_header(APisarz, wpis.get()) != ARCHIVE_OK)
-        throw EBladProjektu(QStringLiteral("Nie można zapisać projektu: %1").arg(BladArchiwum(APisarz)));
-}
-
-void ZapiszDoArchiwum(archive *APisarz, const char *ADane, size_t ADlugosc)
-{
-    while (ADlugosc > 0) {
-        const la_ssize_t n = archive_write_data(APisarz, ADane, ADlugosc);
-        if (n <= 0)
-            throw EBladProjektu(QStringLiteral("Nie można zapisać projektu: %1").arg(BladArchiwum(APisarz)));
-        ADane += n;
-        ADlugosc -= size_t(n);
-    }
-}
-
-void DodajWpis(archive *APisarz, const QString &ANazwa, const QByteArray &ADane)
-{
-    DodajNaglowek(APisarz, ANazwa, ADane.size());
-    ZapiszDoArchiwum(APisarz, ADane.constData(), size_t(ADane.size()));
-}
 } // namespace
 
 TWmr::TWmr(const TLimityWmr &ALimity) : _limity(ALimity)
@@ -219,37 +188,13 @@ void TWmr::Zapisz(const QString &ANazwa)
     QString tymczasowy;
     const int fd = UtworzPlikObok(ANazwa, tymczasowy);
     try {
-        TPisarz pisarz(archive_write_new());
-        if (!pisarz)
-            throw EBladProjektu(QStringLiteral("Brak pamięci na zapis projektu."));
         // Pictures are compressed already and the state is small: storing without
         // compression makes a save cost about as much as copying the picture.
-        if (archive_write_set_format_7zip(pisarz.get()) != ARCHIVE_OK ||
-            archive_write_set_format_option(pisarz.get(), "7zip", "compression", "store") != ARCHIVE_OK ||
-            archive_write_set_bytes_per_block(pisarz.get(), int(g_blok)) != ARCHIVE_OK ||
-            archive_write_set_bytes_in_last_block(pisarz.get(), 1) != ARCHIVE_OK ||
-            archive_write_open_fd(pisarz.get(), fd) != ARCHIVE_OK)
-            throw EBladProjektu(QStringLiteral("Nie można zapisać projektu '%1': %2").arg(ANazwa, BladArchiwum(pisarz.get())));
-
-        DodajWpis(pisarz.get(), _plikZDanymi, _dane);
-
-        DodajNaglowek(pisarz.get(), _plikZBitmapa, rozmiarObrazu);
-        std::vector<char> bufor(g_blok);
-        for (qint64 offset = 0; offset < rozmiarObrazu;) {
-            const size_t ile = size_t(std::min<qint64>(qint64(bufor.size()), rozmiarObrazu - offset));
-            const ssize_t n = ::pread(_bitmapaFd, bufor.data(), ile, offset);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1")
-                                        .arg(n < 0 ? OpisBledu(errno) : QStringLiteral("plik skrócił się w czasie zapisu")));
-            ZapiszDoArchiwum(pisarz.get(), bufor.data(), size_t(n));
-            offset += n;
-        }
-
-        DodajWpis(pisarz.get(), g_manifest, tekstManifestu);
-        if (archive_write_close(pisarz.get()) != ARCHIVE_OK)
-            throw EBladProjektu(QStringLiteral("Nie można zapisać projektu '%1': %2").arg(ANazwa, BladArchiwum(pisarz.get())));
+        TPisarz7z pisarz(fd, ANazwa);
+        pisarz.DodajWpis(_plikZDanymi, _dane);
+        pisarz.DodajWpis(_plikZBitmapa, _bitmapaFd, rozmiarObrazu);
+        pisarz.DodajWpis(g_manifest, tekstManifestu);
+        pisarz.Zakoncz();
     } catch (...) {
         PorzucPlikObok(fd, tymczasowy);
         throw;

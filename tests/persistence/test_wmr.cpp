@@ -226,6 +226,44 @@ TEST_F(WmrTest, SavedProjectIsAStandard7zArchiveOfThreeEntries)
     EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[1]), obraz);
 }
 
+// Picture sizes around the points where the archive's variable length numbers grow by a
+// byte, and an empty picture, which has no data stream of its own.
+TEST_F(WmrTest, PictureOfAnySizePassesThe7zIntegrityCheckAndLoads)
+{
+    for (const qsizetype rozmiar : {0, 1, 127, 128, 16383, 16384, 2097151, 2097152 + 12345}) {
+        SCOPED_TRACE(rozmiar);
+        const QByteArray obraz = Losowe(rozmiar + 4).left(rozmiar);
+        const QString plikObrazu = _dom.filePath(QStringLiteral("obraz.png"));
+        Zapisz(plikObrazu, obraz);
+        const QString projekt = Projekt("rozmiar.wmr");
+        {
+            TWmr wmr;
+            wmr.DodajObraz(plikObrazu, TFPNG);
+            wmr.DodajPlik(std::string("{\"Typ\":0}"));
+            wmr.Zapisz(projekt);
+        }
+        const QString test = SiedemZip({QStringLiteral("t"), projekt});
+        EXPECT_TRUE(test.contains(QStringLiteral("Everything is Ok"))) << test.toStdString();
+        const QString lista = SiedemZip({QStringLiteral("l"), QStringLiteral("-slt"), projekt});
+        EXPECT_TRUE(lista.contains(QStringLiteral("\nSize = %1\n").arg(rozmiar))) << lista.toStdString();
+        EXPECT_EQ(lista.count(QStringLiteral("Attributes = A -rw-r--r--")), 3) << lista.toStdString();
+
+        const QString cel = _dom.filePath(QStringLiteral("x%1").arg(rozmiar));
+        SiedemZip({QStringLiteral("x"), QStringLiteral("-o") + cel, projekt});
+        const QStringList wpisy = Wpisy7z(projekt);
+        ASSERT_EQ(wpisy.size(), 3);
+        EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[1]), obraz);
+
+        TWmr wmr;
+        QString dane, bitmapa;
+        TFormat format = TFJPG;
+        wmr.Wczytaj(projekt, dane, bitmapa, format);
+        EXPECT_EQ(format, TFPNG);
+        EXPECT_EQ(Czytaj(bitmapa), obraz);
+        EXPECT_EQ(CzytajPlikTekstowy(dane), QByteArray("{\"Typ\":0}"));
+    }
+}
+
 TEST_F(WmrTest, ProjectMadeByThe7zToolWithAnyNamesLoads)
 {
     const QString zrodlo = _dom.filePath(QStringLiteral("zrodlo"));
