@@ -1,0 +1,472 @@
+#include "drawing/TEdytoryElementow.h"
+
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TStanPodgladu.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using H = TRysowanieHelpers;
+
+namespace
+{
+
+// Point of a list with the index taken round the outline.
+TPoint2 PunktModulo(const TListaPunktow &APunkty, int AIndeks)
+{
+    const int n = APunkty.Count();
+    return APunkty.Items(((AIndeks % n) + n) % n);
+}
+
+// The edge a-b moved parallel so that its line passes through m: first by the
+// distance of m to one side, and to the other side when that took it away.
+void PrzesunRownolegle(TPoint2 a, TPoint2 b, TPoint2 m, TPoint2 &Oa, TPoint2 &Ob)
+{
+    const double x = H::OdlegloscOdProstej(m, a, b);
+    Oa = H::PrzesunProstopadle(a, a, b, x);
+    Ob = H::PrzesunProstopadle(b, a, b, x);
+    if (x < H::OdlegloscOdProstej(m, Oa, Ob)) {
+        Oa = H::PrzesunProstopadle(a, a, b, -x);
+        Ob = H::PrzesunProstopadle(b, a, b, -x);
+    }
+}
+
+// Everything a drag of a plan's corner or edge may change: the corners, the
+// children's points, the plan transform and the fit flag of the plan's view.
+// A refused move puts all of it back exactly as it was.
+class TKopiaPlanu
+{
+public:
+    explicit TKopiaPlanu(TElementPlaszczyzna &APlan)
+        : _plan(APlan),
+          _naroza(*APlan.Punkty()),
+          _wspolczynniki(APlan.Przeksztalcenie().Wspolczynniki()),
+          _prostokat(*APlan.Przeksztalcenie().Punkty()),
+          _doDopasowania(APlan.StanWidoku().StanPodgladu->DoDopasowania)
+    {
+        for (TElement *e : APlan.Podelementy())
+            _dzieci.emplace_back(e->Punkty(), *e->Punkty());
+    }
+
+    void Przywroc()
+    {
+        *_plan.Punkty() = _naroza;
+        for (auto &[lista, punkty] : _dzieci)
+            *lista = punkty;
+        TPrzeksztalceniaMacierzowe &t = _plan.Przeksztalcenie();
+        if (t.Wspolczynniki() != _wspolczynniki) {
+            try {
+                t.UstawWspolczynniki(_wspolczynniki);
+            } catch (const EBlad &) {
+                // The plan had no usable transform before the move either.
+            }
+        }
+        if (*t.Punkty() != _prostokat)
+            *t.Punkty() = _prostokat;
+        _plan.StanWidoku().StanPodgladu->DoDopasowania = _doDopasowania;
+    }
+
+private:
+    TElementPlaszczyzna &_plan;
+    TListaPunktow _naroza;
+    std::vector<std::pair<PListaPunktow, TListaPunktow>> _dzieci;
+    std::array<double, 8> _wspolczynniki;
+    TListaPunktow _prostokat;
+    bool _doDopasowania;
+};
+
+// Solves ATransformacja for the corners AA onto the rectangle AB, but only
+// when the solution really carries every corner onto its rectangle corner.
+// Corners with three in a line or two on one spot have no such mapping; the
+// solver may still return a best fit for them, which would put the plan's
+// children anywhere. The trial runs on a copy, so a refusal changes nothing.
+void ProstujDokladnie(TPrzeksztalceniaMacierzowe &ATransformacja, const TListaPunktow &AA, const TListaPunktow &AB)
+{
+    TPrzeksztalceniaMacierzowe proba = ATransformacja;
+    const bool naWlasny = &AB == ATransformacja.Punkty().get();
+    const TListaPunktow &cel = naWlasny ? *proba.Punkty() : AB;
+    proba.Prostuj(AA, cel, false);
+    double zasieg = 1.0;
+    for (const TPoint2 &p : cel)
+        zasieg = std::max({zasieg, std::fabs(static_cast<double>(p.X)), std::fabs(static_cast<double>(p.Y))});
+    for (int k = 0; k < AA.Count() && k < cel.Count(); ++k) {
+        const TPoint2 obraz = proba.ZAnaB(AA[k]);
+        if (std::fabs(static_cast<double>(obraz.X) - cel[k].X) > 1e-4 * zasieg ||
+            std::fabs(static_cast<double>(obraz.Y) - cel[k].Y) > 1e-4 * zasieg)
+            throw EBlad(QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+                                       "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
+    }
+    ATransformacja.Prostuj(AA, AB, false);
+}
+
+// The plan transform solved again from the corners onto its own rectangle.
+void ProstujPlan(TElementPlaszczyzna &APlan)
+{
+    TPrzeksztalceniaMacierzowe &t = APlan.Przeksztalcenie();
+    ProstujDokladnie(t, *APlan.Punkty(), *t.Punkty());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- ruler
+
+TEdytorElementuLinijka::TEdytorElementuLinijka(TStanWidoku &AStanWidoku, TElementLinijka &ALinijka)
+    : TEdytorElementu(AStanWidoku, ALinijka), _linijka(&ALinijka)
+{
+}
+
+void TEdytorElementuLinijka::DodajPunktWcisniecia()
+{
+    TEdytorElementu::DodajPunktWcisniecia();
+    if (LiczbaPunktow() > 2)
+        Zakoncz();
+}
+
+void TEdytorElementuLinijka::PrzesunPunkt(int AIndeks)
+{
+    const int n = LiczbaPunktow();
+    if (AIndeks < 0 || AIndeks >= n)
+        return;
+    TPoint2 r = Kursor();
+    if (n > 1) {
+        // Both neighbours are the other end; no corner to snap to.
+        const TPoint2 inny = PunktModulo(*_linijka->Punkty(), AIndeks - 1);
+        r = PrzyciagnijDoOsi(inny, inny, 0, r);
+    }
+    _linijka->UstawPunkt(AIndeks, r);
+}
+
+void TEdytorElementuLinijka::Cofnij() { Anuluj(); }
+
+// ---------------------------------------------------------------- levelling ruler
+
+TEdytorElementuLinijkaObrotowa::TEdytorElementuLinijkaObrotowa(TStanWidoku &AStanWidoku,
+                                                               TElementLinijkaObrotowa &ALinijka)
+    : TEdytorElementuLinijka(AStanWidoku, ALinijka)
+{
+}
+
+void TEdytorElementuLinijkaObrotowa::PrzesunPunkt(int AIndeks)
+{
+    TEdytorElementuLinijka::PrzesunPunkt(AIndeks);
+    static_cast<TElementLinijkaObrotowa *>(_linijka)->PrzeliczCel();
+}
+
+// ---------------------------------------------------------------- calibration ruler
+
+TEdytorElementuLinijkaKalibracyjna::TEdytorElementuLinijkaKalibracyjna(TStanWidoku &AStanWidoku,
+                                                                       TElementLinijkaKalibracyjna &ALinijka)
+    : TEdytorElementuLinijka(AStanWidoku, ALinijka), _linijkaKalibracyjna(&ALinijka)
+{
+}
+
+void TEdytorElementuLinijkaKalibracyjna::PrzesunPunkt(int AIndeks)
+{
+    const int n = LiczbaPunktow();
+    if (AIndeks < 0 || AIndeks >= n)
+        return;
+    if (n != 2) {
+        TEdytorElementuLinijka::PrzesunPunkt(AIndeks);
+        return;
+    }
+    const TListaPunktow &p = *_linijkaKalibracyjna->Punkty();
+    TPoint2 m = Kursor();
+    TPoint2 w = _linijkaKalibracyjna->Wartosc();
+    const TPoint2 drugi = p[(AIndeks + 1) % 2];
+    const TElementPlaszczyzna *plan = _linijkaKalibracyjna->ZwrocPlaszczyzne();
+    const bool zwymiarowany = plan && plan->CzyZwymiarowana();
+    // The length before this move, against the other axis' scale: once the
+    // scales agree the real length follows the drawn one and they stay put.
+    const double dlugosc = H::Odleglosc(p[0], p[1]);
+    const auto wartosc = [](double ADlugosc, double ASkala, float AStara) {
+        const double v = ADlugosc / ASkala;
+        return std::isfinite(v) ? static_cast<float>(v) : AStara;
+    };
+    if (_linijkaKalibracyjna->TypLinijki() == 0) {
+        m.Y = drugi.Y;
+        if (zwymiarowany)
+            w.X = wartosc(dlugosc, plan->SkalaY(), w.X);
+    } else if (_linijkaKalibracyjna->TypLinijki() == 1) {
+        m.X = drugi.X;
+    }
+    if (zwymiarowany)
+        w.Y = wartosc(dlugosc, plan->SkalaX(), w.Y);
+    _linijkaKalibracyjna->UstawWartosc(w);
+    _linijkaKalibracyjna->UstawPunkt(AIndeks, m);
+}
+
+// ---------------------------------------------------------------- polygon
+
+TEdytorElementuWielokat::TEdytorElementuWielokat(TStanWidoku &AStanWidoku, TElementWIelokat &AWielokat)
+    : TEdytorElementu(AStanWidoku, AWielokat), _wielokat(&AWielokat)
+{
+}
+
+void TEdytorElementuWielokat::PrzesunPunkt(int AIndeks)
+{
+    const int n = LiczbaPunktow();
+    if (AIndeks < 0 || AIndeks >= n)
+        return;
+    TPoint2 r = Kursor();
+    if (n > 1) {
+        const TListaPunktow &p = *_wielokat->Punkty();
+        r = PrzyciagnijDoOsi(PunktModulo(p, AIndeks - 1), PunktModulo(p, AIndeks + 1), 5.0 / Zoom(), r);
+    }
+    _wielokat->UstawPunkt(AIndeks, r);
+}
+
+void TEdytorElementuWielokat::OnKlawisz(int AKlawisz)
+{
+    const auto zywy = Zatrzymaj();
+    // Only while drawing: during a drag the last point is a real corner.
+    if (AKlawisz == KlawiszEnter) {
+        if (_stanWidoku->Tryb == TrybTworzenie && LiczbaPunktow() >= 4)
+            Zakoncz();
+        return;
+    }
+    TEdytorElementu::OnKlawisz(AKlawisz);
+}
+
+// ---------------------------------------------------------------- polyline
+
+TEdytorElementuProstaLamana::TEdytorElementuProstaLamana(TStanWidoku &AStanWidoku, TElementProstaLamana &ALamana)
+    : TEdytorElementu(AStanWidoku, ALamana), _lamana(&ALamana)
+{
+}
+
+void TEdytorElementuProstaLamana::PrzesunPunkt(int AIndeks)
+{
+    const int n = LiczbaPunktow();
+    if (AIndeks < 0 || AIndeks >= n)
+        return;
+    TPoint2 r = Kursor();
+    if (n > 1) {
+        // The neighbours wrap round as for a closed outline.
+        const TListaPunktow &p = *_lamana->Punkty();
+        r = PrzyciagnijDoOsi(PunktModulo(p, AIndeks - 1), PunktModulo(p, AIndeks + 1), 5.0 / Zoom(), r);
+    }
+    _lamana->UstawPunkt(AIndeks, r);
+}
+
+void TEdytorElementuProstaLamana::OnKlawisz(int AKlawisz)
+{
+    const auto zywy = Zatrzymaj();
+    if (AKlawisz == KlawiszEnter) {
+        if (_stanWidoku->Tryb == TrybTworzenie && LiczbaPunktow() >= 3)
+            Zakoncz();
+        return;
+    }
+    TEdytorElementu::OnKlawisz(AKlawisz);
+}
+
+// ---------------------------------------------------------------- rectangle
+
+void TEdytorElementuProstokat::DodajPunktWcisniecia()
+{
+    const TPoint2 p = Swiat(_punktWcisniecia);
+    if (LiczbaPunktow() == 4) {
+        // The third press: the four corners are where the pointer left them;
+        // the point added here is taken off again by Zakoncz.
+        _wielokat->DodajPunkt(p);
+        Zakoncz();
+        return;
+    }
+    _wielokat->DodajPunkt(p);
+    _wielokat->DodajPunkt(p);
+}
+
+void TEdytorElementuProstokat::PrzesunOstatniPunkt()
+{
+    if (LiczbaPunktow() == 4)
+        PrzesunPunkt(2);
+    else
+        TEdytorElementu::PrzesunOstatniPunkt();
+}
+
+void TEdytorElementuProstokat::PrzesunPunkt(int AIndeks)
+{
+    const int n = LiczbaPunktow();
+    if (AIndeks < 0 || AIndeks >= n)
+        return;
+    TPoint2 r = Kursor();
+    if (n == 2) {
+        const TPoint2 inny = PunktModulo(*_wielokat->Punkty(), AIndeks + 1);
+        r = PrzyciagnijDoOsi(inny, inny, 0, r);
+    }
+    // With four corners the rectangle keeps corner 0 and the direction of its
+    // first side and rebuilds the neighbours of the moved corner.
+    _wielokat->UstawPunkt(AIndeks, r);
+}
+
+void TEdytorElementuProstokat::Cofnij() { Anuluj(); }
+
+void TEdytorElementuProstokat::OnKlawisz(int AKlawisz)
+{
+    const auto zywy = Zatrzymaj();
+    if (AKlawisz == KlawiszEnter) {
+        if (_stanWidoku->Tryb == TrybTworzenie && LiczbaPunktow() == 4)
+            DodajPunktWcisniecia();
+        return;
+    }
+    TEdytorElementuWielokat::OnKlawisz(AKlawisz);
+}
+
+// ---------------------------------------------------------------- plan
+
+TEdytorElementuPlaszczyzna::TEdytorElementuPlaszczyzna(TStanWidoku &AStanWidoku, TElementPlaszczyzna &APlan)
+    : TEdytorElementuWielokat(AStanWidoku, APlan)
+{
+}
+
+TElementPlaszczyzna &TEdytorElementuPlaszczyzna::Plan() const { return *static_cast<TElementPlaszczyzna *>(_wielokat); }
+
+bool TEdytorElementuPlaszczyzna::CzyPrzeciaganie() const
+{
+    return _stanWidoku->Tryb == TrybPunkt || _stanWidoku->Tryb == TrybKrawedz;
+}
+
+void TEdytorElementuPlaszczyzna::DodajPunktWcisniecia()
+{
+    TEdytorElementu::DodajPunktWcisniecia();
+    if (LiczbaPunktow() > 4)
+        Zakoncz();
+}
+
+void TEdytorElementuPlaszczyzna::OnKlawisz(int AKlawisz)
+{
+    const auto zywy = Zatrzymaj();
+    if (AKlawisz == KlawiszEnter) {
+        // Three placed corners and the moving one: the fourth stays where the
+        // pointer last moved (the point added here is taken off by Zakoncz).
+        if (_stanWidoku->Tryb == TrybTworzenie && LiczbaPunktow() == 4) {
+            _wielokat->DodajPunkt(Kursor());
+            Zakoncz();
+        }
+        return;
+    }
+    TEdytorElementu::OnKlawisz(AKlawisz);
+}
+
+void TEdytorElementuPlaszczyzna::PrzesunPunkt(int AIndeks)
+{
+    if (AIndeks < 0 || AIndeks >= LiczbaPunktow())
+        return;
+    if (!CzyPrzeciaganie()) {
+        TEdytorElementuWielokat::PrzesunPunkt(AIndeks);
+        return;
+    }
+    TElementPlaszczyzna &plan = Plan();
+    TKopiaPlanu kopia(plan);
+    try {
+        // The children go out to the picture while the plan space changes
+        // under them, and come back into the new plan space.
+        plan.PodelementyDoA();
+        plan.StanWidoku().StanPodgladu->DoDopasowania = true;
+        TEdytorElementuWielokat::PrzesunPunkt(AIndeks);
+        ProstujPlan(plan);
+        plan.PodelementyDoB();
+    } catch (const EBlad &) {
+        // Corners without a transform (three in a line, two on one spot) or a
+        // child the new transform cannot map: this move does not happen.
+        kopia.Przywroc();
+    }
+}
+
+void TEdytorElementuPlaszczyzna::PrzesunKrawedz()
+{
+    const int i = _stanWidoku->KrawedzPoczatek;
+    const int j = _stanWidoku->KrawedzKoniec;
+    const int n = LiczbaPunktow();
+    if (i < 0 || i >= n || j < 0 || j >= n)
+        return;
+    TElementPlaszczyzna &plan = Plan();
+    const bool przeciaganie = CzyPrzeciaganie();
+    TKopiaPlanu kopia(plan);
+    try {
+        if (przeciaganie) {
+            plan.PodelementyDoA();
+            plan.StanWidoku().StanPodgladu->DoDopasowania = true;
+        }
+        const TPrzeksztalceniaMacierzowe &t = plan.Przeksztalcenie();
+        const TPoint2 a = t.ZAnaB(PodajPunkt(i));
+        const TPoint2 b = t.ZAnaB(PodajPunkt(j));
+        const TPoint2 m = t.ZAnaB(Kursor());
+        TPoint2 a2, b2;
+        PrzesunRownolegle(a, b, m, a2, b2);
+        const TPoint2 nowyA = t.ZBnaA(a2);
+        const TPoint2 nowyB = t.ZBnaA(b2);
+        plan.UstawPunkt(i, nowyA);
+        plan.UstawPunkt(j, nowyB);
+        if (przeciaganie) {
+            ProstujPlan(plan);
+            plan.PodelementyDoB();
+        }
+    } catch (const EBlad &) {
+        kopia.Przywroc();
+    }
+}
+
+// ---------------------------------------------------------------- plan rectangle in its own view
+
+void TEdytorElementuPlaszczyznaWewnatrz::PrzeliczPodglad()
+{
+    TElementPlaszczyzna &plan = Plan();
+    const TPrzeksztalceniaMacierzowe &t = plan.Przeksztalcenie();
+    ProstujDokladnie(plan.PrzeksztalceniePodgladu(), *t.ZAnaB(*plan.Punkty()), *t.Punkty());
+}
+
+void TEdytorElementuPlaszczyznaWewnatrz::PrzesunPunkt(int AIndeks)
+{
+    if (AIndeks < 0 || AIndeks >= LiczbaPunktow())
+        return;
+    TElementPlaszczyzna &plan = Plan();
+    const TListaPunktow naroza = *plan.Punkty();
+    try {
+        plan.UstawPunkt(AIndeks, plan.Przeksztalcenie().ZBnaA(Kursor()));
+        PrzeliczPodglad();
+    } catch (const EBlad &) {
+        // The preview keeps its previous transform when it refuses the corners.
+        *plan.Punkty() = naroza;
+    }
+}
+
+void TEdytorElementuPlaszczyznaWewnatrz::PrzesunKrawedz()
+{
+    const int i = _stanWidoku->KrawedzPoczatek;
+    const int j = _stanWidoku->KrawedzKoniec;
+    const int n = LiczbaPunktow();
+    if (i < 0 || i >= n || j < 0 || j >= n)
+        return;
+    TElementPlaszczyzna &plan = Plan();
+    const TListaPunktow naroza = *plan.Punkty();
+    const bool doDopasowania = plan.StanWidoku().StanPodgladu->DoDopasowania;
+    try {
+        const bool przeciaganie = CzyPrzeciaganie();
+        if (przeciaganie)
+            plan.StanWidoku().StanPodgladu->DoDopasowania = true;
+        const TPrzeksztalceniaMacierzowe &t = plan.Przeksztalcenie();
+        const TPoint2 a = t.ZAnaB(PodajPunkt(i));
+        const TPoint2 b = t.ZAnaB(PodajPunkt(j));
+        TPoint2 a2, b2;
+        // The pointer is already in plan space in this view.
+        PrzesunRownolegle(a, b, Kursor(), a2, b2);
+        const TPoint2 nowyA = t.ZBnaA(a2);
+        const TPoint2 nowyB = t.ZBnaA(b2);
+        plan.UstawPunkt(i, nowyA);
+        plan.UstawPunkt(j, nowyB);
+        if (przeciaganie)
+            PrzeliczPodglad();
+    } catch (const EBlad &) {
+        *plan.Punkty() = naroza;
+        plan.StanWidoku().StanPodgladu->DoDopasowania = doDopasowania;
+    }
+}
