@@ -53,8 +53,11 @@ public:
           _prostokat(*APlan.Przeksztalcenie().Punkty()),
           _doDopasowania(APlan.StanWidoku().StanPodgladu->DoDopasowania)
     {
-        for (TElement *e : APlan.Podelementy())
+        for (TElement *e : APlan.Podelementy()) {
             _dzieci.emplace_back(e->Punkty(), *e->Punkty());
+            if (auto *zagniezdzony = dynamic_cast<TElementPlaszczyzna *>(e))
+                _zagniezdzone.emplace_back(zagniezdzony, zagniezdzony->Przeksztalcenie().Wspolczynniki());
+        }
     }
 
     void Przywroc()
@@ -63,22 +66,30 @@ public:
         for (auto &[lista, punkty] : _dzieci)
             *lista = punkty;
         TPrzeksztalceniaMacierzowe &t = _plan.Przeksztalcenie();
-        if (t.Wspolczynniki() != _wspolczynniki) {
-            try {
-                t.UstawWspolczynniki(_wspolczynniki);
-            } catch (const EBlad &) {
-                // The plan had no usable transform before the move either.
-            }
-        }
+        PrzywrocWspolczynniki(t, _wspolczynniki);
         if (*t.Punkty() != _prostokat)
             *t.Punkty() = _prostokat;
+        for (auto &[zagniezdzony, wspolczynniki] : _zagniezdzone)
+            PrzywrocWspolczynniki(zagniezdzony->Przeksztalcenie(), wspolczynniki);
         _plan.StanWidoku().StanPodgladu->DoDopasowania = _doDopasowania;
     }
 
 private:
+    static void PrzywrocWspolczynniki(TPrzeksztalceniaMacierzowe &ATransformacja, const std::array<double, 8> &AStare)
+    {
+        if (ATransformacja.Wspolczynniki() == AStare)
+            return;
+        try {
+            ATransformacja.UstawWspolczynniki(AStare);
+        } catch (const EBlad &) {
+            // There was no usable transform before the move either.
+        }
+    }
+
     TElementPlaszczyzna &_plan;
     TListaPunktow _naroza;
     std::vector<std::pair<PListaPunktow, TListaPunktow>> _dzieci;
+    std::vector<std::pair<TElementPlaszczyzna *, std::array<double, 8>>> _zagniezdzone;
     std::array<double, 8> _wspolczynniki;
     TListaPunktow _prostokat;
     bool _doDopasowania;
@@ -113,6 +124,23 @@ void ProstujPlan(TElementPlaszczyzna &APlan)
 {
     TPrzeksztalceniaMacierzowe &t = APlan.Przeksztalcenie();
     ProstujDokladnie(t, *APlan.Punkty(), *t.Punkty());
+}
+
+// The children are back in the new plan space. A nested plan's corners kept
+// their place on the picture, but its transform still starts from the old
+// plan space; solved again from the same corners onto the same rectangle, it
+// carries the picture onto its space exactly as before, so everything drawn
+// inside the nested plan stays where it was too.
+void ProstujZagniezdzone(TElementPlaszczyzna &APlan)
+{
+    for (TElement *e : APlan.Podelementy()) {
+        auto *zagniezdzony = dynamic_cast<TElementPlaszczyzna *>(e);
+        if (!zagniezdzony)
+            continue;
+        TPrzeksztalceniaMacierzowe &t = zagniezdzony->Przeksztalcenie();
+        if (zagniezdzony->LiczbaPunktow() == 4 && t.Punkty()->Count() == 4)
+            ProstujDokladnie(t, *zagniezdzony->Punkty(), *t.Punkty());
+    }
 }
 
 } // namespace
@@ -374,6 +402,7 @@ void TEdytorElementuPlaszczyzna::PrzesunPunkt(int AIndeks)
         TEdytorElementuWielokat::PrzesunPunkt(AIndeks);
         ProstujPlan(plan);
         plan.PodelementyDoB();
+        ProstujZagniezdzone(plan);
     } catch (const EBlad &) {
         // Corners without a transform (three in a line, two on one spot) or a
         // child the new transform cannot map: this move does not happen.
@@ -409,6 +438,7 @@ void TEdytorElementuPlaszczyzna::PrzesunKrawedz()
         if (przeciaganie) {
             ProstujPlan(plan);
             plan.PodelementyDoB();
+            ProstujZagniezdzone(plan);
         }
     } catch (const EBlad &) {
         kopia.Przywroc();

@@ -297,8 +297,20 @@ protected:
         t.Prostuj(*podplan->Punkty(), *t.Punkty(), true);
         WidokJedenDoJednego(podplan->StanWidoku());
         podplan->StanWidoku().StanPodgladu->DoDopasowania = false;
+        // A plan nested in it, with a figure of its own.
+        zagniezdzony = Dodaj<TElementPlaszczyzna>(*podplan, {{300, 700}, {300, 200}, {800, 200}, {800, 700}});
+        TPrzeksztalceniaMacierzowe &tz = zagniezdzony->Przeksztalcenie();
+        tz.Prostuj(*zagniezdzony->Punkty(), *tz.Punkty(), true);
+        wnuk = Dodaj<TElementWIelokat>(*zagniezdzony, {{100, 100}, {400, 100}, {400, 300}});
         dzieci = {Dodaj<TElementWIelokat>(*podplan, {{100, 100}, {500, 120}, {450, 400}, {120, 380}}),
-                  Dodaj<TElementLinijka>(*podplan, {{50, 50}, {700, 600}})};
+                  Dodaj<TElementLinijka>(*podplan, {{50, 50}, {700, 600}}), zagniezdzony};
+    }
+
+    // The nested plan's figure as it lies on the picture.
+    std::vector<TPoint2> WnukNaObrazie() const
+    {
+        const auto wPodplanie = zagniezdzony->Przeksztalcenie().ZBnaA(*wnuk->Punkty());
+        return podplan->Przeksztalcenie().ZBnaA(*wPodplanie)->Punkty();
     }
 
     // Every child point as it lies on the picture.
@@ -311,6 +323,8 @@ protected:
     }
 
     TElementPlaszczyzna *podplan = nullptr;
+    TElementPlaszczyzna *zagniezdzony = nullptr;
+    TElement *wnuk = nullptr;
     std::vector<TElement *> dzieci;
 };
 
@@ -330,6 +344,7 @@ TEST_F(PlanWPerspektywie, PrzeciaganiePlanuZostawiaDzieciNaMiejscuNaObrazie)
     for (const Przypadek &p : przypadki) {
         SetUp();
         const auto przed = NaObrazie();
+        const auto wnukPrzed = WnukNaObrazie();
         const std::vector<TPoint2> wPlanie = Punkty(*dzieci[0]);
         const TPrzeksztalceniaMacierzowe stare = podplan->Przeksztalcenie();
         const std::vector<TPoint2> naroza = Punkty(*podplan);
@@ -339,6 +354,7 @@ TEST_F(PlanWPerspektywie, PrzeciaganiePlanuZostawiaDzieciNaMiejscuNaObrazie)
         const auto po = NaObrazie();
         for (size_t e = 0; e < po.size(); ++e)
             OczekujPunkty(po[e], przed[e], 1e-3);
+        OczekujPunkty(WnukNaObrazie(), wnukPrzed, 1e-3);
         double zmiana = 0;
         for (size_t i = 0; i < wPlanie.size(); ++i)
             zmiana = std::max<double>(zmiana, std::fabs(Punkty(*dzieci[0])[i].X - wPlanie[i].X) +
@@ -397,6 +413,7 @@ TEST_F(PlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
         const std::vector<TPoint2> naroza = Punkty(*podplan);
         const auto wspolczynniki = podplan->Przeksztalcenie().Wspolczynniki();
         const std::vector<TPoint2> prostokat = podplan->Przeksztalcenie().Punkty()->Punkty();
+        const auto wnukPrzed = WnukNaObrazie();
         std::vector<std::vector<TPoint2>> dzieciPrzed;
         for (TElement *e : dzieci)
             dzieciPrzed.push_back(Punkty(*e));
@@ -406,6 +423,7 @@ TEST_F(PlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
         s.Rusz(naroza[static_cast<size_t>(p.a)] + TPoint2(3, -2));
         const std::vector<TPoint2> poPierwszym = Punkty(*podplan);
         const auto wspPoPierwszym = podplan->Przeksztalcenie().Wspolczynniki();
+        const auto wspZagniezdzonegoPoPierwszym = zagniezdzony->Przeksztalcenie().Wspolczynniki();
         std::vector<std::vector<TPoint2>> dzieciPoPierwszym;
         for (TElement *e : dzieci)
             dzieciPoPierwszym.push_back(Punkty(*e));
@@ -417,8 +435,10 @@ TEST_F(PlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
         EXPECT_EQ(podplan->Przeksztalcenie().Punkty()->Punkty(), prostokat);
         for (size_t e = 0; e < dzieci.size(); ++e)
             EXPECT_EQ(Punkty(*dzieci[e]), dzieciPoPierwszym[e]);
+        EXPECT_EQ(zagniezdzony->Przeksztalcenie().Wspolczynniki(), wspZagniezdzonegoPoPierwszym);
         for (const double w : podplan->Przeksztalcenie().Wspolczynniki())
             EXPECT_TRUE(std::isfinite(w));
+        OczekujPunkty(WnukNaObrazie(), wnukPrzed, 1e-3);
 
         // Back where it started: the plan is whole again.
         s.Rusz(naroza[static_cast<size_t>(p.a)]);
