@@ -60,6 +60,9 @@ public:
         Edytor->UstawOnZakonczono([this] { ++Zakonczono; });
         Edytor->UstawOnAnulowano([this] { ++Anulowano; });
     }
+    // The notifications count into this very object.
+    TSterownik(const TSterownik &) = delete;
+    TSterownik &operator=(const TSterownik &) = delete;
 
     void Wcisnij(TPoint2 P, std::uint8_t APrzycisk = PrzyciskLewy)
     {
