@@ -45,8 +45,8 @@ QString Element(const QString &ATablica, size_t AIndeks)
 
 [[noreturn]] void PozaZakresem(const QString &AKlucz, const QString &ASciezka)
 {
-    throw EBladStanu(
-        QStringLiteral("Błąd danych rysunku: klucz „%1” ma wartość spoza zakresu (%2)").arg(AKlucz, ASciezka));
+    throw EBladStanu(QStringLiteral("Błąd danych rysunku: klucz „%1” ma wartość spoza zakresu (%2)")
+                         .arg(AKlucz, ASciezka));
 }
 
 // A value together with its key (for messages) and its full path.
@@ -159,7 +159,10 @@ struct TWartosc
     }
 };
 
-std::uint8_t Bajt(const TWartosc &AWartosc) { return static_cast<std::uint8_t>(AWartosc.Calkowita(0, 255)); }
+std::uint8_t Bajt(const TWartosc &AWartosc)
+{
+    return static_cast<std::uint8_t>(AWartosc.Calkowita(0, 255));
+}
 
 // Colours are written as unsigned 32-bit integers; a signed 32-bit form of the
 // same bits is taken as well.
@@ -203,16 +206,14 @@ std::unique_ptr<TElementLinijkaKalibracyjna> LinijkaKalibracyjna(TElement *ARodz
     return linijka;
 }
 
-template <class T>
-std::unique_ptr<TElement> Prosty(TElement *ARodzic, const TWartosc &AObiekt)
+template <class T> std::unique_ptr<TElement> Prosty(TElement *ARodzic, const TWartosc &AObiekt)
 {
     auto element = std::make_unique<T>(ARodzic);
     WspolneKlucze(*element, AObiekt);
     return element;
 }
 
-template <class T>
-std::unique_ptr<TElement> Powierzchnia(TElement *ARodzic, const TWartosc &AObiekt)
+template <class T> std::unique_ptr<TElement> Powierzchnia(TElement *ARodzic, const TWartosc &AObiekt)
 {
     auto element = std::make_unique<T>(ARodzic);
     KluczePola(*element, AObiekt);
@@ -280,7 +281,8 @@ std::unique_ptr<TElementPlaszczyzna> CzytajPlan(TElement *ARodzic, std::unique_p
 
 // A view state and, recursively, the view states of its nested plans. The
 // result is the view's plan, which owns the view state.
-std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const TWartosc &AObiekt, int AGlebokosc)
+std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const TWartosc &AObiekt,
+                                                      int AGlebokosc)
 {
     AObiekt.Obiekt();
     auto stan = std::make_unique<TStanWidoku>();
@@ -297,8 +299,8 @@ std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const T
     const TWartosc podStany = AObiekt.Pole("PodStany");
     podStany.Tablica();
     if (!podStany.J.empty() && AGlebokosc >= TWczytywaczStanu::MaksymalneZagniezdzenie)
-        throw EBladStanu(
-            QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko (%1)").arg(podStany.Sciezka));
+        throw EBladStanu(QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko (%1)")
+                             .arg(podStany.Sciezka));
     for (size_t i = 0; i < podStany.J.size(); ++i)
         plan->Podelementy().Add(CzytajStanWidoku(plan.get(), podStany.Pozycja(i), AGlebokosc + 1).release());
     return plan;
@@ -356,8 +358,7 @@ public:
         _stos.pop_back();
         return _dom.end_array();
     }
-    template <class TWyjatek>
-    bool parse_error(std::size_t, const std::string &, const TWyjatek &AWyjatek)
+    template <class TWyjatek> bool parse_error(std::size_t, const std::string &, const TWyjatek &AWyjatek)
     {
         // 406: a number literal beyond the range of a double.
         if (AWyjatek.id == 406 && !_stos.empty()) {

@@ -25,7 +25,9 @@ class TWczytywaczStanu
 public:
     // Keeps the text (UTF-8, with or without a byte-order mark) for ZwrocStan.
     explicit TWczytywaczStanu(QByteArray ADane = {});
-    explicit TWczytywaczStanu(const std::string &ADane) : TWczytywaczStanu(QByteArray::fromStdString(ADane)) {}
+    explicit TWczytywaczStanu(const std::string &ADane) : TWczytywaczStanu(QByteArray::fromStdString(ADane))
+    {
+    }
 
     // The whole drawing. The root plan is returned because it owns everything:
     // the root view state (StanWidoku()), its figures, and the nested plans

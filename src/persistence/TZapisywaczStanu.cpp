@@ -181,4 +181,7 @@ ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
     return wynik;
 }
 
-std::string TZapisywaczStanu::ZapiszTekst(TStanWidoku &AStan) { return Zapisz(AStan).dump(); }
+std::string TZapisywaczStanu::ZapiszTekst(TStanWidoku &AStan)
+{
+    return Zapisz(AStan).dump();
+}

@@ -18,7 +18,8 @@ public:
     void OdwiedzPlaszczyzne(TElementPlaszczyzna &AElement, nlohmann::ordered_json &AWynik) override;
     void OdwiedzProstokat(TElementProstokat &AElement, nlohmann::ordered_json &AWynik) override;
     void OdwiedzWielokat(TElementWIelokat &AElement, nlohmann::ordered_json &AWynik) override;
-    void OdwiedzLinijkeKalibracyjna(TElementLinijkaKalibracyjna &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzLinijkeKalibracyjna(TElementLinijkaKalibracyjna &AElement,
+                                    nlohmann::ordered_json &AWynik) override;
     void OdwiedzLinijke(TElementLinijka &AElement, nlohmann::ordered_json &AWynik) override;
     void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement, nlohmann::ordered_json &AWynik) override;
     void OdwiedzLamana(TElementProstaLamana &AElement, nlohmann::ordered_json &AWynik) override;
@@ -30,8 +31,7 @@ public:
 };
 
 // Kind codes of the stored objects.
-enum TTypObiektu : int
-{
+enum TTypObiektu : int {
     TTO_StanWidoku = 0,
     TTO_StanPodgladu = 1,
     TTO_Plaszczyzna = 2,

@@ -52,16 +52,24 @@ TEST(Schowek, WklejaMigawkeZChwiliKopiowaniaDowolnieWieleRazy)
     auto zrodlo = Plan();
     auto cel = Plan();
     const std::function<TElement *(TElementPlaszczyzna &)> budowy[] = {
-        [](TElementPlaszczyzna &P) { return Dodaj<TElementLinijka>(P, {{1, 2}, {30.5f, 40}}); },
+        [](TElementPlaszczyzna &P) {
+            return Dodaj<TElementLinijka>(P, {{1, 2}, {30.5f, 40}});
+        },
         [](TElementPlaszczyzna &P) {
             auto *e = Dodaj<TElementProstokat>(P, {{0, 10}, {0, 0}, {20, 0}, {20, 10}});
             e->UstawOdejmujMnie(true);
             e->UstawNazwe(QStringLiteral("Okno"));
             return e;
         },
-        [](TElementPlaszczyzna &P) { return Dodaj<TElementWIelokat>(P, {{0, 0}, {3, 0}, {0, 4}}); },
-        [](TElementPlaszczyzna &P) { return Dodaj<TElementProstaLamana>(P, {{0, 0}, {5, 5}, {9, 1}}); },
-        [](TElementPlaszczyzna &P) { return Dodaj<TElementLinijkaObrotowa>(P, {{0, 0}, {10, 10}}, 1); },
+        [](TElementPlaszczyzna &P) {
+            return Dodaj<TElementWIelokat>(P, {{0, 0}, {3, 0}, {0, 4}});
+        },
+        [](TElementPlaszczyzna &P) {
+            return Dodaj<TElementProstaLamana>(P, {{0, 0}, {5, 5}, {9, 1}});
+        },
+        [](TElementPlaszczyzna &P) {
+            return Dodaj<TElementLinijkaObrotowa>(P, {{0, 0}, {10, 10}}, 1);
+        },
     };
     for (const auto &buduj : budowy) {
         TElement *oryginal = buduj(*zrodlo);

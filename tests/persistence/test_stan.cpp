@@ -15,15 +15,14 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 using nlohmann::ordered_json;
 
 namespace {
 
-template <class T>
-T *Dodaj(TElementPlaszczyzna &APlan, std::vector<TPoint2> APunkty, T *AElement)
+template <class T> T *Dodaj(TElementPlaszczyzna &APlan, std::vector<TPoint2> APunkty, T *AElement)
 {
     for (const TPoint2 &p : APunkty)
         AElement->Punkty()->Add(p);
@@ -31,8 +30,8 @@ T *Dodaj(TElementPlaszczyzna &APlan, std::vector<TPoint2> APunkty, T *AElement)
     return AElement;
 }
 
-TElementLinijkaKalibracyjna *Kalibracyjna(TElementPlaszczyzna &APlan, std::uint8_t ATyp, std::vector<TPoint2> APunkty,
-                                          TPoint2 AWartosc)
+TElementLinijkaKalibracyjna *Kalibracyjna(TElementPlaszczyzna &APlan, std::uint8_t ATyp,
+                                          std::vector<TPoint2> APunkty, TPoint2 AWartosc)
 {
     auto *l = new TElementLinijkaKalibracyjna(&APlan);
     for (const TPoint2 &p : APunkty)
@@ -108,8 +107,8 @@ struct TRysunek
         Kalibracyjna(*srodkowy, 0, {{0, 0}, {1200, 0}}, {12, 0});
         Kalibracyjna(*srodkowy, 1, {{0, 0}, {0, 900}}, {0, 9});
         Dodaj(*srodkowy, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}, new TElementWIelokat(srodkowy));
-        TElementPlaszczyzna *wewnetrzny =
-            Plan(srodkowy, {{100, 800}, {100, 100}, {900, 100}, {900, 800}}, QStringLiteral("Plan wewnętrzny"));
+        TElementPlaszczyzna *wewnetrzny = Plan(srodkowy, {{100, 800}, {100, 100}, {900, 100}, {900, 800}},
+                                               QStringLiteral("Plan wewnętrzny"));
         wewnetrzny->UstawOdejmujMnie(true);
         Dodaj(*wewnetrzny, {{1, 1}, {2, 2}}, new TElementLinijka(wewnetrzny));
         // A second nested plan of the root with nothing inside.
@@ -133,10 +132,12 @@ QString BladWczytania(const std::string &ATekst)
     return {};
 }
 
-std::string Zapisz(TElementPlaszczyzna &AKorzen) { return TZapisywaczStanu::ZapiszTekst(AKorzen.StanWidoku()); }
+std::string Zapisz(TElementPlaszczyzna &AKorzen)
+{
+    return TZapisywaczStanu::ZapiszTekst(AKorzen.StanWidoku());
+}
 
-template <class T>
-std::vector<T *> Dzieci(const TElementPlaszczyzna &APlan)
+template <class T> std::vector<T *> Dzieci(const TElementPlaszczyzna &APlan)
 {
     std::vector<T *> wynik;
     for (TElement *e : APlan.Podelementy())
@@ -159,7 +160,7 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
     auto *v = Kalibracyjna(plan, 1, {{0, 0}, {0, 0.1f}}, {0, 4.5f});
     auto *trojkat = Dodaj(plan, {{0, 0}, {3, 0}, {0, 4}}, new TElementWIelokat(&plan));
     trojkat->UstawKolor(0xFFC10FAEu);
-    Dodaj(plan, {}, new TElementWIelokat(&plan)); // no points: left out
+    Dodaj(plan, {}, new TElementWIelokat(&plan));                              // no points: left out
     Plan(&plan, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}, QStringLiteral("W środku")); // travels in PodStany
     auto *prostokat = Dodaj(plan, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, new TElementProstokat(&plan));
     prostokat->UstawOdejmujMnie(true);
@@ -174,17 +175,22 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
     const std::string prostokatJson =
         R"({"Nazwa":"Prostokąt #11","Kolor":0,"Punkty":[{"X":0.0,"Y":1.0},{"X":0.0,"Y":0.0},{"X":1.0,"Y":0.0},)"
         R"({"X":1.0,"Y":1.0}],"OdejmujMnie":true,"Typ":5})";
-    const std::string hJson = R"({"Nazwa":"Poziom","Kolor":4294967295,"Punkty":[{"X":0.0,"Y":0.0},{"X":600.0,"Y":0.0}],)"
-                              R"("Typ":4,"TypLinijki":0,"Wartosc":{"X":6.0,"Y":0.0}})";
-    const std::string vJson = R"({"Nazwa":"Pion","Kolor":4294967295,"Punkty":[{"X":0.0,"Y":0.0},{"X":0.0,"Y":0.1}],)"
-                              R"("Typ":4,"TypLinijki":1,"Wartosc":{"X":0.0,"Y":4.5}})";
+    const std::string hJson =
+        R"({"Nazwa":"Poziom","Kolor":4294967295,"Punkty":[{"X":0.0,"Y":0.0},{"X":600.0,"Y":0.0}],)"
+        R"("Typ":4,"TypLinijki":0,"Wartosc":{"X":6.0,"Y":0.0}})";
+    const std::string vJson =
+        R"({"Nazwa":"Pion","Kolor":4294967295,"Punkty":[{"X":0.0,"Y":0.0},{"X":0.0,"Y":0.1}],)"
+        R"("Typ":4,"TypLinijki":1,"Wartosc":{"X":0.0,"Y":4.5}})";
     h->UstawKolor(0xFFFFFFFFu);
     v->UstawKolor(0xFFFFFFFFu);
-    const std::string lamanaJson = R"({"Nazwa":"Łamana #12","Kolor":4294901760,"Punkty":[{"X":-1.5,"Y":2.0}],"Typ":8})";
-    const std::string linijkaJson = R"({"Nazwa":"Linijka #13","Kolor":4294901888,"Punkty":[{"X":0.1,"Y":0.0},)"
-                                    R"({"X":3e-05,"Y":1e+20}],"Typ":3})";
-    const std::string obrotowaJson = R"({"Nazwa":"Do pionu #14","Kolor":4294901760,"Punkty":[{"X":0.0,"Y":0.0},)"
-                                     R"({"X":0.0,"Y":5.0}],"Typ":7,"TypLinijkiObrotowej":1})";
+    const std::string lamanaJson =
+        R"({"Nazwa":"Łamana #12","Kolor":4294901760,"Punkty":[{"X":-1.5,"Y":2.0}],"Typ":8})";
+    const std::string linijkaJson =
+        R"({"Nazwa":"Linijka #13","Kolor":4294901888,"Punkty":[{"X":0.1,"Y":0.0},)"
+        R"({"X":3e-05,"Y":1e+20}],"Typ":3})";
+    const std::string obrotowaJson =
+        R"({"Nazwa":"Do pionu #14","Kolor":4294901760,"Punkty":[{"X":0.0,"Y":0.0},)"
+        R"({"X":0.0,"Y":5.0}],"Typ":7,"TypLinijkiObrotowej":1})";
     const std::string planJson =
         R"({"Nazwa":"Plan #7","Kolor":4294901760,"Punkty":[{"X":0.0,"Y":9.0},{"X":0.0,"Y":0.0},{"X":12.0,"Y":0.0},)"
         R"({"X":12.0,"Y":9.0}],"OdejmujMnie":false,"Typ":2,"LinijkaH":)" +
@@ -215,7 +221,9 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
 
     // The view state: preview, plan, grid, then the nested plan's own view state.
     const std::string stan = TZapisywaczStanu::ZapiszTekst(plan.StanWidoku());
-    EXPECT_EQ(stan.rfind(wSrodkuJson + planJson + R"(,"GestoscSiatki":1.0,"PodStany":[)" + wSrodkuJson, 0), 0u) << stan;
+    EXPECT_EQ(stan.rfind(wSrodkuJson + planJson + R"(,"GestoscSiatki":1.0,"PodStany":[)" + wSrodkuJson, 0),
+              0u)
+        << stan;
     EXPECT_NE(stan.find(R"("Nazwa":"W środku")"), std::string::npos);
     const std::string koniec = R"("Podelementy":[]},"GestoscSiatki":1.0,"PodStany":[]}]})";
     EXPECT_TRUE(stan.ends_with(koniec)) << stan;
@@ -298,7 +306,8 @@ TEST(StanRysunku, CalyRysunekWracaTakiSamIZapisujeSieTymSamymTekstem)
 TEST(StanRysunku, PrzypadkiBrzegowe)
 {
     TElement::UstawLicznikElementow(5);
-    auto korzen = std::unique_ptr<TElementPlaszczyzna>(Plan(nullptr, {{0, 10}, {0, 0}, {10, 0}, {10, 10}}, QStringLiteral("K")));
+    auto korzen = std::unique_ptr<TElementPlaszczyzna>(
+        Plan(nullptr, {{0, 10}, {0, 0}, {10, 0}, {10, 10}}, QStringLiteral("K")));
     // A horizontal ruler still being drawn, a complete vertical one.
     Kalibracyjna(*korzen, 0, {{1, 1}}, {3, 0});
     Kalibracyjna(*korzen, 1, {{1, 1}, {1, 5}}, {0, 2});
@@ -430,7 +439,8 @@ TEST(StanRysunku, UszkodzonyDokumentNazywaKluczINicNieZostawia)
         {ustaw("/Plaszczyzna/Kolor", 4294967296LL), "„Kolor” ma wartość spoza zakresu"},
         {ustaw("/Plaszczyzna/Kolor", -2147483649LL), "„Kolor” ma wartość spoza zakresu"},
         {ustaw("/Plaszczyzna/LinijkaH/TypLinijki", 256), "„TypLinijki” ma wartość spoza zakresu"},
-        {ustaw("/Plaszczyzna/Podelementy/6/TypLinijkiObrotowej", -1), "„TypLinijkiObrotowej” ma wartość spoza"},
+        {ustaw("/Plaszczyzna/Podelementy/6/TypLinijkiObrotowej", -1),
+         "„TypLinijkiObrotowej” ma wartość spoza"},
     };
     for (const auto &p : przypadki) {
         J j = J::parse(wzor);
@@ -456,10 +466,13 @@ TEST(StanRysunku, TekstKtoryNieJestStanemRysunku)
         std::string Tekst;
         const char *Oczekiwany;
     } przypadki[] = {
-        {zamien(R"("Skala":0.7312)", R"("Skala":1e999)"), "„Skala” ma wartość spoza zakresu (StanPodgladu.Skala)"},
-        {zamien(R"("Y":402.0)", R"("Y":-1e999)"), "„Y” ma wartość spoza zakresu (Plaszczyzna.Podelementy[0].Punkty[1].Y)"},
+        {zamien(R"("Skala":0.7312)", R"("Skala":1e999)"),
+         "„Skala” ma wartość spoza zakresu (StanPodgladu.Skala)"},
+        {zamien(R"("Y":402.0)", R"("Y":-1e999)"),
+         "„Y” ma wartość spoza zakresu (Plaszczyzna.Podelementy[0].Punkty[1].Y)"},
         {zamien(R"("Punkty":[{"X":1.0,"Y":1.0})", R"("Punkty":[1e400)"),
-         "„Punkty[0]” ma wartość spoza zakresu (PodStany[0].PodStany[0].Plaszczyzna.Podelementy[0].Punkty[0])"},
+         "„Punkty[0]” ma wartość spoza zakresu "
+         "(PodStany[0].PodStany[0].Plaszczyzna.Podelementy[0].Punkty[0])"},
         {zamien(R"("GestoscSiatki":0.25)", R"("GestoscSiatki":NaN)"), "to nie jest poprawny dokument JSON"},
         {wzor.substr(0, wzor.size() / 2), "to nie jest poprawny dokument JSON"},
         {"", "to nie jest poprawny dokument JSON"},
@@ -468,14 +481,16 @@ TEST(StanRysunku, TekstKtoryNieJestStanemRysunku)
     };
     for (const auto &p : przypadki) {
         const QString blad = BladWczytania(p.Tekst);
-        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.Oczekiwany))) << p.Oczekiwany << " / " << blad.toStdString();
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.Oczekiwany)))
+            << p.Oczekiwany << " / " << blad.toStdString();
     }
 }
 
 TEST(StanRysunku, ZbytGlebokoZagniezdzonePlanySaOdrzucane)
 {
     TElement::UstawLicznikElementow(1);
-    auto korzen = std::unique_ptr<TElementPlaszczyzna>(Plan(nullptr, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QStringLiteral("K")));
+    auto korzen = std::unique_ptr<TElementPlaszczyzna>(
+        Plan(nullptr, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QStringLiteral("K")));
     TElementPlaszczyzna *ostatni = korzen.get();
     for (int i = 0; i < TWczytywaczStanu::MaksymalneZagniezdzenie; ++i)
         ostatni = Plan(ostatni, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QString::number(i));
@@ -497,7 +512,10 @@ TEST(StanRysunku, ZapisOdmawiaWartosciNieskonczonych)
     } przypadki[] = {
         {"GestoscSiatki", [](TRysunek &R) { R.Korzen->StanWidoku().GestoscSiatki = std::nan(""); }},
         {"Skala", [inf](TRysunek &R) { R.Korzen->StanWidoku().StanPodgladu->Skala = -inf; }},
-        {"X", [inf](TRysunek &R) { R.DoPionu->Punkty()->Add({static_cast<float>(inf), 0}); }},
+        {"X",
+         [inf](TRysunek &R) {
+             R.DoPionu->Punkty()->Add({static_cast<float>(inf), 0});
+         }},
     };
     for (const auto &p : przypadki) {
         TRysunek rysunek;
