@@ -91,7 +91,10 @@ void TEdytorElementu::Anuluj() { Powiadom(_onAnulowano); }
 
 void TEdytorElementu::Cofnij()
 {
-    if (LiczbaPunktow() > 1) {
+    // While drawing, the last point is the one following the pointer: with only
+    // the first point placed there is nothing left to take back, so the drawing
+    // is given up rather than left with a lone point chasing the pointer.
+    if (LiczbaPunktow() > 2) {
         UsunOstatni();
         PrzesunOstatniPunkt();
     } else {
