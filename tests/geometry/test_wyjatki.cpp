@@ -7,6 +7,7 @@ TEST(Wyjatki, NiosaKomunikatIStos)
         throw EBlad(QStringLiteral("Błędny numer punktu"));
     } catch (const EBlad &e) {
         EXPECT_EQ(e.Komunikat(), QStringLiteral("Błędny numer punktu"));
-        EXPECT_FALSE(e.StackTrace().isEmpty());
+        // The throw site is named, so a report says where the error came from.
+        EXPECT_TRUE(e.StackTrace().contains(QStringLiteral("NiosaKomunikatIStos"))) << e.StackTrace().toStdString();
     }
 }
