@@ -113,12 +113,6 @@ void TKontrolerStanu::OdswiezRysownik()
         _rysownik->UstawPodglad(AktualnyStan()->StanPodgladu.get());
 }
 
-void TKontrolerStanu::OdswiezTloOpisow()
-{
-    // The label background is drawn by the scene renderer; nothing to redraw
-    // until the controller draws scenes.
-}
-
 void TKontrolerStanu::ZaznaczZmiane()
 {
     _obrazek->UstawZmodyfikowany(true);

@@ -14,10 +14,13 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class IOpcjeWymiarni;
 class IPresenterMain;
+class QPainter;
 class TElement;
 class TElementLinijkaObrotowa;
 class TElementPlaszczyzna;
@@ -129,7 +132,43 @@ public:
     // the screen.
     void ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka);
 
+    // ---- drawing (TKontrolerStanuRysowanie.cpp)
+    // The display options the scene reads; never null (defaults until the
+    // window hands over the options read from their file).
+    void UstawOpcje(std::shared_ptr<IOpcjeWymiarni> AOpcje);
+    const std::shared_ptr<IOpcjeWymiarni> &Opcje() const { return _opcje; }
+    TRysownikElementow *Rysownik() const { return _rysownik; }
+    // The whole current view onto the painter: background bands, picture,
+    // elements, selection, grid, cross, hover highlights and, with AZOpisami,
+    // the labels. Needs a renderer; without one nothing is drawn.
+    void RysujScene(QPainter &APlotno, bool AZOpisami);
+    // The element's name and value labels in contrast to the picture below.
+    void RysujOpis(TElement *AElement);
+    // Black or white, whichever stands out more against the label
+    // background under the element's name; the alpha is the element's.
+    std::uint32_t KolorOpisu(TElement *AElement);
+    // The scene without labels, 1200 x 1200, that label colours are picked from.
+    const QImage &TloOpisow() const { return _tloOpisow; }
+    // The corner (-1 none) and the edge (-1, -2 none) of the current plan's
+    // rectangle under the pointer, highlighted by the scene.
+    void UstawNajechanyRog(int ARog) { _najechanyRog = ARog; }
+    void UstawNajechanaKrawedz(int APoczatek, int AKoniec) { _najechanaKrawedz[0] = APoczatek; _najechanaKrawedz[1] = AKoniec; }
+    int NajechanyRog() const { return _najechanyRog; }
+    int NajechanaKrawedzPoczatek() const { return _najechanaKrawedz[0]; }
+    int NajechanaKrawedzKoniec() const { return _najechanaKrawedz[1]; }
+    // Whether the attached editor edits the current plan's rectangle in its
+    // own straightened view (the scene then shows the plan's grid). Set by
+    // whoever attaches that editor.
+    void UstawEdytorPlanuWewnatrz(bool AWartosc) { _edytorPlanuWewnatrz = AWartosc; }
+    bool CzyEdytorPlanuWewnatrz() const { return _edytorPlanuWewnatrz; }
+    // Something still moves on screen: a label fading in or a levelling
+    // ruler sweeping in the current view. The frame loop keeps going while
+    // this holds.
+    bool CzyAnimacja() const;
+
 private:
+    static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
+
     void UstawWymiarPlanu(bool APoziomo, double AMetry);
     void Ostrzez(const QString &ATytul, const QString &ATekst);
     // Every reference a view state keeps to AStary is moved to ANowy (null
@@ -146,4 +185,10 @@ private:
     int _obszarLewy = 0;
     int _obszarSzerokosc = 0;
     int _obszarWysokosc = 0;
+    // drawing
+    std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
+    QImage _tloOpisow;
+    int _najechanyRog = -1;
+    int _najechanaKrawedz[2] = {-1, -2};
+    bool _edytorPlanuWewnatrz = false;
 };

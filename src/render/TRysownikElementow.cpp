@@ -1,14 +1,18 @@
 #include "render/TRysownikElementow.h"
 
 #include "drawing/TStanPodgladu.h"
+#include "errors/Wyjatki.h"
 #include "geometry/TCacheTriangularyzacji.h"
 
 #include <QColor>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,20 +23,66 @@ QPointF DoQt(TPoint2 P) { return {P.X, P.Y}; }
 
 } // namespace
 
+// The resource lives in a static library: it has to be pulled in by name.
+static QString WczytajCzcionkeOpisow()
+{
+    Q_INIT_RESOURCE(Czcionki);
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
+    const QStringList rodziny = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (rodziny.isEmpty())
+        throw EBlad(QStringLiteral("Nie udało się załadować pliku fontu."));
+    return rodziny.first();
+}
+
+QString TRysownikElementow::RodzinaCzcionki()
+{
+    static const QString rodzina = WczytajCzcionkeOpisow();
+    return rodzina;
+}
+
 TRysownikElementow::TCzcionki TRysownikElementow::DomyslneCzcionki()
 {
+    const QString rodzina = RodzinaCzcionki();
     TCzcionki czcionki;
     for (int i = 0; i < LiczbaCzcionek; ++i) {
-        QFont f(QStringLiteral("DejaVu Sans"));
+        QFont f(rodzina);
         f.setPixelSize(10 + 2 * i);
+        // One pixel between glyphs keeps small labels readable over busy pictures.
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+        f.setStyleStrategy(QFont::PreferAntialias);
         czcionki[static_cast<size_t>(i)] = f;
     }
     return czcionki;
 }
 
-TRysownikElementow::TRysownikElementow() : _czcionki(DomyslneCzcionki()) {}
+TRysownikElementow::TRysownikElementow() { UstawCzcionki(DomyslneCzcionki()); }
 
-TRysownikElementow::TRysownikElementow(const TCzcionki &ACzcionki) : _czcionki(ACzcionki) {}
+TRysownikElementow::TRysownikElementow(const TCzcionki &ACzcionki) { UstawCzcionki(ACzcionki); }
+
+void TRysownikElementow::UstawCzcionki(const TCzcionki &ACzcionki)
+{
+    _czcionki = ACzcionki;
+    for (int i = 0; i < LiczbaCzcionek; ++i) {
+        _teksty[static_cast<size_t>(i)].clear();
+        _wysokosci[static_cast<size_t>(i)] = QFontMetrics(_czcionki[static_cast<size_t>(i)]).height();
+    }
+}
+
+const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionka) const
+{
+    auto &teksty = _teksty[static_cast<size_t>(ACzcionka)];
+    if (const auto it = teksty.constFind(ATekst); it != teksty.cend())
+        return *it;
+    // Values change while figures are dragged: old texts are let go in bulk.
+    if (teksty.size() >= 8192)
+        teksty.clear();
+    QStaticText t(ATekst);
+    // Names are the user's own text, never markup.
+    t.setTextFormat(Qt::PlainText);
+    t.setPerformanceHint(QStaticText::AggressiveCaching);
+    t.prepare(QTransform(), _czcionki[static_cast<size_t>(ACzcionka)]);
+    return *teksty.insert(ATekst, t);
+}
 
 void TRysownikElementow::UstawPlotno(QPainter *APlotno)
 {
@@ -151,11 +201,8 @@ void TRysownikElementow::RysujObraz(const QImage &AObraz, const std::array<TPoin
     QTransform t;
     if (!QTransform::quadToQuad(zrodlo, cel, t))
         return;
-    _plotno->save();
-    _plotno->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    _plotno->setTransform(t, true);
-    _plotno->drawImage(QPointF(0, 0), AObraz);
-    _plotno->restore();
+    // Resampled once per zoom and copied on every later frame.
+    _pamiecObrazu.Rysuj(*_plotno, AObraz, t);
 }
 
 void TRysownikElementow::RysujTlo(int ABand)
@@ -179,12 +226,62 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
 {
     if (!_plotno || ACzcionka < 0 || ACzcionka >= LiczbaCzcionek)
         return;
-    const QFont &czcionka = _czcionki[static_cast<size_t>(ACzcionka)];
-    const QFontMetricsF miary(czcionka, _plotno->device());
+    const QStaticText &tekst = Tekst(ATekst, ACzcionka);
     const TPoint2 s = Mapuj(APunkt);
-    const double w = miary.horizontalAdvance(ATekst);
-    const double h = miary.height();
-    _plotno->setFont(czcionka);
+    const double w = tekst.size().width();
+    const double h = _wysokosci[static_cast<size_t>(ACzcionka)];
+    _plotno->setFont(_czcionki[static_cast<size_t>(ACzcionka)]);
     _plotno->setPen(Kolor(AKolor));
-    _plotno->drawText(QPointF(s.X - w / 2, s.Y - h / 2 + miary.ascent()), ATekst);
+    _plotno->drawStaticText(QPointF(s.X - w / 2, s.Y - h / 2), tekst);
+}
+
+QSize TRysownikElementow::RozmiarTekstu(const QString &ATekst, int ACzcionka) const
+{
+    if (ACzcionka < 0 || ACzcionka >= LiczbaCzcionek)
+        return {0, 0};
+    return {static_cast<int>(std::ceil(Tekst(ATekst, ACzcionka).size().width())),
+            _wysokosci[static_cast<size_t>(ACzcionka)]};
+}
+
+size_t TRysownikElementow::THashKoloru::operator()(const TKluczKoloru &K) const noexcept
+{
+    // Each coordinate mixed into the previous result, starting from 0.
+    size_t h = 0;
+    for (int v : {K.X1, K.Y1, K.X2, K.Y2})
+        h = qHash(v, h);
+    return h;
+}
+
+std::uint32_t TRysownikElementow::SredniKolor(TPoint2 ALewyGorny, TPoint2 APrawyDolny, const QImage &ABitmapa)
+{
+    const auto r = [](float v) {
+        const double z = std::nearbyint(static_cast<double>(v));
+        // Far-off points (a label way outside the window) stay comparable.
+        return static_cast<int>(std::clamp(z, -1.0e9, 1.0e9));
+    };
+    const TKluczKoloru klucz{r(ALewyGorny.X), r(ALewyGorny.Y), r(APrawyDolny.X), r(APrawyDolny.Y)};
+    if (const auto it = _pamiecKolorow.find(klucz); it != _pamiecKolorow.end())
+        return it->second;
+
+    std::uint32_t wynik = 0;
+    const int x1 = std::max(klucz.X1, 0), y1 = std::max(klucz.Y1, 0);
+    const int x2 = std::min(klucz.X2, ABitmapa.width() - 1), y2 = std::min(klucz.Y2, ABitmapa.height() - 1);
+    if (x1 <= x2 && y1 <= y2) {
+        const QImage obraz = ABitmapa.format() == QImage::Format_RGB32 || ABitmapa.format() == QImage::Format_ARGB32
+                                 ? ABitmapa
+                                 : ABitmapa.convertToFormat(QImage::Format_ARGB32);
+        std::uint64_t b = 0, g = 0, c = 0;
+        for (int y = y1; y <= y2; ++y) {
+            const auto *linia = reinterpret_cast<const QRgb *>(obraz.constScanLine(y));
+            for (int x = x1; x <= x2; ++x) {
+                b += qBlue(linia[x]);
+                g += qGreen(linia[x]);
+                c += qRed(linia[x]);
+            }
+        }
+        const std::uint64_t n = static_cast<std::uint64_t>(x2 - x1 + 1) * static_cast<std::uint64_t>(y2 - y1 + 1);
+        wynik = static_cast<std::uint32_t>((c / n) << 16 | (g / n) << 8 | (b / n));
+    }
+    _pamiecKolorow.emplace(klucz, wynik);
+    return wynik;
 }

@@ -6,12 +6,17 @@
 // Colours are 32-bit ARGB (alpha in the top byte), blended normally.
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPoint2.h"
+#include "render/TPamiecObrazu.h"
 
 #include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 class QPainter;
 class TStanPodgladu;
@@ -22,7 +27,8 @@ public:
     static constexpr int LiczbaCzcionek = 5;
     using TCzcionki = std::array<QFont, LiczbaCzcionek>;
 
-    // DejaVu Sans at 10, 12, 14, 16 and 18 pixels.
+    // DejaVu Sans at 10, 12, 14, 16 and 18 pixels, loaded from the program's
+    // own resources (not the system's fonts) so labels look the same everywhere.
     TRysownikElementow();
     explicit TRysownikElementow(const TCzcionki &ACzcionki);
 
@@ -34,8 +40,12 @@ public:
     void UstawPodglad(const TStanPodgladu *APodglad) { _podglad = APodglad; }
     const TStanPodgladu *Podglad() const { return _podglad; }
     const TCzcionki &Czcionki() const { return _czcionki; }
-    void UstawCzcionki(const TCzcionki &ACzcionki) { _czcionki = ACzcionki; }
+    void UstawCzcionki(const TCzcionki &ACzcionki);
+    // Fails with "Nie udało się załadować pliku fontu." when the embedded
+    // font cannot be loaded.
     static TCzcionki DomyslneCzcionki();
+    // The family name of the embedded label font, loaded at first use.
+    static QString RodzinaCzcionki();
 
     // Picture point to screen, rotation off.
     TPoint2 Mapuj(TPoint2 APunkt) const;
@@ -60,9 +70,39 @@ public:
     void RysujTlo(int ABand);
     // Text centred on the mapped point in font 0..4; any other index draws nothing.
     void RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka, std::uint32_t AKolor);
+    // Width and height in pixels of the text in font 0..4; (0, 0) for any other index.
+    QSize RozmiarTekstu(const QString &ATekst, int ACzcionka) const;
+
+    // Average colour of the bitmap's pixels between two screen points, both
+    // corners included (coordinates rounded): red, green and blue bytes with
+    // alpha 0, or 0 when no pixel of the rectangle lies in the bitmap.
+    // Remembered by the rounded rectangle until WyczyscPamiecKolorow.
+    std::uint32_t SredniKolor(TPoint2 ALewyGorny, TPoint2 APrawyDolny, const QImage &ABitmapa);
+    void WyczyscPamiecKolorow() { _pamiecKolorow.clear(); }
+    // The picture as last shown on screen (RysujObraz goes through it).
+    TPamiecObrazu &PamiecObrazu() { return _pamiecObrazu; }
+    int RozmiarPamieciKolorow() const { return static_cast<int>(_pamiecKolorow.size()); }
 
 private:
+    struct TKluczKoloru
+    {
+        int X1, Y1, X2, Y2;
+        bool operator==(const TKluczKoloru &) const = default;
+    };
+    struct THashKoloru
+    {
+        size_t operator()(const TKluczKoloru &K) const noexcept;
+    };
+
+    // Labels repeat from frame to frame: their laid-out text is kept per
+    // font instead of being shaped again for every frame.
+    const QStaticText &Tekst(const QString &ATekst, int ACzcionka) const;
+
     TCzcionki _czcionki;
+    mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> _teksty;
+    std::array<int, LiczbaCzcionek> _wysokosci{};
     QPainter *_plotno = nullptr;
     const TStanPodgladu *_podglad = nullptr;
+    std::unordered_map<TKluczKoloru, std::uint32_t, THashKoloru> _pamiecKolorow;
+    TPamiecObrazu _pamiecObrazu;
 };

@@ -1,0 +1,159 @@
+// One frame of the drawing window: a 1920 x 1080 view of a 6000 x 4000
+// photograph with 500 measured figures, every one labelled, painted into an
+// image as the window paints its surface. Also the label background (the
+// scene without labels, 1200 x 1200) that is re-rendered after every change,
+// and a frame whose view moved by a fraction of a pixel (zoom, levelling),
+// which has to resample the picture.
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TStanWidoku.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "render/TRysownikElementow.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QImage Zdjecie()
+{
+    QImage o(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < o.height(); ++y) {
+        auto *wiersz = reinterpret_cast<QRgb *>(o.scanLine(y));
+        for (int x = 0; x < o.width(); ++x)
+            wiersz[x] = 0xFF000000u | static_cast<QRgb>((x * 2654435761u) ^ (y * 40503u));
+    }
+    return o;
+}
+
+void Punkty(TElement &AElement, std::initializer_list<TPoint2> APunkty)
+{
+    AElement.Punkty()->Clear();
+    for (const TPoint2 &p : APunkty)
+        AElement.DodajPunkt(p);
+}
+
+struct TScena
+{
+    TRysownikElementow rysownik;
+    TKontrolerStanu kontroler{&rysownik};
+
+    TScena()
+    {
+        kontroler.UtworzRysunek(Zdjecie());
+        kontroler.UstawObszarRysowania(0, 1920, 1080);
+        kontroler.Opcje()->UstawWyswietlajOpisy(true);
+        TElementPlaszczyzna &plan = *kontroler.PlanGlowny();
+        // Calibrated: 100 picture pixels to the metre both ways.
+        auto *h = new TElementLinijkaKalibracyjna(&plan);
+        Punkty(*h, {{100, 100}, {1100, 100}});
+        h->UstawWartosc({10, 0});
+        h->UstawTypLinijki(0);
+        auto *v = new TElementLinijkaKalibracyjna(&plan);
+        Punkty(*v, {{100, 100}, {100, 1100}});
+        v->UstawWartosc({0, 10});
+        v->UstawTypLinijki(1);
+        plan.UstawLinijkeH(h);
+        plan.UstawLinijkeV(v);
+        // 500 figures on a 25 x 20 grid over the picture, four kinds in turn.
+        for (int i = 0; i < 500; ++i) {
+            const float x = 120.0f + static_cast<float>(i % 25) * 230.0f;
+            const float y = 150.0f + static_cast<float>(i / 25) * 190.0f;
+            TElement *e = nullptr;
+            switch (i % 4) {
+            case 0:
+                e = new TElementProstokat(&plan);
+                Punkty(*e, {{x, y + 120}, {x, y}, {x + 180, y}, {x + 180, y + 120}});
+                break;
+            case 1:
+                e = new TElementWIelokat(&plan);
+                Punkty(*e, {{x, y + 120}, {x + 40, y}, {x + 180, y + 20}, {x + 150, y + 90}, {x + 90, y + 130}});
+                break;
+            case 2:
+                e = new TElementProstaLamana(&plan);
+                Punkty(*e, {{x, y}, {x + 60, y + 120}, {x + 120, y + 10}, {x + 180, y + 110}});
+                break;
+            default:
+                e = new TElementLinijka(&plan);
+                Punkty(*e, {{x, y + 60}, {x + 180, y + 60}});
+                break;
+            }
+            e->UstawPrzezroczystosc(255);
+            plan.Podelementy().Add(e);
+        }
+        kontroler.AktualnyStan()->Zaznaczony = plan.Podelementy()[7];
+        kontroler.OdswiezTloOpisow();
+    }
+};
+
+TScena &Scena()
+{
+    static TScena scena;
+    return scena;
+}
+
+void BM_Klatka(benchmark::State &AStan)
+{
+    TScena &s = Scena();
+    QImage ekran(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : AStan) {
+        ekran.fill(0xFF222222u);
+        QPainter p(&ekran);
+        s.kontroler.RysujScene(p, true);
+        p.end();
+        benchmark::DoNotOptimize(ekran.constBits());
+    }
+}
+BENCHMARK(BM_Klatka)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A view that moved by a fraction of a pixel: the picture is resampled.
+void BM_KlatkaPoZmianieWidoku(benchmark::State &AStan)
+{
+    TScena &s = Scena();
+    TStanPodgladu &podglad = *s.kontroler.AktualnyStan()->StanPodgladu;
+    const TPoint2 przesuniecie = podglad.Przesuniecie;
+    QImage ekran(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    float krok = 0;
+    for (auto _ : AStan) {
+        krok += 0.37f;
+        podglad.Przesuniecie = {przesuniecie.X + krok - static_cast<float>(static_cast<int>(krok)), przesuniecie.Y};
+        ekran.fill(0xFF222222u);
+        QPainter p(&ekran);
+        s.kontroler.RysujScene(p, true);
+        p.end();
+        benchmark::DoNotOptimize(ekran.constBits());
+    }
+    podglad.Przesuniecie = przesuniecie;
+}
+BENCHMARK(BM_KlatkaPoZmianieWidoku)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TloOpisow(benchmark::State &AStan)
+{
+    TScena &s = Scena();
+    for (auto _ : AStan) {
+        s.kontroler.OdswiezTloOpisow();
+        benchmark::DoNotOptimize(s.kontroler.TloOpisow().constBits());
+    }
+}
+BENCHMARK(BM_TloOpisow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

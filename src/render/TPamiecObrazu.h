@@ -1,0 +1,58 @@
+#pragma once
+// The picture as the screen shows it, kept between frames. A scanned A0 plan
+// is some 14 000 x 10 000 pixels: resampling it onto the screen at every frame
+// would cost more than a whole frame may take. So the picture is resampled
+// once for the current zoom, pan fraction and rotation into an image of the
+// visible area (with a margin for panning), and every later frame with the
+// same mapping - up to whole-pixel panning - only copies that image. The
+// resampling itself starts from a halved (quartered, ...) copy of the picture
+// close to the screen's scale, made once per picture, so zoomed-out views
+// are both quick and free of aliasing.
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+class TPamiecObrazu
+{
+public:
+    // Pixels kept around the visible area so that panning reuses the image.
+    static constexpr int Margines = 192;
+
+    // Draws the picture mapped by ATransform (picture pixels to device
+    // pixels) onto the painter's device, within its clip rectangle or the
+    // whole device.
+    void Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransform &ATransform);
+    // Forget everything (the next frame resamples).
+    void Wyczysc();
+
+    // How many times the picture has been resampled, and how many reduced
+    // copies are held; for tests and measurements.
+    std::int64_t LiczbaPrzeliczen() const { return _przeliczenia; }
+    int LiczbaPoziomow() const { return static_cast<int>(_poziomy.size()); }
+
+private:
+    struct TWpis
+    {
+        qint64 Klucz = 0;
+        QTransform Transform;
+        QRect Obszar; // device pixels the image covers
+        QImage Obraz;
+        std::int64_t Uzycie = 0;
+    };
+
+    const QImage &Poziom(const QImage &AObraz, int APoziom);
+    static bool CzyPrzesuniecie(const QTransform &A, const QTransform &B, QPoint &OPrzesuniecie);
+
+    std::array<TWpis, 2> _wpisy;
+    // Reduced copies of one picture: index k is the picture scaled by 1 / 2^(k+1).
+    qint64 _kluczPoziomow = 0;
+    std::vector<QImage> _poziomy;
+    std::int64_t _przeliczenia = 0;
+    std::int64_t _zegar = 0;
+};

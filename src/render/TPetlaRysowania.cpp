@@ -1,0 +1,107 @@
+#include "render/TPetlaRysowania.h"
+
+#include <algorithm>
+
+TPetlaRysowania::TPetlaRysowania(std::shared_ptr<IZegar> AZegar, QObject *AParent)
+    : QObject(AParent), _zegar(AZegar ? std::move(AZegar) : std::make_shared<TZegarSystemowy>())
+{
+    _timer.setSingleShot(true);
+    _timer.setTimerType(Qt::PreciseTimer);
+    connect(&_timer, &QTimer::timeout, this, &TPetlaRysowania::Wyzwol);
+}
+
+void TPetlaRysowania::ZadajKlatke()
+{
+    _zadana = true;
+    if (!_timer.isActive())
+        Uzbroj();
+}
+
+void TPetlaRysowania::Zatrzymaj()
+{
+    _stop = true;
+}
+
+void TPetlaRysowania::ResetujCzas()
+{
+    _ostatniProces = _zegar->TerazNs();
+    _nagromadzone = 0;
+}
+
+void TPetlaRysowania::Uzbroj()
+{
+    std::int64_t czekaj = 0;
+    if (_bylaKlatka) {
+        const std::int64_t reszta = _ostatniaKlatka + OkresKlatkiNs - _zegar->TerazNs();
+        // Rounded up: a timer that fires a little late keeps the rate under 60.
+        czekaj = std::max<std::int64_t>(0, (reszta + 999'999) / 1'000'000);
+    }
+    _timer.start(static_cast<int>(czekaj));
+}
+
+void TPetlaRysowania::Wyzwol()
+{
+    _timer.stop();
+    const std::int64_t teraz = _zegar->TerazNs();
+    if (_bylaKlatka && teraz - _ostatniaKlatka < OkresKlatkiNs) {
+        Uzbroj();
+        return;
+    }
+    _zadana = false;
+    _bylaKlatka = true;
+    _ostatniaKlatka = teraz;
+    ++_klatki;
+    try {
+        if (_onKlatka)
+            _onKlatka();
+        if (!_stop)
+            Tiki(teraz);
+    } catch (...) {
+        Blad(std::current_exception());
+        return;
+    }
+    bool dalej = _zadana;
+    if (!_stop && !dalej && _czyAnimuje) {
+        try {
+            dalej = _czyAnimuje();
+        } catch (...) {
+            Blad(std::current_exception());
+            return;
+        }
+    }
+    _bezczynna = !dalej;
+    if (dalej)
+        Uzbroj();
+}
+
+void TPetlaRysowania::Tiki(std::int64_t ATeraz)
+{
+    if (_bezczynna) {
+        // Idle time is no animation time: the count starts with this frame.
+        _ostatniProces = ATeraz;
+        _nagromadzone = 0;
+        _bezczynna = false;
+        return;
+    }
+    _nagromadzone += std::max<std::int64_t>(0, ATeraz - _ostatniProces);
+    _ostatniProces = ATeraz;
+    std::int64_t ile = _nagromadzone / OkresTikuNs;
+    _nagromadzone -= ile * OkresTikuNs;
+    ile = std::min<std::int64_t>(ile, NajwiecejTikowNaKlatke);
+    for (std::int64_t i = 0; i < ile && !_stop; ++i) {
+        ++_tiki;
+        if (_onTik)
+            _onTik();
+    }
+}
+
+void TPetlaRysowania::Blad(std::exception_ptr ABlad)
+{
+    _stop = true;
+    _timer.stop();
+    _bezczynna = true;
+    if (_onBlad)
+        _onBlad(ABlad);
+    else
+        std::rethrow_exception(ABlad);
+}
