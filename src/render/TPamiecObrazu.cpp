@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,13 +39,21 @@ const QImage &TPamiecObrazu::Poziom(const QImage &AObraz, int APoziom)
         _poziomy.clear();
         _kluczPoziomow = AObraz.cacheKey();
     }
-    while (static_cast<int>(_poziomy.size()) < APoziom) {
-        const QImage &z = _poziomy.empty() ? AObraz : _poziomy.back();
-        // Area averaging: every level is a faithful half of the one above.
-        _poziomy.push_back(z.scaled(std::max(1, (z.width() + 1) / 2), std::max(1, (z.height() + 1) / 2),
-                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (static_cast<int>(_poziomy.size()) < APoziom)
+        _poziomy.resize(static_cast<size_t>(APoziom));
+    QImage &poziom = _poziomy[static_cast<size_t>(APoziom - 1)];
+    if (poziom.isNull()) {
+        // From the nearest finer copy there is (or the picture itself), by
+        // area averaging: every pixel is the mean of the pixels it covers.
+        int k = APoziom - 1;
+        while (k > 0 && _poziomy[static_cast<size_t>(k - 1)].isNull())
+            --k;
+        const QImage &z = k > 0 ? _poziomy[static_cast<size_t>(k - 1)] : AObraz;
+        const int w = std::max(1, static_cast<int>(std::ceil(AObraz.width() / std::ldexp(1.0, APoziom))));
+        const int h = std::max(1, static_cast<int>(std::ceil(AObraz.height() / std::ldexp(1.0, APoziom))));
+        poziom = z.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return _poziomy[static_cast<size_t>(APoziom - 1)];
+    return poziom;
 }
 
 void TPamiecObrazu::Wyczysc()
@@ -99,6 +108,7 @@ void TPamiecObrazu::Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransf
            (AObraz.height() >> (poziom + 1)) >= 2)
         ++poziom;
     const QImage &zrodlo = Poziom(AObraz, poziom);
+    _ostatniPoziom = poziom;
     const QTransform doZrodla = QTransform::fromScale(static_cast<double>(AObraz.width()) / zrodlo.width(),
                                                       static_cast<double>(AObraz.height()) / zrodlo.height());
 

@@ -31,10 +31,11 @@ public:
     // Forget everything (the next frame resamples).
     void Wyczysc();
 
-    // How many times the picture has been resampled, and how many reduced
-    // copies are held; for tests and measurements.
+    // How many times the picture has been resampled, and from which copy the
+    // last time (0 the picture itself, k the picture reduced 2^k times); for
+    // tests and measurements.
     std::int64_t LiczbaPrzeliczen() const { return _przeliczenia; }
-    int LiczbaPoziomow() const { return static_cast<int>(_poziomy.size()); }
+    int OstatniPoziom() const { return _ostatniPoziom; }
 
 private:
     struct TWpis
@@ -50,9 +51,12 @@ private:
     static bool CzyPrzesuniecie(const QTransform &A, const QTransform &B, QPoint &OPrzesuniecie);
 
     std::array<TWpis, 2> _wpisy;
-    // Reduced copies of one picture: index k is the picture scaled by 1 / 2^(k+1).
+    // Reduced copies of one picture, only those views have asked for (a huge
+    // scan seen whole needs just a small one): index k - 1 holds the picture
+    // scaled by 1 / 2^k, or a null image.
     qint64 _kluczPoziomow = 0;
     std::vector<QImage> _poziomy;
+    int _ostatniPoziom = 0;
     std::int64_t _przeliczenia = 0;
     std::int64_t _zegar = 0;
 };

@@ -142,7 +142,7 @@ TEST(PamiecObrazu, AFarZoomedOutPictureIsAveragedNotSampled)
     TPamiecObrazu pamiec;
     const QTransform t = QTransform::fromScale(0.093, 0.093);
     const QImage wynik = PrzezPamiec(pamiec, paski, t);
-    EXPECT_GE(pamiec.LiczbaPoziomow(), 3);
+    EXPECT_EQ(pamiec.OstatniPoziom(), 3);
     for (int y = 5; y < 270; y += 7)
         for (int x = 5; x < 360; x += 7)
             ASSERT_NEAR(qGreen(wynik.pixel(x, y)), 127, 25) << x << "," << y;
