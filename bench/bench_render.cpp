@@ -99,19 +99,21 @@ TScena &Scena()
     return scena;
 }
 
-void BM_Klatka(benchmark::State &AStan)
+void BM_Klatka(benchmark::State &AStan, bool AZOpisami)
 {
     TScena &s = Scena();
     QImage ekran(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : AStan) {
         ekran.fill(0xFF222222u);
         QPainter p(&ekran);
-        s.kontroler.RysujScene(p, true);
+        s.kontroler.RysujScene(p, AZOpisami);
         p.end();
         benchmark::DoNotOptimize(ekran.constBits());
     }
 }
-BENCHMARK(BM_Klatka)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Klatka, z_opisami, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same frame without labels: what the figures and the picture cost alone.
+BENCHMARK_CAPTURE(BM_Klatka, bez_opisow, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A view that moved by a fraction of a pixel: the picture is resampled.
 void BM_KlatkaPoZmianieWidoku(benchmark::State &AStan)
