@@ -55,6 +55,8 @@ TKontrolerStanu::TKontrolerStanu(TRysownikElementow *ARysownik)
 
 TKontrolerStanu::~TKontrolerStanu()
 {
+    _edytor.reset();
+    UsunObrazTymczasowy();
     _stany.clear();
     _planGlowny.reset();
 }

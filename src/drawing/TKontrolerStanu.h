@@ -9,8 +9,10 @@
 // A change that would leave a plan without a usable transform (its corners on
 // one line or in one point) is refused: the plan and its children stay as
 // they were and the presenter shows why.
+#include "drawing/TEdytorElementu.h"
 #include "drawing/TObrazek.h"
 #include "geometry/TListaPunktow.h"
+#include "persistence/TKontrolerKopiowania.h"
 
 #include <QImage>
 #include <QString>
@@ -166,11 +168,82 @@ public:
     // this holds.
     bool CzyAnimacja() const;
 
+    // ---- files and element commands (TKontrolerStanuElementy.cpp)
+    // Each file command builds the new document completely before it replaces
+    // the open one: a picture or project that cannot be read leaves the open
+    // drawing as it was. Element numbering starts again at 1.
+    void WczytajObraz(const QString &ASciezka);
+    void WczytajProjekt(const QString &ASciezka);
+    // Writes the whole drawing with its own copy of the picture; nothing
+    // without a drawing. The modified flag is the caller's business.
+    void ZapiszProjekt(const QString &ASciezka);
+    // The background picture is stored in projects as JPEG (".jpg") or PNG.
+    bool CzyObrazJpg() const { return _obrazJpg; }
+    // The controller's private copy of the picture; empty when none.
+    const QString &ObrazTymczasowy() const { return _obrazTymczasowy; }
+
+    // Tools: each drops an unfinished element and the selection, then starts
+    // drawing a new element of its kind in the current plan.
+    void DodajPlaszczyzne();
+    void DodajLinijke();
+    void DodajLinijkeH();
+    void DodajLinijkeV();
+    void DodajProstaLamana();
+    void DodajProstokat();
+    void DodajWielokat();
+    void DodajObrotPoziomy();
+    void DodajObrotPionowy();
+    void RozpocznijTworzenie(TElement *AElement);
+    void AnulujTworzenie();
+    // The editor reports the new element finished; it stays selected.
+    void ZakonczTworzenie();
+    TElement *NowyElement() const { return _nowyElement; }
+    // The editor of the element being drawn, null when none. Whoever hands it
+    // an event keeps a copy of the pointer for the call: the editor's
+    // notifications drop the controller's own.
+    const PEdytorElementu &Edytor() const { return _edytor; }
+    // The levelling rulers of the document, stepped by the animation.
+    const std::vector<TElement *> &Animowane() const { return _animowane; }
+
+    // The element at a 1-based index of a depth-first walk over the root
+    // plan's children (a nested plan's children follow the plan); null out of range.
+    TElement *ElementWgIndeksu(int AIndeks) const;
+    TElement *Zaznaczony() const;
+    // Colours are given and taken in the window system's order (0x00BBGGRR);
+    // elements keep opaque ARGB.
+    static std::uint32_t KolorOkna(std::uint32_t AArgb);
+    static std::uint32_t KolorArgb(std::uint32_t AKolorOkna);
+    // Queries and commands by tree index, and the same for the selected element.
+    QString ZwrocNazwe(int AIndeks) const;
+    QString ZwrocNazwe() const;
+    std::uint32_t ZwrocKolor(int AIndeks) const;
+    std::uint32_t ZwrocKolor() const;
+    void UsunElement(int AIndeks);
+    void UsunElement();
+    void ZmienNazwe(int AIndeks, const QString &ANazwa);
+    void ZmienNazwe(const QString &ANazwa);
+    void UstawKolor(int AIndeks, std::uint32_t AKolorOkna);
+    void UstawKolor(std::uint32_t AKolorOkna);
+    void PrzelaczOdejmowanie(int AIndeks);
+    void PrzelaczOdejmowanie();
+    void Kopiuj(int AIndeks);
+    void Kopiuj();
+    bool CzyElementWSchowku() const { return _schowek->CzyElementWSchowku(); }
+    // Pastes the copied element into the current plan as "<name> (kopia n)";
+    // ANaKursorze centres it on the pointer, otherwise it keeps its place.
+    void Wklej(bool ANaKursorze);
+
 private:
     static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
 
     void UstawWymiarPlanu(bool APoziomo, double AMetry);
     void Ostrzez(const QString &ATytul, const QString &ATekst);
+    void OdbudujPlany(TElementPlaszczyzna *APlan);
+    // Copies the picture to a fresh file in the program's "tmp" folder and
+    // answers its path; the previous copy is the caller's to drop.
+    static QString KopiujObrazTymczasowo(const QString &AZrodlo);
+    void UsunObrazTymczasowy();
+    void UsunElementZ(TElement *AElement);
     // Every reference a view state keeps to AStary is moved to ANowy (null
     // drops it): the element is about to be freed.
     void ZastapWStanach(const TElement *AStary, TElement *ANowy);
@@ -191,4 +264,11 @@ private:
     int _najechanyRog = -1;
     int _najechanaKrawedz[2] = {-1, -2};
     bool _edytorPlanuWewnatrz = false;
+
+    TElement *_nowyElement = nullptr;
+    PEdytorElementu _edytor;
+    std::vector<TElement *> _animowane;
+    PKontrolerKopiowania _schowek = std::make_shared<TKontrolerKopiowania>();
+    bool _obrazJpg = false;
+    QString _obrazTymczasowy;
 };

@@ -1,0 +1,502 @@
+// The controller's file commands (new drawing from a picture, opening and
+// saving a project) and its element commands (tools, deleting, renaming,
+// colours, subtraction, copy and paste).
+#include "drawing/IPresenterMain.h"
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TFabrykaEdytorow.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "persistence/PlikiTekstowe.h"
+#include "persistence/TPaths.h"
+#include "persistence/TWczytywaczStanu.h"
+#include "persistence/TWmr.h"
+#include "persistence/TZapisywaczStanu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+TElementPlaszczyzna *JakoPlan(TElement *AElement) { return dynamic_cast<TElementPlaszczyzna *>(AElement); }
+
+// The picture decoded, or an error naming the file.
+QImage WczytajBitmape(const QString &ASciezka)
+{
+    QImageReader czytnik(ASciezka);
+    czytnik.setAutoTransform(false);
+    QImage obraz = czytnik.read();
+    if (obraz.isNull())
+        throw EBlad(QStringLiteral("Nie można wczytać obrazu '") + ASciezka + QStringLiteral("': ") +
+                    czytnik.errorString());
+    return obraz;
+}
+
+// Straightening reads 32-bit pixels.
+QImage Bitmapa32(QImage AObraz)
+{
+    const auto f = AObraz.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
+        return AObraz;
+    return AObraz.convertToFormat(AObraz.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+// Pre-order walk: a plan, then its children.
+void Zbierz(const TElementPlaszczyzna &APlan, std::vector<TElement *> &OWynik)
+{
+    for (TElement *e : APlan.Podelementy()) {
+        OWynik.push_back(e);
+        if (auto *plan = JakoPlan(e))
+            Zbierz(*plan, OWynik);
+    }
+}
+
+bool CzyWewnatrz(const TElement *AElement, const TElement *APrzodek)
+{
+    for (const TElement *e = AElement; e; e = e->Rodzic())
+        if (e == APrzodek)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ files
+
+QString TKontrolerStanu::KopiujObrazTymczasowo(const QString &AZrodlo)
+{
+    const QString folder = QDir(TPaths::FolderDanych()).filePath(QStringLiteral("tmp"));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw EBlad(QStringLiteral("Nie udało się utworzyć folderu z plikami tymczasowymi"));
+    const QString rozszerzenie = TObrazek::Rozszerzenie(AZrodlo);
+    QString cel;
+    do {
+        cel = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::Id128) + rozszerzenie);
+    } while (QFileInfo::exists(cel));
+    if (!QFile::copy(AZrodlo, cel)) {
+        QFile::remove(cel);
+        throw EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") + cel +
+                    QStringLiteral("'"));
+    }
+    return cel;
+}
+
+void TKontrolerStanu::UsunObrazTymczasowy()
+{
+    if (!_obrazTymczasowy.isEmpty())
+        QFile::remove(_obrazTymczasowy);
+    _obrazTymczasowy.clear();
+}
+
+void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
+{
+    const QImage obraz = WczytajBitmape(ASciezka);
+    // The new copy is made before the old one goes: a failure here leaves the
+    // open drawing able to save itself.
+    const QString kopia = KopiujObrazTymczasowo(ASciezka);
+    AnulujTworzenie();
+    _animowane.clear();
+    UtworzRysunek(obraz);
+    _obrazek = std::make_shared<TObrazek>(ASciezka);
+    _obrazJpg = TObrazek::Rozszerzenie(ASciezka).toLower() == QStringLiteral(".jpg");
+    UsunObrazTymczasowy();
+    _obrazTymczasowy = kopia;
+    TElement::UstawLicznikElementow(1);
+    OdswiezTloOpisow();
+}
+
+void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
+{
+    std::unique_ptr<TElementPlaszczyzna> plan;
+    QString kopia;
+    TFormat format = TFPNG;
+    {
+        // The container's working folder goes with it at the end of this block.
+        TWmr wmr;
+        QString dane, bitmapa;
+        wmr.Wczytaj(ASciezka, dane, bitmapa, format);
+        plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
+        plan->StanWidoku().Bitmapa = Bitmapa32(WczytajBitmape(bitmapa));
+        kopia = KopiujObrazTymczasowo(bitmapa);
+    }
+
+    AnulujTworzenie();
+    _stany.clear();
+    _animowane.clear();
+    _planGlowny = std::move(plan);
+    _stany.push_back(&_planGlowny->StanWidoku());
+    _planGlowny->StanWidoku().Tryb = TrybBezczynny;
+    _obrazek = std::make_shared<TObrazek>(ASciezka);
+    _obrazJpg = format == TFJPG;
+    UsunObrazTymczasowy();
+    _obrazTymczasowy = kopia;
+
+    OdbudujPlany(_planGlowny.get());
+    OdswiezRysownik();
+    Wysrodkuj();
+    std::vector<TElement *> wszystkie;
+    Zbierz(*_planGlowny, wszystkie);
+    for (TElement *e : wszystkie)
+        if (dynamic_cast<TElementLinijkaObrotowa *>(e))
+            _animowane.push_back(e);
+    TElement::UstawLicznikElementow(1);
+    OdswiezTloOpisow();
+}
+
+void TKontrolerStanu::OdbudujPlany(TElementPlaszczyzna *APlan)
+{
+    bool dobry = PrzeliczPrzeksztalcenie(APlan);
+    if (dobry && APlan != _planGlowny.get()) {
+        dobry = PrzeliczPlan(APlan, true);
+        WyprostujObraz(APlan);
+    }
+    if (dobry) {
+        TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
+        try {
+            APlan->PrzeksztalceniePodgladu().Prostuj(*t.ZAnaB(*APlan->Punkty()), *t.Punkty(), false);
+        } catch (const EBlad &) {
+            // The plan has already been reported as unusable; its preview
+            // keeps what it had.
+        }
+    }
+    for (TElement *e : APlan->Podelementy().Kopia())
+        if (auto *plan = JakoPlan(e))
+            OdbudujPlany(plan);
+}
+
+void TKontrolerStanu::ZapiszProjekt(const QString &ASciezka)
+{
+    if (_stany.empty())
+        return;
+    _obrazek->UstawSciezke(ASciezka);
+    const std::string tekst = TZapisywaczStanu::ZapiszTekst(*_stany.front());
+    TWmr wmr;
+    wmr.DodajObraz(_obrazTymczasowy, _obrazJpg ? TFJPG : TFPNG);
+    wmr.DodajPlik(tekst);
+    wmr.Zapisz(ASciezka);
+}
+
+// ------------------------------------------------------------------ tools
+
+void TKontrolerStanu::DodajPlaszczyzne()
+{
+    AnulujTworzenie();
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return;
+    auto widok = std::make_unique<TStanWidoku>();
+    widok->GestoscSiatki = stan->GestoscSiatki;
+    RozpocznijTworzenie(new TElementPlaszczyzna(stan->Plaszczyzna, std::move(widok)));
+}
+
+void TKontrolerStanu::DodajLinijke()
+{
+    AnulujTworzenie();
+    if (TStanWidoku *stan = AktualnyStan())
+        RozpocznijTworzenie(new TElementLinijka(stan->Plaszczyzna));
+}
+
+void TKontrolerStanu::DodajLinijkeH()
+{
+    AnulujTworzenie();
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return;
+    auto *l = new TElementLinijkaKalibracyjna(stan->Plaszczyzna);
+    l->UstawWartosc(TPoint2(1.0f, 0.0f));
+    l->UstawTypLinijki(0);
+    // The plan has one ruler per axis: a new one replaces the old.
+    if (TElement *stara = stan->Plaszczyzna->LinijkaH())
+        UsunElementZ(stara);
+    stan->Plaszczyzna->UstawLinijkeH(l);
+    RozpocznijTworzenie(l);
+}
+
+void TKontrolerStanu::DodajLinijkeV()
+{
+    AnulujTworzenie();
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return;
+    auto *l = new TElementLinijkaKalibracyjna(stan->Plaszczyzna);
+    l->UstawWartosc(TPoint2(0.0f, 1.0f));
+    l->UstawTypLinijki(1);
+    if (TElement *stara = stan->Plaszczyzna->LinijkaV())
+        UsunElementZ(stara);
+    stan->Plaszczyzna->UstawLinijkeV(l);
+    RozpocznijTworzenie(l);
+}
+
+void TKontrolerStanu::DodajProstaLamana()
+{
+    AnulujTworzenie();
+    if (TStanWidoku *stan = AktualnyStan())
+        RozpocznijTworzenie(new TElementProstaLamana(stan->Plaszczyzna));
+}
+
+void TKontrolerStanu::DodajProstokat()
+{
+    AnulujTworzenie();
+    if (TStanWidoku *stan = AktualnyStan())
+        RozpocznijTworzenie(new TElementProstokat(stan->Plaszczyzna));
+}
+
+void TKontrolerStanu::DodajWielokat()
+{
+    AnulujTworzenie();
+    if (TStanWidoku *stan = AktualnyStan())
+        RozpocznijTworzenie(new TElementWIelokat(stan->Plaszczyzna));
+}
+
+void TKontrolerStanu::DodajObrotPoziomy()
+{
+    AnulujTworzenie();
+    if (TStanWidoku *stan = AktualnyStan()) {
+        auto *l = new TElementLinijkaObrotowa(stan->Plaszczyzna, 0);
+        RozpocznijTworzenie(l);
+        _animowane.push_back(l);
+    }
+}
+
+void TKontrolerStanu::DodajObrotPionowy()
+{
+    AnulujTworzenie();
+    if (TStanWidoku *stan = AktualnyStan()) {
+        auto *l = new TElementLinijkaObrotowa(stan->Plaszczyzna, 1);
+        RozpocznijTworzenie(l);
+        _animowane.push_back(l);
+    }
+}
+
+void TKontrolerStanu::RozpocznijTworzenie(TElement *AElement)
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan || !AElement)
+        return;
+    // Listed first, so that the element is owned by its plan whatever the
+    // editor factory does.
+    if (!dynamic_cast<TElementLinijkaKalibracyjna *>(AElement))
+        stan->Plaszczyzna->Podelementy().Add(AElement);
+    _nowyElement = AElement;
+    stan->Zaznaczony = AElement;
+    stan->Tryb = TrybTworzenie;
+    _edytor = TFabrykaEdytorow::UtworzEdytor(*stan, AElement);
+    _edytor->UstawOnAnulowano([this] { AnulujTworzenie(); });
+    _edytor->UstawOnZakonczono([this] { ZakonczTworzenie(); });
+}
+
+void TKontrolerStanu::AnulujTworzenie()
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (TElement *e = _nowyElement) {
+        _nowyElement = nullptr;
+        UsunElementZ(e);
+    }
+    _edytor.reset();
+    if (stan) {
+        stan->Zaznaczony = nullptr;
+        stan->Tryb = TrybBezczynny;
+    }
+    if (_prezenter)
+        _prezenter->PokazZaznaczony();
+}
+
+void TKontrolerStanu::ZakonczTworzenie()
+{
+    _edytor.reset();
+    _nowyElement = nullptr;
+    if (TStanWidoku *stan = AktualnyStan())
+        stan->Tryb = TrybBezczynny;
+    if (_prezenter)
+        _prezenter->OdswiezDrzewo();
+    ZaznaczZmiane();
+}
+
+// Takes the element out of its plan (the rulers out of their slots too),
+// drops every reference to it and frees it with everything it holds.
+void TKontrolerStanu::UsunElementZ(TElement *AElement)
+{
+    auto *plan = JakoPlan(AElement->Rodzic());
+    if (!plan)
+        return;
+    if (plan->LinijkaH() == AElement)
+        plan->UstawLinijkeH(nullptr);
+    if (plan->LinijkaV() == AElement)
+        plan->UstawLinijkeV(nullptr);
+    plan->Podelementy().Remove(AElement);
+    std::erase_if(_animowane, [&](TElement *e) { return CzyWewnatrz(e, AElement); });
+    ZastapWStanach(AElement, nullptr);
+    delete AElement;
+}
+
+// ------------------------------------------------------------------ element commands
+
+TElement *TKontrolerStanu::ElementWgIndeksu(int AIndeks) const
+{
+    if (!_planGlowny || AIndeks < 1)
+        return nullptr;
+    std::vector<TElement *> wszystkie;
+    Zbierz(*_planGlowny, wszystkie);
+    return AIndeks <= static_cast<int>(wszystkie.size()) ? wszystkie[static_cast<size_t>(AIndeks - 1)] : nullptr;
+}
+
+TElement *TKontrolerStanu::Zaznaczony() const { return AktualnyStan() ? AktualnyStan()->Zaznaczony : nullptr; }
+
+std::uint32_t TKontrolerStanu::KolorOkna(std::uint32_t AArgb)
+{
+    return ((AArgb & 0xFFu) << 16) | (AArgb & 0xFF00u) | ((AArgb >> 16) & 0xFFu);
+}
+
+std::uint32_t TKontrolerStanu::KolorArgb(std::uint32_t AKolorOkna) { return 0xFF000000u | KolorOkna(AKolorOkna); }
+
+QString TKontrolerStanu::ZwrocNazwe(int AIndeks) const
+{
+    const TElement *e = ElementWgIndeksu(AIndeks);
+    return e ? e->ZwrocNazwe() : QString();
+}
+
+QString TKontrolerStanu::ZwrocNazwe() const
+{
+    const TElement *e = Zaznaczony();
+    return e ? e->ZwrocNazwe() : QString();
+}
+
+std::uint32_t TKontrolerStanu::ZwrocKolor(int AIndeks) const
+{
+    const TElement *e = ElementWgIndeksu(AIndeks);
+    return e ? KolorOkna(e->Kolor()) : 0xFFFFFFu;
+}
+
+std::uint32_t TKontrolerStanu::ZwrocKolor() const
+{
+    const TElement *e = Zaznaczony();
+    return e ? KolorOkna(e->Kolor()) : 0xFFFFFFu;
+}
+
+void TKontrolerStanu::UsunElement(int AIndeks)
+{
+    TElement *e = ElementWgIndeksu(AIndeks);
+    if (!e || !JakoPlan(e->Rodzic()))
+        return;
+    if (e == _nowyElement) {
+        AnulujTworzenie();
+        return;
+    }
+    // No open view may belong to a plan about to be freed.
+    const bool otwarty = std::any_of(_stany.begin() + 1, _stany.end(),
+                                     [&](TStanWidoku *s) { return CzyWewnatrz(s->Plaszczyzna, e); });
+    if (otwarty) {
+        _stany.resize(1);
+        OdswiezRysownik();
+    }
+    UsunElementZ(e);
+    ZaznaczZmiane();
+}
+
+void TKontrolerStanu::UsunElement()
+{
+    TElement *e = Zaznaczony();
+    if (!e)
+        return;
+    std::vector<TElement *> wszystkie;
+    Zbierz(*_planGlowny, wszystkie);
+    const auto it = std::find(wszystkie.begin(), wszystkie.end(), e);
+    if (it != wszystkie.end())
+        UsunElement(static_cast<int>(it - wszystkie.begin()) + 1);
+}
+
+void TKontrolerStanu::ZmienNazwe(int AIndeks, const QString &ANazwa)
+{
+    if (TElement *e = ElementWgIndeksu(AIndeks)) {
+        e->UstawNazwe(ANazwa);
+        ZaznaczZmiane();
+    }
+}
+
+void TKontrolerStanu::ZmienNazwe(const QString &ANazwa)
+{
+    if (TElement *e = Zaznaczony()) {
+        e->UstawNazwe(ANazwa);
+        ZaznaczZmiane();
+    }
+}
+
+void TKontrolerStanu::UstawKolor(int AIndeks, std::uint32_t AKolorOkna)
+{
+    if (TElement *e = ElementWgIndeksu(AIndeks)) {
+        e->UstawKolor(KolorArgb(AKolorOkna));
+        ZaznaczZmiane();
+    }
+}
+
+void TKontrolerStanu::UstawKolor(std::uint32_t AKolorOkna)
+{
+    if (TElement *e = Zaznaczony()) {
+        e->UstawKolor(KolorArgb(AKolorOkna));
+        ZaznaczZmiane();
+    }
+}
+
+void TKontrolerStanu::PrzelaczOdejmowanie(int AIndeks)
+{
+    if (auto *e = dynamic_cast<TElementWIelokat *>(ElementWgIndeksu(AIndeks))) {
+        e->UstawOdejmujMnie(!e->OdejmujMnie());
+        ZaznaczZmiane();
+    }
+}
+
+void TKontrolerStanu::PrzelaczOdejmowanie()
+{
+    if (auto *e = dynamic_cast<TElementWIelokat *>(Zaznaczony())) {
+        e->UstawOdejmujMnie(!e->OdejmujMnie());
+        ZaznaczZmiane();
+    }
+}
+
+void TKontrolerStanu::Kopiuj(int AIndeks)
+{
+    if (TElement *e = ElementWgIndeksu(AIndeks))
+        _schowek->OnKopiuj(e);
+}
+
+void TKontrolerStanu::Kopiuj()
+{
+    if (TElement *e = Zaznaczony())
+        _schowek->OnKopiuj(e);
+}
+
+void TKontrolerStanu::Wklej(bool ANaKursorze)
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return;
+    std::unique_ptr<TElement> kopia = _schowek->OnWklej(stan->Plaszczyzna);
+    if (!kopia)
+        return;
+    const QString wzor = kopia->ZwrocNazwe() + QStringLiteral(" (kopia %1)");
+    const TListaElementow &dzieci = stan->Plaszczyzna->Podelementy();
+    int numer = 0;
+    for (int n = 1; n <= 1000 && numer == 0; ++n) {
+        const QString nazwa = wzor.arg(n);
+        if (std::none_of(dzieci.begin(), dzieci.end(), [&](TElement *e) { return e->ZwrocNazwe() == nazwa; }))
+            numer = n;
+    }
+    kopia->UstawNazwe(wzor.arg(numer));
+    if (ANaKursorze) {
+        const TPoint2 cel = stan->StanPodgladu->EkranDoObrazu(stan->StanPodgladu->PozycjaKursora);
+        const TPoint2 srodek = kopia->ZwrocSrodek();
+        for (int i = 0; i < kopia->LiczbaPunktow(); ++i)
+            kopia->Punkty()->UstawItem(i, kopia->Punkty()->Items(i) + (cel - srodek));
+    }
+    TElement *e = kopia.release();
+    stan->Plaszczyzna->Podelementy().Add(e);
+    ZaznaczZmiane();
+}

@@ -1,0 +1,291 @@
+// The controller's document and element commands: a new drawing from a
+// picture, the tools driven through their editors, renaming, colours,
+// subtraction, copy and paste, deleting, and a project saved and opened again.
+#include "drawing/IPresenterMain.h"
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "persistence/TPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+class TPrezenterTestowy : public IPresenterMain
+{
+public:
+    void OdswiezKontrolki() override { ++Odswiezen; }
+    void WyswietlOstrzezenie(const QString &, const QString &) override { ++Ostrzezen; }
+    void OdswiezDrzewo() override { ++Drzew; }
+    int Odswiezen = 0;
+    int Ostrzezen = 0;
+    int Drzew = 0;
+};
+
+// A view whose screen coincides with the picture.
+void JedenDoJednego(TStanWidoku &AStan)
+{
+    AStan.StanPodgladu->Poczatek = {0, 0};
+    AStan.StanPodgladu->Przesuniecie = {0, 0};
+    AStan.StanPodgladu->Skala = 1.0;
+}
+
+class KontrolerElementow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dane.isValid() && pliki.isValid());
+        qputenv("XDG_DATA_HOME", dane.path().toUtf8());
+        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+        k.UstawPrezentera(&prezenter);
+        k.UstawObszarRysowania(0, 800, 600);
+        QImage obraz(400, 300, QImage::Format_RGB32);
+        obraz.fill(qRgb(200, 180, 160));
+        obrazPng = pliki.filePath(QStringLiteral("plan.png"));
+        ASSERT_TRUE(obraz.save(obrazPng));
+    }
+
+    // Clicks the points with the current editor, then Enter.
+    void Rysuj(const std::vector<TPoint2> &APunkty, bool AEnter)
+    {
+        TStanWidoku &stan = *k.AktualnyStan();
+        JedenDoJednego(stan);
+        for (const TPoint2 &p : APunkty) {
+            // Held for each call: finishing drops the controller's reference.
+            const PEdytorElementu e = k.Edytor();
+            ASSERT_NE(e, nullptr);
+            e->OnRuch(p);
+            stan.LewyWcisniety = 1;
+            stan.PunktWcisniecia = p;
+            e->OnWcisnieto(p, PrzyciskLewy);
+            e->OnPuszczono(p);
+            stan.LewyWcisniety = 0;
+            if (!k.Edytor())
+                break;
+        }
+        if (const PEdytorElementu e = k.Edytor(); AEnter && e)
+            e->OnKlawisz(KlawiszEnter);
+    }
+
+    QString Tmp() const { return QDir(dane.path()).filePath(QStringLiteral("Wymiarnia/tmp")); }
+
+    QTemporaryDir dane;
+    QTemporaryDir pliki;
+    QString obrazPng;
+    TPrezenterTestowy prezenter;
+    TKontrolerStanu k;
+};
+
+TEST_F(KontrolerElementow, NowyRysunekZObrazuMaKopieObrazuINumeracjeOdJedynki)
+{
+    TElement::UstawLicznikElementow(57);
+    k.WczytajObraz(obrazPng);
+    ASSERT_NE(k.PlanGlowny(), nullptr);
+    EXPECT_EQ(k.AktualnyStan()->Bitmapa.size(), QSize(400, 300));
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazPng);
+    EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(TElement::LicznikElementow(), 1);
+    EXPECT_FALSE(k.CzyObrazJpg());
+    EXPECT_EQ(QFileInfo(k.ObrazTymczasowy()).absolutePath(), Tmp());
+    EXPECT_TRUE(k.ObrazTymczasowy().endsWith(QStringLiteral(".png")));
+    const QString pierwsza = k.ObrazTymczasowy();
+
+    // Only ".jpg" (any case) is kept as JPEG; ".jpeg" is stored as PNG.
+    struct Przypadek
+    {
+        const char *nazwa;
+        const char *format;
+        bool jpg;
+    };
+    for (const Przypadek &p : {Przypadek{"a.JPG", "JPG", true}, Przypadek{"b.jpeg", "JPG", false},
+                               Przypadek{"c.bmp", "BMP", false}}) {
+        const QString sciezka = pliki.filePath(QString::fromLatin1(p.nazwa));
+        ASSERT_TRUE(QImage(obrazPng).save(sciezka, p.format));
+        k.WczytajObraz(sciezka);
+        EXPECT_EQ(k.CzyObrazJpg(), p.jpg) << p.nazwa;
+    }
+    // Each new drawing drops the previous copy.
+    EXPECT_FALSE(QFile::exists(pierwsza));
+    EXPECT_EQ(QDir(Tmp()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(KontrolerElementow, ObrazKtoregoNieMoznaWczytacZostawiaRysunek)
+{
+    k.WczytajObraz(obrazPng);
+    const TElementPlaszczyzna *plan = k.PlanGlowny();
+    const QString kopia = k.ObrazTymczasowy();
+    const QString zly = pliki.filePath(QStringLiteral("zly.png"));
+    QFile f(zly);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("to nie obraz");
+    f.close();
+    for (const QString &sciezka : {zly, pliki.filePath(QStringLiteral("brak.png"))}) {
+        EXPECT_THROW(k.WczytajObraz(sciezka), EBlad);
+        EXPECT_EQ(k.PlanGlowny(), plan);
+        EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazPng);
+        EXPECT_EQ(k.ObrazTymczasowy(), kopia);
+        EXPECT_TRUE(QFile::exists(kopia));
+    }
+}
+
+TEST_F(KontrolerElementow, FolderTymczasowyKtoregoNieMoznaUtworzyc)
+{
+    // A file where the folder should be.
+    QDir().mkpath(QDir(dane.path()).filePath(QStringLiteral("Wymiarnia")));
+    QFile f(Tmp());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    try {
+        k.WczytajObraz(obrazPng);
+        FAIL() << "brak wyjątku";
+    } catch (const EBlad &e) {
+        EXPECT_EQ(e.Komunikat(), QStringLiteral("Nie udało się utworzyć folderu z plikami tymczasowymi"));
+    }
+    EXPECT_EQ(k.PlanGlowny(), nullptr);
+}
+
+TEST_F(KontrolerElementow, NarzedziaKopiowanieIZapisProjektu)
+{
+    k.WczytajObraz(obrazPng);
+    TElementPlaszczyzna *root = k.PlanGlowny();
+
+    k.DodajWielokat();
+    ASSERT_NE(k.NowyElement(), nullptr);
+    EXPECT_EQ(k.AktualnyStan()->Zaznaczony, k.NowyElement());
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybTworzenie);
+    Rysuj({{10, 10}, {100, 10}, {100, 100}, {10, 100}}, true);
+    EXPECT_EQ(k.NowyElement(), nullptr);
+    EXPECT_EQ(k.Edytor(), nullptr);
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+    EXPECT_EQ(prezenter.Drzew, 1);
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    auto *wielokat = dynamic_cast<TElementWIelokat *>(k.ElementWgIndeksu(1));
+    ASSERT_NE(wielokat, nullptr);
+    EXPECT_EQ(wielokat->LiczbaPunktow(), 4);
+
+    k.DodajProstokat();
+    Rysuj({{150, 20}, {250, 20}, {250, 80}}, false);
+    ASSERT_EQ(typeid(*k.ElementWgIndeksu(2)), typeid(TElementProstokat));
+
+    // A tool started while something is selected and another is unfinished
+    // drops both.
+    k.DodajLinijke();
+    Rysuj({{20, 200}}, false);
+    ASSERT_NE(k.NowyElement(), nullptr);
+    k.DodajProstaLamana();
+    EXPECT_EQ(root->Podelementy().Count(), 3);
+    k.AnulujTworzenie();
+    EXPECT_EQ(root->Podelementy().Count(), 2);
+    EXPECT_EQ(k.AktualnyStan()->Zaznaczony, nullptr);
+    EXPECT_EQ(k.Edytor(), nullptr);
+
+    k.ZmienNazwe(1, QStringLiteral("Ściana"));
+    k.UstawKolor(1, 0x00123456u);
+    EXPECT_EQ(wielokat->Kolor(), 0xFF563412u);
+    EXPECT_EQ(k.ZwrocKolor(1), 0x00123456u);
+    EXPECT_EQ(k.ZwrocKolor(99), 0xFFFFFFu);
+    k.PrzelaczOdejmowanie(2);
+    EXPECT_TRUE(dynamic_cast<TElementWIelokat *>(k.ElementWgIndeksu(2))->OdejmujMnie());
+
+    EXPECT_FALSE(k.CzyElementWSchowku());
+    k.Kopiuj(1);
+    EXPECT_TRUE(k.CzyElementWSchowku());
+    k.Wklej(false);
+    k.Wklej(false);
+    ASSERT_EQ(root->Podelementy().Count(), 4);
+    EXPECT_EQ(k.ZwrocNazwe(3), QStringLiteral("Ściana (kopia 1)"));
+    EXPECT_EQ(k.ZwrocNazwe(4), QStringLiteral("Ściana (kopia 2)"));
+    EXPECT_EQ(*k.ElementWgIndeksu(4)->Punkty(), *wielokat->Punkty());
+    EXPECT_EQ(k.ElementWgIndeksu(4)->Kolor(), 0xFF563412u);
+    // Pasted at the pointer: centred on it.
+    k.AktualnyStan()->StanPodgladu->PozycjaKursora = {300, 250};
+    k.Wklej(true);
+    const TPoint2 srodek = k.ElementWgIndeksu(5)->ZwrocSrodek();
+    EXPECT_NEAR(srodek.X, 300, 1e-3);
+    EXPECT_NEAR(srodek.Y, 250, 1e-3);
+    k.UsunElement(5);
+    EXPECT_EQ(k.ElementWgIndeksu(5), nullptr);
+
+    const QString projekt = pliki.filePath(QStringLiteral("projekt.wmr"));
+    k.ZapiszProjekt(projekt);
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), projekt);
+
+    TKontrolerStanu drugi;
+    drugi.UstawObszarRysowania(0, 800, 600);
+    drugi.WczytajProjekt(projekt);
+    EXPECT_EQ(drugi.Obrazek()->PodajSciezke(), projekt);
+    EXPECT_FALSE(drugi.CzyObrazJpg());
+    EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.size(), QSize(400, 300));
+    EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.pixel(5, 5), qRgb(200, 180, 160));
+    EXPECT_NE(drugi.ObrazTymczasowy(), k.ObrazTymczasowy());
+    for (int i = 1; i <= 4; ++i) {
+        const TElement *a = k.ElementWgIndeksu(i);
+        const TElement *b = drugi.ElementWgIndeksu(i);
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(typeid(*a), typeid(*b)) << i;
+        EXPECT_EQ(a->ZwrocNazwe(), b->ZwrocNazwe()) << i;
+        EXPECT_EQ(a->Kolor(), b->Kolor()) << i;
+        EXPECT_EQ(*a->Punkty(), *b->Punkty()) << i;
+    }
+    EXPECT_EQ(drugi.ElementWgIndeksu(5), nullptr);
+    EXPECT_TRUE(dynamic_cast<const TElementWIelokat *>(drugi.ElementWgIndeksu(2))->OdejmujMnie());
+}
+
+TEST_F(KontrolerElementow, ElementWgIndeksuPrzechodziPlanyWGlab)
+{
+    EXPECT_EQ(k.ElementWgIndeksu(1), nullptr);
+    k.WczytajObraz(obrazPng);
+    TElementPlaszczyzna *root = k.PlanGlowny();
+    auto *a = new TElementWIelokat(root);
+    root->Podelementy().Add(a);
+    auto *plan = new TElementPlaszczyzna(root, std::make_unique<TStanWidoku>());
+    root->Podelementy().Add(plan);
+    auto *b = new TElementLinijka(plan);
+    plan->Podelementy().Add(b);
+    auto *c = new TElementProstaLamana(root);
+    root->Podelementy().Add(c);
+    const std::vector<std::pair<int, TElement *>> przypadki = {
+        {0, nullptr}, {-1, nullptr}, {1, a}, {2, plan}, {3, b}, {4, c}, {5, nullptr}};
+    for (const auto &[indeks, oczekiwany] : przypadki)
+        EXPECT_EQ(k.ElementWgIndeksu(indeks), oczekiwany) << indeks;
+
+    // Deleting a plan takes its children along.
+    k.UsunElement(2);
+    EXPECT_EQ(k.ElementWgIndeksu(2), c);
+    EXPECT_EQ(k.ElementWgIndeksu(3), nullptr);
+}
+
+TEST_F(KontrolerElementow, NieudaneOtwarcieProjektuZostawiaRysunek)
+{
+    k.WczytajObraz(obrazPng);
+    k.DodajWielokat();
+    Rysuj({{10, 10}, {100, 10}, {100, 100}}, true);
+    const TElementPlaszczyzna *plan = k.PlanGlowny();
+    const QString kopia = k.ObrazTymczasowy();
+    const QString zly = pliki.filePath(QStringLiteral("zly.wmr"));
+    QFile f(zly);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nie archiwum");
+    f.close();
+    for (const QString &sciezka : {zly, pliki.filePath(QStringLiteral("brak.wmr"))}) {
+        EXPECT_THROW(k.WczytajProjekt(sciezka), EBlad);
+        EXPECT_EQ(k.PlanGlowny(), plan);
+        EXPECT_NE(k.ElementWgIndeksu(1), nullptr);
+        EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazPng);
+        EXPECT_EQ(k.ObrazTymczasowy(), kopia);
+    }
+}
+
+} // namespace
