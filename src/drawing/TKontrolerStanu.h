@@ -233,6 +233,22 @@ public:
     // ANaKursorze centres it on the pointer, otherwise it keeps its place.
     void Wklej(bool ANaKursorze);
 
+    // Display toggles. Turning labels off hides every label of the current
+    // plan but the selected element's; turning them on shows them all.
+    void PrzelaczOpisy();
+    void PrzelaczSiatke();
+    void PrzelaczRysowanieCiagle();
+    // Grid spacing in metres: of the selected plan's own view when a plan is
+    // selected, else of the current view; 1.0 without a drawing.
+    double ZwrocGestoscSiatki() const;
+    void UstawGestoscSiatki(double AMetry);
+    // The real length in metres (two decimals) of a selected calibration
+    // ruler along its axis; 0 otherwise.
+    double ZwrocWartoscLinijki() const;
+    // One animation step: the selected element's label fades in, levelling
+    // rulers sweep.
+    void OnTick();
+
 private:
     static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
 

@@ -11,6 +11,7 @@
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/PlikiTekstowe.h"
+#include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
 #include "persistence/TWczytywaczStanu.h"
 #include "persistence/TWmr.h"
@@ -23,6 +24,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -499,4 +501,61 @@ void TKontrolerStanu::Wklej(bool ANaKursorze)
     TElement *e = kopia.release();
     stan->Plaszczyzna->Podelementy().Add(e);
     ZaznaczZmiane();
+}
+
+// ------------------------------------------------------------------ options and small queries
+
+void TKontrolerStanu::PrzelaczOpisy()
+{
+    const bool opisy = !_opcje->WyswietlajOpisy();
+    _opcje->UstawWyswietlajOpisy(opisy);
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return;
+    for (TElement *e : stan->Plaszczyzna->Podelementy())
+        e->UstawPrzezroczystosc(opisy ? 255 : 0);
+    if (stan->Zaznaczony)
+        stan->Zaznaczony->UstawPrzezroczystosc(255);
+}
+
+void TKontrolerStanu::PrzelaczSiatke() { _opcje->UstawWyswietlajSiatke(!_opcje->WyswietlajSiatke()); }
+
+void TKontrolerStanu::PrzelaczRysowanieCiagle() { _opcje->UstawRysujCiagle(!_opcje->RysujCiagle()); }
+
+double TKontrolerStanu::ZwrocGestoscSiatki() const
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return 1.0;
+    if (auto *plan = JakoPlan(stan->Zaznaczony))
+        return plan->StanWidoku().GestoscSiatki;
+    return stan->GestoscSiatki;
+}
+
+void TKontrolerStanu::UstawGestoscSiatki(double AMetry)
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return;
+    if (auto *plan = JakoPlan(stan->Zaznaczony))
+        plan->StanWidoku().GestoscSiatki = AMetry;
+    else
+        stan->GestoscSiatki = AMetry;
+}
+
+double TKontrolerStanu::ZwrocWartoscLinijki() const
+{
+    const auto *l = dynamic_cast<const TElementLinijkaKalibracyjna *>(Zaznaczony());
+    if (!l)
+        return 0.0;
+    const double v = l->TypLinijki() == 0 ? l->Wartosc().X : l->Wartosc().Y;
+    return std::nearbyint(v * 100.0) / 100.0;
+}
+
+void TKontrolerStanu::OnTick()
+{
+    if (TElement *e = Zaznaczony(); e && e->Przezroczystosc() < 255)
+        e->UstawPrzezroczystosc(static_cast<std::uint8_t>(std::min(255, e->Przezroczystosc() + 20)));
+    for (TElement *e : _animowane)
+        e->KrokAnimacji();
 }

@@ -8,6 +8,7 @@
 #include "drawing/TKontrolerStanu.h"
 #include "drawing/TStanWidoku.h"
 #include "errors/Wyjatki.h"
+#include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,64 @@ TEST_F(KontrolerElementow, NieudaneOtwarcieProjektuZostawiaRysunek)
         EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazPng);
         EXPECT_EQ(k.ObrazTymczasowy(), kopia);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KontrolerElementow, OpisySiatkaIZanikanie)
+{
+    EXPECT_EQ(k.ZwrocGestoscSiatki(), 1.0);
+    k.WczytajObraz(obrazPng);
+    TElementPlaszczyzna *root = k.PlanGlowny();
+    auto *a = new TElementWIelokat(root);
+    root->Podelementy().Add(a);
+    auto *plan = new TElementPlaszczyzna(root, std::make_unique<TStanWidoku>());
+    root->Podelementy().Add(plan);
+    auto *l = new TElementLinijkaKalibracyjna(root);
+    l->UstawTypLinijki(1);
+    l->UstawWartosc({0.0f, 2.345f});
+    root->UstawLinijkeV(l);
+
+    // Labels off keep the selected element's label; on shows all.
+    k.AktualnyStan()->Zaznaczony = a;
+    const bool opisy = k.Opcje()->WyswietlajOpisy();
+    k.PrzelaczOpisy();
+    EXPECT_EQ(k.Opcje()->WyswietlajOpisy(), !opisy);
+    if (opisy) {
+        EXPECT_EQ(a->Przezroczystosc(), 255);
+        EXPECT_EQ(plan->Przezroczystosc(), 0);
+        k.PrzelaczOpisy();
+    }
+    EXPECT_EQ(plan->Przezroczystosc(), 255);
+
+    // The label of a selection fades in by 20 a frame up to 255.
+    a->UstawPrzezroczystosc(230);
+    k.OnTick();
+    EXPECT_EQ(a->Przezroczystosc(), 250);
+    k.OnTick();
+    EXPECT_EQ(a->Przezroczystosc(), 255);
+
+    // Grid spacing of the selected plan's own view, else of the current one.
+    k.UstawGestoscSiatki(0.5);
+    EXPECT_EQ(k.AktualnyStan()->GestoscSiatki, 0.5);
+    k.AktualnyStan()->Zaznaczony = plan;
+    EXPECT_EQ(k.ZwrocGestoscSiatki(), 1.0);
+    k.UstawGestoscSiatki(2.0);
+    EXPECT_EQ(plan->StanWidoku().GestoscSiatki, 2.0);
+    EXPECT_EQ(k.AktualnyStan()->GestoscSiatki, 0.5);
+
+    EXPECT_EQ(k.ZwrocWartoscLinijki(), 0.0);
+    k.AktualnyStan()->Zaznaczony = l;
+    EXPECT_DOUBLE_EQ(k.ZwrocWartoscLinijki(), 2.35);
+
+    const bool siatka = k.Opcje()->WyswietlajSiatke();
+    const bool ciagle = k.Opcje()->RysujCiagle();
+    k.PrzelaczSiatke();
+    k.PrzelaczRysowanieCiagle();
+    EXPECT_EQ(k.Opcje()->WyswietlajSiatke(), !siatka);
+    EXPECT_EQ(k.Opcje()->RysujCiagle(), !ciagle);
 }
 
 } // namespace
