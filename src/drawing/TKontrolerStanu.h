@@ -232,6 +232,10 @@ public:
     // Pastes the copied element into the current plan as "<name> (kopia n)";
     // ANaKursorze centres it on the pointer, otherwise it keeps its place.
     void Wklej(bool ANaKursorze);
+    // Selects an element chosen in the element tree. One outside the current
+    // plan (or a plan) is shown by going back to the root view and opening
+    // every plan on its path, the element itself when it is a plan.
+    void ZaznaczElement(TElement *AElement);
 
     // Display toggles. Turning labels off hides every label of the current
     // plan but the selected element's; turning them on shows them all.

@@ -559,3 +559,30 @@ void TKontrolerStanu::OnTick()
     for (TElement *e : _animowane)
         e->KrokAnimacji();
 }
+
+// ------------------------------------------------------------------ selecting from the tree
+
+void TKontrolerStanu::ZaznaczElement(TElement *AElement)
+{
+    if (!AktualnyStan() || !AElement || AElement == _planGlowny.get())
+        return;
+    // An unfinished element's editor belongs to the view that may close.
+    if (_nowyElement && _nowyElement != AElement)
+        AnulujTworzenie();
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan->Plaszczyzna->Podelementy().Contains(AElement) || JakoPlan(AElement)) {
+        std::vector<TElementPlaszczyzna *> droga;
+        for (TElementPlaszczyzna *p = JakoPlan(AElement) ? JakoPlan(AElement) : AElement->PlanPrzestrzeni();
+             p && p != _planGlowny.get(); p = p->PlanPrzestrzeni())
+            droga.insert(droga.begin(), p);
+        _stany.resize(1);
+        OdswiezRysownik();
+        for (TElementPlaszczyzna *p : droga)
+            ProstujPlan(p);
+        stan = AktualnyStan();
+    }
+    // A plan that could not be opened leaves its element unselected.
+    stan->Zaznaczony = AElement->PlanPrzestrzeni() == stan->Plaszczyzna ? AElement : nullptr;
+    if (_prezenter)
+        _prezenter->PokazZaznaczony();
+}

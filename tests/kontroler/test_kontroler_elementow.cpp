@@ -348,3 +348,43 @@ TEST_F(KontrolerElementow, OpisySiatkaIZanikanie)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
+{
+    k.WczytajObraz(obrazPng);
+    TElementPlaszczyzna *root = k.PlanGlowny();
+    auto *a = new TElementWIelokat(root);
+    root->Podelementy().Add(a);
+    auto *plan = new TElementPlaszczyzna(root, std::make_unique<TStanWidoku>());
+    *plan->Punkty() = TListaPunktow{{10, 290}, {10, 10}, {390, 10}, {390, 290}};
+    root->Podelementy().Add(plan);
+    auto *podplan = new TElementPlaszczyzna(plan, std::make_unique<TStanWidoku>());
+    *podplan->Punkty() = TListaPunktow{{100, 500}, {100, 100}, {500, 100}, {500, 500}};
+    plan->Podelementy().Add(podplan);
+    auto *x = new TElementLinijka(podplan);
+    podplan->Podelementy().Add(x);
+
+    struct Przypadek
+    {
+        TElement *element;
+        TStanWidoku *widok;
+        TElement *zaznaczony;
+    };
+    const Przypadek przypadki[] = {
+        {a, &root->StanWidoku(), a},
+        {x, &podplan->StanWidoku(), x},
+        {plan, &plan->StanWidoku(), nullptr},
+        {podplan, &podplan->StanWidoku(), nullptr},
+        {a, &root->StanWidoku(), a},
+    };
+    for (const Przypadek &p : przypadki) {
+        k.ZaznaczElement(p.element);
+        EXPECT_EQ(k.AktualnyStan(), p.widok) << p.element->ZwrocNazwe().toStdString();
+        EXPECT_EQ(k.Zaznaczony(), p.zaznaczony) << p.element->ZwrocNazwe().toStdString();
+    }
+    EXPECT_EQ(prezenter.Ostrzezen, 0);
+}
+
+} // namespace
