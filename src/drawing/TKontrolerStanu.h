@@ -249,6 +249,9 @@ public:
     // The real length in metres (two decimals) of a selected calibration
     // ruler along its axis; 0 otherwise.
     double ZwrocWartoscLinijki() const;
+    // The length in metres of a polyline, each segment rounded to the
+    // centimetre; 0 for anything else or in a plan without usable calibration.
+    static double DlugoscLamanej(const TElement *AElement);
     // One animation step: the selected element's label fades in, levelling
     // rulers sweep.
     void OnTick();

@@ -586,3 +586,9 @@ void TKontrolerStanu::ZaznaczElement(TElement *AElement)
     if (_prezenter)
         _prezenter->PokazZaznaczony();
 }
+
+double TKontrolerStanu::DlugoscLamanej(const TElement *AElement)
+{
+    const auto *lamana = dynamic_cast<const TElementProstaLamana *>(AElement);
+    return lamana ? lamana->ZwrocObwod() : 0.0;
+}

@@ -388,3 +388,32 @@ TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KontrolerElementow, DlugoscLamanejTylkoWZwymiarowanymPlanie)
+{
+    k.WczytajObraz(obrazPng);
+    TElementPlaszczyzna *root = k.PlanGlowny();
+    auto *lamana = new TElementProstaLamana(root);
+    *lamana->Punkty() = TListaPunktow{{0, 0}, {100, 0}, {100, 50}};
+    root->Podelementy().Add(lamana);
+    EXPECT_EQ(TKontrolerStanu::DlugoscLamanej(lamana), 0.0);
+    EXPECT_EQ(TKontrolerStanu::DlugoscLamanej(nullptr), 0.0);
+
+    // 100 picture pixels to the metre on both axes.
+    auto *h = new TElementLinijkaKalibracyjna(root);
+    *h->Punkty() = TListaPunktow{{0, 0}, {100, 0}};
+    h->UstawWartosc({1.0f, 0.0f});
+    root->UstawLinijkeH(h);
+    auto *v = new TElementLinijkaKalibracyjna(root);
+    *v->Punkty() = TListaPunktow{{0, 0}, {0, 100}};
+    v->UstawTypLinijki(1);
+    v->UstawWartosc({0.0f, 1.0f});
+    root->UstawLinijkeV(v);
+    ASSERT_TRUE(root->CzyZwymiarowana());
+    EXPECT_NEAR(TKontrolerStanu::DlugoscLamanej(lamana), 1.5, 1e-9);
+    EXPECT_EQ(TKontrolerStanu::DlugoscLamanej(h), 0.0);
+}
+
+} // namespace
