@@ -205,3 +205,25 @@ TPoint2 TEdytorElementu::PrzyciagnijDoOsi(TPoint2 A, TPoint2 B, double AToleranc
         r.Y = s.Y;
     return r;
 }
+
+void TEdytorElementu::PrzesunDoKursoraMiedzySasiadami(int AIndeks)
+{
+    const int n = LiczbaPunktow();
+    if (AIndeks < 0 || AIndeks >= n)
+        return;
+    TPoint2 r = Kursor();
+    if (n > 1) {
+        const TListaPunktow &p = *_element->Punkty();
+        r = PrzyciagnijDoOsi(p[(AIndeks - 1 + n) % n], p[(AIndeks + 1) % n], 5.0 / Zoom(), r);
+    }
+    _element->UstawPunkt(AIndeks, r);
+}
+
+bool TEdytorElementu::EnterKonczy(int AKlawisz, int AMinimum)
+{
+    if (AKlawisz != KlawiszEnter)
+        return false;
+    if (_stanWidoku->Tryb == TrybTworzenie && LiczbaPunktow() >= AMinimum)
+        Zakoncz();
+    return true;
+}

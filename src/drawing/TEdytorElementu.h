@@ -123,6 +123,13 @@ protected:
     // controller drops its reference inside a notification.
     std::shared_ptr<TEdytorElementu> Zatrzymaj() { return weak_from_this().lock(); }
     void Powiadom(const TPowiadomienie &APowiadomienie) const;
+    // Moves point AIndeks to the pointer, snapped (while Ctrl is held) against
+    // both its neighbours, wrapping round the ends of the list.
+    void PrzesunDoKursoraMiedzySasiadami(int AIndeks);
+    // Enter finishes a figure being drawn once it holds at least AMinimum points,
+    // the one following the pointer included; during a drag it does nothing (the
+    // last point is a real corner then). Answers whether the key was Enter.
+    bool EnterKonczy(int AKlawisz, int AMinimum);
 
     TPoint2 _punktWcisniecia;
     TPoint2 _punktKursora;

@@ -239,61 +239,29 @@ TEdytorElementuWielokat::TEdytorElementuWielokat(TStanWidoku &AStanWidoku, TElem
 {
 }
 
-void TEdytorElementuWielokat::PrzesunPunkt(int AIndeks)
-{
-    const int n = LiczbaPunktow();
-    if (AIndeks < 0 || AIndeks >= n)
-        return;
-    TPoint2 r = Kursor();
-    if (n > 1) {
-        const TListaPunktow &p = *_wielokat->Punkty();
-        r = PrzyciagnijDoOsi(PunktModulo(p, AIndeks - 1), PunktModulo(p, AIndeks + 1), 5.0 / Zoom(), r);
-    }
-    _wielokat->UstawPunkt(AIndeks, r);
-}
+void TEdytorElementuWielokat::PrzesunPunkt(int AIndeks) { PrzesunDoKursoraMiedzySasiadami(AIndeks); }
 
 void TEdytorElementuWielokat::OnKlawisz(int AKlawisz)
 {
     const auto zywy = Zatrzymaj();
-    // Only while drawing: during a drag the last point is a real corner.
-    if (AKlawisz == KlawiszEnter) {
-        if (_stanWidoku->Tryb == TrybTworzenie && LiczbaPunktow() >= 4)
-            Zakoncz();
-        return;
-    }
-    TEdytorElementu::OnKlawisz(AKlawisz);
+    if (!EnterKonczy(AKlawisz, 4))
+        TEdytorElementu::OnKlawisz(AKlawisz);
 }
 
 // ---------------------------------------------------------------- polyline
 
 TEdytorElementuProstaLamana::TEdytorElementuProstaLamana(TStanWidoku &AStanWidoku, TElementProstaLamana &ALamana)
-    : TEdytorElementu(AStanWidoku, ALamana), _lamana(&ALamana)
+    : TEdytorElementu(AStanWidoku, ALamana)
 {
 }
 
-void TEdytorElementuProstaLamana::PrzesunPunkt(int AIndeks)
-{
-    const int n = LiczbaPunktow();
-    if (AIndeks < 0 || AIndeks >= n)
-        return;
-    TPoint2 r = Kursor();
-    if (n > 1) {
-        // The neighbours wrap round as for a closed outline.
-        const TListaPunktow &p = *_lamana->Punkty();
-        r = PrzyciagnijDoOsi(PunktModulo(p, AIndeks - 1), PunktModulo(p, AIndeks + 1), 5.0 / Zoom(), r);
-    }
-    _lamana->UstawPunkt(AIndeks, r);
-}
+void TEdytorElementuProstaLamana::PrzesunPunkt(int AIndeks) { PrzesunDoKursoraMiedzySasiadami(AIndeks); }
 
 void TEdytorElementuProstaLamana::OnKlawisz(int AKlawisz)
 {
     const auto zywy = Zatrzymaj();
-    if (AKlawisz == KlawiszEnter) {
-        if (_stanWidoku->Tryb == TrybTworzenie && LiczbaPunktow() >= 3)
-            Zakoncz();
-        return;
-    }
-    TEdytorElementu::OnKlawisz(AKlawisz);
+    if (!EnterKonczy(AKlawisz, 3))
+        TEdytorElementu::OnKlawisz(AKlawisz);
 }
 
 // ---------------------------------------------------------------- rectangle

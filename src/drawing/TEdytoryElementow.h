@@ -76,9 +76,6 @@ public:
 
     void PrzesunPunkt(int AIndeks) override;
     void OnKlawisz(int AKlawisz) override;
-
-protected:
-    TElementProstaLamana *_lamana;
 };
 
 // Drawn in three presses: the first corner, the end of the first side, then
