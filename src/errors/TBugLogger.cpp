@@ -177,30 +177,29 @@ TOpisBledu TBugLogger::OpiszBlad(std::exception_ptr E)
     }
 }
 
-TBWstepnyRaport TBugLogger::GenerujRaport(const std::exception &E, TBTypBledu ATypBledu)
+namespace {
+// A report made by the logger itself: no description, no e-mail, product code 0.
+TBWstepnyRaport RaportZOpisu(const TOpisBledu &AOpis, TBTypBledu ATypBledu)
 {
-    const TOpisBledu opis = OpiszBlad(E);
     TBWstepnyRaport r;
-    r.Blad = opis.Blad();
-    r.StackTrace = opis.StackTrace;
-    r.WersjaProgramu = WersjaProgramu();
+    r.Blad = AOpis.Blad();
+    r.StackTrace = AOpis.StackTrace;
+    r.WersjaProgramu = TBugLogger::WersjaProgramu();
     r.WersjaProgramu.Typ = 0;
-    r.DataBledu = Teraz();
+    r.DataBledu = TBugLogger::Teraz();
     r.TypBledu = ATypBledu;
     return r;
+}
+} // namespace
+
+TBWstepnyRaport TBugLogger::GenerujRaport(const std::exception &E, TBTypBledu ATypBledu)
+{
+    return RaportZOpisu(OpiszBlad(E), ATypBledu);
 }
 
 TBWstepnyRaport TBugLogger::GenerujRaport(std::exception_ptr E, TBTypBledu ATypBledu)
 {
-    const TOpisBledu opis = OpiszBlad(E);
-    TBWstepnyRaport r;
-    r.Blad = opis.Blad();
-    r.StackTrace = opis.StackTrace;
-    r.WersjaProgramu = WersjaProgramu();
-    r.WersjaProgramu.Typ = 0;
-    r.DataBledu = Teraz();
-    r.TypBledu = ATypBledu;
-    return r;
+    return RaportZOpisu(OpiszBlad(E), ATypBledu);
 }
 
 // --- the queue -------------------------------------------------------------------

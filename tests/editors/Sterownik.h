@@ -9,6 +9,8 @@
 #include "drawing/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,16 @@ inline void UstawPunkty(TElement &AElement, const std::vector<TPoint2> &APunkty)
 }
 
 inline std::vector<TPoint2> Punkty(const TElement &AElement) { return AElement.Punkty()->Punkty(); }
+
+// The points agree with the expected ones to ATol drawing units.
+inline void OczekujPunkty(const std::vector<TPoint2> &AJest, const std::vector<TPoint2> &AMaBy, double ATol = 1e-3)
+{
+    ASSERT_EQ(AJest.size(), AMaBy.size());
+    for (size_t i = 0; i < AJest.size(); ++i) {
+        EXPECT_NEAR(AJest[i].X, AMaBy[i].X, ATol) << "punkt " << i;
+        EXPECT_NEAR(AJest[i].Y, AMaBy[i].Y, ATol) << "punkt " << i;
+    }
+}
 
 // A view whose screen coincides with the drawing (no ribbon offset, no pan, zoom 1).
 inline void WidokJedenDoJednego(TStanWidoku &AStan, double ASkala = 1.0)

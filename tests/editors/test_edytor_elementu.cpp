@@ -17,15 +17,6 @@ using namespace edytory;
 namespace
 {
 
-void OczekujPunkty(const std::vector<TPoint2> &AJest, const std::vector<TPoint2> &AMaBy, double ATol = 1e-3)
-{
-    ASSERT_EQ(AJest.size(), AMaBy.size());
-    for (size_t i = 0; i < AJest.size(); ++i) {
-        EXPECT_NEAR(AJest[i].X, AMaBy[i].X, ATol) << "punkt " << i;
-        EXPECT_NEAR(AJest[i].Y, AMaBy[i].Y, ATol) << "punkt " << i;
-    }
-}
-
 class EdytorElementu : public ::testing::Test
 {
 protected:
