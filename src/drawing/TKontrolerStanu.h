@@ -13,6 +13,7 @@
 #include "drawing/TObrazek.h"
 #include "geometry/TListaPunktow.h"
 #include "persistence/TKontrolerKopiowania.h"
+#include "persistence/TMigawkaProjektu.h"
 
 #include <QImage>
 #include <QString>
@@ -175,8 +176,15 @@ public:
     void WczytajObraz(const QString &ASciezka);
     void WczytajProjekt(const QString &ASciezka);
     // Writes the whole drawing with its own copy of the picture; nothing
-    // without a drawing. The modified flag is the caller's business.
+    // without a drawing. The modified flag is the caller's business. The
+    // document's path becomes ASciezka; then it is Migawka().Zapisz(ASciezka).
     void ZapiszProjekt(const QString &ASciezka);
+    // What a project save writes, taken now: the state text and the picture
+    // copy held open. Called on the thread that owns the drawing; the snapshot
+    // can then be written on any thread (a save in the background) while the
+    // drawing keeps changing, and writing it leaves the document alone. Empty
+    // without a drawing.
+    TMigawkaProjektu Migawka() const;
     // The background picture is stored in projects as JPEG (".jpg") or PNG.
     bool CzyObrazJpg() const { return _obrazJpg; }
     // The controller's private copy of the picture; empty when none.

@@ -30,25 +30,72 @@ namespace {
 
 TElementPlaszczyzna *JakoPlan(TElement *AElement) { return dynamic_cast<TElementPlaszczyzna *>(AElement); }
 
-// The picture decoded, or an error naming the file.
-QImage WczytajBitmape(const QString &ASciezka)
-{
-    QImageReader czytnik(ASciezka);
-    czytnik.setAutoTransform(false);
-    QImage obraz = czytnik.read();
-    if (obraz.isNull())
-        throw EBlad(QStringLiteral("Nie można wczytać obrazu '") + ASciezka + QStringLiteral("': ") +
-                    czytnik.errorString());
-    return obraz;
-}
-
-// Straightening reads 32-bit pixels.
+// Straightening reads 32-bit pixels. The picture is taken by value and
+// dropped as soon as the converted one exists: a big scan never stays in
+// memory twice.
 QImage Bitmapa32(QImage AObraz)
 {
     const auto f = AObraz.format();
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
         return AObraz;
-    return AObraz.convertToFormat(AObraz.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const auto cel = AObraz.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    QImage wynik = std::move(AObraz).convertToFormat(cel);
+    AObraz = QImage();
+    return wynik;
+}
+
+// An A0 sheet scanned at 300 DPI is about 140 million pixels. At 4 bytes a
+// pixel the limit keeps the drawing's picture under a gigabyte.
+constexpr qint64 NajwiecejPikseli = 250'000'000;
+
+// Qt refuses to decode anything bigger than its allocation limit (128 MB by
+// default) and reports it as a damaged file. The limit is process-wide, so it
+// is raised only around one decoding, on the thread that loads pictures, and
+// put back afterwards.
+class TLimitDekodowania
+{
+public:
+    explicit TLimitDekodowania(int AMegabajty) : _poprzedni(QImageReader::allocationLimit())
+    {
+        // 0 means no limit at all: leave it so.
+        if (_poprzedni != 0 && AMegabajty > _poprzedni)
+            QImageReader::setAllocationLimit(AMegabajty);
+    }
+    ~TLimitDekodowania() { QImageReader::setAllocationLimit(_poprzedni); }
+    TLimitDekodowania(const TLimitDekodowania &) = delete;
+    TLimitDekodowania &operator=(const TLimitDekodowania &) = delete;
+
+private:
+    const int _poprzedni;
+};
+
+// The picture decoded into 32-bit pixels, or an error naming the file. Its
+// size is read from the header first: a picture too big is refused before
+// anything is decoded.
+QImage WczytajBitmape(const QString &ASciezka)
+{
+    QImageReader czytnik(ASciezka);
+    czytnik.setAutoTransform(false);
+    const QSize rozmiar = czytnik.size();
+    if (!rozmiar.isValid() || rozmiar.isEmpty())
+        throw EBlad(QStringLiteral("Nie można odczytać rozmiaru obrazu '%1': %2").arg(ASciezka, czytnik.errorString()));
+    const qint64 piksele = qint64(rozmiar.width()) * rozmiar.height();
+    if (piksele > NajwiecejPikseli)
+        throw EBlad(QStringLiteral("Obraz ma %1 x %2 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")
+                        .arg(rozmiar.width())
+                        .arg(rozmiar.height()));
+    // 8 bytes a pixel: the decoder's own image is at most that (16 bits a
+    // channel), or a smaller one together with its 32-bit conversion.
+    const qint64 megabajty = (piksele * 8 + (qint64(1) << 20) - 1) >> 20;
+    QImage obraz;
+    {
+        TLimitDekodowania limit(static_cast<int>(megabajty));
+        obraz = czytnik.read();
+    }
+    if (obraz.isNull())
+        throw EBlad(QStringLiteral("Nie można wczytać obrazu '") + ASciezka + QStringLiteral("': ") +
+                    czytnik.errorString());
+    return Bitmapa32(std::move(obraz));
 }
 
 // Pre-order walk: a plan, then its children.
@@ -100,13 +147,15 @@ void TKontrolerStanu::UsunObrazTymczasowy()
 
 void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
 {
-    const QImage obraz = WczytajBitmape(ASciezka);
+    QImage obraz = WczytajBitmape(ASciezka);
     // The new copy is made before the old one goes: a failure here leaves the
     // open drawing able to save itself.
     const QString kopia = KopiujObrazTymczasowo(ASciezka);
     AnulujTworzenie();
     _animowane.clear();
     UtworzRysunek(obraz);
+    // The root view shares these pixels; from here on it is their only holder.
+    obraz = QImage();
     _obrazek = std::make_shared<TObrazek>(ASciezka);
     _obrazJpg = TObrazek::Rozszerzenie(ASciezka).toLower() == QStringLiteral(".jpg");
     UsunObrazTymczasowy();
@@ -126,7 +175,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         QString dane, bitmapa;
         wmr.Wczytaj(ASciezka, dane, bitmapa, format);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
-        plan->StanWidoku().Bitmapa = Bitmapa32(WczytajBitmape(bitmapa));
+        plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa);
         kopia = KopiujObrazTymczasowo(bitmapa);
     }
 
@@ -174,16 +223,20 @@ void TKontrolerStanu::OdbudujPlany(TElementPlaszczyzna *APlan)
             OdbudujPlany(plan);
 }
 
+TMigawkaProjektu TKontrolerStanu::Migawka() const
+{
+    if (_stany.empty())
+        return {};
+    return TMigawkaProjektu(TZapisywaczStanu::ZapiszTekst(*_stany.front()), _obrazTymczasowy,
+                            _obrazJpg ? TFJPG : TFPNG);
+}
+
 void TKontrolerStanu::ZapiszProjekt(const QString &ASciezka)
 {
     if (_stany.empty())
         return;
     _obrazek->UstawSciezke(ASciezka);
-    const std::string tekst = TZapisywaczStanu::ZapiszTekst(*_stany.front());
-    TWmr wmr;
-    wmr.DodajObraz(_obrazTymczasowy, _obrazJpg ? TFJPG : TFPNG);
-    wmr.DodajPlik(tekst);
-    wmr.Zapisz(ASciezka);
+    Migawka().Zapisz(ASciezka);
 }
 
 // ------------------------------------------------------------------ tools

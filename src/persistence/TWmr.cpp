@@ -149,11 +149,25 @@ void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)
     const int fd = ::open(Natywnie(ASciezkaDoBitmapy).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(ASciezkaDoBitmapy, OpisBledu(errno)));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    try {
+        DodajObraz(fd, AFormat, ASciezkaDoBitmapy);
+    } catch (...) {
         ::close(fd);
-        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': to nie jest zwykły plik.").arg(ASciezkaDoBitmapy));
+        throw;
     }
+    ::close(fd);
+}
+
+void TWmr::DodajObraz(int AFdBitmapy, TFormat AFormat, const QString &AOpis)
+{
+    if (AFormat != TFPNG && AFormat != TFJPG)
+        throw EBladProjektu(QStringLiteral("Nieznany format obrazu %1.").arg(int(AFormat)));
+    struct stat info {};
+    if (AFdBitmapy < 0 || ::fstat(AFdBitmapy, &info) != 0 || !S_ISREG(info.st_mode))
+        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': to nie jest zwykły plik.").arg(AOpis));
+    const int fd = ::fcntl(AFdBitmapy, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(AOpis, OpisBledu(errno)));
     if (_bitmapaFd >= 0)
         ::close(_bitmapaFd);
     _bitmapaFd = fd;

@@ -35,6 +35,11 @@ public:
     // Takes the picture file as it is now (it is opened here; a later rename or removal of
     // the file does not matter) and records its format.
     void DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat);
+    // The same from a picture file someone already holds open: the archive reads its own
+    // duplicate of the descriptor (with pread, so the holder's file position stays), and
+    // the file is readable even when its name has gone meanwhile. AOpis names the picture
+    // in error messages.
+    void DodajObraz(int AFdBitmapy, TFormat AFormat, const QString &AOpis);
     // The state document, UTF-8 text without a byte-order mark (one is added when stored).
     void DodajPlik(const QByteArray &ADane);
     void DodajPlik(const std::string &ADane) { DodajPlik(QByteArray::fromStdString(ADane)); }

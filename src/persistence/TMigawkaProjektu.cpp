@@ -1,0 +1,41 @@
+#include "persistence/TMigawkaProjektu.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+// The open picture file; closed with the last snapshot that shares it.
+class TMigawkaProjektu::TUchwyt
+{
+public:
+    explicit TUchwyt(int AFd) : Fd(AFd) {}
+    ~TUchwyt() { ::close(Fd); }
+    TUchwyt(const TUchwyt &) = delete;
+    TUchwyt &operator=(const TUchwyt &) = delete;
+    const int Fd;
+};
+
+TMigawkaProjektu::TMigawkaProjektu(std::string ADane, const QString &ASciezkaObrazu, TFormat AFormat)
+    : _dane(std::move(ADane)), _sciezkaObrazu(ASciezkaObrazu), _format(AFormat)
+{
+    if (ASciezkaObrazu.isEmpty())
+        throw EBladProjektu(QStringLiteral("Rysunek nie ma kopii obrazu do zapisania w projekcie."));
+    const int fd = ::open(QFile::encodeName(ASciezkaObrazu).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2")
+                                .arg(ASciezkaObrazu, QString::fromLocal8Bit(std::strerror(errno))));
+    _obraz = std::make_shared<const TUchwyt>(fd);
+}
+
+void TMigawkaProjektu::Zapisz(const QString &ASciezka) const
+{
+    if (CzyPusta())
+        return;
+    TWmr wmr;
+    wmr.DodajObraz(_obraz->Fd, _format, _sciezkaObrazu);
+    wmr.DodajPlik(_dane);
+    wmr.Zapisz(ASciezka);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A project save taken apart in two: the snapshot is taken on the thread that owns the
+// drawing (the state as text, the picture copy held open, its format) and can then be
+// written on any thread. Writing reads nothing but the snapshot, so the drawing may go on
+// changing meanwhile, and the document's own path is never touched by it.
+#include "persistence/TWmr.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+
+class TMigawkaProjektu
+{
+public:
+    // No drawing: nothing to write.
+    TMigawkaProjektu() = default;
+    // Opens the picture file at once. From then on the snapshot keeps it readable even
+    // when its name is removed (a new drawing drops the old picture copy): the file goes
+    // only when the last copy of the snapshot does. EBladProjektu when it cannot be opened.
+    TMigawkaProjektu(std::string ADane, const QString &ASciezkaObrazu, TFormat AFormat);
+
+    bool CzyPusta() const { return !_obraz; }
+    // The state document as ZapiszTekst wrote it.
+    const std::string &Dane() const { return _dane; }
+    // Where the picture copy was when the snapshot was taken (for messages).
+    const QString &SciezkaObrazu() const { return _sciezkaObrazu; }
+    TFormat Format() const { return _format; }
+
+    // Writes the project container to ASciezka; an existing file is replaced only by a
+    // complete new one. Nothing but the snapshot is read, so this is safe on any thread.
+    // An empty snapshot writes nothing.
+    void Zapisz(const QString &ASciezka) const;
+
+private:
+    class TUchwyt;
+    std::string _dane;
+    QString _sciezkaObrazu;
+    TFormat _format = TFPNG;
+    std::shared_ptr<const TUchwyt> _obraz;
+};

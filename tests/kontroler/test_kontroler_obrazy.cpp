@@ -1,0 +1,303 @@
+// The controller's picture loading (size read first, big scans accepted up to
+// the bound, one decoded copy kept) and project saving from a snapshot written
+// on another thread while the drawing keeps changing.
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "persistence/TMigawkaProjektu.h"
+#include "persistence/TPaths.h"
+#include "persistence/TWmr.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <future>
+#include <vector>
+
+namespace {
+
+quint32 Crc32(const QByteArray &ADane)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : ADane) {
+        crc ^= static_cast<quint8>(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray Liczba32(quint32 AWartosc)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(AWartosc, b.data());
+    return b;
+}
+
+QByteArray Fragment(const char *ATyp, const QByteArray &ADane)
+{
+    const QByteArray typIDane = QByteArray(ATyp) + ADane;
+    return Liczba32(quint32(ADane.size())) + typIDane + Liczba32(Crc32(typIDane));
+}
+
+// A PNG written by hand, so that its header may claim any size: AWiersze is
+// the image data before compression (a filter byte before every row), and may
+// well be shorter than the header says.
+QByteArray Png(quint32 ASzerokosc, quint32 AWysokosc, quint8 AGlebia, quint8 ATypKoloru, const QByteArray &AWiersze)
+{
+    QByteArray ihdr = Liczba32(ASzerokosc) + Liczba32(AWysokosc);
+    ihdr.append(char(AGlebia)).append(char(ATypKoloru)).append(3, '\0');
+    // qCompress puts the length in front of a plain zlib stream.
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Fragment("IHDR", ihdr) + Fragment("IDAT", qCompress(AWiersze, 1).mid(4)) +
+           Fragment("IEND", {});
+}
+
+void Zapisz(const QString &ASciezka, const QByteArray &ADane)
+{
+    QFile f(ASciezka);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(ADane), ADane.size());
+}
+
+class KontrolerObrazow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dane.isValid() && pliki.isValid());
+        qputenv("XDG_DATA_HOME", dane.path().toUtf8());
+        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+        k.UstawObszarRysowania(0, 800, 600);
+        obrazA = ObrazWKolorze(QStringLiteral("a.png"), qRgb(200, 180, 160));
+        obrazB = ObrazWKolorze(QStringLiteral("b.png"), qRgb(10, 20, 30));
+    }
+
+    QString ObrazWKolorze(const QString &ANazwa, QRgb AKolor)
+    {
+        QImage obraz(400, 300, QImage::Format_RGB32);
+        obraz.fill(AKolor);
+        const QString sciezka = pliki.filePath(ANazwa);
+        EXPECT_TRUE(obraz.save(sciezka));
+        return sciezka;
+    }
+
+    // A polygon at the end of the root plan.
+    void DodajWielokat(const QString &ANazwa)
+    {
+        TElementPlaszczyzna *root = k.PlanGlowny();
+        auto *w = new TElementWIelokat(root);
+        *w->Punkty() = TListaPunktow{{10, 10}, {100, 10}, {100, 100}};
+        w->UstawNazwe(ANazwa);
+        root->Podelementy().Add(w);
+    }
+
+    QTemporaryDir dane;
+    QTemporaryDir pliki;
+    QString obrazA, obrazB;
+    TKontrolerStanu k;
+};
+
+// A picture is refused by the size in its header, both on its own and inside
+// a project; the open drawing stays as it was.
+TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdekodowany)
+{
+    k.WczytajObraz(obrazA);
+    DodajWielokat(QStringLiteral("Ściana"));
+    const std::string stan = k.Migawka().Dane();
+    const TElementPlaszczyzna *plan = k.PlanGlowny();
+    const QString kopia = k.ObrazTymczasowy();
+
+    // One row of data at most: nothing here could be decoded in full.
+    const QByteArray wiersz(1 + 2000, '\0');
+    struct Przypadek
+    {
+        const char *nazwa;
+        QByteArray zawartosc;
+        QString poczatekKomunikatu;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {"tuz_nad_granica.png", Png(16000, 15626, 1, 0, wiersz),
+         QStringLiteral("Obraz ma 16000 x 15626 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
+        // Its pixel count does not fit 32 bits.
+        {"ogromny.png", Png(100000, 100000, 8, 2, wiersz),
+         QStringLiteral("Obraz ma 100000 x 100000 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
+        // Exactly at the bound it is decoded, and its missing rows fail.
+        {"na_granicy.png", Png(20000, 12500, 1, 0, wiersz), QStringLiteral("Nie można wczytać obrazu '")},
+        {"bez_naglowka.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "nic", QStringLiteral("Nie można odczytać rozmiaru obrazu '")},
+    };
+    for (const Przypadek &p : przypadki) {
+        const QString sciezka = pliki.filePath(QString::fromLatin1(p.nazwa));
+        Zapisz(sciezka, p.zawartosc);
+        EXPECT_LT(QFileInfo(sciezka).size(), 4096) << p.nazwa;
+        const QString projekt = pliki.filePath(QString::fromLatin1(p.nazwa) + QStringLiteral(".wmr"));
+        {
+            TWmr wmr;
+            wmr.DodajObraz(sciezka, TFPNG);
+            wmr.DodajPlik(stan);
+            wmr.Zapisz(projekt);
+        }
+        for (const QString &plik : {sciezka, projekt}) {
+            try {
+                if (plik == projekt)
+                    k.WczytajProjekt(plik);
+                else
+                    k.WczytajObraz(plik);
+                ADD_FAILURE() << "brak wyjątku: " << plik.toStdString();
+            } catch (const EBlad &e) {
+                EXPECT_TRUE(e.Komunikat().startsWith(p.poczatekKomunikatu))
+                    << plik.toStdString() << ": " << e.Komunikat().toStdString();
+            }
+            EXPECT_EQ(k.PlanGlowny(), plan);
+            EXPECT_EQ(k.ZwrocNazwe(1), QStringLiteral("Ściana"));
+            EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazA);
+            EXPECT_EQ(k.ObrazTymczasowy(), kopia);
+            EXPECT_TRUE(QFile::exists(kopia));
+        }
+    }
+}
+
+// 6000 x 6000 colour pixels decode to 144 MB, above what Qt allows by
+// default, yet far below the bound.
+TEST_F(KontrolerObrazow, DuzyObrazSieWczytujeIZostajeJedenJegoEgzemplarz)
+{
+    constexpr int Bok = 6000;
+    QByteArray wiersze(qsizetype(Bok) * (1 + 3 * Bok), '\0');
+    for (int y = 0; y < Bok; ++y) {
+        char *w = wiersze.data() + qsizetype(y) * (1 + 3 * Bok) + 1;
+        for (int x = 0; x < Bok; ++x, w += 3) {
+            w[0] = char(x % 251);
+            w[1] = char(y % 241);
+            w[2] = char(77);
+        }
+    }
+    const QString sciezka = pliki.filePath(QStringLiteral("skan.png"));
+    Zapisz(sciezka, Png(Bok, Bok, 8, 2, wiersze));
+    wiersze = QByteArray();
+
+    const int limit = QImageReader::allocationLimit();
+    ASSERT_GT(limit, 0);
+    ASSERT_LT(limit, 144);
+    // Without the raised limit Qt gives up on it.
+    EXPECT_TRUE(QImageReader(sciezka).read().isNull());
+
+    k.WczytajObraz(sciezka);
+    const QImage &bitmapa = k.AktualnyStan()->Bitmapa;
+    EXPECT_EQ(bitmapa.size(), QSize(Bok, Bok));
+    EXPECT_EQ(bitmapa.format(), QImage::Format_RGB32);
+    EXPECT_EQ(bitmapa.pixel(5999, 4321), qRgb(5999 % 251, 4321 % 241, 77));
+    // Nobody else holds these pixels.
+    EXPECT_TRUE(bitmapa.isDetached());
+    EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}
+
+// Pictures not decoded as 32-bit (one bit a pixel, a palette) are converted,
+// and only the converted picture stays.
+TEST_F(KontrolerObrazow, ObrazInnegoFormatuZostajeTylkoPoKonwersji)
+{
+    QImage mono(64, 48, QImage::Format_Mono);
+    mono.fill(1);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    QImage paleta(64, 48, QImage::Format_Indexed8);
+    paleta.setColorTable({qRgb(1, 2, 3), qRgb(40, 50, 60)});
+    paleta.fill(1);
+    for (const auto &[nazwa, obraz, kolor] :
+         {std::tuple{"mono.png", mono, qRgb(255, 255, 255)}, std::tuple{"paleta.png", paleta, qRgb(40, 50, 60)}}) {
+        const QString sciezka = pliki.filePath(QString::fromLatin1(nazwa));
+        ASSERT_TRUE(obraz.save(sciezka));
+        ASSERT_NE(QImageReader(sciezka).read().format(), QImage::Format_RGB32) << nazwa;
+        k.WczytajObraz(sciezka);
+        const QString projekt = pliki.filePath(QStringLiteral("p.wmr"));
+        k.ZapiszProjekt(projekt);
+        TKontrolerStanu drugi;
+        drugi.UstawObszarRysowania(0, 800, 600);
+        drugi.WczytajProjekt(projekt);
+        for (const TKontrolerStanu *kontroler : {&k, &drugi}) {
+            const QImage &bitmapa = kontroler->AktualnyStan()->Bitmapa;
+            EXPECT_EQ(bitmapa.format(), QImage::Format_RGB32) << nazwa;
+            EXPECT_EQ(bitmapa.pixel(10, 10), kolor) << nazwa;
+            EXPECT_TRUE(bitmapa.isDetached()) << nazwa;
+        }
+    }
+}
+
+// A snapshot keeps what the drawing was when it was taken, including its
+// picture after a new drawing has dropped the picture copy; writing it leaves
+// the document's path alone.
+TEST_F(KontrolerObrazow, MigawkaZapisujeStanZChwiliJejWykonania)
+{
+    EXPECT_TRUE(k.Migawka().CzyPusta());
+    k.WczytajObraz(obrazA);
+    DodajWielokat(QStringLiteral("Przed"));
+    const TMigawkaProjektu migawka = k.Migawka();
+    ASSERT_FALSE(migawka.CzyPusta());
+    k.ZmienNazwe(1, QStringLiteral("Po"));
+    k.WczytajObraz(obrazB);
+    ASSERT_FALSE(QFile::exists(migawka.SciezkaObrazu()));
+
+    const QString cel = pliki.filePath(QStringLiteral("kopia.wmr"));
+    migawka.Zapisz(cel);
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazB);
+    // Holding the old copy open left nothing behind in the temporary folder.
+    EXPECT_TRUE(QFile::exists(k.ObrazTymczasowy()));
+    EXPECT_EQ(QDir(QFileInfo(k.ObrazTymczasowy()).absolutePath()).entryList(QDir::Files).size(), 1);
+
+    TKontrolerStanu drugi;
+    drugi.UstawObszarRysowania(0, 800, 600);
+    drugi.WczytajProjekt(cel);
+    EXPECT_EQ(drugi.ZwrocNazwe(1), QStringLiteral("Przed"));
+    EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.pixel(5, 5), qRgb(200, 180, 160));
+}
+
+// Snapshots written on other threads while this one keeps editing, renaming
+// and replacing the drawing: every container holds its own moment.
+TEST_F(KontrolerObrazow, MigawkiZapisywaneWTleGdyRysunekSieZmienia)
+{
+    constexpr int Kroki = 12;
+    std::vector<std::future<void>> zapisy;
+    std::vector<QRgb> kolory;
+    for (int i = 0; i < Kroki; ++i) {
+        // Every third step starts a new drawing, whose picture copy replaces
+        // (and deletes) the one earlier snapshots are still writing from.
+        if (i % 3 == 0) {
+            k.WczytajObraz(i % 2 ? obrazB : obrazA);
+            DodajWielokat(QStringLiteral("Nowy"));
+        }
+        kolory.push_back(i % 6 < 3 ? qRgb(200, 180, 160) : qRgb(10, 20, 30));
+        k.ZmienNazwe(1, QStringLiteral("Krok %1").arg(i));
+        k.ElementWgIndeksu(1)->Punkty()->UstawItem(0, TPoint2(float(i), 1.0f));
+        const QString sciezka = k.Obrazek()->PodajSciezke();
+        const TMigawkaProjektu migawka = k.Migawka();
+        const QString cel = pliki.filePath(QStringLiteral("krok%1.wmr").arg(i));
+        zapisy.push_back(std::async(std::launch::async, [migawka, cel] { migawka.Zapisz(cel); }));
+        // Meanwhile the drawing changes under the running write.
+        for (int j = 0; j < 50; ++j) {
+            k.ZmienNazwe(1, QStringLiteral("Zmiana %1").arg(j));
+            k.ElementWgIndeksu(1)->Punkty()->UstawItem(1, TPoint2(float(j), 2.0f));
+            DodajWielokat(QStringLiteral("Dodany"));
+            k.UsunElement(1);
+            EXPECT_EQ(k.Obrazek()->PodajSciezke(), sciezka);
+        }
+    }
+    for (auto &z : zapisy)
+        z.get();
+
+    for (int i = 0; i < Kroki; ++i) {
+        TKontrolerStanu drugi;
+        drugi.UstawObszarRysowania(0, 800, 600);
+        drugi.WczytajProjekt(pliki.filePath(QStringLiteral("krok%1.wmr").arg(i)));
+        EXPECT_EQ(drugi.ZwrocNazwe(1), QStringLiteral("Krok %1").arg(i));
+        EXPECT_EQ(drugi.ElementWgIndeksu(1)->Punkty()->Items(0), TPoint2(float(i), 1.0f)) << i;
+        EXPECT_EQ(drugi.ElementWgIndeksu(2), nullptr) << i;
+        EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.pixel(5, 5), kolory[size_t(i)]) << i;
+    }
+}
+
+} // namespace
