@@ -1,9 +1,12 @@
 #pragma once
 // What the drawing controller asks of the presenter: refreshing the window's
-// controls after a change and showing warnings. The controller holds the
-// presenter only through this interface, so it runs and is tested without any
-// window.
+// controls after a change, showing warnings, asking the user for values and
+// moving the pointer. The controller holds the presenter only through this
+// interface, so it runs and is tested without any window.
+#include "geometry/TPoint2.h"
+
 #include <QString>
+#include <QStringList>
 
 class IPresenterMain
 {
@@ -17,8 +20,27 @@ public:
     virtual void WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst) = 0;
     // After an element is completed: the element tree is rebuilt, keeping its
     // top and focused rows.
-    virtual void OdswiezDrzewo() {}
+    virtual void OdswiezDrzewo() = 0;
+    // After a drag or a Ctrl-move ends: the element tree is rebuilt and the
+    // controls refreshed.
+    virtual void OdswiezPoZmianie() = 0;
     // After the selection changes: the tree row of the selected element (or of
     // the current plan) is focused and shown, the controls refreshed.
-    virtual void PokazZaznaczony() {}
+    virtual void PokazZaznaczony() = 0;
+    // Whether the selected element may be copied (Ctrl+C asks with false).
+    virtual bool CzyMoznaKopiowac(bool AZDrzewa) = 0;
+    // The plan's popup menu at the pointer, after a right click.
+    virtual void WyswietlPopupMenuPlaszczyzny() = 0;
+    // The modal width (height) prompt for the selected calibration ruler; a
+    // confirmed value comes back through UstawSzerokoscPlanu
+    // (UstawWysokoscPlanu) before the call returns.
+    virtual void ZapytajOSzerokoscLinijki() = 0;
+    virtual void ZapytajOWysokoscLinijki() = 0;
+    // A click hit several elements: a popup list of their names, in this
+    // order; the choice comes back through ZaznaczZListy.
+    virtual void ZapytajOElement(const QStringList &ANazwy) = 0;
+    // The name and colour dialog for the selected element.
+    virtual void ZapytajONazweIKolor() = 0;
+    // Moves the system pointer onto a point of the window's client area.
+    virtual void PrzesunKursor(TPoint2 APunkt) = 0;
 };

@@ -25,6 +25,7 @@ class IOpcjeWymiarni;
 class IPresenterMain;
 class QPainter;
 class TElement;
+class TElementLinijkaKalibracyjna;
 class TElementLinijkaObrotowa;
 class TElementPlaszczyzna;
 class TRysownikElementow;
@@ -159,11 +160,9 @@ public:
     int NajechanyRog() const { return _najechanyRog; }
     int NajechanaKrawedzPoczatek() const { return _najechanaKrawedz[0]; }
     int NajechanaKrawedzKoniec() const { return _najechanaKrawedz[1]; }
-    // Whether the attached editor edits the current plan's rectangle in its
-    // own straightened view (the scene then shows the plan's grid). Set by
-    // whoever attaches that editor.
-    void UstawEdytorPlanuWewnatrz(bool AWartosc) { _edytorPlanuWewnatrz = AWartosc; }
-    bool CzyEdytorPlanuWewnatrz() const { return _edytorPlanuWewnatrz; }
+    // Whether the attached editor reshapes the current plan's rectangle in its
+    // own straightened view (the scene then shows the plan's grid).
+    bool CzyEdytorPlanuWewnatrz() const;
     // Something still moves on screen: a label fading in or a levelling
     // ruler sweeping in the current view. The frame loop keeps going while
     // this holds.
@@ -264,10 +263,63 @@ public:
     // rulers sweep.
     void OnTick();
 
+    // ---- pointer and keys (TKontrolerStanuInterakcja.cpp)
+    // Screen points are in window client pixels; buttons 0 left, 1 right,
+    // 2 middle. Each does nothing while no drawing is open.
+    //
+    // Phase 0: a press on a point or the outline of the selected element
+    // starts dragging it; otherwise the press selects (asking the presenter
+    // when several elements lie under it). In a straightened view with nothing
+    // selected, the plan's own rectangle can be grabbed by a corner or an
+    // edge. Dragging with the left button pans, with Ctrl held it moves the
+    // selected element; the middle button always pans. While an element is
+    // drawn or dragged, the events go to its editor.
+    void OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk);
+    void OnMouseMove(TPoint2 APunkt);
+    void OnMouseUp(TPoint2 APunkt, std::uint8_t APrzycisk);
+    // Acts on the element under the last press: the size prompt of a
+    // calibration ruler, the straightened view of a plan, levelling by a
+    // levelling ruler, the name and colour dialog of anything else. On empty
+    // space it leaves a straightened view.
+    void OnDblClick();
+    // Key codes as the window system gives them (13 Enter, 17 Ctrl, 27 Esc,
+    // 67 'C', 86 'V'); ACtrl tells whether the shift state holds Ctrl.
+    void OnKeyDown(std::uint16_t AKlawisz, bool ACtrl);
+    void OnKeyUp(std::uint16_t AKlawisz);
+    void OnKeyPress(int AZnak);
+    // The user chose an element from the list offered for an ambiguous click.
+    void ZaznaczZListy(int AIndeks);
+    // The elements under the pointer at the last selecting click.
+    const std::vector<TElement *> &ListaTrafien() const { return _trafione; }
+    // The editor reports a drag of the selected element's point or edge over.
+    void ZakonczPrzeciaganie();
+    // The editor reports a drag of the plan's rectangle in its own view over.
+    void ZakonczEdycjePlanu();
+    bool CzyCtrl() const { return _ctrl; }
+
 private:
     static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
 
     void UstawWymiarPlanu(bool APoziomo, double AMetry);
+    // Selects among the current plan's children at the last press point.
+    void ZaznaczWPunkcie(bool APytaj);
+    void ZaznaczNowy(TElement *AElement);
+    // Acts on an element double-clicked.
+    void Dzialaj(TElement *AElement);
+    // Attaches an editor for a drag with its completion notification.
+    void PodlaczEdytor(PEdytorElementu AEdytor, void (TKontrolerStanu::*AOnZakonczono)());
+    // A finished or reshaped plan: its transform from its corners, its
+    // straightened picture, its preview and its squared children. False when
+    // the corners give no transform.
+    bool OdswiezPlan(TElementPlaszczyzna *APlan);
+    void PrzeliczPodglad(TElementPlaszczyzna *APlan);
+    // Creates the missing calibration ruler of the root view from the one
+    // just drawn: the picture's pixels are square there.
+    void UzupelnijKalibracje(TElementLinijkaKalibracyjna *ALinijka);
+    // Continuous drawing: the tool of the element just finished starts again.
+    void Kontynuuj(TElement *AUkonczony);
+    // A Ctrl-move is over (button or Ctrl released): tree, modified flag.
+    void ZakonczPrzesuwanieZCtrl();
     void Ostrzez(const QString &ATytul, const QString &ATekst);
     void OdbudujPlany(TElementPlaszczyzna *APlan);
     // Copies the picture to a fresh file in the program's "tmp" folder and
@@ -294,11 +346,16 @@ private:
     QImage _tloOpisow;
     int _najechanyRog = -1;
     int _najechanaKrawedz[2] = {-1, -2};
-    bool _edytorPlanuWewnatrz = false;
 
     TElement *_nowyElement = nullptr;
     PEdytorElementu _edytor;
     std::vector<TElement *> _animowane;
+    // interaction
+    std::vector<TElement *> _trafione;
+    TPoint2 _ostatniPunkt;
+    bool _ctrl = false;
+    // An element was moved by a Ctrl-drag and the tree is not refreshed yet.
+    bool _przesunietoZCtrl = false;
     PKontrolerKopiowania _schowek = std::make_shared<TKontrolerKopiowania>();
     bool _obrazJpg = false;
     QString _obrazTymczasowy;

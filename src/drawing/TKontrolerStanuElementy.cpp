@@ -209,15 +209,8 @@ void TKontrolerStanu::OdbudujPlany(TElementPlaszczyzna *APlan)
         dobry = PrzeliczPlan(APlan, true);
         WyprostujObraz(APlan);
     }
-    if (dobry) {
-        TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
-        try {
-            APlan->PrzeksztalceniePodgladu().Prostuj(*t.ZAnaB(*APlan->Punkty()), *t.Punkty(), false);
-        } catch (const EBlad &) {
-            // The plan has already been reported as unusable; its preview
-            // keeps what it had.
-        }
-    }
+    if (dobry)
+        PrzeliczPodglad(APlan);
     for (TElement *e : APlan->Podelementy().Kopia())
         if (auto *plan = JakoPlan(e))
             OdbudujPlany(plan);
@@ -362,17 +355,6 @@ void TKontrolerStanu::AnulujTworzenie()
     }
     if (_prezenter)
         _prezenter->PokazZaznaczony();
-}
-
-void TKontrolerStanu::ZakonczTworzenie()
-{
-    _edytor.reset();
-    _nowyElement = nullptr;
-    if (TStanWidoku *stan = AktualnyStan())
-        stan->Tryb = TrybBezczynny;
-    if (_prezenter)
-        _prezenter->OdswiezDrzewo();
-    ZaznaczZmiane();
 }
 
 // Takes the element out of its plan (the rulers out of their slots too),

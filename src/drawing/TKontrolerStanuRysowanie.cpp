@@ -102,7 +102,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
             RysujOpis(zaznaczony);
     }
 
-    if (plan && (_opcje->WyswietlajSiatke() || _edytorPlanuWewnatrz)) {
+    if (plan && (_opcje->WyswietlajSiatke() || CzyEdytorPlanuWewnatrz())) {
         plan->Rysuj(r, false, TR_DoPlanu);
         plan->Rysuj(r, true, TR_DoPlanu);
     }

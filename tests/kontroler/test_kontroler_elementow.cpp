@@ -1,7 +1,7 @@
 // The controller's document and element commands: a new drawing from a
 // picture, the tools driven through their editors, renaming, colours,
 // subtraction, copy and paste, deleting, and a project saved and opened again.
-#include "drawing/IPresenterMain.h"
+#include "common/PrezenterTestowy.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -22,17 +22,6 @@
 #include <vector>
 
 namespace {
-
-class TPrezenterTestowy : public IPresenterMain
-{
-public:
-    void OdswiezKontrolki() override { ++Odswiezen; }
-    void WyswietlOstrzezenie(const QString &, const QString &) override { ++Ostrzezen; }
-    void OdswiezDrzewo() override { ++Drzew; }
-    int Odswiezen = 0;
-    int Ostrzezen = 0;
-    int Drzew = 0;
-};
 
 // A view whose screen coincides with the picture.
 void JedenDoJednego(TStanWidoku &AStan)
@@ -384,7 +373,7 @@ TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
         EXPECT_EQ(k.AktualnyStan(), p.widok) << p.element->ZwrocNazwe().toStdString();
         EXPECT_EQ(k.Zaznaczony(), p.zaznaczony) << p.element->ZwrocNazwe().toStdString();
     }
-    EXPECT_EQ(prezenter.Ostrzezen, 0);
+    EXPECT_TRUE(prezenter.Ostrzezenia.empty());
 }
 
 } // namespace

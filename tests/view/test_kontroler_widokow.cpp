@@ -2,7 +2,7 @@
 // recomputing a plan from its rulers with its children kept in place, the
 // real size of a plan, squaring, rectangles turned into polygons, levelling,
 // and the refusal of changes that leave a plan without a transform.
-#include "drawing/IPresenterMain.h"
+#include "common/PrezenterTestowy.h"
 #include "drawing/Prostowanie.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
@@ -23,24 +23,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-struct TOstrzezenie
-{
-    QString Tytul;
-    QString Tekst;
-};
-
-class TPrezenterTestowy : public IPresenterMain
-{
-public:
-    void OdswiezKontrolki() override { ++Odswiezen; }
-    void WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst) override
-    {
-        Ostrzezenia.push_back({ATytul, ATekst});
-    }
-    int Odswiezen = 0;
-    std::vector<TOstrzezenie> Ostrzezenia;
-};
 
 void UstawPunkty(TElement &AElement, const std::vector<TPoint2> &APunkty)
 {
