@@ -1,0 +1,500 @@
+// The drawing driven as a user drives it: pointer presses, moves and
+// releases, double clicks and keys go to the controller, the presenter's
+// prompts are answered like dialogs, and the measured values are read back.
+#include "common/PrezenterTestowy.h"
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TStanWidoku.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "persistence/TPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <typeinfo>
+
+namespace {
+
+constexpr std::uint16_t KlawiszC = 67;
+constexpr std::uint16_t KlawiszV = 86;
+
+class Interakcja : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dane.isValid() && pliki.isValid());
+        qputenv("XDG_DATA_HOME", dane.path().toUtf8());
+        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+        k.UstawPrezentera(&prezenter);
+        k.UstawObszarRysowania(0, 1000, 800);
+        QImage obraz(1200, 900, QImage::Format_RGB32);
+        obraz.fill(qRgb(230, 225, 210));
+        obrazPng = pliki.filePath(QStringLiteral("rzut.png"));
+        ASSERT_TRUE(obraz.save(obrazPng));
+        k.WczytajObraz(obrazPng);
+    }
+
+    // Where a point of the current view's drawing is on the screen.
+    TPoint2 Ekran(TPoint2 AObraz) const { return k.AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false); }
+
+    void KlikEkran(TPoint2 AEkran, std::uint8_t APrzycisk = PrzyciskLewy)
+    {
+        k.OnMouseMove(AEkran);
+        k.OnMouseDown(AEkran, APrzycisk);
+        k.OnMouseUp(AEkran, APrzycisk);
+    }
+    void Klik(TPoint2 AObraz, std::uint8_t APrzycisk = PrzyciskLewy) { KlikEkran(Ekran(AObraz), APrzycisk); }
+    void Klikaj(std::initializer_list<TPoint2> AObraz)
+    {
+        for (const TPoint2 &p : AObraz)
+            Klik(p);
+    }
+    // The window swallows the press that follows a double click.
+    void Dwuklik(TPoint2 AObraz)
+    {
+        const TPoint2 p = Ekran(AObraz);
+        KlikEkran(p);
+        k.OnDblClick();
+        k.OnMouseUp(p, PrzyciskLewy);
+    }
+    // Press, a few moves, release, in screen pixels.
+    void Przeciagnij(TPoint2 AOd, TPoint2 ADo, std::uint8_t APrzycisk = PrzyciskLewy)
+    {
+        k.OnMouseMove(AOd);
+        k.OnMouseDown(AOd, APrzycisk);
+        for (int i = 1; i <= 4; ++i)
+            k.OnMouseMove(AOd + (ADo - AOd) * (i / 4.0));
+        k.OnMouseUp(ADo, APrzycisk);
+    }
+
+    TElementPlaszczyzna *Plan() const { return k.AktualnyStan()->Plaszczyzna; }
+
+    QTemporaryDir dane;
+    QTemporaryDir pliki;
+    QString obrazPng;
+    TPrezenterTestowy prezenter;
+    TKontrolerStanu k;
+};
+
+int IndeksWDrzewie(const TKontrolerStanu &AK, const TElement *AElement)
+{
+    for (int i = 1; AK.ElementWgIndeksu(i); ++i)
+        if (AK.ElementWgIndeksu(i) == AElement)
+            return i;
+    return 0;
+}
+
+TEST_F(Interakcja, PomiarOdKalibracjiDoPonownegoOtwarciaProjektu)
+{
+    // Root view: a horizontal ruler of 600 pixels said to be 6 m. The vertical
+    // one appears by itself: the picture's pixels are square.
+    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(6.0); };
+    k.DodajLinijkeH();
+    Klikaj({{100, 100}, {700, 100}});
+    EXPECT_EQ(prezenter.PytanOSzerokosc, 1);
+    TElementPlaszczyzna *root = k.PlanGlowny();
+    ASSERT_NE(root->LinijkaH(), nullptr);
+    ASSERT_NE(root->LinijkaV(), nullptr);
+    EXPECT_FLOAT_EQ(root->LinijkaH()->Wartosc().X, 6.0f);
+    const TPoint2 v0 = root->LinijkaV()->Punkty()->Items(0);
+    const TPoint2 v1 = root->LinijkaV()->Punkty()->Items(1);
+    EXPECT_EQ(v0, root->LinijkaH()->Punkty()->Items(0));
+    EXPECT_NEAR(v0.X, 100, 1e-3);
+    EXPECT_NEAR(v0.Y, 100, 1e-3);
+    EXPECT_EQ(v1.X, v0.X);
+    EXPECT_FLOAT_EQ(v1.Y - v0.Y, root->LinijkaH()->Punkty()->Items(1).X - v0.X);
+    EXPECT_FLOAT_EQ(root->LinijkaV()->Wartosc().Y, 6.0f);
+    EXPECT_EQ(prezenter.PytanOWysokosc, 0);
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+
+    // A plan photographed in perspective, by four clicks.
+    k.DodajPlaszczyzne();
+    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+    ASSERT_EQ(k.Edytor(), nullptr);
+    auto *plan = dynamic_cast<TElementPlaszczyzna *>(root->Elementy()[0]);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->LiczbaPunktow(), 4);
+    EXPECT_EQ(prezenter.Drzew, 2);
+
+    // Its straightened view, calibrated 8 m by 5 m.
+    Dwuklik({600, 500});
+    ASSERT_FALSE(k.CzyStanGlowny());
+    ASSERT_EQ(Plan(), plan);
+    auto prostokat = [&] { return *plan->Przeksztalcenie().Punkty(); };
+    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
+    prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
+    {
+        const TListaPunktow r = prostokat();
+        k.DodajLinijkeH();
+        Klikaj({r[1], r[2]});
+    }
+    {
+        const TListaPunktow r = prostokat();
+        k.DodajLinijkeV();
+        Klikaj({r[1], r[0]});
+    }
+    EXPECT_EQ(prezenter.PytanOWysokosc, 1);
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+    const double sx = plan->SkalaX();
+    const double sy = plan->SkalaY();
+    // Plan space is isotropic once both rulers are set.
+    EXPECT_NEAR(sx, sy, 0.01 * sx);
+    auto m = [&](double AX, double AY) {
+        return TPoint2(static_cast<float>(AX * sx), static_cast<float>(AY * sy));
+    };
+
+    // A 4 m by 2 m room and a 0.8 m by 1 m opening in it.
+    k.DodajProstokat();
+    Klikaj({m(2, 3), m(6, 3), m(6, 1)});
+    auto *pokoj = dynamic_cast<TElementProstokat *>(plan->Elementy()[0]);
+    ASSERT_NE(pokoj, nullptr);
+    k.DodajWielokat();
+    Klikaj({m(2.4, 2.5), m(3.2, 2.5), m(3.2, 1.5), m(2.4, 1.5)});
+    k.OnKeyPress(KlawiszEnter);
+    auto *otwor = dynamic_cast<TElementWIelokat *>(plan->Elementy()[1]);
+    ASSERT_NE(otwor, nullptr);
+    EXPECT_EQ(otwor->LiczbaPunktow(), 4);
+
+    // A finished element stays selected; a click on empty space drops it.
+    ASSERT_EQ(k.Zaznaczony(), otwor);
+    Klik(m(7.5, 4.5));
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+    // Clicking the opening hits the room too: the user picks it from the list.
+    Klik(m(2.8, 2.0));
+    ASSERT_EQ(prezenter.Zapytania.size(), 1u);
+    EXPECT_EQ(prezenter.Zapytania[0], QStringList({pokoj->ZwrocNazwe(), otwor->ZwrocNazwe()}));
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+    k.ZaznaczZListy(1);
+    ASSERT_EQ(k.Zaznaczony(), otwor);
+    k.PrzelaczOdejmowanie();
+    EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(pokoj), 8.0 - 0.8, 0.01);
+
+    // Select the room, then drag its top right corner 1 m to the right.
+    Klik(m(5, 2));
+    ASSERT_EQ(k.Zaznaczony(), pokoj);
+    int rog = -1;
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(pokoj->Punkty()->Items(i).X - m(6, 1).X) < 0.5f &&
+            std::abs(pokoj->Punkty()->Items(i).Y - m(6, 1).Y) < 0.5f)
+            rog = i;
+    ASSERT_GE(rog, 0);
+    const int poZmianie = prezenter.PoZmianie;
+    Przeciagnij(Ekran(m(6, 1)), Ekran(m(7, 1)));
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+    EXPECT_EQ(k.Edytor(), nullptr);
+    EXPECT_EQ(prezenter.PoZmianie, poZmianie + 1);
+    EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(pokoj), 10.0 - 0.8, 0.01);
+
+    // Ctrl-drag moves the room by 0.2 m; the tree follows on release.
+    const TListaPunktow przed = *pokoj->Punkty();
+    k.OnKeyDown(KlawiszCtrl, true);
+    Przeciagnij(Ekran(m(5, 2)), Ekran(m(5.2, 2)));
+    k.OnKeyUp(KlawiszCtrl);
+    EXPECT_EQ(prezenter.PoZmianie, poZmianie + 2);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(pokoj->Punkty()->Items(i).X - przed[i].X, m(0.2, 0).X, 0.05);
+        EXPECT_NEAR(pokoj->Punkty()->Items(i).Y, przed[i].Y, 0.05);
+    }
+    EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(pokoj), 10.0 - 0.8, 0.01);
+
+    // Ctrl+C, then Ctrl+V twice at the pointer.
+    k.OnKeyDown(KlawiszC, true);
+    k.OnMouseMove(Ekran(m(4, 4)));
+    k.OnKeyDown(KlawiszV, true);
+    k.OnKeyDown(KlawiszV, true);
+    ASSERT_EQ(plan->Elementy().Count(), 4);
+    EXPECT_EQ(plan->Elementy()[2]->ZwrocNazwe(), pokoj->ZwrocNazwe() + QStringLiteral(" (kopia 1)"));
+    EXPECT_EQ(plan->Elementy()[3]->ZwrocNazwe(), pokoj->ZwrocNazwe() + QStringLiteral(" (kopia 2)"));
+    const TPoint2 srodek = plan->Elementy()[2]->ZwrocSrodek();
+    EXPECT_NEAR(srodek.X, m(4, 4).X, 0.5);
+    EXPECT_NEAR(srodek.Y, m(4, 4).Y, 0.5);
+
+    // A double click on empty space leaves the view; another on the plan
+    // opens it again.
+    Dwuklik(m(7.5, 4.8));
+    ASSERT_TRUE(k.CzyStanGlowny());
+    Dwuklik({600, 500});
+    ASSERT_EQ(Plan(), plan);
+
+    // A plan inside the plan, opened, then deleted from the tree while shown.
+    k.DodajPlaszczyzne();
+    Klikaj({m(0.2, 4.8), m(0.2, 3.6), m(1.6, 3.6), m(1.6, 4.8)});
+    auto *wewnetrzny = dynamic_cast<TElementPlaszczyzna *>(plan->Elementy()[4]);
+    ASSERT_NE(wewnetrzny, nullptr);
+    Dwuklik(m(0.9, 4.2));
+    ASSERT_EQ(Plan(), wewnetrzny);
+    ASSERT_EQ(k.Stany().size(), 3u);
+    k.UsunElement(IndeksWDrzewie(k, wewnetrzny));
+    EXPECT_TRUE(k.CzyStanGlowny());
+    EXPECT_EQ(plan->Elementy().Count(), 4);
+
+    // Saved and opened again: the same values.
+    const QString sciezka = pliki.filePath(QStringLiteral("rzut.wmr"));
+    k.ZapiszProjekt(sciezka);
+    TKontrolerStanu drugi;
+    drugi.WczytajProjekt(sciezka);
+    auto *plan2 = dynamic_cast<TElementPlaszczyzna *>(drugi.PlanGlowny()->Elementy()[0]);
+    ASSERT_NE(plan2, nullptr);
+    ASSERT_EQ(plan2->Elementy().Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const TElement *a = plan->Elementy()[i];
+        const TElement *b = plan2->Elementy()[i];
+        EXPECT_EQ(b->ZwrocNazwe(), a->ZwrocNazwe());
+        EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(b), TElementWIelokat::ZwrocPoleNetto(a), 0.005) << i;
+    }
+    EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(plan2->Elementy()[0]), 9.2, 0.01);
+    EXPECT_TRUE(dynamic_cast<TElementWIelokat *>(plan2->Elementy()[1])->OdejmujMnie());
+}
+
+TEST_F(Interakcja, PunktChwytanyTylkoWZaznaczonymElemencieIBlizejNiz10Pikseli)
+{
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    TElement *pokoj = k.PlanGlowny()->Elementy()[0];
+    Klik({900, 800});
+    ASSERT_EQ(k.Zaznaczony(), nullptr);
+    const TPoint2 rog = Ekran(pokoj->Punkty()->Items(2));
+
+    // Unselected: a press by its corner only selects it.
+    // Corner 2 is the top right one.
+    ASSERT_NEAR(pokoj->Punkty()->Items(2).X, 500, 1e-3);
+    ASSERT_NEAR(pokoj->Punkty()->Items(2).Y, 200, 1e-3);
+    k.OnMouseDown(rog + TPoint2(-5, 5), PrzyciskLewy);
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+    k.OnMouseUp(rog + TPoint2(-5, 5), PrzyciskLewy);
+    ASSERT_EQ(k.Zaznaczony(), pokoj);
+    EXPECT_EQ(pokoj->Przezroczystosc(), 0);
+
+    struct Przypadek
+    {
+        float dx;
+        std::uint8_t tryb;
+    };
+    for (const Przypadek &p : {Przypadek{10.0f, TrybBezczynny}, Przypadek{9.9f, TrybPunkt}}) {
+        // Beside the corner, outside the room and off its outline.
+        Klik({300, 300});
+        ASSERT_EQ(k.Zaznaczony(), pokoj);
+        const TPoint2 obok = rog + TPoint2(p.dx, 0.0f);
+        k.OnMouseDown(obok, PrzyciskLewy);
+        EXPECT_EQ(k.AktualnyStan()->Tryb, p.tryb) << p.dx;
+        if (p.tryb == TrybPunkt) {
+            EXPECT_EQ(k.AktualnyStan()->IndeksPunktu, 2);
+            ASSERT_FALSE(prezenter.Kursory.empty());
+            EXPECT_EQ(prezenter.Kursory.back(), rog);
+        } else {
+            // Not grabbed, so the press selected what lies there: nothing.
+            EXPECT_EQ(k.Zaznaczony(), nullptr);
+        }
+        k.OnMouseUp(obok, PrzyciskLewy);
+        EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+        EXPECT_EQ(k.Edytor(), nullptr);
+    }
+    // The point was dropped where it was grabbed: the room is unchanged.
+    EXPECT_NEAR(pokoj->Punkty()->Items(2).X, 500, 1e-3);
+    // Far from the outline: a press outside selects nothing.
+    Klik({900, 800});
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+}
+
+TEST_F(Interakcja, NakladajaceSieElementyPytanieIPrawyKlik)
+{
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    k.DodajWielokat();
+    Klikaj({{300, 300}, {700, 300}, {700, 500}});
+    k.OnKeyPress(KlawiszEnter);
+    TElement *a = k.PlanGlowny()->Elementy()[0];
+    TElement *b = k.PlanGlowny()->Elementy()[1];
+    const TPoint2 wspolny = {450, 320};
+    Klik({900, 800});
+    ASSERT_EQ(k.Zaznaczony(), nullptr);
+
+    // A right click never asks: nothing selected, the plan's menu shown.
+    Klik(wspolny, PrzyciskPrawy);
+    EXPECT_TRUE(prezenter.Zapytania.empty());
+    EXPECT_EQ(prezenter.Menu, 1);
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+    EXPECT_EQ(k.ListaTrafien(), std::vector<TElement *>({a, b}));
+
+    // A left click asks; the choice is selected.
+    Klik(wspolny);
+    ASSERT_EQ(prezenter.Zapytania.size(), 1u);
+    EXPECT_EQ(prezenter.Zapytania[0], QStringList({a->ZwrocNazwe(), b->ZwrocNazwe()}));
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+    k.ZaznaczZListy(5);
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+    k.ZaznaczZListy(1);
+    EXPECT_EQ(k.Zaznaczony(), b);
+
+    // Clicking there again keeps it without asking.
+    Klik(wspolny);
+    EXPECT_EQ(prezenter.Zapytania.size(), 1u);
+    EXPECT_EQ(k.Zaznaczony(), b);
+
+    // A tool started with a selection leaves none.
+    k.DodajLinijke();
+    EXPECT_NE(k.Zaznaczony(), b);
+    k.AnulujTworzenie();
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+}
+
+TEST_F(Interakcja, PrzeciaganiePustegoRysunkuPrzesuwaWidokACtrlElement)
+{
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    TElement *pokoj = k.PlanGlowny()->Elementy()[0];
+    const TListaPunktow punkty = *pokoj->Punkty();
+    TStanPodgladu &podglad = *k.AktualnyStan()->StanPodgladu;
+
+    // Left drag on empty drawing, and a middle drag anywhere, pan.
+    for (const std::uint8_t przycisk : {PrzyciskLewy, PrzyciskSrodkowy}) {
+        const TPoint2 przesuniecie = podglad.Przesuniecie;
+        Przeciagnij({900, 700}, {940, 680}, przycisk);
+        EXPECT_EQ(podglad.Przesuniecie, przesuniecie + TPoint2(40, -20)) << int(przycisk);
+    }
+    EXPECT_EQ(*pokoj->Punkty(), punkty);
+
+    // Ctrl-drag of the selected room moves the room, not the view, and the
+    // change counts as one: the tree refreshes and the document is modified.
+    Klik({300, 300});
+    ASSERT_EQ(k.Zaznaczony(), pokoj);
+    k.Obrazek()->UstawZmodyfikowany(false);
+    const TPoint2 przesuniecie = podglad.Przesuniecie;
+    k.OnKeyDown(KlawiszCtrl, true);
+    Przeciagnij(Ekran({300, 300}), Ekran({300, 300}) + TPoint2(30, 10));
+    EXPECT_EQ(prezenter.PoZmianie, 1);
+    k.OnKeyUp(KlawiszCtrl);
+    EXPECT_EQ(prezenter.PoZmianie, 1);
+    EXPECT_EQ(podglad.Przesuniecie, przesuniecie);
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    const double skala = podglad.Skala;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(pokoj->Punkty()->Items(i).X - punkty[i].X, 30 / skala, 1e-3);
+        EXPECT_NEAR(pokoj->Punkty()->Items(i).Y - punkty[i].Y, 10 / skala, 1e-3);
+    }
+}
+
+TEST_F(Interakcja, RysowanieCiagle)
+{
+    k.Opcje()->UstawRysujCiagle(true);
+    auto nowy = [&] { return k.NowyElement() ? &typeid(*k.NowyElement()) : nullptr; };
+
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    EXPECT_EQ(nowy(), &typeid(TElementProstokat));
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybTworzenie);
+    EXPECT_EQ(k.Zaznaczony(), k.NowyElement());
+
+    k.DodajPlaszczyzne();
+    Klikaj({{600, 800}, {600, 500}, {1000, 500}, {1000, 800}});
+    EXPECT_EQ(nowy(), &typeid(TElementWIelokat));
+
+    k.DodajProstaLamana();
+    Klikaj({{100, 100}, {200, 150}});
+    k.OnKeyPress(KlawiszEnter);
+    EXPECT_EQ(nowy(), &typeid(TElementProstaLamana));
+
+    k.DodajLinijke();
+    Klikaj({{100, 600}, {300, 600}});
+    EXPECT_EQ(nowy(), &typeid(TElementLinijka));
+
+    // A levelling ruler ends the tool, as a complete ruler pair does.
+    k.DodajObrotPoziomy();
+    Klikaj({{100, 700}, {300, 710}});
+    EXPECT_EQ(nowy(), nullptr);
+    EXPECT_EQ(k.Edytor(), nullptr);
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+
+    k.DodajLinijkeH();
+    Klikaj({{100, 50}, {400, 50}});
+    EXPECT_NE(k.PlanGlowny()->LinijkaV(), nullptr);
+    EXPECT_EQ(nowy(), nullptr);
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+    // Four corners on one line make no plan: it is dropped with a warning.
+    k.Opcje()->UstawRysujCiagle(false);
+    const int elementow = k.PlanGlowny()->Elementy().Count();
+    k.DodajPlaszczyzne();
+    Klikaj({{100, 850}, {300, 850}, {500, 850}, {700, 850}});
+    EXPECT_EQ(k.PlanGlowny()->Elementy().Count(), elementow);
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+    EXPECT_EQ(k.Edytor(), nullptr);
+    ASSERT_FALSE(prezenter.Ostrzezenia.empty());
+    EXPECT_EQ(prezenter.Ostrzezenia.back().Tytul, TytulZlegoPlanu);
+}
+
+TEST_F(Interakcja, ProstokatPlanuWJegoWidokuZachowujeRysunekNaObrazie)
+{
+    k.DodajPlaszczyzne();
+    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+    auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
+    ASSERT_NE(plan, nullptr);
+    Dwuklik({600, 500});
+    ASSERT_EQ(Plan(), plan);
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    const float w = r[2].X, h = r[0].Y;
+    k.DodajWielokat();
+    Klikaj({{w * 0.25f, h * 0.75f}, {w * 0.75f, h * 0.75f}, {w * 0.6f, h * 0.25f}});
+    k.OnKeyPress(KlawiszEnter);
+    TElement *pokoj = plan->Elementy()[0];
+    Klik({w * 0.5f, h * 0.1f});
+    ASSERT_EQ(k.Zaznaczony(), nullptr);
+    const TListaPunktow naObrazie = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
+    const TListaPunktow narozaPrzed = *plan->Punkty();
+
+    // Hovering a corner of the rectangle with nothing selected highlights it.
+    k.OnMouseMove(Ekran(r[2]));
+    EXPECT_EQ(k.NajechanyRog(), 2);
+    k.OnMouseMove(Ekran((r[1] + r[2]) * 0.5));
+    EXPECT_EQ(k.NajechanyRog(), -1);
+    EXPECT_EQ(k.NajechanaKrawedzPoczatek(), 1);
+    EXPECT_EQ(k.NajechanaKrawedzKoniec(), 2);
+
+    // Dragging the corner reshapes the plan on the picture; the room stays
+    // where it was drawn on the picture.
+    k.OnMouseDown(Ekran(r[2]), PrzyciskLewy);
+    EXPECT_TRUE(k.CzyEdytorPlanuWewnatrz());
+    for (int i = 1; i <= 4; ++i)
+        k.OnMouseMove(Ekran(r[2]) + TPoint2(10.0f * i, -5.0f * i));
+    k.OnMouseUp(Ekran(r[2]) + TPoint2(40, -20), PrzyciskLewy);
+    EXPECT_FALSE(k.CzyEdytorPlanuWewnatrz());
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+    EXPECT_EQ(k.NajechanyRog(), -1);
+    EXPECT_NE(*plan->Punkty(), narozaPrzed);
+    const TListaPunktow poZmianie = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(poZmianie[i].X, naObrazie[i].X, 0.05) << i;
+        EXPECT_NEAR(poZmianie[i].Y, naObrazie[i].Y, 0.05) << i;
+    }
+    EXPECT_GE(prezenter.PoZmianie, 1);
+}
+
+TEST_F(Interakcja, DwuklikDzialaNaElemencie)
+{
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    k.DodajObrotPoziomy();
+    Klikaj({{600, 600}, {900, 640}});
+    TElement *obrotowa = k.PlanGlowny()->Elementy()[1];
+
+    Dwuklik({300, 300});
+    EXPECT_EQ(prezenter.PytanONazwe, 1);
+
+    // Double-clicking the levelling ruler turns the drawing level.
+    const long double rotacja = k.AktualnyStan()->StanPodgladu->Rotacja;
+    Dwuklik({750, 620});
+    EXPECT_EQ(k.Zaznaczony(), obrotowa);
+    EXPECT_NE(k.AktualnyStan()->StanPodgladu->Rotacja, rotacja);
+
+    // Empty space in the root view: nothing visible happens.
+    Dwuklik({1100, 100});
+    EXPECT_TRUE(k.CzyStanGlowny());
+    EXPECT_EQ(prezenter.PytanONazwe, 1);
+}
+
+} // namespace
