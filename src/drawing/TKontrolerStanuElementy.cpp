@@ -339,6 +339,9 @@ void TKontrolerStanu::RozpocznijTworzenie(TElement *AElement)
     _edytor = TFabrykaEdytorow::UtworzEdytor(*stan, AElement);
     _edytor->UstawOnAnulowano([this] { AnulujTworzenie(); });
     _edytor->UstawOnZakonczono([this] { ZakonczTworzenie(); });
+    // Ctrl held while the tool starts snaps from the first point.
+    if (_ctrl)
+        _edytor->OnKlawiszWcisniety(KlawiszCtrl);
 }
 
 void TKontrolerStanu::AnulujTworzenie()
