@@ -12,6 +12,7 @@
 #include "geometry/TRysowanieHelpers.h"
 #include "render/TRysownikElementow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -89,6 +90,7 @@ void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
 
     // Only now, with the new drawing complete, the old one goes.
     _stany.clear();
+    _trafione.clear();
     _planGlowny = std::move(plan);
     _stany.push_back(&_planGlowny->StanWidoku());
     OdswiezRysownik();
@@ -300,6 +302,12 @@ void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
 
 void TKontrolerStanu::ZastapWStanach(const TElement *AStary, TElement *ANowy)
 {
+    // The hit list offered to the user may still name the old element, or
+    // (a plan going) elements inside it: it is only good until a change.
+    if (ANowy)
+        std::replace(_trafione.begin(), _trafione.end(), const_cast<TElement *>(AStary), ANowy);
+    else
+        _trafione.clear();
     std::vector<TStanWidoku *> stany = _stany;
     if (auto *plan = JakoPlan(AStary ? AStary->Rodzic() : nullptr))
         stany.push_back(&plan->StanWidoku());

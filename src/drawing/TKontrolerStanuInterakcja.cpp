@@ -247,16 +247,24 @@ void TKontrolerStanu::OnDblClick()
         Dzialaj(zaznaczony);
         return;
     }
-    for (TElement *e : stan->Plaszczyzna->Podelementy().Kopia()) {
-        if (CzyTrafiony(*e, stan->PunktWcisniecia, podglad)) {
-            stan->Zaznaczony = e;
-            if (_prezenter)
-                _prezenter->PokazZaznaczony();
-            Dzialaj(e);
-            return;
-        }
+    TElement *trafiony = nullptr;
+    try {
+        for (TElement *e : stan->Plaszczyzna->Podelementy())
+            if (CzyTrafiony(*e, stan->PunktWcisniecia, podglad)) {
+                trafiony = e;
+                break;
+            }
+    } catch (const std::exception &) {
+        // As when selecting: an element that cannot be tested ends the search.
     }
-    CofnijProstowanie();
+    if (!trafiony) {
+        CofnijProstowanie();
+        return;
+    }
+    stan->Zaznaczony = trafiony;
+    if (_prezenter)
+        _prezenter->PokazZaznaczony();
+    Dzialaj(trafiony);
 }
 
 void TKontrolerStanu::Dzialaj(TElement *AElement)

@@ -337,9 +337,22 @@ TEST_F(Interakcja, NakladajaceSieElementyPytanieIPrawyKlik)
     EXPECT_EQ(prezenter.Zapytania.size(), 1u);
     EXPECT_EQ(k.Zaznaczony(), b);
 
+    // The list is forgotten once an element on it is deleted.
+    Klik({900, 800});
+    Klik(wspolny);
+    ASSERT_EQ(prezenter.Zapytania.size(), 2u);
+    k.UsunElement(2);
+    k.ZaznaczZListy(1);
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+    EXPECT_TRUE(k.ListaTrafien().empty());
+    k.ZaznaczZListy(0);
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+
     // A tool started with a selection leaves none.
+    Klik(wspolny);
+    ASSERT_EQ(k.Zaznaczony(), a);
     k.DodajLinijke();
-    EXPECT_NE(k.Zaznaczony(), b);
+    EXPECT_NE(k.Zaznaczony(), a);
     k.AnulujTworzenie();
     EXPECT_EQ(k.Zaznaczony(), nullptr);
 }
