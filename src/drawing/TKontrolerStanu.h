@@ -175,8 +175,9 @@ public:
     void WczytajObraz(const QString &ASciezka);
     void WczytajProjekt(const QString &ASciezka);
     // Writes the whole drawing with its own copy of the picture; nothing
-    // without a drawing. The modified flag is the caller's business. The
-    // document's path becomes ASciezka; then it is Migawka().Zapisz(ASciezka).
+    // without a drawing. The modified flag is the caller's business. Once the
+    // file is written the document's path becomes ASciezka; a failed save
+    // leaves it as it was.
     void ZapiszProjekt(const QString &ASciezka);
     // What a project save writes, taken now: the state text and the picture
     // copy held open. Called on the thread that owns the drawing; the snapshot

@@ -229,8 +229,10 @@ void TKontrolerStanu::ZapiszProjekt(const QString &ASciezka)
 {
     if (_stany.empty())
         return;
-    _obrazek->UstawSciezke(ASciezka);
     Migawka().Zapisz(ASciezka);
+    // Only a project actually written becomes the document's file: after a
+    // failed "save as" the next save must not aim at a file that never came.
+    _obrazek->UstawSciezke(ASciezka);
 }
 
 // ------------------------------------------------------------------ tools

@@ -1,7 +1,7 @@
 // The drawing driven as a user drives it: pointer presses, moves and
 // releases, double clicks and keys go to the controller, the presenter's
 // prompts are answered like dialogs, and the measured values are read back.
-#include "common/PrezenterTestowy.h"
+#include "kontroler/TestKontrolera.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -23,21 +23,14 @@ namespace {
 constexpr std::uint16_t KlawiszC = 67;
 constexpr std::uint16_t KlawiszV = 86;
 
-class Interakcja : public ::testing::Test
+class Interakcja : public TestKontrolera
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dane.isValid() && pliki.isValid());
-        qputenv("XDG_DATA_HOME", dane.path().toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        k.UstawPrezentera(&prezenter);
+        TestKontrolera::SetUp();
         k.UstawObszarRysowania(0, 1000, 800);
-        QImage obraz(1200, 900, QImage::Format_RGB32);
-        obraz.fill(qRgb(230, 225, 210));
-        obrazPng = pliki.filePath(QStringLiteral("rzut.png"));
-        ASSERT_TRUE(obraz.save(obrazPng));
-        k.WczytajObraz(obrazPng);
+        k.WczytajObraz(ZapiszObraz(QStringLiteral("rzut.png"), 1200, 900, qRgb(230, 225, 210)));
     }
 
     // Where a point of the current view's drawing is on the screen.
@@ -74,12 +67,6 @@ protected:
     }
 
     TElementPlaszczyzna *Plan() const { return k.AktualnyStan()->Plaszczyzna; }
-
-    QTemporaryDir dane;
-    QTemporaryDir pliki;
-    QString obrazPng;
-    TPrezenterTestowy prezenter;
-    TKontrolerStanu k;
 };
 
 int IndeksWDrzewie(const TKontrolerStanu &AK, const TElement *AElement)

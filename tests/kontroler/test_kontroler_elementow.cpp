@@ -1,7 +1,7 @@
 // The controller's document and element commands: a new drawing from a
 // picture, the tools driven through their editors, renaming, colours,
 // subtraction, copy and paste, deleting, and a project saved and opened again.
-#include "common/PrezenterTestowy.h"
+#include "kontroler/TestKontrolera.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -31,20 +31,14 @@ void JedenDoJednego(TStanWidoku &AStan)
     AStan.StanPodgladu->Skala = 1.0;
 }
 
-class KontrolerElementow : public ::testing::Test
+class KontrolerElementow : public TestKontrolera
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dane.isValid() && pliki.isValid());
-        qputenv("XDG_DATA_HOME", dane.path().toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        k.UstawPrezentera(&prezenter);
+        TestKontrolera::SetUp();
         k.UstawObszarRysowania(0, 800, 600);
-        QImage obraz(400, 300, QImage::Format_RGB32);
-        obraz.fill(qRgb(200, 180, 160));
-        obrazPng = pliki.filePath(QStringLiteral("plan.png"));
-        ASSERT_TRUE(obraz.save(obrazPng));
+        obrazPng = ZapiszObraz(QStringLiteral("plan.png"), 400, 300, qRgb(200, 180, 160));
     }
 
     // Clicks the points with the current editor, then Enter.
@@ -71,11 +65,7 @@ protected:
 
     QString Tmp() const { return QDir(dane.path()).filePath(QStringLiteral("Wymiarnia/tmp")); }
 
-    QTemporaryDir dane;
-    QTemporaryDir pliki;
     QString obrazPng;
-    TPrezenterTestowy prezenter;
-    TKontrolerStanu k;
 };
 
 TEST_F(KontrolerElementow, NowyRysunekZObrazuMaKopieObrazuINumeracjeOdJedynki)
@@ -207,6 +197,11 @@ TEST_F(KontrolerElementow, NarzedziaKopiowanieIZapisProjektu)
     EXPECT_NEAR(srodek.Y, 250, 1e-3);
     k.UsunElement(5);
     EXPECT_EQ(k.ElementWgIndeksu(5), nullptr);
+
+    // A save that cannot be written leaves the document's file as it was.
+    const QString sciezkaObrazu = k.Obrazek()->PodajSciezke();
+    EXPECT_THROW(k.ZapiszProjekt(pliki.filePath(QStringLiteral("brak/projekt.wmr"))), EBlad);
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), sciezkaObrazu);
 
     const QString projekt = pliki.filePath(QStringLiteral("projekt.wmr"));
     k.ZapiszProjekt(projekt);

@@ -6,6 +6,7 @@
 #include "drawing/TKontrolerStanu.h"
 #include "drawing/TStanWidoku.h"
 #include "errors/Wyjatki.h"
+#include "kontroler/TestKontrolera.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPaths.h"
 #include "persistence/TWmr.h"
@@ -67,26 +68,15 @@ void Zapisz(const QString &ASciezka, const QByteArray &ADane)
     ASSERT_EQ(f.write(ADane), ADane.size());
 }
 
-class KontrolerObrazow : public ::testing::Test
+class KontrolerObrazow : public TestKontrolera
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dane.isValid() && pliki.isValid());
-        qputenv("XDG_DATA_HOME", dane.path().toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+        TestKontrolera::SetUp();
         k.UstawObszarRysowania(0, 800, 600);
-        obrazA = ObrazWKolorze(QStringLiteral("a.png"), qRgb(200, 180, 160));
-        obrazB = ObrazWKolorze(QStringLiteral("b.png"), qRgb(10, 20, 30));
-    }
-
-    QString ObrazWKolorze(const QString &ANazwa, QRgb AKolor)
-    {
-        QImage obraz(400, 300, QImage::Format_RGB32);
-        obraz.fill(AKolor);
-        const QString sciezka = pliki.filePath(ANazwa);
-        EXPECT_TRUE(obraz.save(sciezka));
-        return sciezka;
+        obrazA = ZapiszObraz(QStringLiteral("a.png"), 400, 300, qRgb(200, 180, 160));
+        obrazB = ZapiszObraz(QStringLiteral("b.png"), 400, 300, qRgb(10, 20, 30));
     }
 
     // A polygon at the end of the root plan.
@@ -99,10 +89,7 @@ protected:
         root->Podelementy().Add(w);
     }
 
-    QTemporaryDir dane;
-    QTemporaryDir pliki;
     QString obrazA, obrazB;
-    TKontrolerStanu k;
 };
 
 // A picture is refused by the size in its header, both on its own and inside
