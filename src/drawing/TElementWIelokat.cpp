@@ -279,21 +279,40 @@ bool TElementWIelokat::CzescWspolna(const TElementWIelokat &AInny, TListaTymczas
     return true;
 }
 
+TElementWIelokat::TOdejmujace TElementWIelokat::Odejmujace(const TElementPlaszczyzna &APlan)
+{
+    TOdejmujace wynik;
+    for (TElement *e : APlan.Podelementy())
+        if (auto *w = dynamic_cast<TElementWIelokat *>(e); w && w->_odejmujMnie)
+            wynik.push_back(w);
+    return wynik;
+}
+
 std::vector<TElementWIelokat::TObszar> TElementWIelokat::PodzielOdejmowane() const
 {
-    std::vector<TObszar> wynik;
     const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
     if (!plan)
-        return wynik;
-    const TListaElementow &dzieci = plan->Podelementy();
+        return {};
+    return PodzielOdejmowane(Odejmujace(*plan));
+}
 
-    // A subtracting element is reduced only by the subtracting elements after it.
-    const int start = _odejmujMnie ? dzieci.IndexOf(this) + 1 : 0;
+std::vector<TElementWIelokat::TObszar>
+TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
+{
+    std::vector<TObszar> wynik;
+    // A subtracting element is reduced only by the subtracting elements after
+    // it (by all of them when it is not one of the plan's children).
+    size_t start = 0;
+    if (_odejmujMnie) {
+        const auto ja = std::find(AOdejmujace.begin(), AOdejmujace.end(), this);
+        if (ja != AOdejmujace.end())
+            start = static_cast<size_t>(ja - AOdejmujace.begin()) + 1;
+    }
     std::vector<TElementWIelokat *> odejmowane;
     TListaTymczasowych kawalki;
-    for (int i = std::max(start, 0); i < dzieci.Count(); ++i) {
-        auto *kandydat = dynamic_cast<TElementWIelokat *>(dzieci[i]);
-        if (!kandydat || kandydat == this || !kandydat->_odejmujMnie)
+    for (size_t i = start; i < AOdejmujace.size(); ++i) {
+        TElementWIelokat *kandydat = AOdejmujace[i];
+        if (kandydat == this)
             continue;
         if (CzescWspolna(*kandydat, kawalki, false))
             odejmowane.push_back(kandydat);
@@ -327,11 +346,11 @@ std::vector<TElementWIelokat::TObszar> TElementWIelokat::PodzielOdejmowane() con
     return wynik;
 }
 
-std::vector<TWynikPola> TElementWIelokat::OdejmowanePola() const
+std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOdejmujace) const
 {
     std::vector<TWynikPola> wynik;
     TListaTymczasowych kawalki;
-    for (const TObszar &obszar : PodzielOdejmowane()) {
+    for (const TObszar &obszar : AOdejmujace ? PodzielOdejmowane(*AOdejmujace) : PodzielOdejmowane()) {
         CzescWspolna(*obszar.Element, kawalki, false);
         for (const PElementWIelokat &kawalek : kawalki)
             wynik.push_back(kawalek->RegulaPola());
@@ -339,7 +358,7 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola() const
     return wynik;
 }
 
-double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement)
+double TElementWIelokat::PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace)
 {
     const auto *wielokat = dynamic_cast<const TElementWIelokat *>(AElement);
     if (!wielokat)
@@ -348,9 +367,19 @@ double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement)
     if (!plan || !plan->CzyZwymiarowana())
         return 0.0;
     double netto = wielokat->RegulaPola().Wartosc;
-    for (const TWynikPola &kawalek : wielokat->OdejmowanePola())
+    for (const TWynikPola &kawalek : wielokat->OdejmowanePola(AOdejmujace))
         netto -= kawalek.Wartosc;
     return netto;
+}
+
+double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement)
+{
+    return PoleNetto(AElement, nullptr);
+}
+
+double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement, const TOdejmujace &AOdejmujace)
+{
+    return PoleNetto(AElement, &AOdejmujace);
 }
 
 // ---------------------------------------------------------------- rectangle

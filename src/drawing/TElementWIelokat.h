@@ -52,9 +52,18 @@ public:
     // that no two of them overlap.
     std::vector<TObszar> PodzielOdejmowane() const;
 
+    // The subtracting area elements among the plan's children, in list order.
+    using TOdejmujace = std::vector<TElementWIelokat *>;
+    static TOdejmujace Odejmujace(const TElementPlaszczyzna &APlan);
+
     // Net area: the gross area less every overlapping subtracted piece; 0 for
     // anything that is not an area element of a dimensioned plan.
     static double ZwrocPoleNetto(const TElement *AElement);
+    // The same with the subtracting elements of the element's plan gathered
+    // beforehand (Odejmujace of that plan), for callers that ask for many
+    // elements of one plan at once: every element then skips the walk over
+    // all its siblings.
+    static double ZwrocPoleNetto(const TElement *AElement, const TOdejmujace &AOdejmujace);
 
     // The colour index of the seven-colour palette that the next area element takes.
     static int IndeksPalety();
@@ -67,13 +76,15 @@ protected:
     int NumerAutomatyczny() const { return _numer; }
     // The area rule of every piece that the split subtracting areas cut out
     // of this element, in order.
-    std::vector<TWynikPola> OdejmowanePola() const;
+    std::vector<TWynikPola> OdejmowanePola(const TOdejmujace *AOdejmujace = nullptr) const;
+    std::vector<TObszar> PodzielOdejmowane(const TOdejmujace &AOdejmujace) const;
 
     QString _domyslnaNazwa;
     bool _odejmujMnie = false;
 
 private:
     static std::uint32_t NastepnyKolorPalety();
+    static double PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace);
     int _numer = 0;
 };
 

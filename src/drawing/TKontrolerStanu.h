@@ -30,6 +30,7 @@ class TElementLinijkaObrotowa;
 class TElementPlaszczyzna;
 class TRysownikElementow;
 class TStanWidoku;
+struct TDaneOpisow;
 
 // Texts of the warnings the view commands show.
 inline const QString TytulZmianyWymiarow = QStringLiteral("Zmiana wymiarów");
@@ -345,6 +346,8 @@ private:
     // drawing
     std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
     QImage _tloOpisow;
+    // What the labels of a scene share (the drawing code's own business).
+    std::shared_ptr<TDaneOpisow> _daneOpisow;
     int _najechanyRog = -1;
     int _najechanaKrawedz[2] = {-1, -2};
 

@@ -11,7 +11,13 @@
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
 
+#include <QLocale>
 #include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -45,6 +51,129 @@ private:
 
 TPoint2 Srodek(TPoint2 A, TPoint2 B) { return {(A.X + B.X) / 2, (A.Y + B.Y) / 2}; }
 
+// The patterns of value labels.
+enum TWzorOpisu : int
+{
+    TWO_Pole,
+    TWO_Dlugosc,
+    TWO_Wysokosc,
+    TWO_Szerokosc,
+};
+
+} // namespace
+
+// What the labels of one scene share. The subtracting areas of the scene's
+// plan are gathered once per scene, so that a label's net area does not walk
+// all its siblings again; they are valid only while that scene is drawn.
+// Value texts are kept by pattern and exact value: formatting is a pure
+// function of them and of the locale, so the texts are dropped when the
+// default locale changes.
+struct TDaneOpisow
+{
+    const TElementPlaszczyzna *Plan = nullptr;
+    TElementWIelokat::TOdejmujace Odejmujace;
+
+    const QString &Tekst(TWzorOpisu AWzor, double AWartosc)
+    {
+        const QLocale locale;
+        if (locale != _locale) {
+            _teksty.clear();
+            _locale = locale;
+        }
+        std::uint64_t bity = 0;
+        std::memcpy(&bity, &AWartosc, sizeof bity);
+        const TKlucz klucz{bity, AWzor};
+        if (const auto it = _teksty.find(klucz); it != _teksty.end())
+            return it->second;
+        // Values change while figures are dragged: old texts go in bulk.
+        if (_teksty.size() >= 16384)
+            _teksty.clear();
+        return _teksty.emplace(klucz, Formatuj(AWzor, AWartosc)).first->second;
+    }
+
+private:
+    struct TKlucz
+    {
+        std::uint64_t Bity;
+        int Wzor;
+        bool operator==(const TKlucz &) const = default;
+    };
+    struct THash
+    {
+        size_t operator()(const TKlucz &K) const noexcept
+        {
+            return std::hash<std::uint64_t>{}(K.Bity) ^ static_cast<size_t>(K.Wzor);
+        }
+    };
+
+    static QString Formatuj(TWzorOpisu AWzor, double AWartosc)
+    {
+        switch (AWzor) {
+        case TWO_Pole:
+            return Format(QStringLiteral("%n m2"), {AWartosc});
+        case TWO_Dlugosc:
+            return Format(QStringLiteral("%n m"), {AWartosc});
+        case TWO_Wysokosc:
+            return Format(QStringLiteral("Wys: %n m"), {AWartosc});
+        case TWO_Szerokosc:
+            return Format(QStringLiteral("Szer: %n m"), {AWartosc});
+        }
+        return {};
+    }
+
+    QLocale _locale;
+    std::unordered_map<TKlucz, QString, THash> _teksty;
+};
+
+namespace {
+
+// The scene's plan and its subtracting areas for the labels of one scene.
+class TOpisySceny
+{
+public:
+    TOpisySceny(TDaneOpisow &ADane, const TElementPlaszczyzna *APlan) : _dane(ADane)
+    {
+        _dane.Plan = APlan;
+        _dane.Odejmujace.clear();
+        if (APlan)
+            _dane.Odejmujace = TElementWIelokat::Odejmujace(*APlan);
+    }
+    ~TOpisySceny()
+    {
+        _dane.Plan = nullptr;
+        _dane.Odejmujace.clear();
+    }
+    TOpisySceny(const TOpisySceny &) = delete;
+    TOpisySceny &operator=(const TOpisySceny &) = delete;
+
+private:
+    TDaneOpisow &_dane;
+};
+
+// Device pixels that the picture, drawn straight onto four corners, covers
+// with its own opaque pixels: the background bands there are never seen. Its
+// border pixels are only partly covered and a smoothly resampled edge may be
+// translucent, so a margin of two pixels is left out. Empty when the picture
+// has transparency or the view is turned.
+QRect ZakrytePrzezObraz(const QImage &AObraz, const std::array<TPoint2, 4> &ARogi)
+{
+    if (AObraz.isNull() || AObraz.hasAlphaChannel())
+        return {};
+    const auto [a, b, c, d] = ARogi;
+    if (a.Y != b.Y || c.Y != d.Y || a.X != d.X || b.X != c.X || !(b.X > a.X) || !(d.Y > a.Y))
+        return {};
+    constexpr double Margines = 2.0;
+    constexpr double Daleko = 1e9;
+    const double x1 = std::ceil(std::max(static_cast<double>(a.X), -Daleko)) + Margines;
+    const double y1 = std::ceil(std::max(static_cast<double>(a.Y), -Daleko)) + Margines;
+    const double x2 = std::floor(std::min(static_cast<double>(b.X), Daleko)) - Margines;
+    const double y2 = std::floor(std::min(static_cast<double>(d.Y), Daleko)) - Margines;
+    if (!(x2 > x1) || !(y2 > y1))
+        return {};
+    return QRect(QPoint(static_cast<int>(x1), static_cast<int>(y1)),
+                 QPoint(static_cast<int>(x2) - 1, static_cast<int>(y2) - 1));
+}
+
 } // namespace
 
 std::shared_ptr<IOpcjeWymiarni> TKontrolerStanu::OpcjeDomyslne()
@@ -63,11 +192,12 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         return;
     TRysownikElementow &r = *_rysownik;
     TPlotnoSceny plotno(r, APlotno);
-    r.RysujTlo(SzerokoscPasow);
 
     TStanWidoku *stan = AktualnyStan();
-    if (!stan)
+    if (!stan) {
+        r.RysujTlo(SzerokoscPasow);
         return;
+    }
     const TStanPodgladu &podglad = *stan->StanPodgladu;
     r.UstawPodglad(&podglad);
 
@@ -75,10 +205,18 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     // the turned frame.
     const auto w = static_cast<float>(stan->Bitmapa.width());
     const auto h = static_cast<float>(stan->Bitmapa.height());
-    r.RysujObraz(stan->Bitmapa, {podglad.ObrazDoEkranu({0, 0}, true), podglad.ObrazDoEkranu({w, 0}, true),
-                                 podglad.ObrazDoEkranu({w, h}, true), podglad.ObrazDoEkranu({0, h}, true)});
+    const std::array<TPoint2, 4> rogi{
+        podglad.ObrazDoEkranu({0, 0}, true), podglad.ObrazDoEkranu({w, 0}, true),
+        podglad.ObrazDoEkranu({w, h}, true), podglad.ObrazDoEkranu({0, h}, true)};
+    // An opaque picture hides the bands under it: they are not painted there.
+    const bool prosto = APlotno.deviceTransform().isIdentity();
+    r.RysujTlo(SzerokoscPasow, prosto ? ZakrytePrzezObraz(stan->Bitmapa, rogi) : QRect());
+    r.RysujObraz(stan->Bitmapa, rogi);
 
     TElementPlaszczyzna *plan = stan->Plaszczyzna;
+    if (!_daneOpisow)
+        _daneOpisow = std::make_shared<TDaneOpisow>();
+    const TOpisySceny opisy(*_daneOpisow, AZOpisami ? plan : nullptr);
     TElement *zaznaczony = stan->Zaznaczony;
     const bool opisyWszystkich = AZOpisami && _opcje->WyswietlajOpisy();
     if (plan) {
@@ -178,27 +316,34 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
     double sx = 0, sy = 0;
     AElement->ZwrocSkale(sx, sy);
     const TListaPunktow &p = *AElement->Punkty();
-    const auto m2 = [](double v) { return Format(QStringLiteral("%n m2"), {v}); };
-    const auto m = [](double v) { return Format(QStringLiteral("%n m"), {v}); };
+    if (!_daneOpisow)
+        _daneOpisow = std::make_shared<TDaneOpisow>();
+    TDaneOpisow &dane = *_daneOpisow;
+    // Within a scene the plan's subtracting areas are gathered already.
+    const auto netto = [&] {
+        return dane.Plan && dane.Plan == plan ? TElementWIelokat::ZwrocPoleNetto(AElement, dane.Odejmujace)
+                                              : TElementWIelokat::ZwrocPoleNetto(AElement);
+    };
 
     if (auto *prostokat = dynamic_cast<TElementProstokat *>(AElement); prostokat && sx != 0 && sy != 0) {
-        r.RysujTekst(pod, m2(TElementWIelokat::ZwrocPoleNetto(AElement)), czcionka, kolor);
+        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
         if (p.Count() == 4) {
-            r.RysujTekst(Srodek(p[0], p[1]), Format(QStringLiteral("Wys: %n m"), {prostokat->ZwrocWysokosc()}),
-                         czcionka, kolor);
-            r.RysujTekst(Srodek(p[0], p[3]),
-                         Format(QStringLiteral("Szer: %n m"), {prostokat->ZwrocSzerokosc()}), czcionka, kolor);
+            r.RysujTekst(Srodek(p[0], p[1]), dane.Tekst(TWO_Wysokosc, prostokat->ZwrocWysokosc()), czcionka,
+                         kolor);
+            r.RysujTekst(Srodek(p[0], p[3]), dane.Tekst(TWO_Szerokosc, prostokat->ZwrocSzerokosc()), czcionka,
+                         kolor);
         }
     } else if (dynamic_cast<TElementProstaLamana *>(AElement)) {
         // The chain's length: every segment rounded to the centimetre, summed.
-        r.RysujTekst(pod, m(AElement->ZwrocObwod()), czcionka, kolor);
+        r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, AElement->ZwrocObwod()), czcionka, kolor);
     } else if (p.Count() == 4) {
-        r.RysujTekst(pod, m2(TElementWIelokat::ZwrocPoleNetto(AElement)), czcionka, kolor);
+        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
     } else if (dynamic_cast<TElementLinijka *>(AElement)) {
         if (p.Count() >= 2)
-            r.RysujTekst(pod, m(H::DlugoscWMetrach(p[0], p[1], sy, sx)), czcionka, kolor);
+            r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, H::DlugoscWMetrach(p[0], p[1], sy, sx)), czcionka,
+                         kolor);
     } else if (dynamic_cast<TElementWIelokat *>(AElement)) {
-        r.RysujTekst(pod, m2(TElementWIelokat::ZwrocPoleNetto(AElement)), czcionka, kolor);
+        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
     }
 }
 

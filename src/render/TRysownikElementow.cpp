@@ -21,6 +21,10 @@ QColor Kolor(std::uint32_t AKolor) { return QColor::fromRgba(AKolor); }
 
 QPointF DoQt(TPoint2 P) { return {P.X, P.Y}; }
 
+// Fills larger than this many pixels (a figure seen close up) are painted
+// directly: there are few of them on screen and their pictures would be large.
+constexpr qint64 NajwiekszyRaster = 512 * 512;
+
 } // namespace
 
 // The resource lives in a static library: it has to be pulled in by name.
@@ -144,17 +148,41 @@ void TRysownikElementow::RysujUchwyty(const TListaPunktow &APunkty, std::uint32_
     }
 }
 
-void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uint32_t AKolor)
+bool TRysownikElementow::CzyKopiowac() const
 {
-    if (!_plotno || APunkty.Count() < 3)
-        return;
-    const PListaIndeksow trojkaty = TCacheTriangularyzacji::Instancja().ZwrocTriangulacje(APunkty);
+    return _plotno && _plotno->device() && _plotno->deviceTransform().isIdentity() &&
+           _plotno->compositionMode() == QPainter::CompositionMode_SourceOver && _plotno->opacity() == 1.0;
+}
+
+QRect TRysownikElementow::Urzadzenie() const
+{
+    const QPaintDevice *d = _plotno ? _plotno->device() : nullptr;
+    return d ? QRect(0, 0, d->width(), d->height()) : QRect();
+}
+
+void TRysownikElementow::WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie,
+                                          std::uint32_t AKolor) const
+{
     // All triangles go into one path filled once, so that antialiasing leaves
     // no seams along their shared edges; each is turned the same way so the
     // winding rule unites them.
     QPainterPath sciezka;
     sciezka.setFillRule(Qt::WindingFill);
+    for (size_t k = 0; k + 2 < _wierzcholki.size(); k += 3) {
+        const QPointF a = _wierzcholki[k] + APrzesuniecie;
+        sciezka.addPolygon(
+            QPolygonF{a, _wierzcholki[k + 1] + APrzesuniecie, _wierzcholki[k + 2] + APrzesuniecie, a});
+    }
+    APlotno.fillPath(sciezka, Kolor(AKolor));
+}
+
+void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uint32_t AKolor)
+{
+    if (!_plotno || APunkty.Count() < 3)
+        return;
+    const PListaIndeksow trojkaty = TCacheTriangularyzacji::Instancja().ZwrocTriangulacje(APunkty);
     const int n = APunkty.Count();
+    _wierzcholki.clear();
     for (size_t k = 0; k + 2 < trojkaty->size(); k += 3) {
         const int i0 = (*trojkaty)[k], i1 = (*trojkaty)[k + 1], i2 = (*trojkaty)[k + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
@@ -164,9 +192,52 @@ void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uin
         QPointF c = DoQt(Mapuj(APunkty[i2]));
         if ((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()) < 0)
             std::swap(b, c);
-        sciezka.addPolygon(QPolygonF{a, b, c, a});
+        _wierzcholki.insert(_wierzcholki.end(), {a, b, c});
     }
-    _plotno->fillPath(sciezka, Kolor(AKolor));
+    if (_wierzcholki.empty())
+        return;
+
+    if (CzyKopiowac()) {
+        double x1 = _wierzcholki[0].x(), y1 = _wierzcholki[0].y(), x2 = x1, y2 = y1;
+        for (const QPointF &p : _wierzcholki) {
+            x1 = std::min(x1, p.x());
+            x2 = std::max(x2, p.x());
+            y1 = std::min(y1, p.y());
+            y2 = std::max(y2, p.y());
+        }
+        // A pixel of margin around the pixels the polygon touches, cut to the
+        // device: what lies outside it is never seen.
+        // (Coordinates far outside any device are left to the painter.)
+        const QRectF ramka(QPointF(x1, y1), QPointF(x2, y2));
+        const bool zwykle =
+            std::fabs(x1) < 1e8 && std::fabs(x2) < 1e8 && std::fabs(y1) < 1e8 && std::fabs(y2) < 1e8;
+        const QRect obszar =
+            zwykle ? Urzadzenie().intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1)) : QRect();
+        if (zwykle && obszar.isEmpty())
+            return;
+        if (zwykle && static_cast<qint64>(obszar.width()) * obszar.height() <= NajwiekszyRaster) {
+            const QPointF przesuniecie(-obszar.left(), -obszar.top());
+            _pamiecRastrow.Klucz();
+            _pamiecRastrow.Dodaj('W');
+            _pamiecRastrow.Dodaj(AKolor);
+            _pamiecRastrow.Dodaj(_plotno->testRenderHint(QPainter::Antialiasing));
+            _pamiecRastrow.Dodaj(obszar.width());
+            _pamiecRastrow.Dodaj(obszar.height());
+            for (const QPointF &p : _wierzcholki)
+                _pamiecRastrow.Dodaj(p + przesuniecie);
+            const bool gladko = _plotno->testRenderHint(QPainter::Antialiasing);
+            const auto *obraz = _pamiecRastrow.Pobierz(obszar.size(), [&](QPainter &APlotno) {
+                APlotno.setRenderHint(QPainter::Antialiasing, gladko);
+                WypelnijTrojkaty(APlotno, przesuniecie, AKolor);
+            });
+            if (obraz) {
+                if (!obraz->Obraz.isNull())
+                    _plotno->drawImage(obszar.topLeft() + obraz->Przesuniecie, obraz->Obraz);
+                return;
+            }
+        }
+    }
+    WypelnijTrojkaty(*_plotno, QPointF(0, 0), AKolor);
 }
 
 void TRysownikElementow::RysujWycinek(TPoint2 ASrodek, TPoint2 APromien, double AKat1, double AKat2,
@@ -205,7 +276,7 @@ void TRysownikElementow::RysujObraz(const QImage &AObraz, const std::array<TPoin
     _pamiecObrazu.Rysuj(*_plotno, AObraz, t);
 }
 
-void TRysownikElementow::RysujTlo(int ABand)
+void TRysownikElementow::RysujTlo(int ABand, const QRect &AZakryte)
 {
     if (!_plotno || ABand <= 0)
         return;
@@ -215,11 +286,41 @@ void TRysownikElementow::RysujTlo(int ABand)
     const double w = obszar.right();
     const double h = obszar.bottom();
     const QColor kolor = Kolor(0x77777777u);
+
+    // What is left to paint: the whole plane, or the four strips around the
+    // covered pixels.
+    constexpr double Daleko = 1e9;
+    std::array<QRectF, 4> czesci{QRectF(-Daleko, -Daleko, 2 * Daleko, 2 * Daleko)};
+    int liczbaCzesci = 1;
+    if (!AZakryte.isEmpty()) {
+        const QRectF z(AZakryte);
+        czesci = {QRectF(QPointF(-Daleko, -Daleko), QPointF(Daleko, z.top())),
+                  QRectF(QPointF(-Daleko, z.bottom()), QPointF(Daleko, Daleko)),
+                  QRectF(QPointF(-Daleko, z.top()), QPointF(z.left(), z.bottom())),
+                  QRectF(QPointF(z.right(), z.top()), QPointF(Daleko, z.bottom()))};
+        liczbaCzesci = 4;
+    }
+    // Qt hands a fill of more than about a hundred scan lines to its thread
+    // pool in parts; for a band of plain colour waking the threads costs more
+    // than the filling, so every band goes in pieces of 64 lines, cut on
+    // whole pixels so that the pieces meet without seams.
+    constexpr double Kawalek = 64.0;
+    const auto pas = [&](const QRectF &APas) {
+        for (int i = 0; i < liczbaCzesci; ++i) {
+            const QRectF r = APas.intersected(czesci[static_cast<size_t>(i)]);
+            if (r.isEmpty())
+                continue;
+            for (double y = r.top(); y < r.bottom(); y = std::floor(y + Kawalek))
+                _plotno->fillRect(QRectF(QPointF(r.left(), y),
+                                         QPointF(r.right(), std::min(std::floor(y + Kawalek), r.bottom()))),
+                                  kolor);
+        }
+    };
     // Where the bands cross the colour is blended twice: darker squares.
     for (double y = 0; y < h; y += 2.0 * ABand)
-        _plotno->fillRect(QRectF(0, y, w, ABand), kolor);
+        pas(QRectF(0, y, w, ABand));
     for (double x = 0; x < w; x += 2.0 * ABand)
-        _plotno->fillRect(QRectF(x, 0, ABand, h), kolor);
+        pas(QRectF(x, 0, ABand, h));
 }
 
 void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka, std::uint32_t AKolor)
@@ -229,10 +330,45 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
     const QStaticText &tekst = Tekst(ATekst, ACzcionka);
     const TPoint2 s = Mapuj(APunkt);
     const double w = tekst.size().width();
-    const double h = _wysokosci[static_cast<size_t>(ACzcionka)];
-    _plotno->setFont(_czcionki[static_cast<size_t>(ACzcionka)]);
+    const int h = _wysokosci[static_cast<size_t>(ACzcionka)];
+    const QPointF poz(s.X - w / 2, s.Y - h / 2.0);
+    const QFont &czcionka = _czcionki[static_cast<size_t>(ACzcionka)];
+
+    if (CzyKopiowac() && std::isfinite(poz.x()) && std::isfinite(poz.y()) && std::fabs(poz.x()) < 1e8 &&
+        std::fabs(poz.y()) < 1e8) {
+        // The picture of the text keeps a margin of a line's height all
+        // round: glyphs may reach out of the laid-out box, never that far.
+        const QPoint calkowite(static_cast<int>(std::floor(poz.x())), static_cast<int>(std::floor(poz.y())));
+        const QPointF ulamek = poz - QPointF(calkowite);
+        const int m = std::max(h, 4);
+        const QRect obszar(calkowite - QPoint(m, m),
+                           QSize(static_cast<int>(std::ceil(w)) + 2 * m + 1, h + 2 * m + 1));
+        const QRect urzadzenie = Urzadzenie();
+        if (!urzadzenie.intersects(obszar))
+            return;
+        if (urzadzenie.contains(obszar)) {
+            _pamiecRastrow.Klucz();
+            _pamiecRastrow.Dodaj('T');
+            _pamiecRastrow.Dodaj(ACzcionka);
+            _pamiecRastrow.Dodaj(AKolor);
+            _pamiecRastrow.Dodaj(ulamek);
+            _pamiecRastrow.Dodaj(obszar.size());
+            _pamiecRastrow.DodajTekst(ATekst);
+            const auto *obraz = _pamiecRastrow.Pobierz(obszar.size(), [&](QPainter &APlotno) {
+                APlotno.setFont(czcionka);
+                APlotno.setPen(Kolor(AKolor));
+                APlotno.drawStaticText(ulamek + QPointF(m, m), tekst);
+            });
+            if (obraz) {
+                if (!obraz->Obraz.isNull())
+                    _plotno->drawImage(obszar.topLeft() + obraz->Przesuniecie, obraz->Obraz);
+                return;
+            }
+        }
+    }
+    _plotno->setFont(czcionka);
     _plotno->setPen(Kolor(AKolor));
-    _plotno->drawStaticText(QPointF(s.X - w / 2, s.Y - h / 2), tekst);
+    _plotno->drawStaticText(poz, tekst);
 }
 
 QSize TRysownikElementow::RozmiarTekstu(const QString &ATekst, int ACzcionka) const

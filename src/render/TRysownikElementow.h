@@ -7,16 +7,20 @@
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPoint2.h"
 #include "render/TPamiecObrazu.h"
+#include "render/TPamiecRastrow.h"
 
 #include <QFont>
 #include <QHash>
-#include <QStaticText>
 #include <QImage>
+#include <QPointF>
+#include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 class TStanPodgladu;
@@ -66,8 +70,9 @@ public:
     // The picture stretched onto four screen corners: top-left, top-right,
     // bottom-right, bottom-left.
     void RysujObraz(const QImage &AObraz, const std::array<TPoint2, 4> &ARogi);
-    // Bands of width ABand every 2·ABand pixels both ways over the clip area.
-    void RysujTlo(int ABand);
+    // Bands of width ABand every 2·ABand pixels both ways over the clip area;
+    // none inside AZakryte, pixels that an opaque picture drawn next covers.
+    void RysujTlo(int ABand, const QRect &AZakryte = QRect());
     // Text centred on the mapped point in font 0..4; any other index draws nothing.
     void RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka, std::uint32_t AKolor);
     // Width and height in pixels of the text in font 0..4; (0, 0) for any other index.
@@ -82,6 +87,8 @@ public:
     // The picture as last shown on screen (RysujObraz goes through it).
     TPamiecObrazu &PamiecObrazu() { return _pamiecObrazu; }
     int RozmiarPamieciKolorow() const { return static_cast<int>(_pamiecKolorow.size()); }
+    // Fills and label texts rasterised once and copied on later frames.
+    TPamiecRastrow &PamiecRastrow() { return _pamiecRastrow; }
 
 private:
     struct TKluczKoloru
@@ -98,6 +105,14 @@ private:
     // font instead of being shaped again for every frame.
     const QStaticText &Tekst(const QString &ATekst, int ACzcionka) const;
 
+    // Whether shapes may go through the raster memory: the painter maps
+    // straight onto device pixels and blends normally, so copying a shape's
+    // picture gives the pixels that painting it would.
+    bool CzyKopiowac() const;
+    // The device's pixels.
+    QRect Urzadzenie() const;
+    void WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie, std::uint32_t AKolor) const;
+
     TCzcionki _czcionki;
     mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> _teksty;
     std::array<int, LiczbaCzcionek> _wysokosci{};
@@ -105,4 +120,7 @@ private:
     const TStanPodgladu *_podglad = nullptr;
     std::unordered_map<TKluczKoloru, std::uint32_t, THashKoloru> _pamiecKolorow;
     TPamiecObrazu _pamiecObrazu;
+    TPamiecRastrow _pamiecRastrow;
+    // The mapped triangles of the polygon being filled, three points each.
+    std::vector<QPointF> _wierzcholki;
 };

@@ -1,0 +1,78 @@
+#include "render/TPamiecRastrow.h"
+
+#include <algorithm>
+#include <vector>
+
+void TPamiecRastrow::Wyczysc()
+{
+    _wpisy.clear();
+    _widziane.clear();
+    _bajty = 0;
+}
+
+namespace {
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect Zajete(const QImage &AObraz)
+{
+    int x1 = AObraz.width(), y1 = AObraz.height(), x2 = -1, y2 = -1;
+    for (int y = 0; y < AObraz.height(); ++y) {
+        const auto *linia = reinterpret_cast<const QRgb *>(AObraz.constScanLine(y));
+        int l = 0;
+        while (l < AObraz.width() && linia[l] == 0)
+            ++l;
+        if (l == AObraz.width())
+            continue;
+        int p = AObraz.width() - 1;
+        while (linia[p] == 0)
+            --p;
+        x1 = std::min(x1, l);
+        x2 = std::max(x2, p);
+        y1 = std::min(y1, y);
+        y2 = y;
+    }
+    return x2 < 0 ? QRect() : QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+} // namespace
+
+const TPamiecRastrow::TRaster &TPamiecRastrow::Wstaw(const QImage &AObraz)
+{
+    ++_utworzone;
+    // Transparent pixels are left out: copying them would change nothing
+    // and a label's picture is mostly its margins.
+    TRaster raster;
+    const QRect zajete = Zajete(AObraz);
+    if (!zajete.isEmpty()) {
+        raster.Obraz = zajete == AObraz.rect() ? AObraz : AObraz.copy(zajete);
+        raster.Przesuniecie = zajete.topLeft();
+    }
+    _bajty += raster.Obraz.sizeInBytes();
+    TWpis &wpis = _wpisy[_klucz];
+    _bajty -= wpis.Raster.Obraz.sizeInBytes();
+    wpis.Raster = std::move(raster);
+    wpis.Uzycie = ++_zegar;
+    if (_bajty > _budzet)
+        Zwolnij(&wpis);
+    return wpis.Raster;
+}
+
+void TPamiecRastrow::Zwolnij(const TWpis *AZostaw)
+{
+    // Down to three quarters of the budget at once, so that a full memory
+    // does not sort its entries on every new picture.
+    std::vector<std::pair<std::int64_t, const std::string *>> wiek;
+    wiek.reserve(_wpisy.size());
+    for (const auto &[klucz, wpis] : _wpisy)
+        if (&wpis != AZostaw)
+            wiek.emplace_back(wpis.Uzycie, &klucz);
+    std::sort(wiek.begin(), wiek.end());
+    const std::int64_t cel = _budzet / 4 * 3;
+    for (const auto &[uzycie, klucz] : wiek) {
+        if (_bajty <= cel)
+            break;
+        const auto it = _wpisy.find(*klucz);
+        _bajty -= it->second.Raster.Obraz.sizeInBytes();
+        _wpisy.erase(it);
+    }
+}

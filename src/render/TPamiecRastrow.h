@@ -1,0 +1,117 @@
+#pragma once
+// Small pictures of what the scene paints again and again: a figure's fill, a
+// label's text. Rasterising an antialiased polygon or a run of glyphs costs
+// far more than copying the few thousand pixels it covers, and most frames
+// repeat the previous one (the window repaints while the pointer moves, a
+// label fades in, a view is panned by whole pixels). So a shape is rasterised
+// once into a small transparent image for its exact place relative to the
+// pixel grid and copied on later frames.
+//
+// The key is everything the pixels depend on (the caller's bytes: the shape's
+// device coordinates relative to the image's corner, colour, font, text), so
+// an entry can never show something stale: whatever changes, the key changes.
+// A key seen for the first time gets no picture; only a key asked for again
+// is rasterised and kept, so shapes that move on every frame (a zoom, a drag)
+// are drawn directly and never rasterised twice. The least recently used
+// pictures go when the kept ones exceed the byte budget.
+//
+// User-interface thread only.
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+
+class TPamiecRastrow
+{
+public:
+    static constexpr std::int64_t DomyslnyBudzet = std::int64_t{48} << 20;
+
+    explicit TPamiecRastrow(std::int64_t ABudzetBajtow = DomyslnyBudzet) : _budzet(ABudzetBajtow) {}
+
+    // Building the key of the next Pobierz: start with Klucz(), append the parts.
+    std::string &Klucz()
+    {
+        _klucz.clear();
+        return _klucz;
+    }
+    template <typename T> void Dodaj(const T &AWartosc)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        _klucz.append(reinterpret_cast<const char *>(&AWartosc), sizeof(T));
+    }
+    void DodajTekst(const QString &ATekst)
+    {
+        Dodaj(static_cast<std::int64_t>(ATekst.size()));
+        _klucz.append(reinterpret_cast<const char *>(ATekst.constData()),
+                      static_cast<size_t>(ATekst.size()) * sizeof(QChar));
+    }
+
+    // A kept picture: the painted pixels cut down to those that are not
+    // transparent, and where that part lies in the image ARysuj painted.
+    struct TRaster
+    {
+        QImage Obraz; // null when nothing was painted at all
+        QPoint Przesuniecie;
+    };
+
+    // The picture kept under the key built since Klucz(), or null. A key asked
+    // for before is rasterised now: ARysuj paints on a transparent
+    // premultiplied image of ARozmiar. The pointer is good until the next call.
+    template <typename F> const TRaster *Pobierz(QSize ARozmiar, F &&ARysuj)
+    {
+        if (const auto it = _wpisy.find(_klucz); it != _wpisy.end()) {
+            it->second.Uzycie = ++_zegar;
+            return &it->second.Raster;
+        }
+        const std::size_t skrot = std::hash<std::string>{}(_klucz);
+        if (_widziane.insert(skrot).second) {
+            // Shapes that keep moving fill this set quickly: let it go in bulk.
+            if (_widziane.size() > 16384) {
+                _widziane.clear();
+                _widziane.insert(skrot);
+            }
+            return nullptr;
+        }
+        if (ARozmiar.isEmpty())
+            return nullptr;
+        QImage obraz(ARozmiar, QImage::Format_ARGB32_Premultiplied);
+        obraz.fill(Qt::transparent);
+        {
+            QPainter p(&obraz);
+            ARysuj(p);
+        }
+        return &Wstaw(obraz);
+    }
+
+    void Wyczysc();
+    int LiczbaWpisow() const { return static_cast<int>(_wpisy.size()); }
+    std::int64_t Bajty() const { return _bajty; }
+    // How many pictures were rasterised so far; for tests and measurements.
+    std::int64_t LiczbaUtworzonych() const { return _utworzone; }
+
+private:
+    struct TWpis
+    {
+        TRaster Raster;
+        std::int64_t Uzycie = 0;
+    };
+
+    const TRaster &Wstaw(const QImage &AObraz);
+    void Zwolnij(const TWpis *AZostaw);
+
+    std::string _klucz;
+    std::unordered_map<std::string, TWpis> _wpisy;
+    std::unordered_set<std::size_t> _widziane;
+    std::int64_t _budzet;
+    std::int64_t _bajty = 0;
+    std::int64_t _zegar = 0;
+    std::int64_t _utworzone = 0;
+};

@@ -1,0 +1,208 @@
+// Fills and label texts rasterised once and copied on later frames: the
+// copies must show exactly what painting shows, and nothing stale after the
+// drawing, the view or the locale changes.
+#include "drawing/Fixtury.h"
+#include "drawing/TKontrolerStanu.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "render/TPamiecRastrow.h"
+#include "render/TRysownikElementow.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace fixtury;
+
+namespace {
+
+TEST(PamiecRastrow, APictureIsMadeOnTheSecondAskCutToItsPixelsAndLetGoOverTheBudget)
+{
+    TPamiecRastrow pamiec(1000);
+    int malowania = 0;
+    const auto prostokat = [&](QPainter &p) {
+        ++malowania;
+        p.fillRect(QRect(4, 5, 2, 3), Qt::red);
+    };
+    const auto zapytaj = [&](int AKlucz, auto &&ARysuj) {
+        pamiec.Klucz();
+        pamiec.Dodaj(AKlucz);
+        return pamiec.Pobierz(QSize(10, 10), ARysuj);
+    };
+
+    // Seen once: drawn by the caller; seen again: kept, cut to the painted pixels.
+    EXPECT_EQ(zapytaj(1, prostokat), nullptr);
+    const TPamiecRastrow::TRaster *r = zapytaj(1, prostokat);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Obraz.size(), QSize(2, 3));
+    EXPECT_EQ(r->Przesuniecie, QPoint(4, 5));
+    EXPECT_EQ(r->Obraz.pixel(1, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(zapytaj(1, prostokat), r);
+    EXPECT_EQ(malowania, 1);
+
+    // Nothing painted: an empty picture, which the caller copies as nothing.
+    zapytaj(2, [](QPainter &) {});
+    const TPamiecRastrow::TRaster *pusty = zapytaj(2, [](QPainter &) {});
+    ASSERT_NE(pusty, nullptr);
+    EXPECT_TRUE(pusty->Obraz.isNull());
+
+    // Full 10 x 10 pictures of 400 bytes: the third goes over the budget and
+    // the least recently used ones go.
+    const auto caly = [](QPainter &p) { p.fillRect(QRect(0, 0, 10, 10), Qt::blue); };
+    for (int klucz : {10, 11, 12}) {
+        zapytaj(klucz, caly);
+        ASSERT_NE(zapytaj(klucz, caly), nullptr);
+        EXPECT_LE(pamiec.Bajty(), 1000);
+    }
+    EXPECT_EQ(pamiec.LiczbaWpisow(), 1);
+    // A key let go is made again at once when asked for again.
+    const std::int64_t utworzone = pamiec.LiczbaUtworzonych();
+    EXPECT_NE(zapytaj(10, caly), nullptr);
+    EXPECT_EQ(pamiec.LiczbaUtworzonych(), utworzone + 1);
+}
+
+// A calibrated drawing (100 picture pixels to the metre) over a picture that
+// is white on the left and dark on the right, seen at a zoom and pan that put
+// every figure and label between pixels. The numbering and palette start
+// afresh so that two drawings built alike are alike.
+struct TRysunek
+{
+    TRysownikElementow rysownik;
+    TKontrolerStanu k{&rysownik};
+    TElementProstokat *pokoj = nullptr;
+    TElementWIelokat *wneka = nullptr;
+    TElementProstaLamana *lamana = nullptr;
+    TElementLinijka *linijka = nullptr;
+
+    explicit TRysunek(QImage::Format AFormat = QImage::Format_RGB32)
+    {
+        TElement::UstawLicznikElementow(1);
+        TElementWIelokat::UstawIndeksPalety(0);
+        QImage obraz(700, 500, AFormat);
+        obraz.fill(Qt::white);
+        QPainter(&obraz).fillRect(350, 0, 350, 500, QColor(40, 40, 60));
+        k.UtworzRysunek(obraz);
+        k.UstawObszarRysowania(0, 800, 600);
+        k.Opcje()->UstawWyswietlajOpisy(true);
+        TStanPodgladu &p = *k.AktualnyStan()->StanPodgladu;
+        p.Poczatek = {0, 0};
+        p.Przesuniecie = {40.3f, 30.6f};
+        p.Skala = 0.83;
+        p.Rotacja = 0;
+        TElementPlaszczyzna &plan = *k.PlanGlowny();
+        Kalibruj(plan, 100, 1, 100, 1);
+        pokoj = Dodaj<TElementProstokat>(plan, Prost(50, 50, 300, 200));
+        wneka = Dodaj<TElementWIelokat>(plan, {{250, 150}, {400, 160}, {380, 260}, {260, 240}, {240, 200}});
+        lamana = Dodaj<TElementProstaLamana>(plan, {{420, 50}, {500, 200}, {600, 60}});
+        linijka = Dodaj<TElementLinijka>(plan, {{100, 400}, {500, 420}});
+        for (TElement *e : plan.Podelementy())
+            e->UstawPrzezroczystosc(255);
+        k.AktualnyStan()->Zaznaczony = lamana;
+        k.OdswiezTloOpisow();
+    }
+
+    QImage Klatka()
+    {
+        QImage obraz(800, 600, QImage::Format_ARGB32_Premultiplied);
+        obraz.fill(0xFF222222u);
+        QPainter p(&obraz);
+        k.RysujScene(p, true);
+        return obraz;
+    }
+};
+
+// Pixels where any channel differs by more than AProg.
+int Rozne(const QImage &A, const QImage &B, int AProg)
+{
+    int n = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+            n += std::abs(qRed(a) - qRed(b)) > AProg || std::abs(qGreen(a) - qGreen(b)) > AProg ||
+                 std::abs(qBlue(a) - qBlue(b)) > AProg;
+        }
+    return n;
+}
+
+TEST(KopiowaneKsztalty, CopiedFillsAndLabelsShowWhatPaintingShows)
+{
+    TRysunek r;
+    const QImage malowana = r.Klatka(); // every shape seen for the first time
+    r.Klatka();                         // seen again: rasterised and kept
+    EXPECT_GT(r.rysownik.PamiecRastrow().LiczbaWpisow(), 8);
+    const std::int64_t utworzone = r.rysownik.PamiecRastrow().LiczbaUtworzonych();
+    const QImage kopiowana = r.Klatka();
+    EXPECT_EQ(r.rysownik.PamiecRastrow().LiczbaUtworzonych(), utworzone);
+    EXPECT_EQ(Rozne(malowana, kopiowana, 1), 0);
+}
+
+TEST(KopiowaneKsztalty, EveryChangeShowsAtOnceAsInADrawingPaintedAfresh)
+{
+    struct Zmiana
+    {
+        const char *Co;
+        std::function<void(TRysunek &)> Wykonaj;
+    };
+    const Zmiana zmiany[] = {
+        {"corner moved",
+         [](TRysunek &r) {
+             r.pokoj->UstawPunkt(2, {330, 60});
+         }},
+        {"point list changed in place",
+         [](TRysunek &r) {
+             r.linijka->Punkty()->UstawItem(1, {450, 380});
+         }},
+        {"renamed", [](TRysunek &r) { r.pokoj->UstawNazwe(QStringLiteral("Salon")); }},
+        {"calibration", [](TRysunek &r) { Kalibruj(*r.k.PlanGlowny(), 100, 2.5f, 100, 1.5f); }},
+        {"subtracts", [](TRysunek &r) { r.wneka->UstawOdejmujMnie(true); }},
+        {"colour", [](TRysunek &r) { r.wneka->UstawKolor(0xFF102030u); }},
+        {"fading in", [](TRysunek &r) { r.lamana->UstawPrzezroczystosc(90); }},
+        {"panned by whole pixels",
+         [](TRysunek &r) { r.k.AktualnyStan()->StanPodgladu->Przesuniecie.X += 7; }},
+        {"zoomed", [](TRysunek &r) { r.k.AktualnyStan()->StanPodgladu->Skala = 1.1; }},
+        {"locale", [](TRysunek &) { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }},
+    };
+    const QLocale polski(QLocale::Polish, QLocale::Poland);
+    for (const Zmiana &z : zmiany) {
+        SCOPED_TRACE(z.Co);
+        QLocale::setDefault(polski);
+        TRysunek cieply;
+        for (int i = 0; i < 3; ++i)
+            cieply.Klatka();
+        z.Wykonaj(cieply);
+        cieply.k.OdswiezTloOpisow();
+        const QImage pierwsza = cieply.Klatka();
+        cieply.Klatka();
+        const QImage trzecia = cieply.Klatka();
+
+        TRysunek swiezy;
+        z.Wykonaj(swiezy);
+        swiezy.k.OdswiezTloOpisow();
+        const QImage wzor = swiezy.Klatka();
+        EXPECT_EQ(Rozne(pierwsza, wzor, 1), 0);
+        EXPECT_EQ(Rozne(trzecia, wzor, 1), 0);
+    }
+    QLocale::setDefault(polski);
+}
+
+TEST(KopiowaneKsztalty, BandsHiddenByAnOpaquePictureAreLeftOutUnseen)
+{
+    // The same picture with an alpha channel (every band painted) and
+    // without one (the bands under it left out) shows the same frame, at
+    // whole and fractional positions of the picture's edges.
+    for (const TPoint2 przesuniecie : {TPoint2{40, 30}, TPoint2{40.3f, 30.6f}, TPoint2{-20.5f, 12.25f}}) {
+        SCOPED_TRACE(przesuniecie.X);
+        TRysunek nieprzezroczysty(QImage::Format_RGB32);
+        TRysunek zAlfa(QImage::Format_ARGB32);
+        for (TRysunek *r : {&nieprzezroczysty, &zAlfa}) {
+            r->k.AktualnyStan()->StanPodgladu->Przesuniecie = przesuniecie;
+            r->k.OdswiezTloOpisow();
+        }
+        EXPECT_EQ(Rozne(nieprzezroczysty.Klatka(), zAlfa.Klatka(), 1), 0);
+        EXPECT_EQ(Rozne(nieprzezroczysty.k.TloOpisow(), zAlfa.k.TloOpisow(), 1), 0);
+    }
+}
+
+} // namespace
