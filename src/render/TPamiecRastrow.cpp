@@ -12,6 +12,13 @@ void TPamiecRastrow::Wyczysc()
 
 namespace {
 
+// What an entry costs: its pixels, its key and the bookkeeping, so that
+// entries with nothing painted are bounded by the budget as well.
+std::int64_t Koszt(const std::string &AKlucz, const QImage &AObraz)
+{
+    return AObraz.sizeInBytes() + static_cast<std::int64_t>(AKlucz.size()) + 128;
+}
+
 // The smallest rectangle holding every pixel that is not fully transparent.
 QRect Zajete(const QImage &AObraz)
 {
@@ -47,9 +54,11 @@ const TPamiecRastrow::TRaster &TPamiecRastrow::Wstaw(const QImage &AObraz)
         raster.Obraz = zajete == AObraz.rect() ? AObraz : AObraz.copy(zajete);
         raster.Przesuniecie = zajete.topLeft();
     }
-    _bajty += raster.Obraz.sizeInBytes();
-    TWpis &wpis = _wpisy[_klucz];
-    _bajty -= wpis.Raster.Obraz.sizeInBytes();
+    const auto [it, nowy] = _wpisy.try_emplace(_klucz);
+    TWpis &wpis = it->second;
+    if (!nowy)
+        _bajty -= Koszt(it->first, wpis.Raster.Obraz);
+    _bajty += Koszt(it->first, raster.Obraz);
     wpis.Raster = std::move(raster);
     wpis.Uzycie = ++_zegar;
     if (_bajty > _budzet)
@@ -72,7 +81,7 @@ void TPamiecRastrow::Zwolnij(const TWpis *AZostaw)
         if (_bajty <= cel)
             break;
         const auto it = _wpisy.find(*klucz);
-        _bajty -= it->second.Raster.Obraz.sizeInBytes();
+        _bajty -= Koszt(it->first, it->second.Raster.Obraz);
         _wpisy.erase(it);
     }
 }

@@ -93,6 +93,7 @@ public:
 
     void Wyczysc();
     int LiczbaWpisow() const { return static_cast<int>(_wpisy.size()); }
+    // Memory the kept pictures take, with their keys.
     std::int64_t Bajty() const { return _bajty; }
     // How many pictures were rasterised so far; for tests and measurements.
     std::int64_t LiczbaUtworzonych() const { return _utworzone; }
