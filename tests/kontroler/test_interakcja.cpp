@@ -7,6 +7,7 @@
 #include "drawing/TElementWIelokat.h"
 #include "drawing/TKontrolerStanu.h"
 #include "drawing/TStanWidoku.h"
+#include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
@@ -495,6 +496,83 @@ TEST_F(Interakcja, DwuklikDzialaNaElemencie)
     Dwuklik({1100, 100});
     EXPECT_TRUE(k.CzyStanGlowny());
     EXPECT_EQ(prezenter.PytanONazwe, 1);
+}
+
+} // namespace
+
+namespace {
+
+// An element whose hit test fails, as one that cannot be measured might.
+class TElementZlyTest : public TElementWIelokat
+{
+public:
+    using TElementWIelokat::TElementWIelokat;
+    bool CzyZawiera(TPoint2, const TStanPodgladu &) const override { throw EBlad(QStringLiteral("test")); }
+};
+
+TEST_F(Interakcja, ElementBezTestuTrafieniaKonczyWyszukiwanie)
+{
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    TElement *pokoj = k.PlanGlowny()->Elementy()[0];
+    auto *zly = new TElementZlyTest(k.PlanGlowny());
+    *zly->Punkty() = TListaPunktow{{100, 400}, {500, 400}, {500, 200}};
+    k.PlanGlowny()->Podelementy().Add(zly);
+    auto *za = new TElementWIelokat(k.PlanGlowny());
+    *za->Punkty() = TListaPunktow{{100, 400}, {500, 400}, {500, 200}};
+    k.PlanGlowny()->Podelementy().Add(za);
+
+    // What was found before the failing element is kept; nothing after it.
+    Klik({900, 800});
+    Klik({450, 350});
+    EXPECT_EQ(k.ListaTrafien(), std::vector<TElement *>({pokoj}));
+    EXPECT_EQ(k.Zaznaczony(), pokoj);
+    Klik({900, 800});
+    Dwuklik({450, 350});
+    EXPECT_EQ(k.Zaznaczony(), pokoj);
+    EXPECT_EQ(prezenter.PytanONazwe, 1);
+}
+
+TEST_F(Interakcja, PlanPrzesuwanyZCtrlNiesieSwojeElementy)
+{
+    // A picture that differs everywhere along X.
+    QImage obraz(1200, 900, QImage::Format_RGB32);
+    for (int x = 0; x < obraz.width(); ++x)
+        for (int y = 0; y < obraz.height(); ++y)
+            obraz.setPixel(x, y, qRgb(x % 256, (x / 256) * 40, 100));
+    const QString sciezka = pliki.filePath(QStringLiteral("pasy.png"));
+    ASSERT_TRUE(obraz.save(sciezka));
+    k.WczytajObraz(sciezka);
+    k.DodajPlaszczyzne();
+    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+    auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
+    ASSERT_NE(plan, nullptr);
+    Dwuklik({600, 500});
+    ASSERT_EQ(Plan(), plan);
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    k.DodajWielokat();
+    Klikaj({r[0] * 0.7 + r[2] * 0.3, r[0] * 0.3 + r[2] * 0.7, r[1] * 0.5 + r[2] * 0.5});
+    k.OnKeyPress(KlawiszEnter);
+    TElement *pokoj = plan->Elementy()[0];
+    const TListaPunktow przed = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
+    const QImage obrazPrzed = plan->StanWidoku().Bitmapa;
+    k.CofnijProstowanie();
+
+    // The plan is selected in the root view and moved 50 picture pixels right.
+    Klik({600, 500});
+    ASSERT_EQ(k.Zaznaczony(), plan);
+    const TPoint2 od = Ekran({600, 500});
+    const TPoint2 cel = Ekran({650, 500});
+    k.OnKeyDown(KlawiszCtrl, true);
+    Przeciagnij(od, cel);
+    k.OnKeyUp(KlawiszCtrl);
+    const TListaPunktow po = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(po[i].X - przed[i].X, 50, 0.05) << i;
+        EXPECT_NEAR(po[i].Y, przed[i].Y, 0.05) << i;
+    }
+    // Its straightened picture shows what now lies under it.
+    EXPECT_NE(plan->StanWidoku().Bitmapa, obrazPrzed);
 }
 
 } // namespace
