@@ -68,6 +68,17 @@ protected:
     }
 
     TElementPlaszczyzna *Plan() const { return k.AktualnyStan()->Plaszczyzna; }
+
+    // A plan photographed in perspective, drawn first in the root view by four
+    // clicks and opened by a double click; null when that did not work.
+    TElementPlaszczyzna *NowyPlanOtwarty()
+    {
+        k.DodajPlaszczyzne();
+        Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+        Dwuklik({600, 500});
+        auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
+        return plan && Plan() == plan ? plan : nullptr;
+    }
 };
 
 int IndeksWDrzewie(const TKontrolerStanu &AK, const TElement *AElement)
@@ -431,12 +442,8 @@ TEST_F(Interakcja, RysowanieCiagle)
 
 TEST_F(Interakcja, ProstokatPlanuWJegoWidokuZachowujeRysunekNaObrazie)
 {
-    k.DodajPlaszczyzne();
-    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
-    auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
     ASSERT_NE(plan, nullptr);
-    Dwuklik({600, 500});
-    ASSERT_EQ(Plan(), plan);
     const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
     const float w = r[2].X, h = r[0].Y;
     k.DodajWielokat();
@@ -543,12 +550,8 @@ TEST_F(Interakcja, PlanPrzesuwanyZCtrlNiesieSwojeElementy)
     const QString sciezka = pliki.filePath(QStringLiteral("pasy.png"));
     ASSERT_TRUE(obraz.save(sciezka));
     k.WczytajObraz(sciezka);
-    k.DodajPlaszczyzne();
-    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
-    auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
     ASSERT_NE(plan, nullptr);
-    Dwuklik({600, 500});
-    ASSERT_EQ(Plan(), plan);
     const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
     k.DodajWielokat();
     Klikaj({r[0] * 0.7 + r[2] * 0.3, r[0] * 0.3 + r[2] * 0.7, r[1] * 0.5 + r[2] * 0.5});
