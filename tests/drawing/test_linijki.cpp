@@ -1,5 +1,5 @@
 // Rulers: lengths, direction angles, levelling targets and the sweep.
-#include "Fixtury.h"
+#include "common/Fixtury.h"
 
 #include <gtest/gtest.h>
 #include <numbers>

@@ -1,6 +1,6 @@
 // Net areas: subtracting elements cut out of the areas they overlap, each
 // shared part once; checked against areas worked out by hand.
-#include "Fixtury.h"
+#include "common/Fixtury.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

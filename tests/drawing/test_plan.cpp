@@ -1,6 +1,6 @@
 // The plan: scales from its calibration rulers, its two child lists,
 // proportions, ownership of its children, and the visitor's dispatch.
-#include "Fixtury.h"
+#include "common/Fixtury.h"
 #include "drawing/TStanWidoku.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +28,8 @@ TEST_P(Skale, FromTheCalibrationRulers)
 {
     const TPrzypadekSkal &p = GetParam();
     auto plan = PlanTozsamosciowy();
-    auto *h = new TElementLinijkaKalibracyjna(plan.get());
-    UstawPunkty(*h, p.LinijkaH);
-    h->UstawWartosc({p.WartoscH, 0});
-    auto *v = new TElementLinijkaKalibracyjna(plan.get());
-    UstawPunkty(*v, p.LinijkaV);
-    v->UstawWartosc({0, p.WartoscV});
-    v->UstawTypLinijki(1);
-    plan->UstawLinijkeH(h);
-    plan->UstawLinijkeV(v);
+    Linijka(*plan, 0, p.LinijkaH, p.WartoscH);
+    Linijka(*plan, 1, p.LinijkaV, p.WartoscV);
     EXPECT_NEAR(plan->SkalaX(), p.SkalaX, 1e-9);
     EXPECT_NEAR(plan->SkalaY(), p.SkalaY, 1e-9);
     EXPECT_EQ(plan->CzyZwymiarowana(), p.Zwymiarowana);

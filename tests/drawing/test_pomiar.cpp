@@ -1,5 +1,5 @@
 // Areas, formulas, perimeters, names and numbering of the drawing elements.
-#include "Fixtury.h"
+#include "common/Fixtury.h"
 #include "drawing/FormatN.h"
 #include "geometry/TRysowanieHelpers.h"
 

@@ -1,13 +1,15 @@
 #pragma once
 // A small stand-in for the controller's side of the editor contract: it keeps
 // the view state's button flags and press point as the controller does, hands
-// every event to the editor and records the two notifications.
+// every event to the editor and records the two notifications. Also the
+// fixture the editor tests start from.
+#include "common/Fixtury.h"
 #include "drawing/TEdytorElementu.h"
 #include "drawing/TElement.h"
 #include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TFabrykaEdytorow.h"
 #include "drawing/TStanPodgladu.h"
 #include "drawing/TStanWidoku.h"
-#include "geometry/TPrzeksztalceniaMacierzowe.h"
 
 #include <gtest/gtest.h>
 
@@ -17,51 +19,19 @@
 namespace edytory
 {
 
-inline void UstawPunkty(TElement &AElement, const std::vector<TPoint2> &APunkty)
-{
-    AElement.Punkty()->Clear();
-    for (const TPoint2 &p : APunkty)
-        AElement.DodajPunkt(p);
-}
+using fixtury::Dodaj;
+using fixtury::OczekujPunkty;
+using fixtury::UstawPunkty;
+using fixtury::WidokJedenDoJednego;
 
 inline std::vector<TPoint2> Punkty(const TElement &AElement) { return AElement.Punkty()->Punkty(); }
 
-// The points agree with the expected ones to ATol drawing units.
-inline void OczekujPunkty(const std::vector<TPoint2> &AJest, const std::vector<TPoint2> &AMaBy, double ATol = 1e-3)
-{
-    ASSERT_EQ(AJest.size(), AMaBy.size());
-    for (size_t i = 0; i < AJest.size(); ++i) {
-        EXPECT_NEAR(AJest[i].X, AMaBy[i].X, ATol) << "punkt " << i;
-        EXPECT_NEAR(AJest[i].Y, AMaBy[i].Y, ATol) << "punkt " << i;
-    }
-}
-
-// A view whose screen coincides with the drawing (no ribbon offset, no pan, zoom 1).
-inline void WidokJedenDoJednego(TStanWidoku &AStan, double ASkala = 1.0)
-{
-    AStan.StanPodgladu->Poczatek = {0, 0};
-    AStan.StanPodgladu->Przesuniecie = {0, 0};
-    AStan.StanPodgladu->Skala = ASkala;
-}
-
-// A root plan over a 1200 x 1200 picture with the identity transform.
+// A root plan over a 1200 x 1200 picture with the identity transform, seen one to one.
 inline std::unique_ptr<TElementPlaszczyzna> PlanGlowny()
 {
-    auto plan = std::make_unique<TElementPlaszczyzna>(nullptr);
-    UstawPunkty(*plan, {{0, 1200}, {0, 0}, {1200, 0}, {1200, 1200}});
-    plan->Przeksztalcenie().UstawPunkty(plan->Punkty()->Kopia());
-    plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    auto plan = fixtury::PlanTozsamosciowy();
     WidokJedenDoJednego(plan->StanWidoku());
     return plan;
-}
-
-template <class T, class... Argumenty>
-T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, Argumenty... AArgumenty)
-{
-    auto *e = new T(&APlan, AArgumenty...);
-    UstawPunkty(*e, APunkty);
-    APlan.Podelementy().Add(e);
-    return e;
 }
 
 class TSterownik
@@ -115,6 +85,45 @@ public:
     PEdytorElementu Edytor;
     int Zakonczono = 0;
     int Anulowano = 0;
+};
+
+// The editor tests' starting point: a root plan and its view, and editors
+// made by the factory for drawing a new element, dragging one of its points
+// or dragging one of its edges.
+class TestEdytora : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plan = PlanGlowny();
+        stan = &plan->StanWidoku();
+    }
+
+    TSterownik Tworz(TElement *AElement)
+    {
+        stan->Tryb = TrybTworzenie;
+        return TSterownik(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, AElement));
+    }
+
+    TSterownik Przeciagaj(TElement *AElement, int AIndeks)
+    {
+        stan->Tryb = TrybPunkt;
+        stan->ElementPunktu = AElement;
+        stan->IndeksPunktu = AIndeks;
+        return TSterownik(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, AElement));
+    }
+
+    TSterownik PrzeciagajKrawedz(TElement *AElement, int APoczatek, int AKoniec)
+    {
+        stan->Tryb = TrybKrawedz;
+        stan->ElementKrawedzi = AElement;
+        stan->KrawedzPoczatek = APoczatek;
+        stan->KrawedzKoniec = AKoniec;
+        return TSterownik(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, AElement));
+    }
+
+    std::unique_ptr<TElementPlaszczyzna> plan;
+    TStanWidoku *stan = nullptr;
 };
 
 } // namespace edytory

@@ -17,25 +17,16 @@ using namespace edytory;
 namespace
 {
 
-class EdytorElementu : public ::testing::Test
+class EdytorElementu : public TestEdytora
 {
 protected:
-    void SetUp() override
-    {
-        plan = PlanGlowny();
-        stan = &plan->StanWidoku();
-    }
-
     // A new polygon being drawn, with its editor and the controller's stand-in.
     TSterownik RysujWielokat()
     {
         wielokat = Dodaj<TElementWIelokat>(*plan, {});
-        stan->Tryb = TrybTworzenie;
-        return TSterownik(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, wielokat));
+        return Tworz(wielokat);
     }
 
-    std::unique_ptr<TElementPlaszczyzna> plan;
-    TStanWidoku *stan = nullptr;
     TElementWIelokat *wielokat = nullptr;
 };
 
@@ -170,11 +161,7 @@ TEST_F(EdytorElementu, KrawedzPrzesuwaSieRownolegleDoKursora)
     };
     for (const Przypadek &p : przypadki) {
         auto *kwadrat = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-        stan->Tryb = TrybKrawedz;
-        stan->ElementKrawedzi = kwadrat;
-        stan->KrawedzPoczatek = p.poczatek;
-        stan->KrawedzKoniec = p.koniec;
-        TSterownik s(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, kwadrat));
+        TSterownik s = PrzeciagajKrawedz(kwadrat, p.poczatek, p.koniec);
         s.Rusz(p.kursor);
         OczekujPunkty(Punkty(*kwadrat), p.wynik);
         s.Pusc(p.kursor);

@@ -18,40 +18,8 @@ using namespace edytory;
 namespace
 {
 
-class EdytoryElementow : public ::testing::Test
+class EdytoryElementow : public TestEdytora
 {
-protected:
-    void SetUp() override
-    {
-        plan = PlanGlowny();
-        stan = &plan->StanWidoku();
-    }
-
-    TSterownik Tworz(TElement *AElement)
-    {
-        stan->Tryb = TrybTworzenie;
-        return TSterownik(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, AElement));
-    }
-
-    TSterownik Przeciagaj(TElement *AElement, int AIndeks)
-    {
-        stan->Tryb = TrybPunkt;
-        stan->ElementPunktu = AElement;
-        stan->IndeksPunktu = AIndeks;
-        return TSterownik(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, AElement));
-    }
-
-    TSterownik PrzeciagajKrawedz(TElement *AElement, int APoczatek, int AKoniec)
-    {
-        stan->Tryb = TrybKrawedz;
-        stan->ElementKrawedzi = AElement;
-        stan->KrawedzPoczatek = APoczatek;
-        stan->KrawedzKoniec = AKoniec;
-        return TSterownik(*stan, TFabrykaEdytorow::UtworzEdytor(*stan, AElement));
-    }
-
-    std::unique_ptr<TElementPlaszczyzna> plan;
-    TStanWidoku *stan = nullptr;
 };
 
 TEST_F(EdytoryElementow, LinijkaZCtrlKonczySieNaPoziomie)
@@ -100,22 +68,6 @@ TEST_F(EdytoryElementow, LinijkaObrotowaPrzeliczaCelPrzyKazdymRuchu)
     EXPECT_NEAR(linijka->PunktDocelowy().Y, 0, 1e-3);
 }
 
-// A root plan calibrated to 100 units to the metre on both axes.
-TElementLinijkaKalibracyjna *Kalibruj(TElementPlaszczyzna &APlan, std::uint8_t ATyp)
-{
-    auto *h = new TElementLinijkaKalibracyjna(&APlan);
-    UstawPunkty(*h, {{0, 0}, {600, 0}});
-    h->UstawWartosc({6, 0});
-    h->UstawTypLinijki(0);
-    auto *v = new TElementLinijkaKalibracyjna(&APlan);
-    UstawPunkty(*v, {{0, 0}, {0, 450}});
-    v->UstawWartosc({0, 4.5f});
-    v->UstawTypLinijki(1);
-    APlan.UstawLinijkeH(h);
-    APlan.UstawLinijkeV(v);
-    return ATyp == 0 ? h : v;
-}
-
 TEST_F(EdytoryElementow, LinijkaKalibracyjnaTrzymaOsIWartoscWZwymiarowanymPlanie)
 {
     struct Przypadek
@@ -132,8 +84,10 @@ TEST_F(EdytoryElementow, LinijkaKalibracyjnaTrzymaOsIWartoscWZwymiarowanymPlanie
     };
     for (const Przypadek &p : przypadki) {
         SetUp();
-        TElementLinijkaKalibracyjna *linijka = Kalibruj(*plan, p.typ);
+        // 100 units to the metre on both axes.
+        fixtury::Kalibruj(*plan, 600, 6, 450, 4.5f);
         ASSERT_TRUE(plan->CzyZwymiarowana());
+        TElementLinijkaKalibracyjna *linijka = p.typ == 0 ? plan->LinijkaH() : plan->LinijkaV();
         TSterownik s = Przeciagaj(linijka, 1);
         s.Rusz(p.ruch1);
         OczekujPunkty(Punkty(*linijka), {{0, 0}, p.punkt1});
@@ -389,15 +343,14 @@ TEST_F(PlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
 {
     struct Przypadek
     {
-        std::uint8_t tryb;
-        int a, b;
+        int a; // the corner dragged
         TPoint2 kursor;
     };
     const Przypadek przypadki[] = {
-        {TrybPunkt, 3, -1, {900, 150}},  // onto corner 2
-        {TrybPunkt, 1, -1, {100, 700}},  // onto corner 0
-        {TrybPunkt, 3, -1, {500, 425}},  // on the line of corners 0 and 2
-        {TrybPunkt, 0, -1, {1200, 170}}, // on the line of corners 1 and 2
+        {3, {900, 150}},  // onto corner 2
+        {1, {100, 700}},  // onto corner 0
+        {3, {500, 425}},  // on the line of corners 0 and 2
+        {0, {1200, 170}}, // on the line of corners 1 and 2
     };
     for (const Przypadek &p : przypadki) {
         SetUp();

@@ -1,7 +1,8 @@
 // The drawing driven as a user drives it: pointer presses, moves and
 // releases, double clicks and keys go to the controller, the presenter's
 // prompts are answered like dialogs, and the measured values are read back.
-#include "kontroler/TestKontrolera.h"
+#include "common/Fixtury.h"
+#include "common/TestKontrolera.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -236,9 +237,8 @@ TEST_F(Interakcja, PomiarOdKalibracjiDoPonownegoOtwarciaProjektu)
     // Saved and opened again: the same values.
     const QString sciezka = pliki.filePath(QStringLiteral("rzut.wmr"));
     k.ZapiszProjekt(sciezka);
-    TKontrolerStanu drugi;
-    drugi.WczytajProjekt(sciezka);
-    auto *plan2 = dynamic_cast<TElementPlaszczyzna *>(drugi.PlanGlowny()->Elementy()[0]);
+    const auto drugi = Otworz(sciezka);
+    auto *plan2 = dynamic_cast<TElementPlaszczyzna *>(drugi->PlanGlowny()->Elementy()[0]);
     ASSERT_NE(plan2, nullptr);
     ASSERT_EQ(plan2->Elementy().Count(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -505,10 +505,6 @@ TEST_F(Interakcja, DwuklikDzialaNaElemencie)
     EXPECT_EQ(prezenter.PytanONazwe, 1);
 }
 
-} // namespace
-
-namespace {
-
 // An element whose hit test fails, as one that cannot be measured might.
 class TElementZlyTest : public TElementWIelokat
 {
@@ -522,12 +518,9 @@ TEST_F(Interakcja, ElementBezTestuTrafieniaKonczyWyszukiwanie)
     k.DodajProstokat();
     Klikaj({{100, 400}, {500, 400}, {500, 200}});
     TElement *pokoj = k.PlanGlowny()->Elementy()[0];
-    auto *zly = new TElementZlyTest(k.PlanGlowny());
-    *zly->Punkty() = TListaPunktow{{100, 400}, {500, 400}, {500, 200}};
-    k.PlanGlowny()->Podelementy().Add(zly);
-    auto *za = new TElementWIelokat(k.PlanGlowny());
-    *za->Punkty() = TListaPunktow{{100, 400}, {500, 400}, {500, 200}};
-    k.PlanGlowny()->Podelementy().Add(za);
+    // The failing element, and one behind it.
+    fixtury::Dodaj<TElementZlyTest>(*k.PlanGlowny(), {{100, 400}, {500, 400}, {500, 200}});
+    fixtury::Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{100, 400}, {500, 400}, {500, 200}});
 
     // What was found before the failing element is kept; nothing after it.
     Klik({900, 800});

@@ -1,7 +1,8 @@
 // The controller's document and element commands: a new drawing from a
 // picture, the tools driven through their editors, renaming, colours,
 // subtraction, copy and paste, deleting, and a project saved and opened again.
-#include "kontroler/TestKontrolera.h"
+#include "common/Fixtury.h"
+#include "common/TestKontrolera.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -23,13 +24,7 @@
 
 namespace {
 
-// A view whose screen coincides with the picture.
-void JedenDoJednego(TStanWidoku &AStan)
-{
-    AStan.StanPodgladu->Poczatek = {0, 0};
-    AStan.StanPodgladu->Przesuniecie = {0, 0};
-    AStan.StanPodgladu->Skala = 1.0;
-}
+using fixtury::Dodaj;
 
 class KontrolerElementow : public TestKontrolera
 {
@@ -45,7 +40,7 @@ protected:
     void Rysuj(const std::vector<TPoint2> &APunkty, bool AEnter)
     {
         TStanWidoku &stan = *k.AktualnyStan();
-        JedenDoJednego(stan);
+        fixtury::WidokJedenDoJednego(stan);
         for (const TPoint2 &p : APunkty) {
             // Held for each call: finishing drops the controller's reference.
             const PEdytorElementu e = k.Edytor();
@@ -101,19 +96,26 @@ TEST_F(KontrolerElementow, NowyRysunekZObrazuMaKopieObrazuINumeracjeOdJedynki)
     EXPECT_EQ(QDir(Tmp()).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(KontrolerElementow, ObrazKtoregoNieMoznaWczytacZostawiaRysunek)
+// A picture or a project that cannot be read, damaged or missing, leaves the
+// open drawing, its document and its picture copy as they were.
+TEST_F(KontrolerElementow, NieudaneWczytanieZostawiaRysunek)
 {
     k.WczytajObraz(obrazPng);
+    k.DodajWielokat();
+    Rysuj({{10, 10}, {100, 10}, {100, 100}}, true);
     const TElementPlaszczyzna *plan = k.PlanGlowny();
     const QString kopia = k.ObrazTymczasowy();
-    const QString zly = pliki.filePath(QStringLiteral("zly.png"));
-    QFile f(zly);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("to nie obraz");
-    f.close();
-    for (const QString &sciezka : {zly, pliki.filePath(QStringLiteral("brak.png"))}) {
-        EXPECT_THROW(k.WczytajObraz(sciezka), EBlad);
+    const std::pair<QString, bool> przypadki[] = {
+        // The path, and whether it is opened as a project.
+        {ZapiszPlik(QStringLiteral("zly.png"), "to nie obraz"), false},
+        {pliki.filePath(QStringLiteral("brak.png")), false},
+        {ZapiszPlik(QStringLiteral("zly.wmr"), "nie archiwum"), true},
+        {pliki.filePath(QStringLiteral("brak.wmr")), true},
+    };
+    for (const auto &[sciezka, projekt] : przypadki) {
+        EXPECT_THROW(projekt ? k.WczytajProjekt(sciezka) : k.WczytajObraz(sciezka), EBlad) << sciezka.toStdString();
         EXPECT_EQ(k.PlanGlowny(), plan);
+        EXPECT_NE(k.ElementWgIndeksu(1), nullptr);
         EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazPng);
         EXPECT_EQ(k.ObrazTymczasowy(), kopia);
         EXPECT_TRUE(QFile::exists(kopia));
@@ -207,25 +209,23 @@ TEST_F(KontrolerElementow, NarzedziaKopiowanieIZapisProjektu)
     k.ZapiszProjekt(projekt);
     EXPECT_EQ(k.Obrazek()->PodajSciezke(), projekt);
 
-    TKontrolerStanu drugi;
-    drugi.UstawObszarRysowania(0, 800, 600);
-    drugi.WczytajProjekt(projekt);
-    EXPECT_EQ(drugi.Obrazek()->PodajSciezke(), projekt);
-    EXPECT_FALSE(drugi.CzyObrazJpg());
-    EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.size(), QSize(400, 300));
-    EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.pixel(5, 5), qRgb(200, 180, 160));
-    EXPECT_NE(drugi.ObrazTymczasowy(), k.ObrazTymczasowy());
+    const auto drugi = Otworz(projekt);
+    EXPECT_EQ(drugi->Obrazek()->PodajSciezke(), projekt);
+    EXPECT_FALSE(drugi->CzyObrazJpg());
+    EXPECT_EQ(drugi->AktualnyStan()->Bitmapa.size(), QSize(400, 300));
+    EXPECT_EQ(drugi->AktualnyStan()->Bitmapa.pixel(5, 5), qRgb(200, 180, 160));
+    EXPECT_NE(drugi->ObrazTymczasowy(), k.ObrazTymczasowy());
     for (int i = 1; i <= 4; ++i) {
         const TElement *a = k.ElementWgIndeksu(i);
-        const TElement *b = drugi.ElementWgIndeksu(i);
+        const TElement *b = drugi->ElementWgIndeksu(i);
         ASSERT_NE(b, nullptr) << i;
         EXPECT_EQ(typeid(*a), typeid(*b)) << i;
         EXPECT_EQ(a->ZwrocNazwe(), b->ZwrocNazwe()) << i;
         EXPECT_EQ(a->Kolor(), b->Kolor()) << i;
         EXPECT_EQ(*a->Punkty(), *b->Punkty()) << i;
     }
-    EXPECT_EQ(drugi.ElementWgIndeksu(5), nullptr);
-    EXPECT_TRUE(dynamic_cast<const TElementWIelokat *>(drugi.ElementWgIndeksu(2))->OdejmujMnie());
+    EXPECT_EQ(drugi->ElementWgIndeksu(5), nullptr);
+    EXPECT_TRUE(dynamic_cast<const TElementWIelokat *>(drugi->ElementWgIndeksu(2))->OdejmujMnie());
 }
 
 TEST_F(KontrolerElementow, ElementWgIndeksuPrzechodziPlanyWGlab)
@@ -233,14 +233,10 @@ TEST_F(KontrolerElementow, ElementWgIndeksuPrzechodziPlanyWGlab)
     EXPECT_EQ(k.ElementWgIndeksu(1), nullptr);
     k.WczytajObraz(obrazPng);
     TElementPlaszczyzna *root = k.PlanGlowny();
-    auto *a = new TElementWIelokat(root);
-    root->Podelementy().Add(a);
-    auto *plan = new TElementPlaszczyzna(root, std::make_unique<TStanWidoku>());
-    root->Podelementy().Add(plan);
-    auto *b = new TElementLinijka(plan);
-    plan->Podelementy().Add(b);
-    auto *c = new TElementProstaLamana(root);
-    root->Podelementy().Add(c);
+    auto *a = Dodaj<TElementWIelokat>(*root, {});
+    auto *plan = Dodaj<TElementPlaszczyzna>(*root, {}, std::make_unique<TStanWidoku>());
+    auto *b = Dodaj<TElementLinijka>(*plan, {});
+    auto *c = Dodaj<TElementProstaLamana>(*root, {});
     const std::vector<std::pair<int, TElement *>> przypadki = {
         {0, nullptr}, {-1, nullptr}, {1, a}, {2, plan}, {3, b}, {4, c}, {5, nullptr}};
     for (const auto &[indeks, oczekiwany] : przypadki)
@@ -252,44 +248,14 @@ TEST_F(KontrolerElementow, ElementWgIndeksuPrzechodziPlanyWGlab)
     EXPECT_EQ(k.ElementWgIndeksu(3), nullptr);
 }
 
-TEST_F(KontrolerElementow, NieudaneOtwarcieProjektuZostawiaRysunek)
-{
-    k.WczytajObraz(obrazPng);
-    k.DodajWielokat();
-    Rysuj({{10, 10}, {100, 10}, {100, 100}}, true);
-    const TElementPlaszczyzna *plan = k.PlanGlowny();
-    const QString kopia = k.ObrazTymczasowy();
-    const QString zly = pliki.filePath(QStringLiteral("zly.wmr"));
-    QFile f(zly);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("nie archiwum");
-    f.close();
-    for (const QString &sciezka : {zly, pliki.filePath(QStringLiteral("brak.wmr"))}) {
-        EXPECT_THROW(k.WczytajProjekt(sciezka), EBlad);
-        EXPECT_EQ(k.PlanGlowny(), plan);
-        EXPECT_NE(k.ElementWgIndeksu(1), nullptr);
-        EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazPng);
-        EXPECT_EQ(k.ObrazTymczasowy(), kopia);
-    }
-}
-
-} // namespace
-
-namespace {
-
 TEST_F(KontrolerElementow, OpisySiatkaIZanikanie)
 {
     EXPECT_EQ(k.ZwrocGestoscSiatki(), 1.0);
     k.WczytajObraz(obrazPng);
     TElementPlaszczyzna *root = k.PlanGlowny();
-    auto *a = new TElementWIelokat(root);
-    root->Podelementy().Add(a);
-    auto *plan = new TElementPlaszczyzna(root, std::make_unique<TStanWidoku>());
-    root->Podelementy().Add(plan);
-    auto *l = new TElementLinijkaKalibracyjna(root);
-    l->UstawTypLinijki(1);
-    l->UstawWartosc({0.0f, 2.345f});
-    root->UstawLinijkeV(l);
+    auto *a = Dodaj<TElementWIelokat>(*root, {});
+    auto *plan = Dodaj<TElementPlaszczyzna>(*root, {}, std::make_unique<TStanWidoku>());
+    auto *l = fixtury::Linijka(*root, 1, {}, 2.345f);
 
     // Labels off keep the selected element's label; on shows all.
     k.AktualnyStan()->Zaznaczony = a;
@@ -331,24 +297,16 @@ TEST_F(KontrolerElementow, OpisySiatkaIZanikanie)
     EXPECT_EQ(k.Opcje()->RysujCiagle(), !ciagle);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
 {
     k.WczytajObraz(obrazPng);
     TElementPlaszczyzna *root = k.PlanGlowny();
-    auto *a = new TElementWIelokat(root);
-    root->Podelementy().Add(a);
-    auto *plan = new TElementPlaszczyzna(root, std::make_unique<TStanWidoku>());
-    *plan->Punkty() = TListaPunktow{{10, 290}, {10, 10}, {390, 10}, {390, 290}};
-    root->Podelementy().Add(plan);
-    auto *podplan = new TElementPlaszczyzna(plan, std::make_unique<TStanWidoku>());
-    *podplan->Punkty() = TListaPunktow{{100, 500}, {100, 100}, {500, 100}, {500, 500}};
-    plan->Podelementy().Add(podplan);
-    auto *x = new TElementLinijka(podplan);
-    podplan->Podelementy().Add(x);
+    auto *a = Dodaj<TElementWIelokat>(*root, {});
+    auto *plan =
+        Dodaj<TElementPlaszczyzna>(*root, {{10, 290}, {10, 10}, {390, 10}, {390, 290}}, std::make_unique<TStanWidoku>());
+    auto *podplan = Dodaj<TElementPlaszczyzna>(*plan, {{100, 500}, {100, 100}, {500, 100}, {500, 500}},
+                                               std::make_unique<TStanWidoku>());
+    auto *x = Dodaj<TElementLinijka>(*podplan, {});
 
     struct Przypadek
     {
@@ -371,33 +329,19 @@ TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
     EXPECT_TRUE(prezenter.Ostrzezenia.empty());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(KontrolerElementow, DlugoscLamanejTylkoWZwymiarowanymPlanie)
 {
     k.WczytajObraz(obrazPng);
     TElementPlaszczyzna *root = k.PlanGlowny();
-    auto *lamana = new TElementProstaLamana(root);
-    *lamana->Punkty() = TListaPunktow{{0, 0}, {100, 0}, {100, 50}};
-    root->Podelementy().Add(lamana);
+    auto *lamana = Dodaj<TElementProstaLamana>(*root, {{0, 0}, {100, 0}, {100, 50}});
     EXPECT_EQ(TKontrolerStanu::DlugoscLamanej(lamana), 0.0);
     EXPECT_EQ(TKontrolerStanu::DlugoscLamanej(nullptr), 0.0);
 
     // 100 picture pixels to the metre on both axes.
-    auto *h = new TElementLinijkaKalibracyjna(root);
-    *h->Punkty() = TListaPunktow{{0, 0}, {100, 0}};
-    h->UstawWartosc({1.0f, 0.0f});
-    root->UstawLinijkeH(h);
-    auto *v = new TElementLinijkaKalibracyjna(root);
-    *v->Punkty() = TListaPunktow{{0, 0}, {0, 100}};
-    v->UstawTypLinijki(1);
-    v->UstawWartosc({0.0f, 1.0f});
-    root->UstawLinijkeV(v);
+    fixtury::Kalibruj(*root, 100, 1, 100, 1);
     ASSERT_TRUE(root->CzyZwymiarowana());
     EXPECT_NEAR(TKontrolerStanu::DlugoscLamanej(lamana), 1.5, 1e-9);
-    EXPECT_EQ(TKontrolerStanu::DlugoscLamanej(h), 0.0);
+    EXPECT_EQ(TKontrolerStanu::DlugoscLamanej(root->LinijkaH()), 0.0);
 }
 
 } // namespace

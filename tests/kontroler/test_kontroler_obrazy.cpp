@@ -1,12 +1,13 @@
 // The controller's picture loading (size read first, big scans accepted up to
 // the bound, one decoded copy kept) and project saving from a snapshot written
 // on another thread while the drawing keeps changing.
+#include "common/Fixtury.h"
+#include "common/TestKontrolera.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
 #include "drawing/TKontrolerStanu.h"
 #include "drawing/TStanWidoku.h"
 #include "errors/Wyjatki.h"
-#include "kontroler/TestKontrolera.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPaths.h"
 #include "persistence/TWmr.h"
@@ -61,13 +62,6 @@ QByteArray Png(quint32 ASzerokosc, quint32 AWysokosc, quint8 AGlebia, quint8 ATy
            Fragment("IEND", {});
 }
 
-void Zapisz(const QString &ASciezka, const QByteArray &ADane)
-{
-    QFile f(ASciezka);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(ADane), ADane.size());
-}
-
 class KontrolerObrazow : public TestKontrolera
 {
 protected:
@@ -82,11 +76,7 @@ protected:
     // A polygon at the end of the root plan.
     void DodajWielokat(const QString &ANazwa)
     {
-        TElementPlaszczyzna *root = k.PlanGlowny();
-        auto *w = new TElementWIelokat(root);
-        *w->Punkty() = TListaPunktow{{10, 10}, {100, 10}, {100, 100}};
-        w->UstawNazwe(ANazwa);
-        root->Podelementy().Add(w);
+        fixtury::Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {100, 10}, {100, 100}})->UstawNazwe(ANazwa);
     }
 
     QString obrazA, obrazB;
@@ -121,8 +111,7 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
         {"bez_naglowka.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "nic", QStringLiteral("Nie można odczytać rozmiaru obrazu '")},
     };
     for (const Przypadek &p : przypadki) {
-        const QString sciezka = pliki.filePath(QString::fromLatin1(p.nazwa));
-        Zapisz(sciezka, p.zawartosc);
+        const QString sciezka = ZapiszPlik(QString::fromLatin1(p.nazwa), p.zawartosc);
         EXPECT_LT(QFileInfo(sciezka).size(), 4096) << p.nazwa;
         const QString projekt = pliki.filePath(QString::fromLatin1(p.nazwa) + QStringLiteral(".wmr"));
         {
@@ -165,8 +154,7 @@ TEST_F(KontrolerObrazow, DuzyObrazSieWczytujeIZostajeJedenJegoEgzemplarz)
             w[2] = char(77);
         }
     }
-    const QString sciezka = pliki.filePath(QStringLiteral("skan.png"));
-    Zapisz(sciezka, Png(Bok, Bok, 8, 2, wiersze));
+    const QString sciezka = ZapiszPlik(QStringLiteral("skan.png"), Png(Bok, Bok, 8, 2, wiersze));
     wiersze = QByteArray();
 
     const int limit = QImageReader::allocationLimit();
@@ -203,10 +191,8 @@ TEST_F(KontrolerObrazow, ObrazInnegoFormatuZostajeTylkoPoKonwersji)
         k.WczytajObraz(sciezka);
         const QString projekt = pliki.filePath(QStringLiteral("p.wmr"));
         k.ZapiszProjekt(projekt);
-        TKontrolerStanu drugi;
-        drugi.UstawObszarRysowania(0, 800, 600);
-        drugi.WczytajProjekt(projekt);
-        for (const TKontrolerStanu *kontroler : {&k, &drugi}) {
+        const auto drugi = Otworz(projekt);
+        for (const TKontrolerStanu *kontroler : {&k, drugi.get()}) {
             const QImage &bitmapa = kontroler->AktualnyStan()->Bitmapa;
             EXPECT_EQ(bitmapa.format(), QImage::Format_RGB32) << nazwa;
             EXPECT_EQ(bitmapa.pixel(10, 10), kolor) << nazwa;
@@ -236,11 +222,9 @@ TEST_F(KontrolerObrazow, MigawkaZapisujeStanZChwiliJejWykonania)
     EXPECT_TRUE(QFile::exists(k.ObrazTymczasowy()));
     EXPECT_EQ(QDir(QFileInfo(k.ObrazTymczasowy()).absolutePath()).entryList(QDir::Files).size(), 1);
 
-    TKontrolerStanu drugi;
-    drugi.UstawObszarRysowania(0, 800, 600);
-    drugi.WczytajProjekt(cel);
-    EXPECT_EQ(drugi.ZwrocNazwe(1), QStringLiteral("Przed"));
-    EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.pixel(5, 5), qRgb(200, 180, 160));
+    const auto drugi = Otworz(cel);
+    EXPECT_EQ(drugi->ZwrocNazwe(1), QStringLiteral("Przed"));
+    EXPECT_EQ(drugi->AktualnyStan()->Bitmapa.pixel(5, 5), qRgb(200, 180, 160));
 }
 
 // Snapshots written on other threads while this one keeps editing, renaming
@@ -277,13 +261,11 @@ TEST_F(KontrolerObrazow, MigawkiZapisywaneWTleGdyRysunekSieZmienia)
         z.get();
 
     for (int i = 0; i < Kroki; ++i) {
-        TKontrolerStanu drugi;
-        drugi.UstawObszarRysowania(0, 800, 600);
-        drugi.WczytajProjekt(pliki.filePath(QStringLiteral("krok%1.wmr").arg(i)));
-        EXPECT_EQ(drugi.ZwrocNazwe(1), QStringLiteral("Krok %1").arg(i));
-        EXPECT_EQ(drugi.ElementWgIndeksu(1)->Punkty()->Items(0), TPoint2(float(i), 1.0f)) << i;
-        EXPECT_EQ(drugi.ElementWgIndeksu(2), nullptr) << i;
-        EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.pixel(5, 5), kolory[size_t(i)]) << i;
+        const auto drugi = Otworz(pliki.filePath(QStringLiteral("krok%1.wmr").arg(i)));
+        EXPECT_EQ(drugi->ZwrocNazwe(1), QStringLiteral("Krok %1").arg(i));
+        EXPECT_EQ(drugi->ElementWgIndeksu(1)->Punkty()->Items(0), TPoint2(float(i), 1.0f)) << i;
+        EXPECT_EQ(drugi->ElementWgIndeksu(2), nullptr) << i;
+        EXPECT_EQ(drugi->AktualnyStan()->Bitmapa.pixel(5, 5), kolory[size_t(i)]) << i;
     }
 }
 

@@ -1,5 +1,6 @@
 // The drawing state document: what is written for every kind of object, how
 // a whole drawing comes back, and how damaged documents are refused.
+#include "common/Fixtury.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -22,28 +23,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-template <class T> T *Dodaj(TElementPlaszczyzna &APlan, std::vector<TPoint2> APunkty, T *AElement)
-{
-    for (const TPoint2 &p : APunkty)
-        AElement->Punkty()->Add(p);
-    APlan.Podelementy().Add(AElement);
-    return AElement;
-}
-
-TElementLinijkaKalibracyjna *Kalibracyjna(TElementPlaszczyzna &APlan, std::uint8_t ATyp,
-                                          std::vector<TPoint2> APunkty, TPoint2 AWartosc)
-{
-    auto *l = new TElementLinijkaKalibracyjna(&APlan);
-    for (const TPoint2 &p : APunkty)
-        l->Punkty()->Add(p);
-    l->UstawTypLinijki(ATyp);
-    l->UstawWartosc(AWartosc);
-    if (ATyp == 0)
-        APlan.UstawLinijkeH(l);
-    else
-        APlan.UstawLinijkeV(l);
-    return l;
-}
+using fixtury::Dodaj;
+using fixtury::Linijka;
 
 // A plan over the given corners of its parent's space, with the default
 // rectangle of those corners as its own space.
@@ -78,25 +59,22 @@ struct TRysunek
         stan.StanPodgladu->Skala = 0.7312;
         stan.StanPodgladu->Rotacja = 0.1234567890123L;
         stan.StanPodgladu->Przesuniecie = {-12.5f, 33.1f};
-        Kalibracyjna(*Korzen, 0, {{10, 20}, {610.5f, 20}}, {6, 0});
-        Kalibracyjna(*Korzen, 1, {{10, 20}, {10, 470}}, {0, 4.5f});
+        Linijka(*Korzen, 0, {{10, 20}, {610.5f, 20}}, 6);
+        Linijka(*Korzen, 1, {{10, 20}, {10, 470}}, 4.5f);
 
-        Dodaj(*Korzen, {{1, 2}, {301.25f, 402}}, new TElementLinijka(Korzen.get()));
-        auto *pokoj = Dodaj(*Korzen, {{100, 400}, {100, 100}, {500, 100}, {500, 400}},
-                            new TElementProstokat(Korzen.get()));
+        Dodaj<TElementLinijka>(*Korzen, {{1, 2}, {301.25f, 402}});
+        auto *pokoj = Dodaj<TElementProstokat>(*Korzen, {{100, 400}, {100, 100}, {500, 100}, {500, 400}});
         pokoj->UstawNazwe(QStringLiteral("Salon \"duży\" – ściany"));
-        auto *otwor = Dodaj(*Korzen, {{200, 300}, {200, 200}, {300, 200}, {300, 300}},
-                            new TElementProstokat(Korzen.get()));
+        auto *otwor = Dodaj<TElementProstokat>(*Korzen, {{200, 300}, {200, 200}, {300, 200}, {300, 300}});
         otwor->UstawOdejmujMnie(true);
-        Dodaj(*Korzen, {{600, 600}, {700, 600}, {650, 700}}, new TElementWIelokat(Korzen.get())); // triangle
-        auto *wielokat = Dodaj(*Korzen, {{0, 0}, {50, 0}, {50, 50}, {25, 75}, {0, 50}},
-                               new TElementWIelokat(Korzen.get()));
+        Dodaj<TElementWIelokat>(*Korzen, {{600, 600}, {700, 600}, {650, 700}}); // triangle
+        auto *wielokat = Dodaj<TElementWIelokat>(*Korzen, {{0, 0}, {50, 0}, {50, 50}, {25, 75}, {0, 50}});
         wielokat->UstawOdejmujMnie(true);
         wielokat->UstawKolor(0x12345678u);
-        Dodaj(*Korzen, {{5, 5}, {15, 25}, {45, 5}, {0.001f, 1e-7f}}, new TElementProstaLamana(Korzen.get()));
-        DoPoziomu = Dodaj(*Korzen, {{0, 0}, {10, -10}}, new TElementLinijkaObrotowa(Korzen.get(), 0));
+        Dodaj<TElementProstaLamana>(*Korzen, {{5, 5}, {15, 25}, {45, 5}, {0.001f, 1e-7f}});
+        DoPoziomu = Dodaj<TElementLinijkaObrotowa>(*Korzen, {{0, 0}, {10, -10}}, 0);
         DoPoziomu->PrzeliczCel();
-        DoPionu = Dodaj(*Korzen, {{100, 100}, {110, 110}}, new TElementLinijkaObrotowa(Korzen.get(), 1));
+        DoPionu = Dodaj<TElementLinijkaObrotowa>(*Korzen, {{100, 100}, {110, 110}}, 1);
         DoPionu->PrzeliczCel();
 
         // Middle plan with its own rulers and a plan inside it.
@@ -104,13 +82,13 @@ struct TRysunek
             Plan(Korzen.get(), {{700, 500}, {720, 100}, {1100, 120}, {1080, 520}}, QStringLiteral("Piętro"));
         srodkowy->StanWidoku().GestoscSiatki = 2;
         srodkowy->StanWidoku().StanPodgladu->Skala = 3.5;
-        Kalibracyjna(*srodkowy, 0, {{0, 0}, {1200, 0}}, {12, 0});
-        Kalibracyjna(*srodkowy, 1, {{0, 0}, {0, 900}}, {0, 9});
-        Dodaj(*srodkowy, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}, new TElementWIelokat(srodkowy));
+        Linijka(*srodkowy, 0, {{0, 0}, {1200, 0}}, 12);
+        Linijka(*srodkowy, 1, {{0, 0}, {0, 900}}, 9);
+        Dodaj<TElementWIelokat>(*srodkowy, {{10, 10}, {20, 10}, {20, 20}, {10, 20}});
         TElementPlaszczyzna *wewnetrzny = Plan(srodkowy, {{100, 800}, {100, 100}, {900, 100}, {900, 800}},
                                                QStringLiteral("Plan wewnętrzny"));
         wewnetrzny->UstawOdejmujMnie(true);
-        Dodaj(*wewnetrzny, {{1, 1}, {2, 2}}, new TElementLinijka(wewnetrzny));
+        Dodaj<TElementLinijka>(*wewnetrzny, {{1, 1}, {2, 2}});
         // A second nested plan of the root with nothing inside.
         Plan(Korzen.get(), {{10, 890}, {10, 800}, {100, 800}, {100, 890}}, QStringLiteral("Pusty"));
     }
@@ -156,18 +134,18 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
     for (TPoint2 p : {TPoint2{0, 9}, TPoint2{0, 0}, TPoint2{12, 0}, TPoint2{12, 9}})
         plan.Punkty()->Add(p);
     plan.Przeksztalcenie().Prostuj(*plan.Punkty(), *plan.Przeksztalcenie().Punkty(), true);
-    auto *h = Kalibracyjna(plan, 0, {{0, 0}, {600, 0}}, {6, 0});
-    auto *v = Kalibracyjna(plan, 1, {{0, 0}, {0, 0.1f}}, {0, 4.5f});
-    auto *trojkat = Dodaj(plan, {{0, 0}, {3, 0}, {0, 4}}, new TElementWIelokat(&plan));
+    auto *h = Linijka(plan, 0, {{0, 0}, {600, 0}}, 6);
+    auto *v = Linijka(plan, 1, {{0, 0}, {0, 0.1f}}, 4.5f);
+    auto *trojkat = Dodaj<TElementWIelokat>(plan, {{0, 0}, {3, 0}, {0, 4}});
     trojkat->UstawKolor(0xFFC10FAEu);
-    Dodaj(plan, {}, new TElementWIelokat(&plan));                              // no points: left out
+    Dodaj<TElementWIelokat>(plan, {});                              // no points: left out
     Plan(&plan, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}, QStringLiteral("W środku")); // travels in PodStany
-    auto *prostokat = Dodaj(plan, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, new TElementProstokat(&plan));
+    auto *prostokat = Dodaj<TElementProstokat>(plan, {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
     prostokat->UstawOdejmujMnie(true);
     prostokat->UstawKolor(0);
-    auto *lamana = Dodaj(plan, {{-1.5f, 2}}, new TElementProstaLamana(&plan));
-    auto *linijka = Dodaj(plan, {{0.1f, 0}, {3e-5f, 1e20f}}, new TElementLinijka(&plan));
-    auto *obrotowa = Dodaj(plan, {{0, 0}, {0, 5}}, new TElementLinijkaObrotowa(&plan, 1));
+    auto *lamana = Dodaj<TElementProstaLamana>(plan, {{-1.5f, 2}});
+    auto *linijka = Dodaj<TElementLinijka>(plan, {{0.1f, 0}, {3e-5f, 1e20f}});
+    auto *obrotowa = Dodaj<TElementLinijkaObrotowa>(plan, {{0, 0}, {0, 5}}, 1);
 
     const std::string trojkatJson =
         R"({"Nazwa":"Trójkąt #8","Kolor":4290842542,"Punkty":[{"X":0.0,"Y":0.0},{"X":3.0,"Y":0.0},)"
@@ -309,11 +287,11 @@ TEST(StanRysunku, PrzypadkiBrzegowe)
     auto korzen = std::unique_ptr<TElementPlaszczyzna>(
         Plan(nullptr, {{0, 10}, {0, 0}, {10, 0}, {10, 10}}, QStringLiteral("K")));
     // A horizontal ruler still being drawn, a complete vertical one.
-    Kalibracyjna(*korzen, 0, {{1, 1}}, {3, 0});
-    Kalibracyjna(*korzen, 1, {{1, 1}, {1, 5}}, {0, 2});
-    auto *trojkat = Dodaj(*korzen, {{0, 0}, {3, 0}, {0, 4}}, new TElementWIelokat(korzen.get()));
-    Dodaj(*korzen, {}, new TElementWIelokat(korzen.get()));
-    Dodaj(*korzen, {}, new TElementLinijka(korzen.get()));
+    Linijka(*korzen, 0, {{1, 1}}, 3);
+    Linijka(*korzen, 1, {{1, 1}, {1, 5}}, 2);
+    auto *trojkat = Dodaj<TElementWIelokat>(*korzen, {{0, 0}, {3, 0}, {0, 4}});
+    Dodaj<TElementWIelokat>(*korzen, {});
+    Dodaj<TElementLinijka>(*korzen, {});
     const QString nazwa = trojkat->ZwrocNazwe();
     ASSERT_TRUE(nazwa.startsWith(QStringLiteral("Trójkąt #")));
 

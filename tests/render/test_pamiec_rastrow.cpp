@@ -1,7 +1,7 @@
 // Fills and label texts rasterised once and copied on later frames: the
 // copies must show exactly what painting shows, and nothing stale after the
 // drawing, the view or the locale changes.
-#include "drawing/Fixtury.h"
+#include "common/Fixtury.h"
 #include "drawing/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TPamiecRastrow.h"

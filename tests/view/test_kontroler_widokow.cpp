@@ -2,7 +2,8 @@
 // recomputing a plan from its rulers with its children kept in place, the
 // real size of a plan, squaring, rectangles turned into polygons, levelling,
 // and the refusal of changes that leave a plan without a transform.
-#include "common/PrezenterTestowy.h"
+#include "common/Fixtury.h"
+#include "common/TestKontrolera.h"
 #include "drawing/Prostowanie.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
@@ -24,10 +25,10 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-void UstawPunkty(TElement &AElement, const std::vector<TPoint2> &APunkty)
-{
-    *AElement.Punkty() = TListaPunktow(APunkty);
-}
+using fixtury::Dodaj;
+using fixtury::Linijka;
+using fixtury::OczekujPunkty;
+using fixtury::UstawPunkty;
 
 // A picture whose every pixel tells where it is.
 QImage Obraz(int AW, int AH)
@@ -39,35 +40,12 @@ QImage Obraz(int AW, int AH)
     return o;
 }
 
-template <class T, class... Argumenty>
-T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, Argumenty... AArgumenty)
-{
-    auto *e = new T(&APlan, AArgumenty...);
-    UstawPunkty(*e, APunkty);
-    APlan.Podelementy().Add(e);
-    return e;
-}
-
 TElementPlaszczyzna *DodajPlan(TElementPlaszczyzna &ARodzic, const std::vector<TPoint2> &ANaroza)
 {
     auto *plan = new TElementPlaszczyzna(&ARodzic, std::make_unique<TStanWidoku>());
     UstawPunkty(*plan, ANaroza);
     ARodzic.Podelementy().Add(plan);
     return plan;
-}
-
-TElementLinijkaKalibracyjna *DodajLinijke(TElementPlaszczyzna &APlan, bool APozioma, TPoint2 AP0, TPoint2 AP1,
-                                          float AMetry)
-{
-    auto *l = new TElementLinijkaKalibracyjna(&APlan);
-    UstawPunkty(*l, {AP0, AP1});
-    l->UstawTypLinijki(APozioma ? 0 : 1);
-    l->UstawWartosc(APozioma ? TPoint2(AMetry, 0) : TPoint2(0, AMetry));
-    if (APozioma)
-        APlan.UstawLinijkeH(l);
-    else
-        APlan.UstawLinijkeV(l);
-    return l;
 }
 
 // Where an element's points lie on the root picture, through every plan above it.
@@ -80,27 +58,17 @@ std::vector<TPoint2> NaObrazie(const TElement &AElement)
     return p.Punkty();
 }
 
-void OczekujBlisko(const std::vector<TPoint2> &A, const std::vector<TPoint2> &B, double ATolerancja,
-                   const char *AOpis)
-{
-    ASSERT_EQ(A.size(), B.size()) << AOpis;
-    for (size_t i = 0; i < A.size(); ++i) {
-        EXPECT_NEAR(A[i].X, B[i].X, ATolerancja) << AOpis << " punkt " << i;
-        EXPECT_NEAR(A[i].Y, B[i].Y, ATolerancja) << AOpis << " punkt " << i;
-    }
-}
-
 std::vector<TPoint2> Prostokat(float AW, float AH) { return {{0, AH}, {0, 0}, {AW, 0}, {AW, AH}}; }
 
 // A 2000 x 1000 picture in an 800 x 778 drawing area, with one plan over
 // (100..1300) x (100..700): its default rectangle is 1200 x 600, so plan units
 // are picture pixels shifted by 100.
-class KontrolerWidokow : public ::testing::Test
+class KontrolerWidokow : public TestKontrolera
 {
 protected:
     void SetUp() override
     {
-        k.UstawPrezentera(&prezenter);
+        TestKontrolera::SetUp();
         k.UtworzRysunek(Obraz(2000, 1000));
         k.UstawObszarRysowania(0, 800, 778);
         root = k.PlanGlowny();
@@ -109,8 +77,6 @@ protected:
         ASSERT_EQ(*plan->Przeksztalcenie().Punkty(), TListaPunktow(Prostokat(1200, 600)));
     }
 
-    TPrezenterTestowy prezenter;
-    TKontrolerStanu k;
     TElementPlaszczyzna *root = nullptr;
     TElementPlaszczyzna *plan = nullptr;
 };
@@ -214,8 +180,8 @@ TEST_F(KontrolerWidokow, ProstowaniePoObrocieWidoku)
 // rectangle: h' = 600 * (400 / 2) * 1 / 100 = 1200.
 TEST_F(KontrolerWidokow, ProporcjeZLinijek)
 {
-    auto *h = DodajLinijke(*plan, true, {100, 50}, {500, 50}, 2);
-    auto *v = DodajLinijke(*plan, false, {50, 100}, {50, 200}, 1);
+    auto *h = Linijka(*plan, 0, {{100, 50}, {500, 50}}, 2);
+    auto *v = Linijka(*plan, 1, {{50, 100}, {50, 200}}, 1);
     const auto hPrzed = NaObrazie(*h), vPrzed = NaObrazie(*v);
 
     ASSERT_TRUE(k.PrzeliczPlan(plan, true));
@@ -223,8 +189,8 @@ TEST_F(KontrolerWidokow, ProporcjeZLinijek)
     EXPECT_NEAR(plan->SkalaX(), plan->SkalaY(), 1e-3);
     EXPECT_NEAR(plan->SkalaX(), 200.0, 1e-3);
     // Same place on the picture, new plan coordinates.
-    OczekujBlisko(NaObrazie(*h), hPrzed, 1e-3, "linijka pozioma");
-    OczekujBlisko(NaObrazie(*v), vPrzed, 1e-3, "linijka pionowa");
+    OczekujPunkty(NaObrazie(*h), hPrzed, 1e-3, "linijka pozioma");
+    OczekujPunkty(NaObrazie(*v), vPrzed, 1e-3, "linijka pionowa");
     EXPECT_NEAR(v->Punkty()->Items(1).Y, 400.0, 1e-3);
     EXPECT_TRUE(prezenter.Ostrzezenia.empty());
 
@@ -233,7 +199,7 @@ TEST_F(KontrolerWidokow, ProporcjeZLinijek)
     delete h;
     ASSERT_TRUE(k.PrzeliczPlan(plan, true));
     EXPECT_EQ(*plan->Przeksztalcenie().Punkty(), TListaPunktow(Prostokat(1200, 600)));
-    OczekujBlisko(NaObrazie(*v), vPrzed, 1e-3, "linijka pionowa bez poziomej");
+    OczekujPunkty(NaObrazie(*v), vPrzed, 1e-3, "linijka pionowa bez poziomej");
 }
 
 // An edge dragged outwards: the children, and what is drawn in a plan inside,
@@ -254,9 +220,9 @@ TEST_F(KontrolerWidokow, KrawedzPlanuNieRuszaDzieci)
     ASSERT_TRUE(k.PrzeliczPlan(plan, true));
     EXPECT_EQ(*plan->Przeksztalcenie().Punkty(), TListaPunktow(Prostokat(1200, 480)));
 
-    OczekujBlisko(NaObrazie(*prostokat), przed[0], 1e-3, "prostokąt");
-    OczekujBlisko(NaObrazie(*wielokat), przed[1], 1e-3, "wielokąt");
-    OczekujBlisko(NaObrazie(*wewnatrz), przed[2], 1e-3, "figura w planie wewnętrznym");
+    OczekujPunkty(NaObrazie(*prostokat), przed[0], 1e-3, "prostokąt");
+    OczekujPunkty(NaObrazie(*wielokat), przed[1], 1e-3, "wielokąt");
+    OczekujPunkty(NaObrazie(*wewnatrz), przed[2], 1e-3, "figura w planie wewnętrznym");
     EXPECT_NE(*prostokat->Punkty(), prostokatWPlanie);
     // (400, 100) was picture (500, 200): now 400 * 1200 / 1500 across.
     EXPECT_NEAR(prostokat->Punkty()->Items(2).X, 320.0, 1e-3);
@@ -305,8 +271,8 @@ TEST_F(KontrolerWidokow, ZdegenerowanyPlanOdrzucony)
 // as a whole: the ruler keeps its old value.
 TEST_F(KontrolerWidokow, WymiarDajacyPustyProstokatOdrzucony)
 {
-    auto *h = DodajLinijke(*plan, true, {100, 50}, {500, 50}, 2);
-    auto *v = DodajLinijke(*plan, false, {50, 100}, {50, 200}, 1);
+    auto *h = Linijka(*plan, 0, {{100, 50}, {500, 50}}, 2);
+    auto *v = Linijka(*plan, 1, {{50, 100}, {50, 200}}, 1);
     Dodaj<TElementProstokat>(*plan, {{100, 500}, {100, 100}, {400, 100}, {400, 500}});
     k.ProstujPlan(plan);
     ASSERT_EQ(k.AktualnyStan(), &plan->StanWidoku());
@@ -328,11 +294,11 @@ TEST_F(KontrolerWidokow, WymiarDajacyPustyProstokatOdrzucony)
 
 TEST_F(KontrolerWidokow, SzerokoscIWysokoscPlanu)
 {
-    auto *h = DodajLinijke(*plan, true, {100, 50}, {500, 50}, 2);
-    auto *v = DodajLinijke(*plan, false, {50, 100}, {50, 200}, 1);
+    auto *h = Linijka(*plan, 0, {{100, 50}, {500, 50}}, 2);
+    auto *v = Linijka(*plan, 1, {{50, 100}, {50, 200}}, 1);
 
     // Root view: only the value changes (the root plan is the picture).
-    TElementLinijkaKalibracyjna *hGlowna = DodajLinijke(*root, true, {0, 0}, {500, 0}, 1);
+    TElementLinijkaKalibracyjna *hGlowna = Linijka(*root, 0, {{0, 0}, {500, 0}}, 1);
     const auto wspolczynnikiGlowne = root->Przeksztalcenie().Wspolczynniki();
     k.AktualnyStan()->Zaznaczony = hGlowna;
     k.UstawSzerokoscPlanu(5);
@@ -367,7 +333,7 @@ TEST_F(KontrolerWidokow, SzerokoscIWysokoscPlanu)
                              "figur. W szczególności prostokąty stały się zwykłymi czworokątami."));
     ASSERT_EQ(plan->Elementy().Count(), 1);
     EXPECT_EQ(typeid(*plan->Elementy()[0]), typeid(TElementWIelokat));
-    OczekujBlisko(NaObrazie(*plan->Elementy()[0]), prostokatPrzed, 1e-3, "czworokąt z prostokąta");
+    OczekujPunkty(NaObrazie(*plan->Elementy()[0]), prostokatPrzed, 1e-3, "czworokąt z prostokąta");
     EXPECT_GT(prezenter.Odswiezen, odswiezen);
     (void)v;
 }
@@ -381,7 +347,7 @@ TEST_F(KontrolerWidokow, ProstokatyNaWielokaty)
     prostokat->UstawOdejmujMnie(true);
     auto *drugi = Dodaj<TElementProstokat>(*plan, {{0, 50}, {0, 0}, {50, 0}, {50, 50}});
     const QString nazwaDrugiego = drugi->ZwrocNazwe();
-    auto *h = DodajLinijke(*plan, true, {100, 50}, {500, 50}, 2);
+    auto *h = Linijka(*plan, 0, {{100, 50}, {500, 50}}, 2);
     plan->StanWidoku().Zaznaczony = prostokat;
     plan->StanWidoku().ElementPunktu = prostokat;
     plan->StanWidoku().IndeksPunktu = 2;
@@ -409,8 +375,8 @@ TEST_F(KontrolerWidokow, ProstokatyNaWielokaty)
 TEST_F(KontrolerWidokow, WyrownajElementy)
 {
     auto *prostokat = Dodaj<TElementProstokat>(*plan, {{10, 50}, {12, 10}, {80, 8}, {79, 52}});
-    auto *h = DodajLinijke(*plan, true, {0, 0}, {100, 7}, 1);
-    auto *v = DodajLinijke(*plan, false, {5, 0}, {9, 100}, 1);
+    auto *h = Linijka(*plan, 0, {{0, 0}, {100, 7}}, 1);
+    auto *v = Linijka(*plan, 1, {{5, 0}, {9, 100}}, 1);
     auto *wielokat = Dodaj<TElementWIelokat>(*plan, {{1, 2}, {30, 4}, {9, 40}});
     k.WyrownajElementy(plan);
     EXPECT_EQ(*prostokat->Punkty(), TListaPunktow({{10, 50}, {10, 8}, {80, 8}, {80, 50}}));
@@ -445,7 +411,7 @@ TEST_F(KontrolerWidokow, Poziomowanie)
         auto *linijka = Dodaj<TElementLinijkaObrotowa>(
             *root, {p0, TPoint2(static_cast<float>(500 + 200 * std::cos(b)), static_cast<float>(400 + 200 * std::sin(b)))},
             p.cel);
-        auto *kalibracyjna = DodajLinijke(*root, true, {100, 100}, {400, 130}, 3);
+        auto *kalibracyjna = Linijka(*root, 0, {{100, 100}, {400, 130}}, 3);
         auto *wielokat = Dodaj<TElementWIelokat>(*root, {{700, 100}, {900, 300}, {650, 350}});
         TElementPlaszczyzna *wewnetrzny = DodajPlan(*root, {{1100, 700}, {1100, 300}, {1600, 300}, {1600, 700}});
         ASSERT_TRUE(k.PrzeliczPrzeksztalcenie(wewnetrzny));
@@ -479,7 +445,7 @@ TEST_F(KontrolerWidokow, Poziomowanie)
         std::vector<TPoint2> obrocone;
         for (const TPoint2 &q : wewnatrzPrzed)
             obrocone.push_back(TRysowanieHelpers::Obroc(q, TPoint2(0, 0), -e));
-        OczekujBlisko(NaObrazie(*wewnatrz), obrocone, 1e-2, p.nazwa);
+        OczekujPunkty(NaObrazie(*wewnatrz), obrocone, 1e-2, p.nazwa);
         EXPECT_TRUE(prezenter.Ostrzezenia.empty()) << p.nazwa;
         EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany()) << p.nazwa;
     }
@@ -488,8 +454,8 @@ TEST_F(KontrolerWidokow, Poziomowanie)
 TEST_F(KontrolerWidokow, PoziomowanieNieproporcjonalnegoPlanuOstrzega)
 {
     // 100 and 150 plan units to the metre: the scales do not agree.
-    DodajLinijke(*root, true, {0, 0}, {600, 0}, 6);
-    DodajLinijke(*root, false, {0, 0}, {0, 600}, 4);
+    Linijka(*root, 0, {{0, 0}, {600, 0}}, 6);
+    Linijka(*root, 1, {{0, 0}, {0, 600}}, 4);
     ASSERT_TRUE(root->CzyZwymiarowana());
     ASSERT_FALSE(root->CzySkaleZgodne());
     auto *linijka = Dodaj<TElementLinijkaObrotowa>(*root, {{0, 0}, {100, 10}}, std::uint8_t{0});

@@ -1,14 +1,19 @@
 #pragma once
-// Small drawings for the element tests: a root plan calibrated to given
-// scales, and shorthand for adding figures to it.
+// Small drawings for the tests: a root plan with the identity transform,
+// calibrated to given scales if wanted, shorthand for adding figures to it,
+// a view whose screen is the drawing, and a point-by-point comparison.
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
+#include "drawing/TStanPodgladu.h"
 #include "drawing/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fixtury {
@@ -31,7 +36,23 @@ inline std::unique_ptr<TElementPlaszczyzna> PlanTozsamosciowy(float W = 1200, fl
     return plan;
 }
 
-// Calibration rulers: horizontal over ADlX plan units standing for AMetryX,
+// A calibration ruler over APunkty standing for AMetry, made the plan's
+// horizontal (ATyp 0) or vertical (ATyp 1) ruler.
+inline TElementLinijkaKalibracyjna *Linijka(TElementPlaszczyzna &APlan, std::uint8_t ATyp,
+                                            const std::vector<TPoint2> &APunkty, float AMetry)
+{
+    auto *l = new TElementLinijkaKalibracyjna(&APlan);
+    UstawPunkty(*l, APunkty);
+    l->UstawWartosc(ATyp == 0 ? TPoint2(AMetry, 0) : TPoint2(0, AMetry));
+    l->UstawTypLinijki(ATyp);
+    if (ATyp == 0)
+        APlan.UstawLinijkeH(l);
+    else
+        APlan.UstawLinijkeV(l);
+    return l;
+}
+
+// Calibration rulers (the plan's own ones reset, or new): horizontal over ADlX plan units standing for AMetryX,
 // vertical over ADlY units standing for AMetryY.
 inline void Kalibruj(TElementPlaszczyzna &APlan, float ADlX, float AMetryX, float ADlY, float AMetryY)
 {
@@ -56,9 +77,9 @@ inline std::unique_ptr<TElementPlaszczyzna> Plan(double ASkalaX, double ASkalaY)
 }
 
 template <class T, class... Argumenty>
-T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, Argumenty... AArgumenty)
+T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, Argumenty &&...AArgumenty)
 {
-    auto *e = new T(&APlan, AArgumenty...);
+    auto *e = new T(&APlan, std::forward<Argumenty>(AArgumenty)...);
     UstawPunkty(*e, APunkty);
     APlan.Podelementy().Add(e);
     return e;
@@ -77,6 +98,26 @@ T *Otwor(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty)
     T *e = Dodaj<T>(APlan, APunkty);
     e->UstawOdejmujMnie(true);
     return e;
+}
+
+// A view whose screen coincides with the drawing (no ribbon offset, no pan,
+// zoom ASkala).
+inline void WidokJedenDoJednego(TStanWidoku &AStan, double ASkala = 1.0)
+{
+    AStan.StanPodgladu->Poczatek = {0, 0};
+    AStan.StanPodgladu->Przesuniecie = {0, 0};
+    AStan.StanPodgladu->Skala = ASkala;
+}
+
+// The points agree with the expected ones to ATol drawing units.
+inline void OczekujPunkty(const std::vector<TPoint2> &AJest, const std::vector<TPoint2> &AMaBy, double ATol = 1e-3,
+                          const char *AOpis = "")
+{
+    ASSERT_EQ(AJest.size(), AMaBy.size()) << AOpis;
+    for (size_t i = 0; i < AJest.size(); ++i) {
+        EXPECT_NEAR(AJest[i].X, AMaBy[i].X, ATol) << AOpis << " punkt " << i;
+        EXPECT_NEAR(AJest[i].Y, AMaBy[i].Y, ATol) << AOpis << " punkt " << i;
+    }
 }
 
 } // namespace fixtury

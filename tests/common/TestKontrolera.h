@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class TestKontrolera : public ::testing::Test
 {
@@ -30,6 +33,25 @@ protected:
         const QString sciezka = pliki.filePath(ANazwa);
         EXPECT_TRUE(obraz.save(sciezka));
         return sciezka;
+    }
+
+    // A file of the given bytes under the test's folder; its path.
+    QString ZapiszPlik(const QString &ANazwa, const QByteArray &ADane)
+    {
+        const QString sciezka = pliki.filePath(ANazwa);
+        QFile f(sciezka);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(ADane), ADane.size());
+        return sciezka;
+    }
+
+    // A second controller with the project opened in it, as another window would.
+    static std::unique_ptr<TKontrolerStanu> Otworz(const QString &AProjekt)
+    {
+        auto drugi = std::make_unique<TKontrolerStanu>();
+        drugi->UstawObszarRysowania(0, 800, 600);
+        drugi->WczytajProjekt(AProjekt);
+        return drugi;
     }
 
     QTemporaryDir dane;
