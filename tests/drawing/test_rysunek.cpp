@@ -1,5 +1,5 @@
 // Elements painted into an image through the renderer.
-#include "Fixtury.h"
+#include "common/Fixtury.h"
 #include "render/TRysownikElementow.h"
 
 #include <QImage>
@@ -71,32 +71,6 @@ TEST(Rysowanie, SelectedPolygonShowsOnlyItsGreenOutline)
     // No fill inside and no diagonals, though the polygon subtracts.
     for (QPoint p : {QPoint(100, 60), QPoint(50, 50), QPoint(150, 50), QPoint(40, 150)})
         EXPECT_TRUE(CzyBialy(obraz.pixel(p))) << p.x() << "," << p.y();
-}
-
-TEST(Rysowanie, TextOnlyWithTheFiveFonts)
-{
-    QImage obraz(200, 100, QImage::Format_ARGB32_Premultiplied);
-    TRysownikElementow rysownik;
-    const auto czarne = [&](int AIndeks) {
-        obraz.fill(Qt::white);
-        QPainter painter(&obraz);
-        rysownik.UstawPlotno(&painter);
-        rysownik.RysujTekst({100, 50}, QStringLiteral("Wielokąt #7"), AIndeks, 0xFF000000u);
-        painter.end();
-        int ile = 0;
-        for (int y = 0; y < obraz.height(); ++y)
-            for (int x = 0; x < obraz.width(); ++x)
-                ile += qRed(obraz.pixel(x, y)) < 128;
-        return ile;
-    };
-    EXPECT_EQ(czarne(-1), 0);
-    EXPECT_EQ(czarne(5), 0);
-    int poprzednio = 0;
-    for (int i = 0; i < 5; ++i) {
-        const int ile = czarne(i);
-        EXPECT_GT(ile, poprzednio) << i; // larger font, more ink
-        poprzednio = ile;
-    }
 }
 
 TEST(Rysowanie, HandlesKeepTheirScreenSize)

@@ -1,6 +1,6 @@
 // The scene painted into images: what is drawn, in which phase, and the
 // label colours picked against the label background.
-#include "drawing/Fixtury.h"
+#include "common/Fixtury.h"
 #include "drawing/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace fixtury;
 
@@ -297,6 +299,7 @@ TEST(Rysownik, AverageColourOfARectangleIsCachedUntilCleared)
 
 TEST(Rysownik, TextOnlyInTheFiveFonts)
 {
+    int poprzednio = 0;
     for (int czcionka = -2; czcionka <= 6; ++czcionka) {
         SCOPED_TRACE(czcionka);
         QImage obraz(200, 60, QImage::Format_RGB32);
@@ -307,10 +310,14 @@ TEST(Rysownik, TextOnlyInTheFiveFonts)
         r.RysujTekst({100, 30}, QStringLiteral("Łamana 12,50 m"), czcionka, 0xFF000000u);
         p.end();
         const bool jest = czcionka >= 0 && czcionka <= 4;
-        EXPECT_EQ(Ile(obraz, obraz.rect(), true) > 5, jest);
+        const int ile = Ile(obraz, obraz.rect(), true);
         EXPECT_EQ(r.RozmiarTekstu(QStringLiteral("Łamana"), czcionka).isEmpty(), !jest);
-        if (jest) { // the sizes grow with the index: 10 to 18 pixels
+        if (jest) { // the sizes grow with the index: 10 to 18 pixels, each with more ink
             EXPECT_EQ(r.Czcionki()[static_cast<size_t>(czcionka)].pixelSize(), 10 + 2 * czcionka);
+            EXPECT_GT(ile, std::max(poprzednio, 5));
+            poprzednio = ile;
+        } else {
+            EXPECT_EQ(ile, 0);
         }
     }
     EXPECT_EQ(TRysownikElementow::RodzinaCzcionki(), QStringLiteral("DejaVu Sans"));
