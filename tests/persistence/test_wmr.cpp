@@ -127,6 +127,19 @@ QByteArray Manifest(const std::string &ADane, const std::string &ABitmapa, const
                                      "\",\"formatBitmapy\":" + AFormat + "}");
 }
 
+// Loading APlik must fail with a project error: its message, empty when none came.
+QString BladWczytania(TWmr &AWmr, const QString &APlik, QString &ADane, QString &ABitmapa)
+{
+    TFormat format = TFPNG;
+    try {
+        AWmr.Wczytaj(APlik, ADane, ABitmapa, format);
+    } catch (const EBladProjektu &e) {
+        return e.Komunikat();
+    }
+    ADD_FAILURE() << "expected an error: " << APlik.toStdString();
+    return {};
+}
+
 // Working folders go to a private temporary folder, so a test sees everything that
 // appears beside them.
 class WmrTest : public ::testing::Test
@@ -392,18 +405,14 @@ TEST_F(WmrTest, CraftedArchivesStayInsideTheWorkingFolder)
         {
             TWmr wmr;
             QString dane, bitmapa;
-            TFormat format = TFPNG;
             if (p.blad) {
-                try {
-                    wmr.Wczytaj(projekt, dane, bitmapa, format);
-                    ADD_FAILURE() << "expected an error";
-                } catch (const EBladProjektu &e) {
-                    EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.blad))) << e.Komunikat().toStdString();
-                    EXPECT_TRUE(e.Komunikat().contains(projekt)) << e.Komunikat().toStdString();
-                }
+                const QString blad = BladWczytania(wmr, projekt, dane, bitmapa);
+                EXPECT_TRUE(blad.contains(QString::fromUtf8(p.blad))) << blad.toStdString();
+                EXPECT_TRUE(blad.contains(projekt)) << blad.toStdString();
                 EXPECT_TRUE(dane.isEmpty() && bitmapa.isEmpty());
                 EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
             } else {
+                TFormat format = TFPNG;
                 wmr.Wczytaj(projekt, dane, bitmapa, format);
                 EXPECT_EQ(Czytaj(bitmapa), obraz);
                 EXPECT_EQ(Czytaj(dane), "{\"Typ\":0}");
@@ -444,13 +453,8 @@ TEST_F(WmrTest, UnpackingStopsAtTheLimits)
         ZbudujArchiwum(projekt, p.wpisy);
         TWmr wmr(limity);
         QString dane, bitmapa;
-        TFormat format;
-        try {
-            wmr.Wczytaj(projekt, dane, bitmapa, format);
-            ADD_FAILURE() << "expected an error";
-        } catch (const EBladProjektu &e) {
-            EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.blad))) << e.Komunikat().toStdString();
-        }
+        const QString blad = BladWczytania(wmr, projekt, dane, bitmapa);
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.blad))) << blad.toStdString();
         EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
     }
 
@@ -471,13 +475,8 @@ TEST_F(WmrTest, NotAProjectFailsClearly)
     for (const QString &plik : {tekst, Projekt("brak.wmr")}) {
         TWmr wmr;
         QString dane, bitmapa;
-        TFormat format;
-        try {
-            wmr.Wczytaj(plik, dane, bitmapa, format);
-            ADD_FAILURE() << "expected an error";
-        } catch (const EBladProjektu &e) {
-            EXPECT_TRUE(e.Komunikat().contains(plik)) << e.Komunikat().toStdString();
-        }
+        const QString blad = BladWczytania(wmr, plik, dane, bitmapa);
+        EXPECT_TRUE(blad.contains(plik)) << blad.toStdString();
     }
 }
 } // namespace
