@@ -1,6 +1,7 @@
 // The plan: scales from its calibration rulers, its two child lists,
 // proportions, ownership of its children, and the visitor's dispatch.
 #include "common/Fixtury.h"
+#include "common/KomunikatBledu.h"
 #include "drawing/TStanWidoku.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,7 @@ TEST_P(Skale, FromTheCalibrationRulers)
     EXPECT_NEAR(plan->SkalaY(), p.SkalaY, 1e-9);
     EXPECT_EQ(plan->CzyZwymiarowana(), p.Zwymiarowana);
     if (p.Zgodne < 0) {
-        try {
-            plan->CzySkaleZgodne();
-            FAIL();
-        } catch (const EBlad &b) {
-            EXPECT_EQ(b.Komunikat(), QStringLiteral("Płaszczyzna nie jest zwymiarowana"));
-        }
+        EXPECT_EQ(KomunikatBledu([&] { plan->CzySkaleZgodne(); }), QStringLiteral("Płaszczyzna nie jest zwymiarowana"));
     } else {
         EXPECT_EQ(plan->CzySkaleZgodne(), p.Zgodne == 1);
     }

@@ -1,5 +1,6 @@
 // Areas, formulas, perimeters, names and numbering of the drawing elements.
 #include "common/Fixtury.h"
+#include "common/KomunikatBledu.h"
 #include "drawing/FormatN.h"
 #include "geometry/TRysowanieHelpers.h"
 
@@ -227,20 +228,10 @@ TEST(Element, ContractChecksCarryTheirMessages)
     auto *w = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {1, 1}});
     auto *p = Dodaj<TElementProstokat>(*plan, {{0, 0}, {1, 1}});
     for (TElement *e : std::vector<TElement *>{w, p}) {
-        try {
-            e->UstawPunkt(2, {0, 0});
-            FAIL();
-        } catch (const EBlad &b) {
-            EXPECT_EQ(b.Komunikat(), QStringLiteral("Błędny numer punktu"));
-        }
+        EXPECT_EQ(KomunikatBledu([&] { e->UstawPunkt(2, {0, 0}); }), QStringLiteral("Błędny numer punktu"));
     }
     TElementLinijka luzna(nullptr);
-    try {
-        luzna.Przeksztalcenie();
-        FAIL();
-    } catch (const EBlad &b) {
-        EXPECT_EQ(b.Komunikat(), QStringLiteral("Element nie zawiera przekształceń"));
-    }
+    EXPECT_EQ(KomunikatBledu([&] { luzna.Przeksztalcenie(); }), QStringLiteral("Element nie zawiera przekształceń"));
     EXPECT_EQ(&w->Przeksztalcenie(), &plan->Przeksztalcenie());
     EXPECT_EQ(w->ZwrocPlaszczyzne(), plan.get());
     EXPECT_EQ(plan->ZwrocPlaszczyzne(), plan.get());

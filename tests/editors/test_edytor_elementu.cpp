@@ -2,6 +2,7 @@
 // move, the notifications and the factory.
 #include "Sterownik.h"
 
+#include "common/KomunikatBledu.h"
 #include "drawing/TEdytoryElementow.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementWIelokat.h"
@@ -234,12 +235,8 @@ TEST_F(EdytorElementu, FabrykaWybieraEdytorWedlugDokladnejKlasy)
     }
 
     auto *obcy = Dodaj<TElementBezEdytora>(*plan, {});
-    try {
-        TFabrykaEdytorow::UtworzEdytor(*stan, obcy);
-        FAIL() << "oczekiwano błędu";
-    } catch (const EBlad &e) {
-        EXPECT_EQ(e.Komunikat(), QStringLiteral("Nie znaleziono edytora dla obiektu TElementBezEdytora"));
-    }
+    EXPECT_EQ(KomunikatBledu([&] { TFabrykaEdytorow::UtworzEdytor(*stan, obcy); }),
+              QStringLiteral("Nie znaleziono edytora dla obiektu TElementBezEdytora"));
 }
 
 } // namespace

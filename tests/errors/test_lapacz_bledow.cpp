@@ -1,5 +1,6 @@
 #include "SrodowiskoBledow.h"
 
+#include "common/KomunikatBledu.h"
 #include "errors/TLapaczBledowPresenter.h"
 
 #include <QDateTime>
@@ -252,11 +253,7 @@ TEST_F(LapaczBledowTest, OnlyHttpsOrLoopbackHttpIsAccepted)
     }
     // A password in the address never reaches a report.
     qputenv(TWysylaczRaportow::ZmiennaAdresu, "http://jan:tajne@example.com/r?klucz=sekret");
-    try {
-        TWysylaczRaportow::Adres();
-        ADD_FAILURE();
-    } catch (const EBladWysylania &e) {
-        EXPECT_FALSE(e.Komunikat().contains(QStringLiteral("tajne")));
-        EXPECT_FALSE(e.Komunikat().contains(QStringLiteral("sekret")));
-    }
+    const QString blad = KomunikatBledu<EBladWysylania>([] { TWysylaczRaportow::Adres(); });
+    EXPECT_FALSE(blad.contains(QStringLiteral("tajne")));
+    EXPECT_FALSE(blad.contains(QStringLiteral("sekret")));
 }

@@ -1,5 +1,6 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
+#include "common/KomunikatBledu.h"
 #include "errors/Wyjatki.h"
 
 #include <gtest/gtest.h>
@@ -122,12 +123,7 @@ TEST(Przeksztalcenie, ZdegenerowaneOdrzucaneBezZmianyStanu)
         const auto przed = Wektor(*punkty);
         const auto wsp = t.Wspolczynniki();
         const auto wspInv = t.WspolczynnikiOdwrotne();
-        try {
-            t.Prostuj(p.a, p.b, p.domyslny);
-            FAIL() << "accepted";
-        } catch (const EBlad &e) {
-            EXPECT_FALSE(e.Komunikat().isEmpty());
-        }
+        EXPECT_FALSE(KomunikatBledu([&] { t.Prostuj(p.a, p.b, p.domyslny); }).isEmpty());
         EXPECT_EQ(t.Wspolczynniki(), wsp);
         EXPECT_EQ(t.WspolczynnikiOdwrotne(), wspInv);
         EXPECT_EQ(t.Punkty(), punkty);

@@ -1,3 +1,4 @@
+#include "common/KomunikatBledu.h"
 #include "drawing/TStanPodgladu.h"
 #include "geometry/TRysowanieHelpers.h"
 
@@ -92,12 +93,8 @@ TEST(CzyWTrojkacie, KrawedzINarozeNieSaWewnatrz)
     const TTrojkat plaski{TPoint2{0, 0}, TPoint2{5, 5}, TPoint2{10, 10}};
     EXPECT_FALSE(H::CzyWTrojkacie(plaski, {5, 5}));
     EXPECT_TRUE(H::CzyWTrojkacie(TListaPunktow{{0, 0}, {10, 0}, {0, 10}}, {1, 1}));
-    try {
-        H::CzyWTrojkacie(TListaPunktow{{0, 0}, {10, 0}}, {1, 1});
-        FAIL() << "two points accepted as a triangle";
-    } catch (const EBlad &e) {
-        EXPECT_EQ(e.Komunikat(), QStringLiteral("Błędna ilość wierzchołków trójkąta aby określić czy zawiera punkt"));
-    }
+    EXPECT_EQ(KomunikatBledu([] { H::CzyWTrojkacie(TListaPunktow{{0, 0}, {10, 0}}, {1, 1}); }),
+              QStringLiteral("Błędna ilość wierzchołków trójkąta aby określić czy zawiera punkt"));
 }
 
 TEST(TrafieniaNaEkranie, PasOdcinkaIKwadratPunktu)

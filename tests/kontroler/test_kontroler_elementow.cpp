@@ -2,6 +2,7 @@
 // picture, the tools driven through their editors, renaming, colours,
 // subtraction, copy and paste, deleting, and a project saved and opened again.
 #include "common/Fixtury.h"
+#include "common/KomunikatBledu.h"
 #include "common/TestKontrolera.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
@@ -129,12 +130,8 @@ TEST_F(KontrolerElementow, FolderTymczasowyKtoregoNieMoznaUtworzyc)
     QFile f(Tmp());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    try {
-        k.WczytajObraz(obrazPng);
-        FAIL() << "brak wyjątku";
-    } catch (const EBlad &e) {
-        EXPECT_EQ(e.Komunikat(), QStringLiteral("Nie udało się utworzyć folderu z plikami tymczasowymi"));
-    }
+    EXPECT_EQ(KomunikatBledu([&] { k.WczytajObraz(obrazPng); }),
+              QStringLiteral("Nie udało się utworzyć folderu z plikami tymczasowymi"));
     EXPECT_EQ(k.PlanGlowny(), nullptr);
 }
 

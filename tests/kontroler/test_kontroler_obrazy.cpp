@@ -2,6 +2,7 @@
 // the bound, one decoded copy kept) and project saving from a snapshot written
 // on another thread while the drawing keeps changing.
 #include "common/Fixtury.h"
+#include "common/KomunikatBledu.h"
 #include "common/TestKontrolera.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -121,16 +122,9 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
             wmr.Zapisz(projekt);
         }
         for (const QString &plik : {sciezka, projekt}) {
-            try {
-                if (plik == projekt)
-                    k.WczytajProjekt(plik);
-                else
-                    k.WczytajObraz(plik);
-                ADD_FAILURE() << "brak wyjątku: " << plik.toStdString();
-            } catch (const EBlad &e) {
-                EXPECT_TRUE(e.Komunikat().startsWith(p.poczatekKomunikatu))
-                    << plik.toStdString() << ": " << e.Komunikat().toStdString();
-            }
+            const QString blad =
+                KomunikatBledu([&] { plik == projekt ? k.WczytajProjekt(plik) : k.WczytajObraz(plik); });
+            EXPECT_TRUE(blad.startsWith(p.poczatekKomunikatu)) << plik.toStdString() << ": " << blad.toStdString();
             EXPECT_EQ(k.PlanGlowny(), plan);
             EXPECT_EQ(k.ZwrocNazwe(1), QStringLiteral("Ściana"));
             EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazA);

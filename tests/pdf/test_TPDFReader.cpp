@@ -1,4 +1,5 @@
 #include "TestowePDF.h"
+#include "common/KomunikatBledu.h"
 #include "pdf/TPDFReader.h"
 
 #include <QBuffer>
@@ -158,13 +159,9 @@ TEST_F(PDFReader, UnreadableFilesAreClearErrors)
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
         const QString plik = ZapiszPlik(_folder.path(), QStringLiteral("zly.pdf"), p.dane);
-        try {
-            TPDFReader czytnik(plik);
-            ADD_FAILURE() << "opened, pages: " << czytnik.ZwrocIloscStron();
-        } catch (const EBladPDF &e) {
-            EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.wKomunikacie))) << e.Komunikat().toStdString();
-            EXPECT_TRUE(e.Komunikat().contains(plik)) << e.Komunikat().toStdString();
-        }
+        const QString blad = KomunikatBledu<EBladPDF>([&] { TPDFReader czytnik(plik); });
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.wKomunikacie))) << blad.toStdString();
+        EXPECT_TRUE(blad.contains(plik)) << blad.toStdString();
     }
     EXPECT_THROW(TPDFReader(_folder.filePath(QStringLiteral("brak.pdf"))), EBladPDF);
     // A file truncated past its pages is repaired, as viewers do.
@@ -194,12 +191,8 @@ TEST_F(PDFReader, PagesThatCannotBeRenderedAreClearErrorsAndLeaveNoFile)
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.wKomunikacie);
-        try {
-            czytnik.ZapiszStrone(Png(), p.strona, p.dpi);
-            ADD_FAILURE() << "rendered";
-        } catch (const EBladPDF &e) {
-            EXPECT_TRUE(e.Komunikat().contains(QString::fromUtf8(p.wKomunikacie))) << e.Komunikat().toStdString();
-        }
+        const QString blad = KomunikatBledu<EBladPDF>([&] { czytnik.ZapiszStrone(Png(), p.strona, p.dpi); });
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.wKomunikacie))) << blad.toStdString();
         EXPECT_EQ(QDir(_folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("rysunek.pdf")});
     }
 }
@@ -209,12 +202,8 @@ TEST_F(PDFReader, WriteFailuresAreClearErrors)
     const TPDFReader czytnik(Pdf({TStronaTestowa{}}));
     QBuffer tylkoDoOdczytu;
     tylkoDoOdczytu.open(QIODevice::ReadOnly);
-    try {
-        czytnik.ZapiszStrone(tylkoDoOdczytu, 0, 72);
-        ADD_FAILURE() << "written";
-    } catch (const EBladPDF &e) {
-        EXPECT_TRUE(e.Komunikat().startsWith(QStringLiteral("Nie można zapisać obrazu strony 1"))) << e.Komunikat().toStdString();
-    }
+    const QString blad = KomunikatBledu<EBladPDF>([&] { czytnik.ZapiszStrone(tylkoDoOdczytu, 0, 72); });
+    EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można zapisać obrazu strony 1"))) << blad.toStdString();
     EXPECT_THROW(czytnik.ZapiszStrone(_folder.filePath(QStringLiteral("brak/strona.png")), 0, 72), EBladPDF);
 }
 

@@ -1,4 +1,5 @@
 #include "TestowePDF.h"
+#include "common/KomunikatBledu.h"
 #include "pdf/TPDFReader.h"
 #include "pdf/WczytajStronePDF.h"
 
@@ -184,12 +185,8 @@ TEST_F(ImportStrony, MissingTemporaryFolderIsAClearError)
     qputenv("TMPDIR", _dane.filePath(QStringLiteral("nie-ma-takiego")).toLocal8Bit());
     TOdpowiedz odp;
     QString png;
-    try {
-        WczytajStronePDF(TrzyStrony(), Okno(odp), png);
-        ADD_FAILURE() << "imported into " << png.toStdString();
-    } catch (const EBladPDF &e) {
-        EXPECT_TRUE(e.Komunikat().contains(QStringLiteral("pliku tymczasowego"))) << e.Komunikat().toStdString();
-    }
+    const QString blad = KomunikatBledu<EBladPDF>([&] { WczytajStronePDF(TrzyStrony(), Okno(odp), png); });
+    EXPECT_TRUE(blad.contains(QStringLiteral("pliku tymczasowego"))) << blad.toStdString() << png.toStdString();
     EXPECT_EQ(odp.zwolniono, 1);
 }
 

@@ -1,3 +1,4 @@
+#include "common/KomunikatBledu.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TPaths.h"
 
@@ -71,20 +72,11 @@ TEST_F(PathsTest, ErrorsCarryTheirMessages)
     QFile zawada(Dane());
     ASSERT_TRUE(zawada.open(QIODevice::WriteOnly));
     zawada.close();
-    try {
-        TPaths::FolderDanych();
-        FAIL() << "expected an error";
-    } catch (const EBlad &e) {
-        EXPECT_EQ(e.Komunikat(), QStringLiteral("0x0018: Nie można utworzyć katalogu '") + Dane() + QStringLiteral("'"));
-    }
+    EXPECT_EQ(KomunikatBledu([] { TPaths::FolderDanych(); }),
+              QStringLiteral("0x0018: Nie można utworzyć katalogu '") + Dane() + QStringLiteral("'"));
 
     TPaths::UstawNazweKatalogu(QString());
-    try {
-        TPaths::FolderDanych();
-        FAIL() << "expected an error";
-    } catch (const EBlad &e) {
-        EXPECT_EQ(e.Komunikat(), QStringLiteral("Nie przypisana nazwa katalogu"));
-    }
+    EXPECT_EQ(KomunikatBledu([] { TPaths::FolderDanych(); }), QStringLiteral("Nie przypisana nazwa katalogu"));
 }
 
 TEST_F(PathsTest, TemporaryNamesAreFreshAndCounted)

@@ -1,6 +1,7 @@
 // The drawing state document: what is written for every kind of object, how
 // a whole drawing comes back, and how damaged documents are refused.
 #include "common/Fixtury.h"
+#include "common/KomunikatBledu.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -99,15 +100,10 @@ std::unique_ptr<TElementPlaszczyzna> Wczytaj(const std::string &ATekst)
     return TWczytywaczStanu(ATekst).ZwrocStan();
 }
 
-// The message of the load's failure, or empty when the text loaded.
+// The message of the load's failure (the load must fail).
 QString BladWczytania(const std::string &ATekst)
 {
-    try {
-        Wczytaj(ATekst);
-    } catch (const EBladStanu &e) {
-        return e.Komunikat();
-    }
-    return {};
+    return KomunikatBledu<EBladStanu>([&] { Wczytaj(ATekst); });
 }
 
 std::string Zapisz(TElementPlaszczyzna &AKorzen)
@@ -498,12 +494,8 @@ TEST(StanRysunku, ZapisOdmawiaWartosciNieskonczonych)
     for (const auto &p : przypadki) {
         TRysunek rysunek;
         p.Zmiana(rysunek);
-        try {
-            Zapisz(*rysunek.Korzen);
-            ADD_FAILURE() << p.Nazwa;
-        } catch (const EBlad &e) {
-            EXPECT_TRUE(e.Komunikat().contains(QLatin1String(p.Nazwa))) << e.Komunikat().toStdString();
-        }
+        const QString blad = KomunikatBledu([&] { Zapisz(*rysunek.Korzen); });
+        EXPECT_TRUE(blad.contains(QLatin1String(p.Nazwa))) << p.Nazwa << ": " << blad.toStdString();
     }
 }
 

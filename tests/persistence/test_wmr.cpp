@@ -1,3 +1,4 @@
+#include "common/KomunikatBledu.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TWmr.h"
 
@@ -127,17 +128,11 @@ QByteArray Manifest(const std::string &ADane, const std::string &ABitmapa, const
                                      "\",\"formatBitmapy\":" + AFormat + "}");
 }
 
-// Loading APlik must fail with a project error: its message, empty when none came.
+// Loading APlik must fail with a project error: its message.
 QString BladWczytania(TWmr &AWmr, const QString &APlik, QString &ADane, QString &ABitmapa)
 {
     TFormat format = TFPNG;
-    try {
-        AWmr.Wczytaj(APlik, ADane, ABitmapa, format);
-    } catch (const EBladProjektu &e) {
-        return e.Komunikat();
-    }
-    ADD_FAILURE() << "expected an error: " << APlik.toStdString();
-    return {};
+    return KomunikatBledu<EBladProjektu>([&] { AWmr.Wczytaj(APlik, ADane, ABitmapa, format); });
 }
 
 // Working folders go to a private temporary folder, so a test sees everything that
