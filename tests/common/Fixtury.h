@@ -100,6 +100,16 @@ T *Otwor(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty)
     return e;
 }
 
+// Where an element's points lie on the root picture, through every plan above it.
+inline std::vector<TPoint2> NaObrazie(const TElement &AElement)
+{
+    TListaPunktow p = *AElement.Punkty();
+    for (TElementPlaszczyzna *plan = AElement.PlanPrzestrzeni(); plan && plan->PlanPrzestrzeni();
+         plan = plan->PlanPrzestrzeni())
+        plan->Przeksztalcenie().ZBnaAWmiejscu(p);
+    return p.Punkty();
+}
+
 // A view whose screen coincides with the drawing (no ribbon offset, no pan,
 // zoom ASkala).
 inline void WidokJedenDoJednego(TStanWidoku &AStan, double ASkala = 1.0)

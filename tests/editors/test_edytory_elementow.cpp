@@ -251,19 +251,12 @@ protected:
                   Dodaj<TElementLinijka>(*podplan, {{50, 50}, {700, 600}}), zagniezdzony};
     }
 
-    // The nested plan's figure as it lies on the picture.
-    std::vector<TPoint2> WnukNaObrazie() const
-    {
-        const auto wPodplanie = zagniezdzony->Przeksztalcenie().ZBnaA(*wnuk->Punkty());
-        return podplan->Przeksztalcenie().ZBnaA(*wPodplanie)->Punkty();
-    }
-
     // Every child point as it lies on the picture.
-    std::vector<std::vector<TPoint2>> NaObrazie() const
+    std::vector<std::vector<TPoint2>> DzieciNaObrazie() const
     {
         std::vector<std::vector<TPoint2>> wynik;
         for (TElement *e : dzieci)
-            wynik.push_back(podplan->Przeksztalcenie().ZBnaA(*e->Punkty())->Punkty());
+            wynik.push_back(fixtury::NaObrazie(*e));
         return wynik;
     }
 
@@ -288,18 +281,18 @@ TEST_F(PlanWPerspektywie, PrzeciaganiePlanuZostawiaDzieciNaMiejscuNaObrazie)
     };
     for (const Przypadek &p : przypadki) {
         SetUp();
-        const auto przed = NaObrazie();
-        const auto wnukPrzed = WnukNaObrazie();
+        const auto przed = DzieciNaObrazie();
+        const auto wnukPrzed = fixtury::NaObrazie(*wnuk);
         const std::vector<TPoint2> wPlanie = Punkty(*dzieci[0]);
         const TPrzeksztalceniaMacierzowe stare = podplan->Przeksztalcenie();
         const std::vector<TPoint2> naroza = Punkty(*podplan);
         TSterownik s = p.tryb == TrybKrawedz ? PrzeciagajKrawedz(podplan, p.a, p.b) : Przeciagaj(podplan, p.a);
         s.Rusz(p.kursor);
 
-        const auto po = NaObrazie();
+        const auto po = DzieciNaObrazie();
         for (size_t e = 0; e < po.size(); ++e)
             OczekujPunkty(po[e], przed[e], 1e-3);
-        OczekujPunkty(WnukNaObrazie(), wnukPrzed, 1e-3);
+        OczekujPunkty(fixtury::NaObrazie(*wnuk), wnukPrzed, 1e-3);
         double zmiana = 0;
         for (size_t i = 0; i < wPlanie.size(); ++i)
             zmiana = std::max<double>(zmiana, std::fabs(Punkty(*dzieci[0])[i].X - wPlanie[i].X) +
@@ -357,7 +350,7 @@ TEST_F(PlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
         const std::vector<TPoint2> naroza = Punkty(*podplan);
         const auto wspolczynniki = podplan->Przeksztalcenie().Wspolczynniki();
         const std::vector<TPoint2> prostokat = podplan->Przeksztalcenie().Punkty()->Punkty();
-        const auto wnukPrzed = WnukNaObrazie();
+        const auto wnukPrzed = fixtury::NaObrazie(*wnuk);
         std::vector<std::vector<TPoint2>> dzieciPrzed;
         for (TElement *e : dzieci)
             dzieciPrzed.push_back(Punkty(*e));
@@ -382,7 +375,7 @@ TEST_F(PlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
         EXPECT_EQ(zagniezdzony->Przeksztalcenie().Wspolczynniki(), wspZagniezdzonegoPoPierwszym);
         for (const double w : podplan->Przeksztalcenie().Wspolczynniki())
             EXPECT_TRUE(std::isfinite(w));
-        OczekujPunkty(WnukNaObrazie(), wnukPrzed, 1e-3);
+        OczekujPunkty(fixtury::NaObrazie(*wnuk), wnukPrzed, 1e-3);
 
         // Back where it started: the plan is whole again.
         s.Rusz(naroza[static_cast<size_t>(p.a)]);

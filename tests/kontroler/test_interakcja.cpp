@@ -452,7 +452,7 @@ TEST_F(Interakcja, ProstokatPlanuWJegoWidokuZachowujeRysunekNaObrazie)
     TElement *pokoj = plan->Elementy()[0];
     Klik({w * 0.5f, h * 0.1f});
     ASSERT_EQ(k.Zaznaczony(), nullptr);
-    const TListaPunktow naObrazie = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
+    const std::vector<TPoint2> naObrazie = fixtury::NaObrazie(*pokoj);
     const TListaPunktow narozaPrzed = *plan->Punkty();
 
     // Hovering a corner of the rectangle with nothing selected highlights it.
@@ -474,11 +474,7 @@ TEST_F(Interakcja, ProstokatPlanuWJegoWidokuZachowujeRysunekNaObrazie)
     EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
     EXPECT_EQ(k.NajechanyRog(), -1);
     EXPECT_NE(*plan->Punkty(), narozaPrzed);
-    const TListaPunktow poZmianie = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(poZmianie[i].X, naObrazie[i].X, 0.05) << i;
-        EXPECT_NEAR(poZmianie[i].Y, naObrazie[i].Y, 0.05) << i;
-    }
+    fixtury::OczekujPunkty(fixtury::NaObrazie(*pokoj), naObrazie, 0.05);
     EXPECT_GE(prezenter.PoZmianie, 1);
 }
 
@@ -550,7 +546,7 @@ TEST_F(Interakcja, PlanPrzesuwanyZCtrlNiesieSwojeElementy)
     Klikaj({r[0] * 0.7 + r[2] * 0.3, r[0] * 0.3 + r[2] * 0.7, r[1] * 0.5 + r[2] * 0.5});
     k.OnKeyPress(KlawiszEnter);
     TElement *pokoj = plan->Elementy()[0];
-    const TListaPunktow przed = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
+    const std::vector<TPoint2> przed = fixtury::NaObrazie(*pokoj);
     const QImage obrazPrzed = plan->StanWidoku().Bitmapa;
     k.CofnijProstowanie();
 
@@ -562,8 +558,8 @@ TEST_F(Interakcja, PlanPrzesuwanyZCtrlNiesieSwojeElementy)
     k.OnKeyDown(KlawiszCtrl, true);
     Przeciagnij(od, cel);
     k.OnKeyUp(KlawiszCtrl);
-    const TListaPunktow po = *plan->Przeksztalcenie().ZBnaA(*pokoj->Punkty());
-    for (int i = 0; i < 3; ++i) {
+    const std::vector<TPoint2> po = fixtury::NaObrazie(*pokoj);
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(po[i].X - przed[i].X, 50, 0.05) << i;
         EXPECT_NEAR(po[i].Y, przed[i].Y, 0.05) << i;
     }

@@ -27,6 +27,7 @@ constexpr double Pi = std::numbers::pi;
 
 using fixtury::Dodaj;
 using fixtury::Linijka;
+using fixtury::NaObrazie;
 using fixtury::OczekujPunkty;
 using fixtury::UstawPunkty;
 
@@ -46,16 +47,6 @@ TElementPlaszczyzna *DodajPlan(TElementPlaszczyzna &ARodzic, const std::vector<T
     UstawPunkty(*plan, ANaroza);
     ARodzic.Podelementy().Add(plan);
     return plan;
-}
-
-// Where an element's points lie on the root picture, through every plan above it.
-std::vector<TPoint2> NaObrazie(const TElement &AElement)
-{
-    TListaPunktow p = *AElement.Punkty();
-    for (TElementPlaszczyzna *plan = AElement.PlanPrzestrzeni(); plan && plan->PlanPrzestrzeni();
-         plan = plan->PlanPrzestrzeni())
-        plan->Przeksztalcenie().ZBnaAWmiejscu(p);
-    return p.Punkty();
 }
 
 std::vector<TPoint2> Prostokat(float AW, float AH) { return {{0, AH}, {0, 0}, {AW, 0}, {AW, AH}}; }
@@ -295,7 +286,7 @@ TEST_F(KontrolerWidokow, WymiarDajacyPustyProstokatOdrzucony)
 TEST_F(KontrolerWidokow, SzerokoscIWysokoscPlanu)
 {
     auto *h = Linijka(*plan, 0, {{100, 50}, {500, 50}}, 2);
-    auto *v = Linijka(*plan, 1, {{50, 100}, {50, 200}}, 1);
+    Linijka(*plan, 1, {{50, 100}, {50, 200}}, 1);
 
     // Root view: only the value changes (the root plan is the picture).
     TElementLinijkaKalibracyjna *hGlowna = Linijka(*root, 0, {{0, 0}, {500, 0}}, 1);
@@ -335,7 +326,6 @@ TEST_F(KontrolerWidokow, SzerokoscIWysokoscPlanu)
     EXPECT_EQ(typeid(*plan->Elementy()[0]), typeid(TElementWIelokat));
     OczekujPunkty(NaObrazie(*plan->Elementy()[0]), prostokatPrzed, 1e-3, "czworokąt z prostokąta");
     EXPECT_GT(prezenter.Odswiezen, odswiezen);
-    (void)v;
 }
 
 TEST_F(KontrolerWidokow, ProstokatyNaWielokaty)
