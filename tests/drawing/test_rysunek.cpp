@@ -73,27 +73,6 @@ TEST(Rysowanie, SelectedPolygonShowsOnlyItsGreenOutline)
         EXPECT_TRUE(CzyBialy(obraz.pixel(p))) << p.x() << "," << p.y();
 }
 
-TEST(Rysowanie, HandlesKeepTheirScreenSize)
-{
-    QImage obraz(200, 200, QImage::Format_ARGB32_Premultiplied);
-    TStanPodgladu podglad;
-    podglad.Poczatek = {0, 0};
-    TRysownikElementow rysownik;
-    rysownik.UstawPodglad(&podglad);
-    for (double skala : {0.5, 1.0, 4.0}) {
-        podglad.Skala = skala;
-        obraz.fill(Qt::white);
-        QPainter painter(&obraz);
-        rysownik.UstawPlotno(&painter);
-        rysownik.RysujUchwyty(TListaPunktow{{static_cast<float>(100 / skala), static_cast<float>(100 / skala)}},
-                              0xFF00FF00u, true);
-        painter.end();
-        EXPECT_TRUE(CzyZielony(obraz.pixel(100, 100))) << skala;
-        EXPECT_TRUE(CzyZielony(obraz.pixel(108, 92))) << skala;
-        EXPECT_TRUE(CzyBialy(obraz.pixel(113, 100))) << skala;
-    }
-}
-
 TEST(Rysowanie, BackgroundBandsAndPicture)
 {
     QImage obraz(200, 200, QImage::Format_ARGB32_Premultiplied);

@@ -243,27 +243,32 @@ TEST_F(Scena, LabelBackgroundIsTheSceneWithoutLabels)
     EXPECT_EQ(rysownik.Plotno(), nullptr);
 }
 
-TEST(Rysownik, HandlesAreTwentyPixelsWideAtAnyZoom)
+TEST(Rysownik, HandlesAreTwentyPixelsWideAtAnyZoomFilledWithTheirColour)
 {
-    for (double skala : {0.1, 0.5, 1.0, 3.0, 12.0}) {
+    const auto zielony = [](QRgb K) { return qGreen(K) > qRed(K) + 40 && qGreen(K) > qBlue(K) + 40; };
+    // One renderer follows the zoom of the preview it was given.
+    TStanPodgladu podglad;
+    podglad.Poczatek = {0, 0};
+    TRysownikElementow r;
+    r.UstawPodglad(&podglad);
+    for (double skala : {0.1, 0.5, 1.0, 3.0, 4.0, 12.0}) {
         SCOPED_TRACE(skala);
-        TStanPodgladu podglad;
-        podglad.Poczatek = {0, 0};
         podglad.Skala = skala;
         QImage obraz(200, 200, QImage::Format_RGB32);
         obraz.fill(Qt::white);
-        TRysownikElementow r;
         QPainter p(&obraz);
         r.UstawPlotno(&p);
-        r.UstawPodglad(&podglad);
-        r.RysujUchwyty(TListaPunktow{podglad.EkranDoObrazu({100, 100})}, 0xFF000000u, true);
+        r.RysujUchwyty(TListaPunktow{podglad.EkranDoObrazu({100, 100})}, 0xFF00FF00u, true);
         p.end();
+        // Pixels more than half covered by the handle.
         QRect zasieg;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 200; ++x)
-                if (Jasnosc(obraz.pixel(x, y)) < 128)
+                if (qRed(obraz.pixel(x, y)) < 128)
                     zasieg |= QRect(x, y, 1, 1);
         EXPECT_EQ(zasieg, QRect(90, 90, 20, 20));
+        EXPECT_TRUE(zielony(obraz.pixel(100, 100)));
+        EXPECT_TRUE(zielony(obraz.pixel(108, 92)));
     }
 }
 
