@@ -1,7 +1,7 @@
 #pragma once
 // Small drawings for the tests: a root plan with the identity transform,
-// calibrated to given scales if wanted, shorthand for adding figures to it,
-// a view whose screen is the drawing, and a point-by-point comparison.
+// calibration rulers, shorthand for adding figures, where a figure lies on the
+// picture, a view whose screen is the drawing, and a point-by-point comparison.
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"
@@ -52,8 +52,8 @@ inline TElementLinijkaKalibracyjna *Linijka(TElementPlaszczyzna &APlan, std::uin
     return l;
 }
 
-// Calibration rulers (the plan's own ones reset, or new): horizontal over ADlX plan units standing for AMetryX,
-// vertical over ADlY units standing for AMetryY.
+// Calibration rulers (the plan's own ones reset, or new ones): horizontal over
+// ADlX plan units standing for AMetryX, vertical over ADlY units for AMetryY.
 inline void Kalibruj(TElementPlaszczyzna &APlan, float ADlX, float AMetryX, float ADlY, float AMetryY)
 {
     auto *h = APlan.LinijkaH() ? APlan.LinijkaH() : new TElementLinijkaKalibracyjna(&APlan);

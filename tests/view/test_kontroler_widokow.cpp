@@ -41,12 +41,10 @@ QImage Obraz(int AW, int AH)
     return o;
 }
 
+// A plan with a view state of its own, over the given corners in its parent.
 TElementPlaszczyzna *DodajPlan(TElementPlaszczyzna &ARodzic, const std::vector<TPoint2> &ANaroza)
 {
-    auto *plan = new TElementPlaszczyzna(&ARodzic, std::make_unique<TStanWidoku>());
-    UstawPunkty(*plan, ANaroza);
-    ARodzic.Podelementy().Add(plan);
-    return plan;
+    return Dodaj<TElementPlaszczyzna>(ARodzic, ANaroza, std::make_unique<TStanWidoku>());
 }
 
 std::vector<TPoint2> Prostokat(float AW, float AH) { return {{0, AH}, {0, 0}, {AW, 0}, {AW, AH}}; }
