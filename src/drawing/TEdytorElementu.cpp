@@ -53,17 +53,23 @@ void TEdytorElementu::PrzesunPunkt(int AIndeks)
         _element->UstawPunkt(AIndeks, Kursor());
 }
 
+bool TEdytorElementu::KrawedzPrzeciagana(int &OPoczatek, int &OKoniec) const
+{
+    OPoczatek = _stanWidoku->KrawedzPoczatek;
+    OKoniec = _stanWidoku->KrawedzKoniec;
+    const int n = LiczbaPunktow();
+    return OPoczatek >= 0 && OPoczatek < n && OKoniec >= 0 && OKoniec < n;
+}
+
 void TEdytorElementu::PrzesunKrawedz()
 {
-    const int i = _stanWidoku->KrawedzPoczatek;
-    const int j = _stanWidoku->KrawedzKoniec;
-    const int n = LiczbaPunktow();
-    if (i < 0 || i >= n || j < 0 || j >= n)
+    int i = 0, j = 0;
+    if (!KrawedzPrzeciagana(i, j))
         return;
     const TPoint2 p0 = PodajPunkt(i);
     const TPoint2 p1 = PodajPunkt(j);
     const TPoint2 m = Kursor();
-    const double a = H::Odleglosc(m, H::Rzut(m, p0, p1));
+    const double a = H::OdlegloscOdProstej(m, p0, p1);
     const double c = (static_cast<double>(p0.X) - m.X) * (static_cast<double>(p1.Y) - m.Y) -
                      (static_cast<double>(p0.Y) - m.Y) * (static_cast<double>(p1.X) - m.X);
     const double d = c >= 0 ? a : -a;

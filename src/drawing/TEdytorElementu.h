@@ -126,6 +126,9 @@ protected:
     // Moves point AIndeks to the pointer, snapped (while Ctrl is held) against
     // both its neighbours, wrapping round the ends of the list.
     void PrzesunDoKursoraMiedzySasiadami(int AIndeks);
+    // The dragged edge's two point indices; false when either is not a point
+    // of the element (nothing to move then).
+    bool KrawedzPrzeciagana(int &OPoczatek, int &OKoniec) const;
     // Enter finishes a figure being drawn once it holds at least AMinimum points,
     // the one following the pointer included; during a drag it does nothing (the
     // last point is a real corner then). Answers whether the key was Enter.

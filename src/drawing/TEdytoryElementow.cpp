@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -360,17 +361,34 @@ void TEdytorElementuPlaszczyzna::PrzesunPunkt(int AIndeks)
         TEdytorElementuWielokat::PrzesunPunkt(AIndeks);
         return;
     }
+    ZmienNaroza(true, [&] { TEdytorElementuWielokat::PrzesunPunkt(AIndeks); });
+}
+
+void TEdytorElementuPlaszczyzna::PrzesunKrawedz()
+{
+    int i = 0, j = 0;
+    if (!KrawedzPrzeciagana(i, j))
+        return;
+    ZmienNaroza(CzyPrzeciaganie(), [&] { PrzesunKrawedzWPlanie(i, j, Plan().Przeksztalcenie().ZAnaB(Kursor())); });
+}
+
+void TEdytorElementuPlaszczyzna::ZmienNaroza(bool APrzeciaganie, const std::function<void()> &ARuch)
+{
     TElementPlaszczyzna &plan = Plan();
     TKopiaPlanu kopia(plan);
     try {
-        // The children go out to the picture while the plan space changes
-        // under them, and come back into the new plan space.
-        plan.PodelementyDoA();
-        plan.StanWidoku().StanPodgladu->DoDopasowania = true;
-        TEdytorElementuWielokat::PrzesunPunkt(AIndeks);
-        ProstujPlan(plan);
-        plan.PodelementyDoB();
-        ProstujZagniezdzone(plan);
+        // During a drag the children go out to the picture while the plan
+        // space changes under them, and come back into the new plan space.
+        if (APrzeciaganie) {
+            plan.PodelementyDoA();
+            plan.StanWidoku().StanPodgladu->DoDopasowania = true;
+        }
+        ARuch();
+        if (APrzeciaganie) {
+            ProstujPlan(plan);
+            plan.PodelementyDoB();
+            ProstujZagniezdzone(plan);
+        }
     } catch (const EBlad &) {
         // Corners without a transform (three in a line, two on one spot) or a
         // child the new transform cannot map: this move does not happen.
@@ -378,39 +396,18 @@ void TEdytorElementuPlaszczyzna::PrzesunPunkt(int AIndeks)
     }
 }
 
-void TEdytorElementuPlaszczyzna::PrzesunKrawedz()
+void TEdytorElementuPlaszczyzna::PrzesunKrawedzWPlanie(int AI, int AJ, TPoint2 AKursorPlanu)
 {
-    const int i = _stanWidoku->KrawedzPoczatek;
-    const int j = _stanWidoku->KrawedzKoniec;
-    const int n = LiczbaPunktow();
-    if (i < 0 || i >= n || j < 0 || j >= n)
-        return;
     TElementPlaszczyzna &plan = Plan();
-    const bool przeciaganie = CzyPrzeciaganie();
-    TKopiaPlanu kopia(plan);
-    try {
-        if (przeciaganie) {
-            plan.PodelementyDoA();
-            plan.StanWidoku().StanPodgladu->DoDopasowania = true;
-        }
-        const TPrzeksztalceniaMacierzowe &t = plan.Przeksztalcenie();
-        const TPoint2 a = t.ZAnaB(PodajPunkt(i));
-        const TPoint2 b = t.ZAnaB(PodajPunkt(j));
-        const TPoint2 m = t.ZAnaB(Kursor());
-        TPoint2 a2, b2;
-        PrzesunRownolegle(a, b, m, a2, b2);
-        const TPoint2 nowyA = t.ZBnaA(a2);
-        const TPoint2 nowyB = t.ZBnaA(b2);
-        plan.UstawPunkt(i, nowyA);
-        plan.UstawPunkt(j, nowyB);
-        if (przeciaganie) {
-            ProstujPlan(plan);
-            plan.PodelementyDoB();
-            ProstujZagniezdzone(plan);
-        }
-    } catch (const EBlad &) {
-        kopia.Przywroc();
-    }
+    const TPrzeksztalceniaMacierzowe &t = plan.Przeksztalcenie();
+    const TPoint2 a = t.ZAnaB(PodajPunkt(AI));
+    const TPoint2 b = t.ZAnaB(PodajPunkt(AJ));
+    TPoint2 a2, b2;
+    PrzesunRownolegle(a, b, AKursorPlanu, a2, b2);
+    const TPoint2 nowyA = t.ZBnaA(a2);
+    const TPoint2 nowyB = t.ZBnaA(b2);
+    plan.UstawPunkt(AI, nowyA);
+    plan.UstawPunkt(AJ, nowyB);
 }
 
 // ---------------------------------------------------------------- plan rectangle in its own view
@@ -422,49 +419,43 @@ void TEdytorElementuPlaszczyznaWewnatrz::PrzeliczPodglad()
     ProstujDokladnie(plan.PrzeksztalceniePodgladu(), *t.ZAnaB(*plan.Punkty()), *t.Punkty());
 }
 
-void TEdytorElementuPlaszczyznaWewnatrz::PrzesunPunkt(int AIndeks)
+void TEdytorElementuPlaszczyznaWewnatrz::ZmienNarozaPodgladu(const std::function<void()> &ARuch)
 {
-    if (AIndeks < 0 || AIndeks >= LiczbaPunktow())
-        return;
-    TElementPlaszczyzna &plan = Plan();
-    const TListaPunktow naroza = *plan.Punkty();
-    try {
-        plan.UstawPunkt(AIndeks, plan.Przeksztalcenie().ZBnaA(Kursor()));
-        PrzeliczPodglad();
-    } catch (const EBlad &) {
-        // The preview keeps its previous transform when it refuses the corners.
-        *plan.Punkty() = naroza;
-    }
-}
-
-void TEdytorElementuPlaszczyznaWewnatrz::PrzesunKrawedz()
-{
-    const int i = _stanWidoku->KrawedzPoczatek;
-    const int j = _stanWidoku->KrawedzKoniec;
-    const int n = LiczbaPunktow();
-    if (i < 0 || i >= n || j < 0 || j >= n)
-        return;
     TElementPlaszczyzna &plan = Plan();
     const TListaPunktow naroza = *plan.Punkty();
     const bool doDopasowania = plan.StanWidoku().StanPodgladu->DoDopasowania;
     try {
-        const bool przeciaganie = CzyPrzeciaganie();
-        if (przeciaganie)
-            plan.StanWidoku().StanPodgladu->DoDopasowania = true;
-        const TPrzeksztalceniaMacierzowe &t = plan.Przeksztalcenie();
-        const TPoint2 a = t.ZAnaB(PodajPunkt(i));
-        const TPoint2 b = t.ZAnaB(PodajPunkt(j));
-        TPoint2 a2, b2;
-        // The pointer is already in plan space in this view.
-        PrzesunRownolegle(a, b, Kursor(), a2, b2);
-        const TPoint2 nowyA = t.ZBnaA(a2);
-        const TPoint2 nowyB = t.ZBnaA(b2);
-        plan.UstawPunkt(i, nowyA);
-        plan.UstawPunkt(j, nowyB);
-        if (przeciaganie)
-            PrzeliczPodglad();
+        ARuch();
     } catch (const EBlad &) {
+        // The preview keeps its previous transform when it refuses the corners.
         *plan.Punkty() = naroza;
         plan.StanWidoku().StanPodgladu->DoDopasowania = doDopasowania;
     }
+}
+
+void TEdytorElementuPlaszczyznaWewnatrz::PrzesunPunkt(int AIndeks)
+{
+    if (AIndeks < 0 || AIndeks >= LiczbaPunktow())
+        return;
+    ZmienNarozaPodgladu([&] {
+        TElementPlaszczyzna &plan = Plan();
+        plan.UstawPunkt(AIndeks, plan.Przeksztalcenie().ZBnaA(Kursor()));
+        PrzeliczPodglad();
+    });
+}
+
+void TEdytorElementuPlaszczyznaWewnatrz::PrzesunKrawedz()
+{
+    int i = 0, j = 0;
+    if (!KrawedzPrzeciagana(i, j))
+        return;
+    ZmienNarozaPodgladu([&] {
+        const bool przeciaganie = CzyPrzeciaganie();
+        if (przeciaganie)
+            Plan().StanWidoku().StanPodgladu->DoDopasowania = true;
+        // The pointer is already in plan space in this view.
+        PrzesunKrawedzWPlanie(i, j, Kursor());
+        if (przeciaganie)
+            PrzeliczPodglad();
+    });
 }

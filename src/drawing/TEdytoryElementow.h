@@ -7,6 +7,8 @@
 // children where they are on the picture while its corners move.
 #include "drawing/TEdytorElementu.h"
 
+#include <functional>
+
 class TElementLinijka;
 class TElementLinijkaKalibracyjna;
 class TElementLinijkaObrotowa;
@@ -112,6 +114,14 @@ public:
 protected:
     TElementPlaszczyzna &Plan() const;
     bool CzyPrzeciaganie() const;
+    // Runs a change of the corners; a change the plan transform refuses puts
+    // the corners, the children, the transforms and the fit flag back. With
+    // APrzeciaganie the children keep their place on the picture and the
+    // transform is solved again from the new corners.
+    void ZmienNaroza(bool APrzeciaganie, const std::function<void()> &ARuch);
+    // Edge AI-AJ moved parallel in plan space so that its line passes through
+    // AKursorPlanu (a plan-space point).
+    void PrzesunKrawedzWPlanie(int AI, int AJ, TPoint2 AKursorPlanu);
 };
 
 // Reshapes the plan's rectangle inside the plan's own straightened view, where
@@ -128,4 +138,7 @@ public:
 
 private:
     void PrzeliczPodglad();
+    // Runs a change of the corners; one the preview transform refuses puts
+    // the corners and the fit flag back.
+    void ZmienNarozaPodgladu(const std::function<void()> &ARuch);
 };
