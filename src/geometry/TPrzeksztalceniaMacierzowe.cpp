@@ -17,12 +17,8 @@ TPrzeksztalceniaMacierzowe &TPrzeksztalceniaMacierzowe::operator=(const TPrzeksz
     if (this == &AInne)
         return *this;
     const PListaPunktow punkty = AInne._punkty->Kopia();
-    _a = AInne._a; _b = AInne._b; _c = AInne._c; _d = AInne._d;
-    _e = AInne._e; _f = AInne._f; _g = AInne._g; _h = AInne._h;
-    _ai = AInne._ai; _bi = AInne._bi; _ci = AInne._ci; _di = AInne._di;
-    _ei = AInne._ei; _fi = AInne._fi; _gi = AInne._gi; _hi = AInne._hi;
-    _mWspolczynnikow = AInne._mWspolczynnikow;
-    _mWspolczynnikowInv = AInne._mWspolczynnikowInv;
+    _wspolczynniki = AInne._wspolczynniki;
+    _odwrotne = AInne._odwrotne;
     _punkty = punkty;
     return *this;
 }
@@ -92,26 +88,27 @@ void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA, co
     if (n > 0)
         w = m.completeOrthogonalDecomposition().solve(r);
 
-    TWektor9 inv;
     TWspolczynniki odwrotne{};
-    Odwroc(w, inv, odwrotne);
-    Zatwierdz(w, inv, odwrotne);
+    Odwroc(w, odwrotne);
+    Zatwierdz(w, odwrotne);
     // Refilled in place: callers share this list.
     if (nowyProstokat)
         *_punkty = *nowyProstokat;
 }
 
-void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWektor9 &OInv, TWspolczynniki &OOdwrotne)
+void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWspolczynniki &OOdwrotne)
 {
     const double ca = AW(0), cb = AW(1), cc = AW(2), cd = AW(3), ce = AW(4), cf = AW(5), cg = AW(6), ch = AW(7);
-    // Adjugate of [[a, b, c], [d, e, f], [g, h, 1]], row by row.
-    OInv << ce - cf * ch, cc * ch - cb, cb * cf - cc * ce,
+    // Adjugate of [[a, b, c], [d, e, f], [g, h, 1]], row by row; the inverse
+    // coefficients are normalised by its last entry.
+    Eigen::Matrix<double, 9, 1> adjunkta;
+    adjunkta << ce - cf * ch, cc * ch - cb, cb * cf - cc * ce,
             cf * cg - cd, ca - cc * cg, cc * cd - ca * cf,
             cd * ch - ce * cg, cb * cg - ca * ch, ca * ce - cb * cd;
-    const double m8 = OInv(8);
+    const double m8 = adjunkta(8);
     bool poprawne = AW.allFinite() && std::isfinite(m8) && m8 != 0.0;
     for (int i = 0; poprawne && i < 8; ++i) {
-        OOdwrotne[static_cast<size_t>(i)] = OInv(i) / m8;
+        OOdwrotne[static_cast<size_t>(i)] = adjunkta(i) / m8;
         poprawne = std::isfinite(OOdwrotne[static_cast<size_t>(i)]);
     }
     // Corners collapsing onto one point leave a matrix that is singular up to
@@ -128,22 +125,19 @@ void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWektor9 &OInv, TWsp
                                    "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
 }
 
-void TPrzeksztalceniaMacierzowe::Zatwierdz(const TWektor8 &AW, const TWektor9 &AInv, const TWspolczynniki &AOdwrotne)
+void TPrzeksztalceniaMacierzowe::Zatwierdz(const TWektor8 &AW, const TWspolczynniki &AOdwrotne)
 {
-    _a = AW(0); _b = AW(1); _c = AW(2); _d = AW(3); _e = AW(4); _f = AW(5); _g = AW(6); _h = AW(7);
-    _ai = AOdwrotne[0]; _bi = AOdwrotne[1]; _ci = AOdwrotne[2]; _di = AOdwrotne[3];
-    _ei = AOdwrotne[4]; _fi = AOdwrotne[5]; _gi = AOdwrotne[6]; _hi = AOdwrotne[7];
-    _mWspolczynnikow = AW;
-    _mWspolczynnikowInv = AInv;
+    for (int i = 0; i < 8; ++i)
+        _wspolczynniki[static_cast<size_t>(i)] = AW(i);
+    _odwrotne = AOdwrotne;
 }
 
 void TPrzeksztalceniaMacierzowe::UstawWspolczynniki(const std::array<double, 8> &AWspolczynniki)
 {
     const TWektor8 w = Eigen::Map<const TWektor8>(AWspolczynniki.data());
-    TWektor9 inv;
     TWspolczynniki odwrotne{};
-    Odwroc(w, inv, odwrotne);
-    Zatwierdz(w, inv, odwrotne);
+    Odwroc(w, odwrotne);
+    Zatwierdz(w, odwrotne);
 }
 
 TPoint2 TPrzeksztalceniaMacierzowe::Mapuj(const TWspolczynniki &AW, TPoint2 APunkt, bool &OPoprawny)

@@ -9,7 +9,6 @@
 
 #include <Eigen/Core>
 #include <array>
-#include <optional>
 
 class TPrzeksztalceniaMacierzowe
 {
@@ -52,25 +51,21 @@ public:
     void UstawWspolczynniki(const std::array<double, 8> &AWspolczynniki);
 
     // Coefficients a..h of A -> B and of B -> A (for saving and checks).
-    std::array<double, 8> Wspolczynniki() const { return {_a, _b, _c, _d, _e, _f, _g, _h}; }
-    std::array<double, 8> WspolczynnikiOdwrotne() const { return {_ai, _bi, _ci, _di, _ei, _fi, _gi, _hi}; }
+    const std::array<double, 8> &Wspolczynniki() const { return _wspolczynniki; }
+    const std::array<double, 8> &WspolczynnikiOdwrotne() const { return _odwrotne; }
 
 private:
     using TWektor8 = Eigen::Matrix<double, 8, 1>;
-    using TWektor9 = Eigen::Matrix<double, 9, 1>;
 
     using TWspolczynniki = std::array<double, 8>;
     // Inverse coefficients by the adjugate, or an error when there is no inverse.
-    static void Odwroc(const TWektor8 &AW, TWektor9 &OInv, TWspolczynniki &OOdwrotne);
-    void Zatwierdz(const TWektor8 &AW, const TWektor9 &AInv, const TWspolczynniki &AOdwrotne);
+    static void Odwroc(const TWektor8 &AW, TWspolczynniki &OOdwrotne);
+    void Zatwierdz(const TWektor8 &AW, const TWspolczynniki &AOdwrotne);
     static TPoint2 Mapuj(const TWspolczynniki &AW, TPoint2 APunkt, bool &OPoprawny);
     static TPoint2 MapujLubBlad(const TWspolczynniki &AW, TPoint2 APunkt);
     static void MapujWmiejscu(const TWspolczynniki &AW, TListaPunktow &ALista);
 
-    double _a = 0, _b = 0, _c = 0, _d = 0, _e = 0, _f = 0, _g = 0, _h = 0;
-    double _ai = 0, _bi = 0, _ci = 0, _di = 0, _ei = 0, _fi = 0, _gi = 0, _hi = 0;
-    std::optional<TWektor8> _mWspolczynnikow;
-    // Row 8 holds the divisor the inverse coefficients were normalised by.
-    std::optional<TWektor9> _mWspolczynnikowInv;
+    TWspolczynniki _wspolczynniki{};
+    TWspolczynniki _odwrotne{};
     PListaPunktow _punkty;
 };
