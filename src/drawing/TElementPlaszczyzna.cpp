@@ -30,6 +30,36 @@ private:
     bool _stara;
 };
 
+using TLinijkaPlanu = TElementLinijkaKalibracyjna *(TElementPlaszczyzna::*)() const;
+
+// Plan units to the metre along one axis (AOs), from the plan's calibration
+// ruler for that axis (ALinijka). A nested plan without its own ruler sees its
+// parent's through its own transform; without either the scale is 100.
+double SkalaOsi(const TElementPlaszczyzna &APlan, TLinijkaPlanu ALinijka, float TPoint2::*AOs)
+{
+    const TElementLinijkaKalibracyjna *wlasna = (APlan.*ALinijka)();
+    if (wlasna && wlasna->Wartosc().*AOs > 0 && wlasna->LiczbaPunktow() == 2) {
+        const TListaPunktow &p = *wlasna->Punkty();
+        return std::fabs(static_cast<double>(p[0].*AOs) - p[1].*AOs) / wlasna->Wartosc().*AOs;
+    }
+    const auto *rodzic = dynamic_cast<const TElementPlaszczyzna *>(APlan.Rodzic());
+    const TElementLinijkaKalibracyjna *linijkaRodzica = rodzic ? (rodzic->*ALinijka)() : nullptr;
+    if (linijkaRodzica && linijkaRodzica->LiczbaPunktow() == 2) {
+        const double wartosc = linijkaRodzica->Wartosc().*AOs;
+        if (!(wartosc > 0))
+            return 100.0;
+        const TListaPunktow &p = *linijkaRodzica->Punkty();
+        const TPrzeksztalceniaMacierzowe &t = APlan.Przeksztalcenie();
+        try {
+            return H::Odleglosc(t.ZAnaB(p[0]), t.ZAnaB(p[1])) / wartosc;
+        } catch (const EBlad &) {
+            // A ruler end on the vanishing line has no image in this plan.
+            return 100.0;
+        }
+    }
+    return 100.0;
+}
+
 } // namespace
 
 TElementPlaszczyzna::TElementPlaszczyzna(TElement *ARodzic)
@@ -143,49 +173,9 @@ void TElementPlaszczyzna::UstawLinijkeV(TElementLinijkaKalibracyjna *ALinijka)
 
 // ---------------------------------------------------------------- scales
 
-double TElementPlaszczyzna::SkalaX() const
-{
-    if (_linijkaH && _linijkaH->Wartosc().X > 0 && _linijkaH->LiczbaPunktow() == 2) {
-        const TListaPunktow &p = *_linijkaH->Punkty();
-        return std::fabs(static_cast<double>(p[0].X) - p[1].X) / _linijkaH->Wartosc().X;
-    }
-    // A nested plan without its own ruler sees its parent's through its own transform.
-    const auto *rodzic = dynamic_cast<const TElementPlaszczyzna *>(_rodzic);
-    if (rodzic && rodzic->_linijkaH && rodzic->_linijkaH->LiczbaPunktow() == 2) {
-        const double wartosc = rodzic->_linijkaH->Wartosc().X;
-        if (!(wartosc > 0))
-            return 100.0;
-        const TListaPunktow &p = *rodzic->_linijkaH->Punkty();
-        try {
-            return H::Odleglosc(_przeksztalcenie->ZAnaB(p[0]), _przeksztalcenie->ZAnaB(p[1])) / wartosc;
-        } catch (const EBlad &) {
-            // A ruler end on the vanishing line has no image in this plan.
-            return 100.0;
-        }
-    }
-    return 100.0;
-}
+double TElementPlaszczyzna::SkalaX() const { return SkalaOsi(*this, &TElementPlaszczyzna::LinijkaH, &TPoint2::X); }
 
-double TElementPlaszczyzna::SkalaY() const
-{
-    if (_linijkaV && _linijkaV->Wartosc().Y > 0 && _linijkaV->LiczbaPunktow() == 2) {
-        const TListaPunktow &p = *_linijkaV->Punkty();
-        return std::fabs(static_cast<double>(p[0].Y) - p[1].Y) / _linijkaV->Wartosc().Y;
-    }
-    const auto *rodzic = dynamic_cast<const TElementPlaszczyzna *>(_rodzic);
-    if (rodzic && rodzic->_linijkaV && rodzic->_linijkaV->LiczbaPunktow() == 2) {
-        const double wartosc = rodzic->_linijkaV->Wartosc().Y;
-        if (!(wartosc > 0))
-            return 100.0;
-        const TListaPunktow &p = *rodzic->_linijkaV->Punkty();
-        try {
-            return H::Odleglosc(_przeksztalcenie->ZAnaB(p[0]), _przeksztalcenie->ZAnaB(p[1])) / wartosc;
-        } catch (const EBlad &) {
-            return 100.0;
-        }
-    }
-    return 100.0;
-}
+double TElementPlaszczyzna::SkalaY() const { return SkalaOsi(*this, &TElementPlaszczyzna::LinijkaV, &TPoint2::Y); }
 
 bool TElementPlaszczyzna::CzyZwymiarowana() const
 {
@@ -290,28 +280,29 @@ void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
 
 void TElementPlaszczyzna::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb)
 {
-    PListaPunktow l = _punkty->Kopia();
-    const int n = l->Count();
-    if (AZaznaczony) {
+    const int n = _punkty->Count();
+    // The outline: the corners as stored, or in the plan's own view mapped
+    // into plan space and drawn almost opaque.
+    const auto obrys = [&](std::uint32_t AKolor) {
+        PListaPunktow l = _punkty;
         if (ATryb == TR_DoPlanu) {
             l = _przeksztalcenie->ZAnaB(*l);
             _przezroczystosc = 238;
         }
-        ARysownik.RysujObrys(*l, ZAlfa(0x0000FF00u, _przezroczystosc), true);
+        ARysownik.RysujObrys(*l, ZAlfa(AKolor, _przezroczystosc), true);
+    };
+    if (AZaznaczony) {
+        obrys(0x0000FF00u);
         return;
     }
     const std::uint32_t wypelnienie = _kolor + 0x33000000u;
     if (n == 2)
-        ARysownik.RysujLinie(l->Items(0), l->Items(1), wypelnienie);
+        ARysownik.RysujLinie(_punkty->Items(0), _punkty->Items(1), wypelnienie);
     if (n > 2 && ATryb == TR_Wprost)
-        ARysownik.WypelnijWielokat(*l, wypelnienie);
+        ARysownik.WypelnijWielokat(*_punkty, wypelnienie);
     if (n == 4) {
         RysujSiatke(ARysownik, ATryb);
-        if (ATryb == TR_DoPlanu) {
-            l = _przeksztalcenie->ZAnaB(*l);
-            _przezroczystosc = 238;
-        }
-        ARysownik.RysujObrys(*l, ZAlfa(0x00FF0000u, _przezroczystosc), true);
+        obrys(0x00FF0000u);
     }
 }
 
