@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -67,16 +68,12 @@ void TElement::UstawPunkt(int AIndeks, TPoint2 APunkt)
 
 bool TElement::CzyNaKrawedzi(TPoint2 APunkt, const TStanPodgladu &AStan, int &OPoczatek, int &OKoniec) const
 {
-    const int n = _punkty->Count();
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        if (H::CzyNaOdcinku(APunkt, _punkty->Items(i), _punkty->Items(j), AStan, 5.0)) {
-            OPoczatek = i;
-            OKoniec = j;
-            return true;
-        }
-    }
-    return false;
+    const auto [i, j] = H::ZnajdzKrawedz(*_punkty, APunkt, AStan, 5.0);
+    if (i < 0)
+        return false;
+    OPoczatek = i;
+    OKoniec = j;
+    return true;
 }
 
 void TElement::DodajPunkt(TPoint2 APunkt) { _punkty->Add(APunkt); }
@@ -97,28 +94,14 @@ double TElement::ZwrocPole() const { return RegulaPola().Wartosc; }
 
 QString TElement::ZwrocOpisObwodu() const
 {
-    double sx = 0, sy = 0;
-    if (!CzyPlanZwymiarowany() || !ZwrocSkale(sx, sy))
-        return OkreslWymiaryPlanu;
-    const PListaPunktow p = PunktyPomiaru();
-    const int n = p->Count();
-    QStringList czesci;
-    for (int i = 0; i < n; ++i)
-        czesci << FormatN(H::DlugoscWMetrach(p->Items((i - 1 + n) % n), p->Items(i), sy, sx));
-    return czesci.join(QStringLiteral(" + "));
+    std::vector<double> dlugosci;
+    return DlugosciKrawedzi(true, dlugosci) ? OpisDlugosci(dlugosci) : OkreslWymiaryPlanu;
 }
 
 double TElement::ZwrocObwod() const
 {
-    double sx = 0, sy = 0;
-    if (!CzyPlanZwymiarowany() || !ZwrocSkale(sx, sy))
-        return 0.0;
-    const PListaPunktow p = PunktyPomiaru();
-    const int n = p->Count();
-    long double suma = 0;
-    for (int i = 0; i < n; ++i)
-        suma += H::Zaokraglij(H::DlugoscWMetrach(p->Items((i - 1 + n) % n), p->Items(i), sy, sx));
-    return static_cast<double>(suma);
+    std::vector<double> dlugosci;
+    return DlugosciKrawedzi(true, dlugosci) ? SumaDlugosci(dlugosci) : 0.0;
 }
 
 void TElement::KrokAnimacji() {}
@@ -162,26 +145,44 @@ bool TElement::CzyPlanZwymiarowany() const
     return plan && plan->CzyZwymiarowana();
 }
 
-QString TElement::OpisObwoduOtwartego() const
+bool TElement::DlugosciKrawedzi(bool AZamkniety, std::vector<double> &ODlugosci) const
 {
     double sx = 0, sy = 0;
     if (!CzyPlanZwymiarowany() || !ZwrocSkale(sx, sy))
-        return OkreslWymiaryPlanu;
+        return false;
+    const PListaPunktow p = AZamkniety ? PunktyPomiaru() : _punkty;
+    const int n = p->Count();
+    for (int i = AZamkniety ? 0 : 1; i < n; ++i)
+        ODlugosci.push_back(H::DlugoscWMetrach(p->Items((i - 1 + n) % n), p->Items(i), sy, sx));
+    return true;
+}
+
+QString TElement::OpisDlugosci(const std::vector<double> &ADlugosci)
+{
     QStringList czesci;
-    for (int i = 1; i < _punkty->Count(); ++i)
-        czesci << FormatN(H::DlugoscWMetrach(_punkty->Items(i - 1), _punkty->Items(i), sy, sx));
+    for (const double d : ADlugosci)
+        czesci << FormatN(d);
     return czesci.join(QStringLiteral(" + "));
+}
+
+double TElement::SumaDlugosci(const std::vector<double> &ADlugosci)
+{
+    long double suma = 0;
+    for (const double d : ADlugosci)
+        suma += H::Zaokraglij(d);
+    return static_cast<double>(suma);
+}
+
+QString TElement::OpisObwoduOtwartego() const
+{
+    std::vector<double> dlugosci;
+    return DlugosciKrawedzi(false, dlugosci) ? OpisDlugosci(dlugosci) : OkreslWymiaryPlanu;
 }
 
 double TElement::ObwodOtwarty() const
 {
-    double sx = 0, sy = 0;
-    if (!CzyPlanZwymiarowany() || !ZwrocSkale(sx, sy))
-        return 0.0;
-    long double suma = 0;
-    for (int i = 1; i < _punkty->Count(); ++i)
-        suma += H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(i - 1), _punkty->Items(i), sy, sx));
-    return static_cast<double>(suma);
+    std::vector<double> dlugosci;
+    return DlugosciKrawedzi(false, dlugosci) ? SumaDlugosci(dlugosci) : 0.0;
 }
 
 PListaPunktow TElement::PunktyDoRysowania(TTrybRysowania ATryb) const

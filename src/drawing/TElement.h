@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class TElementPlaszczyzna;
 class TPrzeksztalceniaMacierzowe;
@@ -123,6 +124,14 @@ protected:
     // Open-path perimeter (rulers, polylines): no closing edge.
     QString OpisObwoduOtwartego() const;
     double ObwodOtwarty() const;
+    // Edge lengths in metres in point order: of the closed outline of
+    // PunktyPomiaru, the closing edge first, or of the open chain of the
+    // points. False while the plan is not dimensioned.
+    bool DlugosciKrawedzi(bool AZamkniety, std::vector<double> &ODlugosci) const;
+    // The lengths joined with " + ", and their sum with each rounded to the
+    // centimetre before it is added.
+    static QString OpisDlugosci(const std::vector<double> &ADlugosci);
+    static double SumaDlugosci(const std::vector<double> &ADlugosci);
     // Points copied and mapped for the drawing mode with the element's plan transform.
     PListaPunktow PunktyDoRysowania(TTrybRysowania ATryb) const;
 

@@ -4,6 +4,7 @@
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TStanPodgladu.h"
 #include "errors/Wyjatki.h"
+#include "geometry/TCacheTriangularyzacji.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "render/TRysownikElementow.h"
@@ -150,19 +151,19 @@ std::uint32_t TElementWIelokat::NastepnyKolorPalety()
     return kolor;
 }
 
-TElementWIelokat::TElementWIelokat(TElement *ARodzic) : TElement(ARodzic), _numer(PobierzNumer())
+TElementWIelokat::TElementWIelokat(TElement *ARodzic) : TElementWIelokat(ARodzic, PobierzNumer(), false) {}
+
+TElementWIelokat::TElementWIelokat(TElement *ARodzic, TTymczasowy)
+    : TElementWIelokat(ARodzic, LicznikElementow(), true)
 {
-    _kolor = NastepnyKolorPalety();
-    _nazwa = QStringLiteral("#%1").arg(_numer);
-    _domyslnaNazwa = _nazwa;
 }
 
-TElementWIelokat::TElementWIelokat(TElement *ARodzic, TTymczasowy) : TElement(ARodzic), _numer(LicznikElementow())
+TElementWIelokat::TElementWIelokat(TElement *ARodzic, int ANumer, bool AOdejmujMnie)
+    : TElement(ARodzic), _odejmujMnie(AOdejmujMnie), _numer(ANumer)
 {
     _kolor = NastepnyKolorPalety();
     _nazwa = QStringLiteral("#%1").arg(_numer);
     _domyslnaNazwa = _nazwa;
-    _odejmujMnie = true;
 }
 
 void TElementWIelokat::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
@@ -198,16 +199,22 @@ void TElementWIelokat::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TT
 
 bool TElementWIelokat::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const
 {
-    const int trojkaty = H::LiczbaTrojkatow(*_punkty);
-    for (int k = 0; k < trojkaty; ++k) {
-        TTrojkat t;
-        try {
-            t = H::ZwrocTrojkat(*_punkty, k);
-        } catch (const EBrakTrojkata &) {
-            continue;
-        }
-        for (TPoint2 &p : t)
-            p = AStan.ObrazDoEkranu(p, false);
+    const int n = _punkty->Count();
+    if (n < 3)
+        return false;
+    // One look into the triangulation cache and one screen mapping per corner,
+    // rather than both again for every triangle a corner belongs to. A failed
+    // triangulation has fewer triangles; only those it has are tried.
+    const PListaIndeksow indeksy = TCacheTriangularyzacji::Instancja().ZwrocTriangulacje(*_punkty);
+    std::vector<TPoint2> ekran;
+    ekran.reserve(static_cast<size_t>(n));
+    for (const TPoint2 &p : *_punkty)
+        ekran.push_back(AStan.ObrazDoEkranu(p, false));
+    const size_t trojkaty = std::min(indeksy->size() / 3, static_cast<size_t>(n - 2));
+    for (size_t k = 0; k < trojkaty; ++k) {
+        const TTrojkat t{ekran[static_cast<size_t>((*indeksy)[3 * k])],
+                         ekran[static_cast<size_t>((*indeksy)[3 * k + 1])],
+                         ekran[static_cast<size_t>((*indeksy)[3 * k + 2])]};
         if (H::CzyWTrojkacie(t, APunkt))
             return true;
     }
@@ -225,7 +232,7 @@ QString TElementWIelokat::ZwrocOpis() const
 {
     if (!CzyPlanZwymiarowany() || !CzySkaleNiezerowe(*this))
         return OkreslWymiaryPlanu;
-    QString opis = ZwrocWzor();
+    QString opis = RegulaPola().Wzor;
     for (const TWynikPola &kawalek : OdejmowanePola())
         opis += QStringLiteral(" - (%1)").arg(kawalek.Wzor);
     return opis;
@@ -440,21 +447,17 @@ void TElementProstokat::UstawPunkt(int AIndeks, TPoint2 APunkt)
     ustaw(AIndeks + 1, o + (q - r));
 }
 
-double TElementProstokat::ZwrocWysokosc() const
+double TElementProstokat::Bok(int AIndeks) const
 {
     double sx = 0, sy = 0;
     if (_punkty->Count() != 4 || !ZwrocSkale(sx, sy))
         return 0.0;
-    return static_cast<double>(H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(1), sy, sx)));
+    return static_cast<double>(H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(AIndeks), sy, sx)));
 }
 
-double TElementProstokat::ZwrocSzerokosc() const
-{
-    double sx = 0, sy = 0;
-    if (_punkty->Count() != 4 || !ZwrocSkale(sx, sy))
-        return 0.0;
-    return static_cast<double>(H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(3), sy, sx)));
-}
+double TElementProstokat::ZwrocWysokosc() const { return Bok(1); }
+
+double TElementProstokat::ZwrocSzerokosc() const { return Bok(3); }
 
 // ---------------------------------------------------------------- polyline
 

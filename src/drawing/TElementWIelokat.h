@@ -83,6 +83,7 @@ protected:
     bool _odejmujMnie = false;
 
 private:
+    TElementWIelokat(TElement *ARodzic, int ANumer, bool AOdejmujMnie);
     static std::uint32_t NastepnyKolorPalety();
     static double PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace);
     int _numer = 0;
@@ -103,6 +104,10 @@ public:
     // unless the rectangle has its four corners).
     double ZwrocWysokosc() const;
     double ZwrocSzerokosc() const;
+
+private:
+    // The side from corner 0 to corner AIndeks.
+    double Bok(int AIndeks) const;
 };
 
 class TElementProstaLamana : public TElement
