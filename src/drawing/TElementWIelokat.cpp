@@ -295,14 +295,6 @@ TElementWIelokat::TOdejmujace TElementWIelokat::Odejmujace(const TElementPlaszcz
     return wynik;
 }
 
-std::vector<TElementWIelokat::TObszar> TElementWIelokat::PodzielOdejmowane() const
-{
-    const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
-    if (!plan)
-        return {};
-    return PodzielOdejmowane(Odejmujace(*plan));
-}
-
 std::vector<TElementWIelokat::TObszar>
 TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
 {
@@ -355,9 +347,17 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
 
 std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOdejmujace) const
 {
+    TOdejmujace zPlanu;
+    if (!AOdejmujace) {
+        const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
+        if (!plan)
+            return {};
+        zPlanu = Odejmujace(*plan);
+        AOdejmujace = &zPlanu;
+    }
     std::vector<TWynikPola> wynik;
     TListaTymczasowych kawalki;
-    for (const TObszar &obszar : AOdejmujace ? PodzielOdejmowane(*AOdejmujace) : PodzielOdejmowane()) {
+    for (const TObszar &obszar : PodzielOdejmowane(*AOdejmujace)) {
         CzescWspolna(*obszar.Element, kawalki, false);
         for (const PElementWIelokat &kawalek : kawalki)
             wynik.push_back(kawalek->RegulaPola());

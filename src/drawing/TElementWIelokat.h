@@ -37,20 +37,10 @@ public:
     const QString &DomyslnaNazwa() const { return _domyslnaNazwa; }
 
     // Overlap (or, with ARoznica, this element minus AInny) as new temporary
-    // pieces appended to OWynik. True when the two overlap at all; an overlap
+    // pieces in OWynik (cleared first). True when the two overlap at all; an overlap
     // whose difference is empty gives one empty piece. Computed in the space of
     // AInny's points: a plan cut by its own children uses its measured corners.
     bool CzescWspolna(const TElementWIelokat &AInny, TListaTymczasowych &OWynik, bool ARoznica) const;
-
-    // One subtracting area: either an element of the plan or a piece owned here.
-    struct TObszar
-    {
-        TElementWIelokat *Element = nullptr;
-        PElementWIelokat Wlasny;
-    };
-    // The subtracting areas of the plan that overlap this element, split so
-    // that no two of them overlap.
-    std::vector<TObszar> PodzielOdejmowane() const;
 
     // The subtracting area elements among the plan's children, in list order.
     using TOdejmujace = std::vector<TElementWIelokat *>;
@@ -75,8 +65,17 @@ protected:
     // For subclasses that form their own names from the same number.
     int NumerAutomatyczny() const { return _numer; }
     // The area rule of every piece that the split subtracting areas cut out
-    // of this element, in order.
+    // of this element, in order; without AOdejmujace those of the element's
+    // plan are gathered here.
     std::vector<TWynikPola> OdejmowanePola(const TOdejmujace *AOdejmujace = nullptr) const;
+    // One subtracting area: either an element of the plan or a piece owned here.
+    struct TObszar
+    {
+        TElementWIelokat *Element = nullptr;
+        PElementWIelokat Wlasny;
+    };
+    // The subtracting areas among AOdejmujace that overlap this element, split
+    // so that no two of them overlap.
     std::vector<TObszar> PodzielOdejmowane(const TOdejmujace &AOdejmujace) const;
 
     QString _domyslnaNazwa;
