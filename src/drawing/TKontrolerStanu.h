@@ -305,7 +305,6 @@ private:
     void UstawWymiarPlanu(bool APoziomo, double AMetry);
     // Selects among the current plan's children at the last press point.
     void ZaznaczWPunkcie(bool APytaj);
-    void ZaznaczNowy(TElement *AElement);
     // Acts on an element double-clicked.
     void Dzialaj(TElement *AElement);
     // Attaches an editor for a drag with its completion notification.

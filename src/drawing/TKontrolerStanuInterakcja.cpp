@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -30,9 +32,50 @@ constexpr std::uint16_t KLAWISZ_V = 86;
 
 TElementPlaszczyzna *JakoPlan(TElement *AElement) { return dynamic_cast<TElementPlaszczyzna *>(AElement); }
 
-bool CzyTrafiony(const TElement &AElement, TPoint2 APunkt, const TStanPodgladu &APodglad)
+// The elements of the view's plan under the view's last press, in list
+// order; with APierwszy only the first. An element whose hit test fails (an
+// unfinished outline) ends the search: what was found before it stands.
+std::vector<TElement *> Trafione(const TStanWidoku &AStan, bool APierwszy)
 {
-    return AElement.CzyZawiera(APunkt, APodglad);
+    std::vector<TElement *> trafione;
+    try {
+        for (TElement *e : AStan.Plaszczyzna->Podelementy())
+            if (e->CzyZawiera(AStan.PunktWcisniecia, *AStan.StanPodgladu)) {
+                trafione.push_back(e);
+                if (APierwszy)
+                    break;
+            }
+    } catch (const std::exception &) {
+    }
+    return trafione;
+}
+
+// The corner of a rectangle under the pointer, or else its edge (-1 for none).
+struct TUchwytProstokata
+{
+    int Rog = -1;
+    int Poczatek = -1;
+    int Koniec = -1;
+};
+
+TUchwytProstokata ZnajdzUchwyt(const TListaPunktow &AProstokat, TPoint2 APunkt, const TStanPodgladu &APodglad)
+{
+    TUchwytProstokata u;
+    u.Rog = H::ZnajdzPunkt(AProstokat, APunkt, APodglad, TOLERANCJA_UCHWYTU);
+    if (u.Rog < 0)
+        std::tie(u.Poczatek, u.Koniec) = H::ZnajdzKrawedz(AProstokat, APunkt, APodglad, TOLERANCJA_UCHWYTU);
+    return u;
+}
+
+// The width or height prompt of a calibration ruler, by its axis.
+void ZapytajORozmiar(IPresenterMain *APrezenter, const TElementLinijkaKalibracyjna &ALinijka)
+{
+    if (!APrezenter)
+        return;
+    if (ALinijka.TypLinijki() == 0)
+        APrezenter->ZapytajOSzerokoscLinijki();
+    else
+        APrezenter->ZapytajOWysokoscLinijki();
 }
 
 } // namespace
@@ -84,6 +127,7 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
     const TStanPodgladu &podglad = *stan->StanPodgladu;
     if (TElement *zaznaczony = stan->Zaznaczony) {
         const int punkt = H::ZnajdzPunkt(*zaznaczony->Punkty(), APunkt, podglad, TOLERANCJA_UCHWYTU);
+        int a = -1, b = -1;
         if (punkt >= 0) {
             stan->Tryb = TrybPunkt;
             stan->ElementPunktu = zaznaczony;
@@ -91,15 +135,14 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
             stan->PrzesunieciePunktu = TPoint2(0.0f, 0.0f);
             if (_prezenter)
                 _prezenter->PrzesunKursor(podglad.ObrazDoEkranu(zaznaczony->Punkty()->Items(punkt), false));
-            PodlaczEdytor(TFabrykaEdytorow::UtworzEdytor(*stan, zaznaczony), &TKontrolerStanu::ZakonczPrzeciaganie);
-            return;
-        }
-        int a = -1, b = -1;
-        if (zaznaczony->CzyNaKrawedzi(APunkt, podglad, a, b)) {
+        } else if (zaznaczony->CzyNaKrawedzi(APunkt, podglad, a, b)) {
             stan->Tryb = TrybKrawedz;
             stan->ElementKrawedzi = zaznaczony;
             stan->KrawedzPoczatek = a;
             stan->KrawedzKoniec = b;
+        }
+        // The press that grabs is not the editor's: it only drags.
+        if (stan->Tryb != TrybBezczynny) {
             PodlaczEdytor(TFabrykaEdytorow::UtworzEdytor(*stan, zaznaczony), &TKontrolerStanu::ZakonczPrzeciaganie);
             return;
         }
@@ -107,29 +150,24 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
         // The plan's own rectangle, in its straightened view.
         TElementPlaszczyzna *plan = stan->Plaszczyzna;
         const TListaPunktow &prostokat = *plan->Przeksztalcenie().Punkty();
-        const int rog = H::ZnajdzPunkt(prostokat, APunkt, podglad, TOLERANCJA_UCHWYTU);
-        if (rog >= 0) {
+        const TUchwytProstokata u = ZnajdzUchwyt(prostokat, APunkt, podglad);
+        if (u.Rog >= 0) {
             if (_prezenter)
-                _prezenter->PrzesunKursor(podglad.ObrazDoEkranu(prostokat[rog], false));
-            PodlaczEdytor(std::make_shared<TEdytorElementuPlaszczyznaWewnatrz>(*stan, *plan),
-                          &TKontrolerStanu::ZakonczEdycjePlanu);
+                _prezenter->PrzesunKursor(podglad.ObrazDoEkranu(prostokat[u.Rog], false));
             stan->ElementPunktu = plan;
-            stan->IndeksPunktu = rog;
-            _najechanyRog = rog;
+            stan->IndeksPunktu = u.Rog;
+            _najechanyRog = u.Rog;
             stan->Tryb = TrybPunkt;
-            if (const PEdytorElementu edytor = _edytor)
-                edytor->OnWcisnieto(APunkt, APrzycisk);
-            return;
+        } else if (u.Poczatek >= 0) {
+            stan->ElementKrawedzi = plan;
+            stan->KrawedzPoczatek = u.Poczatek;
+            stan->KrawedzKoniec = u.Koniec;
+            UstawNajechanaKrawedz(u.Poczatek, u.Koniec);
+            stan->Tryb = TrybKrawedz;
         }
-        const auto [a, b] = H::ZnajdzKrawedz(prostokat, APunkt, podglad, TOLERANCJA_UCHWYTU);
-        if (a >= 0) {
+        if (stan->Tryb != TrybBezczynny) {
             PodlaczEdytor(std::make_shared<TEdytorElementuPlaszczyznaWewnatrz>(*stan, *plan),
                           &TKontrolerStanu::ZakonczEdycjePlanu);
-            stan->ElementKrawedzi = plan;
-            stan->KrawedzPoczatek = a;
-            stan->KrawedzKoniec = b;
-            UstawNajechanaKrawedz(a, b);
-            stan->Tryb = TrybKrawedz;
             if (const PEdytorElementu edytor = _edytor)
                 edytor->OnWcisnieto(APunkt, APrzycisk);
             return;
@@ -181,15 +219,10 @@ void TKontrolerStanu::OnMouseMove(TPoint2 APunkt)
     }
 
     if (!stan->Zaznaczony && !CzyStanGlowny()) {
-        const TListaPunktow &prostokat = *stan->Plaszczyzna->Przeksztalcenie().Punkty();
-        const int rog = H::ZnajdzPunkt(prostokat, APunkt, podglad, TOLERANCJA_UCHWYTU);
-        if (rog >= 0) {
-            _najechanyRog = rog;
-        } else {
-            const auto [a, b] = H::ZnajdzKrawedz(prostokat, APunkt, podglad, TOLERANCJA_UCHWYTU);
-            if (a >= 0)
-                UstawNajechanaKrawedz(a, b);
-        }
+        const TUchwytProstokata u = ZnajdzUchwyt(*stan->Plaszczyzna->Przeksztalcenie().Punkty(), APunkt, podglad);
+        _najechanyRog = u.Rog;
+        if (u.Poczatek >= 0)
+            UstawNajechanaKrawedz(u.Poczatek, u.Koniec);
     }
 }
 
@@ -242,25 +275,23 @@ void TKontrolerStanu::OnDblClick()
     stan->LewyWcisniety = 0;
     if (stan->Tryb != TrybBezczynny)
         return;
-    const TStanPodgladu &podglad = *stan->StanPodgladu;
-    if (TElement *zaznaczony = stan->Zaznaczony; zaznaczony && CzyTrafiony(*zaznaczony, stan->PunktWcisniecia, podglad)) {
-        Dzialaj(zaznaczony);
-        return;
+    if (TElement *zaznaczony = stan->Zaznaczony) {
+        bool trafiony = false;
+        try {
+            trafiony = zaznaczony->CzyZawiera(stan->PunktWcisniecia, *stan->StanPodgladu);
+        } catch (const std::exception &) {
+        }
+        if (trafiony) {
+            Dzialaj(zaznaczony);
+            return;
+        }
     }
-    TElement *trafiony = nullptr;
-    try {
-        for (TElement *e : stan->Plaszczyzna->Podelementy())
-            if (CzyTrafiony(*e, stan->PunktWcisniecia, podglad)) {
-                trafiony = e;
-                break;
-            }
-    } catch (const std::exception &) {
-        // As when selecting: an element that cannot be tested ends the search.
-    }
-    if (!trafiony) {
+    const std::vector<TElement *> trafione = Trafione(*stan, true);
+    if (trafione.empty()) {
         CofnijProstowanie();
         return;
     }
+    TElement *trafiony = trafione.front();
     stan->Zaznaczony = trafiony;
     if (_prezenter)
         _prezenter->PokazZaznaczony();
@@ -270,12 +301,7 @@ void TKontrolerStanu::OnDblClick()
 void TKontrolerStanu::Dzialaj(TElement *AElement)
 {
     if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(AElement)) {
-        if (_prezenter) {
-            if (linijka->TypLinijki() == 0)
-                _prezenter->ZapytajOSzerokoscLinijki();
-            else
-                _prezenter->ZapytajOWysokoscLinijki();
-        }
+        ZapytajORozmiar(_prezenter, *linijka);
     } else if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
         ProstujPlan(plan);
     } else if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(AElement)) {
@@ -294,22 +320,16 @@ void TKontrolerStanu::ZaznaczWPunkcie(bool APytaj)
         return;
     TElement *poprzedni = stan->Zaznaczony;
     stan->Zaznaczony = nullptr;
-    _trafione.clear();
-    const TStanPodgladu &podglad = *stan->StanPodgladu;
-    try {
-        for (TElement *e : stan->Plaszczyzna->Podelementy())
-            if (CzyTrafiony(*e, stan->PunktWcisniecia, podglad))
-                _trafione.push_back(e);
-    } catch (const std::exception &) {
-        // An element that cannot be tested (an unfinished outline) ends the
-        // search; what was found before it is offered.
-    }
+    _trafione = Trafione(*stan, false);
 
     if (_trafione.size() == 1) {
-        if (_trafione.front() != poprzedni)
-            ZaznaczNowy(_trafione.front());
-        else
-            stan->Zaznaczony = poprzedni;
+        stan->Zaznaczony = _trafione.front();
+        if (stan->Zaznaczony != poprzedni) {
+            // The label fades in.
+            stan->Zaznaczony->UstawPrzezroczystosc(0);
+            if (_prezenter)
+                _prezenter->PokazZaznaczony();
+        }
     } else if (_trafione.size() > 1) {
         if (std::find(_trafione.begin(), _trafione.end(), poprzedni) != _trafione.end()) {
             // A repeated click on overlapping elements keeps the choice.
@@ -325,15 +345,6 @@ void TKontrolerStanu::ZaznaczWPunkcie(bool APytaj)
     } else if (_prezenter) {
         _prezenter->PokazZaznaczony();
     }
-}
-
-void TKontrolerStanu::ZaznaczNowy(TElement *AElement)
-{
-    AktualnyStan()->Zaznaczony = AElement;
-    // The label fades in.
-    AElement->UstawPrzezroczystosc(0);
-    if (_prezenter)
-        _prezenter->PokazZaznaczony();
 }
 
 void TKontrolerStanu::ZaznaczZListy(int AIndeks)
@@ -438,12 +449,7 @@ void TKontrolerStanu::ZakonczTworzenie()
     if (kalibracyjna) {
         // The prompt is modal: a confirmed size is set before it returns.
         stan->LewyWcisniety = 0;
-        if (_prezenter) {
-            if (kalibracyjna->TypLinijki() == 0)
-                _prezenter->ZapytajOSzerokoscLinijki();
-            else
-                _prezenter->ZapytajOWysokoscLinijki();
-        }
+        ZapytajORozmiar(_prezenter, *kalibracyjna);
     } else if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(nowy)) {
         obrotowa->PrzeliczCel();
     } else if (dynamic_cast<TElementWIelokat *>(nowy)) {
