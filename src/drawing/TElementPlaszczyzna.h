@@ -90,3 +90,9 @@ private:
     TElementLinijkaKalibracyjna *_linijkaV = nullptr;
     std::unique_ptr<TStanWidoku> _stanWidoku;
 };
+
+// The element as a plan, or null.
+inline TElementPlaszczyzna *JakoPlan(TElement *AElement)
+{
+    return dynamic_cast<TElementPlaszczyzna *>(AElement);
+}

@@ -45,8 +45,6 @@ void PrzywrocPunkty(const std::vector<TKopiaPunktow> &AKopia)
         *k.Element->Punkty() = k.Punkty;
 }
 
-TElementPlaszczyzna *JakoPlan(TElement *AElement) { return dynamic_cast<TElementPlaszczyzna *>(AElement); }
-
 } // namespace
 
 TKontrolerStanu::TKontrolerStanu(TRysownikElementow *ARysownik)
@@ -74,7 +72,8 @@ void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
     QImage bitmapa = AObraz;
     if (bitmapa.format() != QImage::Format_RGB32 && bitmapa.format() != QImage::Format_ARGB32 &&
         bitmapa.format() != QImage::Format_ARGB32_Premultiplied)
-        bitmapa = bitmapa.convertToFormat(bitmapa.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        bitmapa =
+            bitmapa.convertToFormat(bitmapa.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 
     auto stan = std::make_unique<TStanWidoku>();
     stan->Bitmapa = bitmapa;
@@ -270,7 +269,8 @@ void TKontrolerStanu::WyrownajElementy(TElementPlaszczyzna *APlan)
         if (dynamic_cast<TElementProstokat *>(e) && p.Count() >= 4) {
             p.UstawItem(1, TPoint2(p[0].X, p[2].Y));
             p.UstawItem(3, TPoint2(p[2].X, p[0].Y));
-        } else if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(e); linijka && p.Count() >= 2) {
+        } else if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(e);
+                   linijka && p.Count() >= 2) {
             if (linijka->TypLinijki() == 0)
                 p.UstawItem(1, TPoint2(p[1].X, p[0].Y));
             else if (linijka->TypLinijki() == 1)
@@ -327,9 +327,15 @@ void TKontrolerStanu::ZastapWStanach(const TElement *AStary, TElement *ANowy)
     }
 }
 
-void TKontrolerStanu::UstawSzerokoscPlanu(double AMetry) { UstawWymiarPlanu(true, AMetry); }
+void TKontrolerStanu::UstawSzerokoscPlanu(double AMetry)
+{
+    UstawWymiarPlanu(true, AMetry);
+}
 
-void TKontrolerStanu::UstawWysokoscPlanu(double AMetry) { UstawWymiarPlanu(false, AMetry); }
+void TKontrolerStanu::UstawWysokoscPlanu(double AMetry)
+{
+    UstawWymiarPlanu(false, AMetry);
+}
 
 void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
 {
@@ -424,16 +430,17 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
     for (TElement *el : plan->Podelementy()) {
         if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(el))
             obrotowa->PrzeliczCel();
-        else if (TElementPlaszczyzna *wewnetrzny = JakoPlan(el); wewnetrzny && wewnetrzny->LiczbaPunktow() == 4)
+        else if (TElementPlaszczyzna *wewnetrzny = JakoPlan(el);
+                 wewnetrzny && wewnetrzny->LiczbaPunktow() == 4)
             PrzeliczPrzeksztalcenie(wewnetrzny);
     }
 
     // The ruler's first point stays where it was on the screen.
     TStanPodgladu &podglad = *stan->StanPodgladu;
     const TPoint2 q0 = H::Obroc(p0, zero, kat);
-    podglad.Przesuniecie =
-        TPoint2(static_cast<float>(podglad.Przesuniecie.X - (static_cast<double>(q0.X) - p0.X) * podglad.Skala),
-                static_cast<float>(podglad.Przesuniecie.Y - (static_cast<double>(q0.Y) - p0.Y) * podglad.Skala));
+    podglad.Przesuniecie = TPoint2(
+        static_cast<float>(podglad.Przesuniecie.X - (static_cast<double>(q0.X) - p0.X) * podglad.Skala),
+        static_cast<float>(podglad.Przesuniecie.Y - (static_cast<double>(q0.Y) - p0.Y) * podglad.Skala));
     podglad.Rotacja = podglad.Rotacja - e;
     ZaznaczZmiane();
 }

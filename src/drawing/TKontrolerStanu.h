@@ -38,13 +38,13 @@ inline const QString TekstZmianyWymiarow =
     QStringLiteral("Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
                    "W szczególności prostokąty stały się zwykłymi czworokątami.");
 inline const QString TytulObrotu = QStringLiteral("Obrót");
-inline const QString TekstObrotu =
-    QStringLiteral("Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
-                   "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
+inline const QString TekstObrotu = QStringLiteral(
+    "Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
+    "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
 inline const QString TytulZlegoPlanu = QStringLiteral("Nieprawidłowy plan");
-inline const QString TekstZlegoPlanu =
-    QStringLiteral("Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
-                   "Zmiana nie została wprowadzona.");
+inline const QString TekstZlegoPlanu = QStringLiteral(
+    "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
+    "Zmiana nie została wprowadzona.");
 
 class TKontrolerStanu
 {
@@ -157,7 +157,11 @@ public:
     // The corner (-1 none) and the edge (-1, -2 none) of the current plan's
     // rectangle under the pointer, highlighted by the scene.
     void UstawNajechanyRog(int ARog) { _najechanyRog = ARog; }
-    void UstawNajechanaKrawedz(int APoczatek, int AKoniec) { _najechanaKrawedz[0] = APoczatek; _najechanaKrawedz[1] = AKoniec; }
+    void UstawNajechanaKrawedz(int APoczatek, int AKoniec)
+    {
+        _najechanaKrawedz[0] = APoczatek;
+        _najechanaKrawedz[1] = AKoniec;
+    }
     int NajechanyRog() const { return _najechanyRog; }
     int NajechanaKrawedzPoczatek() const { return _najechanaKrawedz[0]; }
     int NajechanaKrawedzKoniec() const { return _najechanaKrawedz[1]; }
@@ -328,6 +332,11 @@ private:
     static QString KopiujObrazTymczasowo(const QString &AZrodlo);
     void UsunObrazTymczasowy();
     void UsunElementZ(TElement *AElement);
+    // The commands by tree index and for the selection, on their element.
+    void UsunZDrzewa(TElement *AElement);
+    void NazwijElement(TElement *AElement, const QString &ANazwa);
+    void KolorujElement(TElement *AElement, std::uint32_t AKolorOkna);
+    void OdwrocOdejmowanie(TElement *AElement);
     // Every reference a view state keeps to AStary is moved to ANowy (null
     // drops it): the element is about to be freed.
     void ZastapWStanach(const TElement *AStary, TElement *ANowy);

@@ -28,8 +28,6 @@
 
 namespace {
 
-TElementPlaszczyzna *JakoPlan(TElement *AElement) { return dynamic_cast<TElementPlaszczyzna *>(AElement); }
-
 // Straightening reads 32-bit pixels. The picture is taken by value and
 // dropped as soon as the converted one exists: a big scan never stays in
 // memory twice.
@@ -78,12 +76,14 @@ QImage WczytajBitmape(const QString &ASciezka)
     czytnik.setAutoTransform(false);
     const QSize rozmiar = czytnik.size();
     if (!rozmiar.isValid() || rozmiar.isEmpty())
-        throw EBlad(QStringLiteral("Nie można odczytać rozmiaru obrazu '%1': %2").arg(ASciezka, czytnik.errorString()));
+        throw EBlad(QStringLiteral("Nie można odczytać rozmiaru obrazu '%1': %2")
+                        .arg(ASciezka, czytnik.errorString()));
     const qint64 piksele = qint64(rozmiar.width()) * rozmiar.height();
     if (piksele > NajwiecejPikseli)
-        throw EBlad(QStringLiteral("Obraz ma %1 x %2 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")
-                        .arg(rozmiar.width())
-                        .arg(rozmiar.height()));
+        throw EBlad(
+            QStringLiteral("Obraz ma %1 x %2 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")
+                .arg(rozmiar.width())
+                .arg(rozmiar.height()));
     // 8 bytes a pixel: the decoder's own image is at most that (16 bits a
     // channel), or a smaller one together with its 32-bit conversion.
     const qint64 megabajty = (piksele * 8 + (qint64(1) << 20) - 1) >> 20;
@@ -106,6 +106,17 @@ void Zbierz(const TElementPlaszczyzna &APlan, std::vector<TElement *> &OWynik)
         if (auto *plan = JakoPlan(e))
             Zbierz(*plan, OWynik);
     }
+}
+
+QString NazwaElementu(const TElement *AElement)
+{
+    return AElement ? AElement->ZwrocNazwe() : QString();
+}
+
+// White for no element.
+std::uint32_t KolorElementu(const TElement *AElement)
+{
+    return AElement ? TKontrolerStanu::KolorOkna(AElement->Kolor()) : 0xFFFFFFu;
 }
 
 bool CzyWewnatrz(const TElement *AElement, const TElement *APrzodek)
@@ -132,8 +143,8 @@ QString TKontrolerStanu::KopiujObrazTymczasowo(const QString &AZrodlo)
     } while (QFileInfo::exists(cel));
     if (!QFile::copy(AZrodlo, cel)) {
         QFile::remove(cel);
-        throw EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") + cel +
-                    QStringLiteral("'"));
+        throw EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") +
+                    cel + QStringLiteral("'"));
     }
     return cel;
 }
@@ -388,45 +399,57 @@ TElement *TKontrolerStanu::ElementWgIndeksu(int AIndeks) const
         return nullptr;
     std::vector<TElement *> wszystkie;
     Zbierz(*_planGlowny, wszystkie);
-    return AIndeks <= static_cast<int>(wszystkie.size()) ? wszystkie[static_cast<size_t>(AIndeks - 1)] : nullptr;
+    return AIndeks <= static_cast<int>(wszystkie.size()) ? wszystkie[static_cast<size_t>(AIndeks - 1)]
+                                                         : nullptr;
 }
 
-TElement *TKontrolerStanu::Zaznaczony() const { return AktualnyStan() ? AktualnyStan()->Zaznaczony : nullptr; }
+TElement *TKontrolerStanu::Zaznaczony() const
+{
+    return AktualnyStan() ? AktualnyStan()->Zaznaczony : nullptr;
+}
 
 std::uint32_t TKontrolerStanu::KolorOkna(std::uint32_t AArgb)
 {
     return ((AArgb & 0xFFu) << 16) | (AArgb & 0xFF00u) | ((AArgb >> 16) & 0xFFu);
 }
 
-std::uint32_t TKontrolerStanu::KolorArgb(std::uint32_t AKolorOkna) { return 0xFF000000u | KolorOkna(AKolorOkna); }
+std::uint32_t TKontrolerStanu::KolorArgb(std::uint32_t AKolorOkna)
+{
+    return 0xFF000000u | KolorOkna(AKolorOkna);
+}
 
 QString TKontrolerStanu::ZwrocNazwe(int AIndeks) const
 {
-    const TElement *e = ElementWgIndeksu(AIndeks);
-    return e ? e->ZwrocNazwe() : QString();
+    return NazwaElementu(ElementWgIndeksu(AIndeks));
 }
 
 QString TKontrolerStanu::ZwrocNazwe() const
 {
-    const TElement *e = Zaznaczony();
-    return e ? e->ZwrocNazwe() : QString();
+    return NazwaElementu(Zaznaczony());
 }
 
 std::uint32_t TKontrolerStanu::ZwrocKolor(int AIndeks) const
 {
-    const TElement *e = ElementWgIndeksu(AIndeks);
-    return e ? KolorOkna(e->Kolor()) : 0xFFFFFFu;
+    return KolorElementu(ElementWgIndeksu(AIndeks));
 }
 
 std::uint32_t TKontrolerStanu::ZwrocKolor() const
 {
-    const TElement *e = Zaznaczony();
-    return e ? KolorOkna(e->Kolor()) : 0xFFFFFFu;
+    return KolorElementu(Zaznaczony());
 }
 
 void TKontrolerStanu::UsunElement(int AIndeks)
 {
-    TElement *e = ElementWgIndeksu(AIndeks);
+    UsunZDrzewa(ElementWgIndeksu(AIndeks));
+}
+
+void TKontrolerStanu::UsunElement()
+{
+    UsunZDrzewa(Zaznaczony());
+}
+
+void TKontrolerStanu::UsunZDrzewa(TElement *e)
+{
     if (!e || !JakoPlan(e->Rodzic()))
         return;
     if (e == _nowyElement) {
@@ -444,61 +467,55 @@ void TKontrolerStanu::UsunElement(int AIndeks)
     ZaznaczZmiane();
 }
 
-void TKontrolerStanu::UsunElement()
-{
-    TElement *e = Zaznaczony();
-    if (!e)
-        return;
-    std::vector<TElement *> wszystkie;
-    Zbierz(*_planGlowny, wszystkie);
-    const auto it = std::find(wszystkie.begin(), wszystkie.end(), e);
-    if (it != wszystkie.end())
-        UsunElement(static_cast<int>(it - wszystkie.begin()) + 1);
-}
-
 void TKontrolerStanu::ZmienNazwe(int AIndeks, const QString &ANazwa)
 {
-    if (TElement *e = ElementWgIndeksu(AIndeks)) {
-        e->UstawNazwe(ANazwa);
-        ZaznaczZmiane();
-    }
+    NazwijElement(ElementWgIndeksu(AIndeks), ANazwa);
 }
 
 void TKontrolerStanu::ZmienNazwe(const QString &ANazwa)
 {
-    if (TElement *e = Zaznaczony()) {
-        e->UstawNazwe(ANazwa);
+    NazwijElement(Zaznaczony(), ANazwa);
+}
+
+void TKontrolerStanu::NazwijElement(TElement *AElement, const QString &ANazwa)
+{
+    if (AElement) {
+        AElement->UstawNazwe(ANazwa);
         ZaznaczZmiane();
     }
 }
 
 void TKontrolerStanu::UstawKolor(int AIndeks, std::uint32_t AKolorOkna)
 {
-    if (TElement *e = ElementWgIndeksu(AIndeks)) {
-        e->UstawKolor(KolorArgb(AKolorOkna));
-        ZaznaczZmiane();
-    }
+    KolorujElement(ElementWgIndeksu(AIndeks), AKolorOkna);
 }
 
 void TKontrolerStanu::UstawKolor(std::uint32_t AKolorOkna)
 {
-    if (TElement *e = Zaznaczony()) {
-        e->UstawKolor(KolorArgb(AKolorOkna));
+    KolorujElement(Zaznaczony(), AKolorOkna);
+}
+
+void TKontrolerStanu::KolorujElement(TElement *AElement, std::uint32_t AKolorOkna)
+{
+    if (AElement) {
+        AElement->UstawKolor(KolorArgb(AKolorOkna));
         ZaznaczZmiane();
     }
 }
 
 void TKontrolerStanu::PrzelaczOdejmowanie(int AIndeks)
 {
-    if (auto *e = dynamic_cast<TElementWIelokat *>(ElementWgIndeksu(AIndeks))) {
-        e->UstawOdejmujMnie(!e->OdejmujMnie());
-        ZaznaczZmiane();
-    }
+    OdwrocOdejmowanie(ElementWgIndeksu(AIndeks));
 }
 
 void TKontrolerStanu::PrzelaczOdejmowanie()
 {
-    if (auto *e = dynamic_cast<TElementWIelokat *>(Zaznaczony())) {
+    OdwrocOdejmowanie(Zaznaczony());
+}
+
+void TKontrolerStanu::OdwrocOdejmowanie(TElement *AElement)
+{
+    if (auto *e = dynamic_cast<TElementWIelokat *>(AElement)) {
         e->UstawOdejmujMnie(!e->OdejmujMnie());
         ZaznaczZmiane();
     }
@@ -559,9 +576,15 @@ void TKontrolerStanu::PrzelaczOpisy()
         stan->Zaznaczony->UstawPrzezroczystosc(255);
 }
 
-void TKontrolerStanu::PrzelaczSiatke() { _opcje->UstawWyswietlajSiatke(!_opcje->WyswietlajSiatke()); }
+void TKontrolerStanu::PrzelaczSiatke()
+{
+    _opcje->UstawWyswietlajSiatke(!_opcje->WyswietlajSiatke());
+}
 
-void TKontrolerStanu::PrzelaczRysowanieCiagle() { _opcje->UstawRysujCiagle(!_opcje->RysujCiagle()); }
+void TKontrolerStanu::PrzelaczRysowanieCiagle()
+{
+    _opcje->UstawRysujCiagle(!_opcje->RysujCiagle());
+}
 
 double TKontrolerStanu::ZwrocGestoscSiatki() const
 {

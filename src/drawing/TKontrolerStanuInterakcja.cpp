@@ -30,8 +30,6 @@ constexpr double TOLERANCJA_UCHWYTU = 10.0;
 constexpr std::uint16_t KLAWISZ_C = 67;
 constexpr std::uint16_t KLAWISZ_V = 86;
 
-TElementPlaszczyzna *JakoPlan(TElement *AElement) { return dynamic_cast<TElementPlaszczyzna *>(AElement); }
-
 // The elements of the view's plan under the view's last press, in list
 // order; with APierwszy only the first. An element whose hit test fails (an
 // unfinished outline) ends the search: what was found before it stands.
@@ -143,7 +141,8 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
         }
         // The press that grabs is not the editor's: it only drags.
         if (stan->Tryb != TrybBezczynny) {
-            PodlaczEdytor(TFabrykaEdytorow::UtworzEdytor(*stan, zaznaczony), &TKontrolerStanu::ZakonczPrzeciaganie);
+            PodlaczEdytor(TFabrykaEdytorow::UtworzEdytor(*stan, zaznaczony),
+                          &TKontrolerStanu::ZakonczPrzeciaganie);
             return;
         }
     } else if (!CzyStanGlowny()) {
@@ -219,7 +218,8 @@ void TKontrolerStanu::OnMouseMove(TPoint2 APunkt)
     }
 
     if (!stan->Zaznaczony && !CzyStanGlowny()) {
-        const TUchwytProstokata u = ZnajdzUchwyt(*stan->Plaszczyzna->Przeksztalcenie().Punkty(), APunkt, podglad);
+        const TUchwytProstokata u =
+            ZnajdzUchwyt(*stan->Plaszczyzna->Przeksztalcenie().Punkty(), APunkt, podglad);
         _najechanyRog = u.Rog;
         if (u.Poczatek >= 0)
             UstawNajechanaKrawedz(u.Poczatek, u.Koniec);
@@ -383,7 +383,8 @@ void TKontrolerStanu::OnKeyDown(std::uint16_t AKlawisz, bool ACtrl)
         edytor->OnKlawiszWcisniety(AKlawisz);
         return;
     }
-    if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(stan->Zaznaczony); obrotowa && AKlawisz == KlawiszEnter)
+    if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(stan->Zaznaczony);
+        obrotowa && AKlawisz == KlawiszEnter)
         ObrocWgLinijki(obrotowa);
 }
 
@@ -558,7 +559,8 @@ void TKontrolerStanu::ZakonczEdycjePlanu()
     TStanWidoku *stan = AktualnyStan();
     if (!stan)
         return;
-    TElementPlaszczyzna *plan = JakoPlan(stan->Tryb == TrybPunkt ? stan->ElementPunktu : stan->ElementKrawedzi);
+    TElementPlaszczyzna *plan =
+        JakoPlan(stan->Tryb == TrybPunkt ? stan->ElementPunktu : stan->ElementKrawedzi);
     if (plan) {
         // What is drawn in the plan keeps its place on the picture while the
         // plan's rectangle changes under it.

@@ -49,11 +49,13 @@ private:
     QPainter *_poprzednie;
 };
 
-TPoint2 Srodek(TPoint2 A, TPoint2 B) { return {(A.X + B.X) / 2, (A.Y + B.Y) / 2}; }
+TPoint2 Srodek(TPoint2 A, TPoint2 B)
+{
+    return {(A.X + B.X) / 2, (A.Y + B.Y) / 2};
+}
 
 // The patterns of value labels.
-enum TWzorOpisu : int
-{
+enum TWzorOpisu : int {
     TWO_Pole,
     TWO_Dlugosc,
     TWO_Wysokosc,
@@ -233,7 +235,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         zaznaczony->Rysuj(r, false, TR_Wprost);
         zaznaczony->Rysuj(r, true, TR_Wprost);
         zaznaczony->RysujPunkty(r);
-        if (stan->ElementPunktu && stan->IndeksPunktu >= 0 && stan->IndeksPunktu < zaznaczony->LiczbaPunktow())
+        if (stan->ElementPunktu && stan->IndeksPunktu >= 0 &&
+            stan->IndeksPunktu < zaznaczony->LiczbaPunktow())
             zaznaczony->RysujPunkt(r, stan->IndeksPunktu, false);
         // The selected element is labelled whatever the option says.
         if (AZOpisami)
