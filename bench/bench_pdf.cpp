@@ -2,11 +2,13 @@
 // 300 DPI, through our reader and, for comparison, through poppler's pdftoppm.
 #include "pdf/TPDFReader.h"
 
+#include "WspolneBench.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -22,12 +24,14 @@ constexpr int Dpi = 300;
 QByteArray PdfA3()
 {
     std::mt19937 los(7);
-    std::uniform_real_distribution<double> x(40, 800), y(40, 1150), krok(-60, 60), grubosc(0.1, 2.0), szarosc(0, 0.6);
+    std::uniform_real_distribution<double> x(40, 800), y(40, 1150), krok(-60, 60), grubosc(0.1, 2.0),
+        szarosc(0, 0.6);
     const auto liczba = [](double AWartosc) { return QByteArray::number(AWartosc, 'f', 2); };
     QByteArray tresc = "0.8 G 0.3 w\n";
     for (int i = 0; i < 40; ++i) {
         const double px = 20 + i * 20.0, py = 20 + i * 29.0;
-        tresc += liczba(px) + " 20 m " + liczba(px) + " 1170 l S " + "20 " + liczba(py) + " m 822 " + liczba(py) + " l S\n";
+        tresc += liczba(px) + " 20 m " + liczba(px) + " 1170 l S " + "20 " + liczba(py) + " m 822 " +
+                 liczba(py) + " l S\n";
     }
     for (int i = 0; i < Kreski; ++i) {
         tresc += liczba(szarosc(los)) + " G " + liczba(grubosc(los)) + " w ";
@@ -118,10 +122,5 @@ BENCHMARK(BM_pdftoppm_A3_300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication aplikacja(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return UruchomBenchmarki(argc, argv);
 }

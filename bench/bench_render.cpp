@@ -12,26 +12,17 @@
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
 
+#include "WspolneBench.h"
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-QImage Zdjecie()
-{
-    QImage o(6000, 4000, QImage::Format_RGB32);
-    for (int y = 0; y < o.height(); ++y) {
-        auto *wiersz = reinterpret_cast<QRgb *>(o.scanLine(y));
-        for (int x = 0; x < o.width(); ++x)
-            wiersz[x] = 0xFF000000u | static_cast<QRgb>((x * 2654435761u) ^ (y * 40503u));
-    }
-    return o;
-}
 
 void Punkty(TElement &AElement, std::initializer_list<TPoint2> APunkty)
 {
@@ -47,7 +38,7 @@ struct TScena
 
     TScena()
     {
-        kontroler.UtworzRysunek(Zdjecie());
+        kontroler.UtworzRysunek(ZdjecieSzumu(6000, 4000));
         kontroler.UstawObszarRysowania(0, 1920, 1080);
         kontroler.Opcje()->UstawWyswietlajOpisy(true);
         TElementPlaszczyzna &plan = *kontroler.PlanGlowny();
@@ -74,7 +65,8 @@ struct TScena
                 break;
             case 1:
                 e = new TElementWIelokat(&plan);
-                Punkty(*e, {{x, y + 120}, {x + 40, y}, {x + 180, y + 20}, {x + 150, y + 90}, {x + 90, y + 130}});
+                Punkty(*e,
+                       {{x, y + 120}, {x + 40, y}, {x + 180, y + 20}, {x + 150, y + 90}, {x + 90, y + 130}});
                 break;
             case 2:
                 e = new TElementProstaLamana(&plan);
@@ -125,7 +117,8 @@ void BM_KlatkaPoZmianieWidoku(benchmark::State &AStan)
     float krok = 0;
     for (auto _ : AStan) {
         krok += 0.37f;
-        podglad.Przesuniecie = {przesuniecie.X + krok - static_cast<float>(static_cast<int>(krok)), przesuniecie.Y};
+        podglad.Przesuniecie = {przesuniecie.X + krok - static_cast<float>(static_cast<int>(krok)),
+                                przesuniecie.Y};
         ekran.fill(0xFF222222u);
         QPainter p(&ekran);
         s.kontroler.RysujScene(p, true);
@@ -152,10 +145,5 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return UruchomBenchmarki(argc, argv);
 }

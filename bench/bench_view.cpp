@@ -6,7 +6,9 @@
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
+#include "WspolneBench.h"
 #include <QImage>
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,15 +20,7 @@ namespace {
 // so nothing is served from a few cached lines or shared zero pages.
 const QImage &Zdjecie()
 {
-    static const QImage obraz = [] {
-        QImage o(6000, 4000, QImage::Format_RGB32);
-        for (int y = 0; y < o.height(); ++y) {
-            auto *wiersz = reinterpret_cast<QRgb *>(o.scanLine(y));
-            for (int x = 0; x < o.width(); ++x)
-                wiersz[x] = 0xFF000000u | static_cast<QRgb>((x * 2654435761u) ^ (y * 40503u));
-        }
-        return o;
-    }();
+    static const QImage obraz = ZdjecieSzumu(6000, 4000);
     return obraz;
 }
 
@@ -71,7 +65,8 @@ void BM_ProstowaniePoPikselu(benchmark::State &AStan)
                 const float sx = std::nearbyint(p.X), sy = std::nearbyint(p.Y);
                 QRgb kolor = 0xFF000000u;
                 if (sx >= 0 && sy >= 0 && sx < zdjecie.width() && sy < zdjecie.height())
-                    kolor = reinterpret_cast<const QRgb *>(zdjecie.constScanLine(static_cast<int>(sy)))[static_cast<int>(sx)];
+                    kolor = reinterpret_cast<const QRgb *>(
+                        zdjecie.constScanLine(static_cast<int>(sy)))[static_cast<int>(sx)];
                 reinterpret_cast<QRgb *>(wynik.scanLine(y))[x] = kolor;
             }
         benchmark::DoNotOptimize(wynik.constBits());
