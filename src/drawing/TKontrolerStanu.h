@@ -331,6 +331,7 @@ private:
     // answers its path; the previous copy is the caller's to drop.
     static QString KopiujObrazTymczasowo(const QString &AZrodlo);
     void UsunObrazTymczasowy();
+    void DodajLinijkeKalibracyjna(bool APozioma);
     void UsunElementZ(TElement *AElement);
     // The commands by tree index and for the selection, on their element.
     void UsunZDrzewa(TElement *AElement);

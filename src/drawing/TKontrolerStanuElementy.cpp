@@ -266,34 +266,27 @@ void TKontrolerStanu::DodajLinijke()
         RozpocznijTworzenie(new TElementLinijka(stan->Plaszczyzna));
 }
 
-void TKontrolerStanu::DodajLinijkeH()
-{
-    AnulujTworzenie();
-    TStanWidoku *stan = AktualnyStan();
-    if (!stan)
-        return;
-    auto *l = new TElementLinijkaKalibracyjna(stan->Plaszczyzna);
-    l->UstawWartosc(TPoint2(1.0f, 0.0f));
-    l->UstawTypLinijki(0);
-    // The plan has one ruler per axis: a new one replaces the old.
-    if (TElement *stara = stan->Plaszczyzna->LinijkaH())
-        UsunElementZ(stara);
-    stan->Plaszczyzna->UstawLinijkeH(l);
-    RozpocznijTworzenie(l);
-}
+void TKontrolerStanu::DodajLinijkeH() { DodajLinijkeKalibracyjna(true); }
 
-void TKontrolerStanu::DodajLinijkeV()
+void TKontrolerStanu::DodajLinijkeV() { DodajLinijkeKalibracyjna(false); }
+
+void TKontrolerStanu::DodajLinijkeKalibracyjna(bool APozioma)
 {
     AnulujTworzenie();
     TStanWidoku *stan = AktualnyStan();
     if (!stan)
         return;
-    auto *l = new TElementLinijkaKalibracyjna(stan->Plaszczyzna);
-    l->UstawWartosc(TPoint2(0.0f, 1.0f));
-    l->UstawTypLinijki(1);
-    if (TElement *stara = stan->Plaszczyzna->LinijkaV())
+    TElementPlaszczyzna &plan = *stan->Plaszczyzna;
+    auto *l = new TElementLinijkaKalibracyjna(&plan);
+    l->UstawWartosc(APozioma ? TPoint2(1.0f, 0.0f) : TPoint2(0.0f, 1.0f));
+    l->UstawTypLinijki(APozioma ? 0 : 1);
+    // The plan has one ruler per axis: a new one replaces the old.
+    if (TElement *stara = APozioma ? plan.LinijkaH() : plan.LinijkaV())
         UsunElementZ(stara);
-    stan->Plaszczyzna->UstawLinijkeV(l);
+    if (APozioma)
+        plan.UstawLinijkeH(l);
+    else
+        plan.UstawLinijkeV(l);
     RozpocznijTworzenie(l);
 }
 
