@@ -16,11 +16,6 @@ namespace {
     throw EBladPrzedmiaru(QStringLiteral("Błąd danych przedmiaru: ") + ATresc);
 }
 
-QString Sciezka(const QString &ARodzic, const QString &AKlucz)
-{
-    return ARodzic.isEmpty() ? AKlucz : ARodzic + QLatin1Char('.') + AKlucz;
-}
-
 // Builds the document like the library's own parser, but refuses nesting deeper
 // than the limit as soon as the parser reaches it: the document is never built
 // that deep and the readers below never recurse that far.
@@ -81,15 +76,29 @@ private:
 };
 
 // A value of the document with where it stands ("dzieci[0].Obmiary[1].Razem"),
-// so that every message tells which item of the bill is damaged.
+// so that every message tells which item of the bill is damaged. The path is
+// spelled out only for a message: a large bill is read on the user-interface
+// thread and most of its values are fine.
 struct TWartosc
 {
     const ordered_json &J;
-    QString Sciezka;
+    const TWartosc *Rodzic = nullptr;
+    const char *Klucz = nullptr; // the key in Rodzic, or null for an array position
+    size_t Indeks = 0;
+
+    QString Sciezka() const
+    {
+        if (!Rodzic)
+            return {};
+        const QString rodzic = Rodzic->Sciezka();
+        if (!Klucz)
+            return QStringLiteral("%1[%2]").arg(rodzic).arg(Indeks);
+        return rodzic.isEmpty() ? QString::fromLatin1(Klucz) : rodzic + QLatin1Char('.') + QLatin1String(Klucz);
+    }
 
     [[noreturn]] void ZlyTyp(const QString &AOczekiwany) const
     {
-        Blad(QStringLiteral("„%1” ma zły typ, oczekiwano: %2").arg(Sciezka, AOczekiwany));
+        Blad(QStringLiteral("„%1” ma zły typ, oczekiwano: %2").arg(Sciezka(), AOczekiwany));
     }
 
     // Every key the reader looks up must be there.
@@ -97,8 +106,8 @@ struct TWartosc
     {
         const auto it = J.find(AKlucz);
         if (it == J.end())
-            Blad(QStringLiteral("brak klucza „%1” (%2)").arg(QLatin1String(AKlucz), Sciezka.isEmpty() ? QStringLiteral("/") : Sciezka));
-        return {*it, ::Sciezka(Sciezka, QLatin1String(AKlucz))};
+            Blad(QStringLiteral("brak klucza „%1” (%2)").arg(QLatin1String(AKlucz), Rodzic ? Sciezka() : QStringLiteral("/")));
+        return {*it, this, AKlucz};
     }
 
     const TWartosc &Obiekt() const
@@ -114,7 +123,7 @@ struct TWartosc
         if (!J.is_array())
             ZlyTyp(QStringLiteral("tablica"));
         for (size_t i = 0; i < J.size(); ++i)
-            AWizyta(TWartosc{J[i], QStringLiteral("%1[%2]").arg(Sciezka).arg(i)});
+            AWizyta(TWartosc{J[i], this, nullptr, i});
     }
 
     size_t RozmiarTablicy() const
@@ -168,7 +177,7 @@ struct TWartosc
             if (ok)
                 return v;
         }
-        Blad(QStringLiteral("„%1” nie jest liczbą całkowitą").arg(Sciezka));
+        Blad(QStringLiteral("„%1” nie jest liczbą całkowitą").arg(Sciezka()));
     }
 };
 
@@ -250,7 +259,7 @@ TWiersze TJSON2Przedmiar::ZwrocWiersze() const
     ordered_json::sax_parse(_JSON.constBegin(), _JSON.constEnd(), &parser);
 
     TWiersze wiersze;
-    const TWartosc korzen{dokument, QString()};
+    const TWartosc korzen{dokument};
     if (!dokument.is_object())
         Blad(QStringLiteral("dokument nie jest obiektem"));
     wiersze.push_back(std::make_shared<const TWiersz>(
