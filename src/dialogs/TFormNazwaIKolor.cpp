@@ -55,7 +55,7 @@ QList<std::uint32_t> TFormNazwaIKolor::Paleta()
         QColor(0x44, 0x72, 0xC4), QColor(0xED, 0x7D, 0x31), QColor(0xA5, 0xA5, 0xA5), QColor(0xFF, 0xC0, 0x00),
         QColor(0x5B, 0x9B, 0xD5), QColor(0x70, 0xAD, 0x47)};
     static const double Odcienie[WierszePalety - 1] = {0.8, 0.6, 0.4, -0.25, -0.5};
-    static const double OdcienieBieli[WierszePalety - 1] = {-0.05, -0.15, -0.25, -0.35, -0.5};
+    static const double OdcienieBieli[WierszePalety - 1] = {-0.05, -0.15, -0.25, -0.35, -0.45};
     static const double OdcienieCzerni[WierszePalety - 1] = {0.5, 0.35, 0.25, 0.15, 0.05};
     QList<std::uint32_t> wynik;
     for (const QColor &k : Bazowe)
