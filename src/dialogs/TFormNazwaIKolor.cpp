@@ -27,11 +27,11 @@ void UstawWyglad(QToolButton *AProbka, std::uint32_t AKolor)
 {
     const QColor kolor = TFormNazwaIKolor::DoQColor(AKolor);
     AProbka->setToolTip(kolor.name(QColor::HexRgb).toUpper());
-    // A checked swatch gets a thick frame in the contrasting colour.
-    const QString ramka = kolor.lightness() > 128 ? QStringLiteral("#000000") : QStringLiteral("#FFFFFF");
+    // The checked swatch gets a thick accent frame that shows on light and dark colours alike.
     AProbka->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid #9A9A9A; }"
-                                          "QToolButton:checked { border: 3px solid %2; }")
-                               .arg(kolor.name(), ramka));
+                                          "QToolButton:checked { border: 3px solid #E0A000; }"
+                                          "QToolButton:hover { border: 2px solid #0078D7; }")
+                               .arg(kolor.name()));
 }
 } // namespace
 
