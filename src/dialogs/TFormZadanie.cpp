@@ -73,7 +73,8 @@ TFormZadanie::TFormZadanie(QWidget *AParent, const QString &ATytul, const QStrin
     for (int i = 0; i < przyciski.size(); ++i) {
         auto *przycisk = new QCommandLinkButton(przyciski[i].Tytul, przyciski[i].Notka, this);
         przycisk->setObjectName(QStringLiteral("btnZadanie%1").arg(i));
-        przycisk->setAutoDefault(false);
+        // Enter answers with the link that has the focus, not always with the default one.
+        przycisk->setAutoDefault(true);
         connect(przycisk, &QCommandLinkButton::clicked, this, [this, i] {
             _wybrany = i;
             accept();

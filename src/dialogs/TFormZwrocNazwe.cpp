@@ -158,12 +158,6 @@ bool TFormZwrocNazwe::eventFilter(QObject *AObiekt, QEvent *AEvent)
     return QDialog::eventFilter(AObiekt, AEvent);
 }
 
-void TFormZwrocNazwe::keyPressEvent(QKeyEvent *AEvent)
-{
-    if (!ObsluzKlawisz(AEvent))
-        QDialog::keyPressEvent(AEvent);
-}
-
 bool TFormZwrocNazwe::ZapytajOWartosc(QWidget *AParent, const QString &AOpis, const QString &AWartosc,
                                       QString &OWartosc)
 {

@@ -281,6 +281,12 @@ TEST(Zadanie, ReturnsTheChosenCommandLinkAndHonoursEscape)
     // Enter takes the default answer, Escape dismisses without an answer.
     GdyModalny([](QWidget *AOkno) { QTest::keyClick(AOkno->focusWidget(), Qt::Key_Return); });
     EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, {}, {}, {}, przyciski, 0), 0);
+    // Moving the focus to another link makes Enter choose that one.
+    GdyModalny([](QWidget *AOkno) {
+        Kontrolka<QCommandLinkButton>(AOkno, "btnZadanie2")->setFocus();
+        QTest::keyClick(AOkno->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, {}, {}, {}, przyciski, 0), 2);
     GdyModalny([](QWidget *AOkno) { QTest::keyClick(AOkno, Qt::Key_Escape); });
     EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, {}, {}, {}, przyciski), -1);
 
