@@ -32,17 +32,27 @@ TFormZadanie::TFormZadanie(QWidget *AParent, const QString &ATytul, const QStrin
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // A question that must be answered offers no close box.
     if (!AEscape)
-        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~Qt::WindowCloseButtonHint);
 
     auto *uklad = new QVBoxLayout(this);
     auto *naglowek = new QHBoxLayout;
     QStyle::StandardPixmap ikona = QStyle::SP_CustomBase;
     switch (AIkona) {
-    case TI_Pytanie: ikona = QStyle::SP_MessageBoxQuestion; break;
-    case TI_Ostrzezenie: ikona = QStyle::SP_MessageBoxWarning; break;
-    case TI_Blad: ikona = QStyle::SP_MessageBoxCritical; break;
-    case TI_Informacja: ikona = QStyle::SP_MessageBoxInformation; break;
-    case TI_Brak: break;
+    case TI_Pytanie:
+        ikona = QStyle::SP_MessageBoxQuestion;
+        break;
+    case TI_Ostrzezenie:
+        ikona = QStyle::SP_MessageBoxWarning;
+        break;
+    case TI_Blad:
+        ikona = QStyle::SP_MessageBoxCritical;
+        break;
+    case TI_Informacja:
+        ikona = QStyle::SP_MessageBoxInformation;
+        break;
+    case TI_Brak:
+        break;
     }
     if (ikona != QStyle::SP_CustomBase) {
         auto *lblIkona = new QLabel(this);

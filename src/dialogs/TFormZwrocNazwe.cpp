@@ -75,15 +75,27 @@ TFormZwrocNazwe::TFormZwrocNazwe(QWidget *AParent) : QDialog(AParent)
     txtNazwa->setFocus();
 }
 
-QString TFormZwrocNazwe::Nazwa() const { return txtNazwa->text(); }
+QString TFormZwrocNazwe::Nazwa() const
+{
+    return txtNazwa->text();
+}
 void TFormZwrocNazwe::UstawNazwe(const QString &ANazwa)
 {
     txtNazwa->setText(ANazwa);
     PokazBlad(false);
 }
-QString TFormZwrocNazwe::Opis() const { return lblNazwa->text(); }
-void TFormZwrocNazwe::UstawOpis(const QString &AOpis) { lblNazwa->setText(AOpis); }
-bool TFormZwrocNazwe::CzyBlad() const { return _blad; }
+QString TFormZwrocNazwe::Opis() const
+{
+    return lblNazwa->text();
+}
+void TFormZwrocNazwe::UstawOpis(const QString &AOpis)
+{
+    lblNazwa->setText(AOpis);
+}
+bool TFormZwrocNazwe::CzyBlad() const
+{
+    return _blad;
+}
 
 bool TFormZwrocNazwe::SprawdzWartosc(const QString &ATekst, const QLocale &ALocale, QString &OTekst)
 {
