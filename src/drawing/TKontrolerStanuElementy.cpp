@@ -10,6 +10,7 @@
 #include "drawing/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "persistence/NaglowekObrazu.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
@@ -42,10 +43,6 @@ QImage Bitmapa32(QImage AObraz)
     return wynik;
 }
 
-// An A0 sheet scanned at 300 DPI is about 140 million pixels. At 4 bytes a
-// pixel the limit keeps the drawing's picture under a gigabyte.
-constexpr qint64 NajwiecejPikseli = 250'000'000;
-
 // Qt refuses to decode anything bigger than its allocation limit (128 MB by
 // default) and reports it as a damaged file. The limit is process-wide, so it
 // is raised only around one decoding, on the thread that loads pictures, and
@@ -67,36 +64,54 @@ private:
     const int _poprzedni;
 };
 
-// The picture decoded into 32-bit pixels, or an error naming the file. Its
-// size is read from the header first: a picture too big is refused before
-// anything is decoded.
-QImage WczytajBitmape(const QString &ASciezka)
+// The picture decoded into 32-bit pixels, or an error naming it (AOpis:
+// "'plan.jpg'", or "z projektu 'plan.wmr'" for the project it came from). Its kind and size are read from
+// the header first: a picture too big is refused before anything is decoded,
+// and a JPEG cut short before it would decode as grey.
+QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
 {
+    const QString obraz = QStringLiteral("Obraz ") + AOpis;
+    QFile plik(ASciezka);
+    if (!plik.open(QIODevice::ReadOnly))
+        throw EBlad(QStringLiteral("Nie można otworzyć obrazu %1: %2").arg(AOpis, plik.errorString()));
+    const qint64 dlugosc = plik.size();
+    // Mapped, not read: only the pages looked at are ever loaded.
+    const uchar *mapa = dlugosc > 0 ? plik.map(0, dlugosc) : nullptr;
+    const char *dane = reinterpret_cast<const char *>(mapa);
+    const size_t dostepne = mapa ? size_t(dlugosc) : 0;
+    TNaglowekObrazu naglowek = CzytajNaglowekObrazu(dane, dostepne);
+    if (naglowek.Stan == TNaglowekObrazu::ZaMalo)
+        naglowek.Stan = dostepne == 0 ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
+    if (const QString powod = PowodOdmowyObrazu(naglowek, obraz); !powod.isEmpty())
+        throw EBlad(powod);
+    if (naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
+        throw EBlad(QStringLiteral("%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.").arg(obraz));
+    if (mapa)
+        plik.unmap(const_cast<uchar *>(mapa));
+    plik.close();
+
     QImageReader czytnik(ASciezka);
     czytnik.setAutoTransform(false);
     const QSize rozmiar = czytnik.size();
     if (!rozmiar.isValid() || rozmiar.isEmpty())
-        throw EBlad(QStringLiteral("Nie można odczytać rozmiaru obrazu '%1': %2")
-                        .arg(ASciezka, czytnik.errorString()));
+        throw EBlad(QStringLiteral("Nie można odczytać rozmiaru obrazu %1: %2").arg(AOpis, czytnik.errorString()));
     const qint64 piksele = qint64(rozmiar.width()) * rozmiar.height();
-    if (piksele > NajwiecejPikseli)
-        throw EBlad(
-            QStringLiteral("Obraz ma %1 x %2 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")
-                .arg(rozmiar.width())
-                .arg(rozmiar.height()));
+    if (piksele > NajwiecejPikseliObrazu)
+        throw EBlad(PowodOdmowyObrazu(naglowek, obraz));
     // 8 bytes a pixel: the decoder's own image is at most that (16 bits a
     // channel), or a smaller one together with its 32-bit conversion.
     const qint64 megabajty = (piksele * 8 + (qint64(1) << 20) - 1) >> 20;
-    QImage obraz;
+    QImage wynik;
     {
         TLimitDekodowania limit(static_cast<int>(megabajty));
-        obraz = czytnik.read();
+        wynik = czytnik.read();
     }
-    if (obraz.isNull())
-        throw EBlad(QStringLiteral("Nie można wczytać obrazu '") + ASciezka + QStringLiteral("': ") +
-                    czytnik.errorString());
-    return Bitmapa32(std::move(obraz));
+    if (wynik.isNull())
+        throw EBlad(QStringLiteral("Nie można wczytać obrazu %1: %2").arg(AOpis, czytnik.errorString()));
+    return Bitmapa32(std::move(wynik));
 }
+
+QString OpisObrazu(const QString &ASciezka) { return QStringLiteral("'%1'").arg(ASciezka); }
 
 // Pre-order walk: a plan, then its children.
 void Zbierz(const TElementPlaszczyzna &APlan, std::vector<TElement *> &OWynik)
@@ -158,7 +173,7 @@ void TKontrolerStanu::UsunObrazTymczasowy()
 
 void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
 {
-    QImage obraz = WczytajBitmape(ASciezka);
+    QImage obraz = WczytajBitmape(ASciezka, OpisObrazu(ASciezka));
     // The new copy is made before the old one goes: a failure here leaves the
     // open drawing able to save itself.
     const QString kopia = KopiujObrazTymczasowo(ASciezka);
@@ -186,7 +201,8 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         QString dane, bitmapa;
         wmr.Wczytaj(ASciezka, dane, bitmapa, format);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
-        plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa);
+        // The picture's file is a temporary one: messages name the project.
+        plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa, QStringLiteral("z projektu '%1'").arg(ASciezka));
         kopia = KopiujObrazTymczasowo(bitmapa);
     }
 

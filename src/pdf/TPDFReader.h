@@ -2,6 +2,7 @@
 // One PDF document opened with MuPDF: its page count and the rendering of one
 // page to a PNG picture at a chosen resolution.
 #include "errors/Wyjatki.h"
+#include "persistence/NaglowekObrazu.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -20,10 +21,12 @@ WYMIARNIA_WYJATEK(EBladPDF, EBlad);
 class TPDFReader
 {
 public:
-    // Largest picture a page may become. Real drawings stay far below it (A0 at
-    // 600 DPI is about 140 million pixels); past it the pixmap alone would take
-    // gigabytes, so such a request is refused before anything is allocated.
-    static constexpr std::int64_t MaksPikseli = 300'000'000;
+    // Largest picture a page may become: the bound of every picture, so a page
+    // rendered is never one the picture loader then refuses. Real drawings stay
+    // below it (A0 at 300 DPI is about 140 million pixels); past it the pixmap
+    // alone would take gigabytes, so such a request is refused before anything
+    // is allocated.
+    static constexpr std::int64_t MaksPikseli = NajwiecejPikseliObrazu;
 
     explicit TPDFReader(const QString &APlik);
     ~TPDFReader();

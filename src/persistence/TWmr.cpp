@@ -1,5 +1,6 @@
 #include "persistence/TWmr.h"
 
+#include "persistence/NaglowekObrazu.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TPisarz7z.h"
 
@@ -38,6 +39,16 @@ QString BladArchiwum(archive *AArchiwum)
 
 QString Mib(qint64 ABajty) { return QString::number(ABajty / (1 << 20)); }
 
+// A table of entries the library cannot read. A damaged count or size in it
+// makes the library try an absurd allocation, which it reports as a lack of
+// memory; for the user that is a damaged project, not a full machine.
+QString BladNaglowka(archive *AArchiwum)
+{
+    if (archive_errno(AArchiwum) == ENOMEM)
+        return QStringLiteral("spis zawartości archiwum jest błędny.");
+    return QStringLiteral("spis zawartości archiwum jest błędny (%1).").arg(BladArchiwum(AArchiwum));
+}
+
 struct TUsunArchiwumCzytane {
     void operator()(archive *A) const { archive_read_free(A); }
 };
@@ -50,8 +61,11 @@ TCzytnik OtworzDoCzytania(const QString &APlik)
     if (!czytnik)
         throw EBladProjektu(QStringLiteral("Brak pamięci na odczyt projektu."));
     archive_read_support_format_7zip(czytnik.get());
-    if (archive_read_open_filename(czytnik.get(), Natywnie(APlik).constData(), g_blok) != ARCHIVE_OK)
+    if (archive_read_open_filename(czytnik.get(), Natywnie(APlik).constData(), g_blok) != ARCHIVE_OK) {
+        if (archive_errno(czytnik.get()) == ENOMEM)
+            throw EBladProjektu(QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, BladNaglowka(czytnik.get())));
         throw EBladProjektu(QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, BladArchiwum(czytnik.get())));
+    }
     return czytnik;
 }
 
@@ -100,7 +114,12 @@ template <typename F> void CzytajWpis(archive *ACzytnik, const QString &APlik, F
 struct TWpis {
     QString nazwa;
     bool zwykly = false;
+    // What the entry's first bytes say; only a picture entry has a size.
+    TNaglowekObrazu naglowek;
 };
+
+// A picture header, metadata included, lies within this many first bytes.
+constexpr qint64 g_najdluzszyNaglowek = qint64(4) << 20;
 
 void ZapiszWszystko(int AFd, const char *ADane, size_t ADlugosc, qint64 AOffset, const QString &ASciezka)
 {
@@ -248,8 +267,8 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
             if (r == ARCHIVE_EOF)
                 break;
             if (r < ARCHIVE_WARN)
-                throw uszkodzony(BladArchiwum(czytnik.get()));
-            TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis)};
+                throw uszkodzony(BladNaglowka(czytnik.get()));
+            TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}};
             // Declared sizes are only a quick first refusal; the real count is below.
             if (archive_entry_size_is_set(wpis))
                 deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
@@ -267,7 +286,36 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
                 });
                 tekstManifestu = tekst;
             } else {
-                CzytajWpis(czytnik.get(), APlik, [&](const char *, size_t ARozmiar, qint64) { policz(ARozmiar); });
+                // The first bytes tell a picture from anything else. Every entry stops
+                // at the bound of its kind as soon as it passes it: a picture at what
+                // its own header allows, anything else at the state's bound. Nothing
+                // is written to disk in this pass.
+                QByteArray poczatek;
+                qint64 limit = _limity.Dane;
+                opis.naglowek.Stan = TNaglowekObrazu::ZaMalo;
+                CzytajWpis(czytnik.get(), APlik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
+                    policz(ARozmiar);
+                    if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
+                        poczatek.size() < g_najdluzszyNaglowek) {
+                        poczatek.append(ABlok, qsizetype(std::min<qint64>(qint64(ARozmiar), g_najdluzszyNaglowek - poczatek.size())));
+                        opis.naglowek = CzytajNaglowekObrazu(poczatek.constData(), size_t(poczatek.size()));
+                        if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy) {
+                            const QString powod = PowodOdmowyObrazu(
+                                opis.naglowek, QStringLiteral("Obraz z projektu '%1'").arg(APlik));
+                            if (!powod.isEmpty())
+                                throw EBladProjektu(powod);
+                            limit = std::min<qint64>(_limity.Bitmapa, NajwiecejBajtowObrazu(opis.naglowek));
+                        }
+                    }
+                    if (AOffset < 0 || AOffset + qint64(ARozmiar) > limit) {
+                        if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy)
+                            throw zaDuzy(QStringLiteral("obraz '%1'").arg(opis.nazwa), limit);
+                        throw uszkodzony(QStringLiteral("plik '%1' przekracza %2 MiB i nie jest obrazem JPEG, PNG ani BMP.")
+                                             .arg(opis.nazwa, Mib(limit)));
+                    }
+                });
+                if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
+                    opis.naglowek.Stan = poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
             }
             wpisy.push_back(opis);
         }
@@ -309,6 +357,13 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     };
     const size_t indeksDanych = znajdz(nazwaDanych);
     const size_t indeksBitmapy = znajdz(nazwaBitmapy);
+    const TNaglowekObrazu &naglowek = wpisy[indeksBitmapy].naglowek;
+    {
+        const QString powod = PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(APlik));
+        if (!powod.isEmpty())
+            throw EBladProjektu(powod);
+    }
+    const qint64 limitBitmapy = std::min<qint64>(_limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
 
     // Our own names inside our own folder: nothing in the archive decides where a file goes.
     const QString sciezkaDanych = _tempDir + QStringLiteral("/dane.json");
@@ -325,7 +380,7 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
             if (r == ARCHIVE_EOF)
                 throw uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
             if (r < ARCHIVE_WARN)
-                throw uszkodzony(BladArchiwum(czytnik.get()));
+                throw uszkodzony(BladNaglowka(czytnik.get()));
             if (i != indeksDanych && i != indeksBitmapy) {
                 CzytajWpis(czytnik.get(), APlik, [&](const char *, size_t ARozmiar, qint64) { policz(ARozmiar); });
                 continue;
@@ -343,7 +398,7 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
             if (i == indeksDanych)
                 cele.push_back({sciezkaDanych, nazwaDanych, _limity.Dane, -1});
             if (i == indeksBitmapy)
-                cele.push_back({sciezkaBitmapy, nazwaBitmapy, _limity.Bitmapa, -1});
+                cele.push_back({sciezkaBitmapy, nazwaBitmapy, limitBitmapy, -1});
             try {
                 for (auto &c : cele) {
                     c.fd = ::open(Natywnie(c.sciezka).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -17,8 +17,11 @@ WYMIARNIA_WYJATEK(EBladProjektu, EBlad);
 // crafted archive (a few kilobytes of packed zeros can unpack to gigabytes) stops here.
 struct TLimityWmr {
     qint64 Manifest = qint64(1) << 20; // the manifest is three short keys
-    qint64 Dane = qint64(256) << 20;   // the drawing state
-    qint64 Bitmapa = qint64(2) << 30;  // the picture
+    // The drawing state: no real drawing comes near (about 100,000 figures).
+    qint64 Dane = qint64(32) << 20;
+    // The picture file; a picture entry is further held to what its own header's
+    // size allows.
+    qint64 Bitmapa = qint64(2) << 30;
 };
 
 class TWmr

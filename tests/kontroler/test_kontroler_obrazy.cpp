@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,25 +96,52 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
 
     // One row of data at most: nothing here could be decoded in full.
     const QByteArray wiersz(1 + 2000, '\0');
+    // A real JPEG, then the same cut short, and with a frame header that claims
+    // more than the file could ever hold.
+    QByteArray jpeg;
+    {
+        QImage obraz(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                obraz.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+        QBuffer bufor(&jpeg);
+        bufor.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(obraz.save(&bufor, "JPG", 90));
+    }
+    const auto zRozmiarem = [&](quint16 AW, quint16 AH) {
+        QByteArray j = jpeg;
+        const qsizetype sof = j.indexOf(QByteArray("\xFF\xC0", 2));
+        EXPECT_GT(sof, 0);
+        qToBigEndian(AH, j.data() + sof + 5);
+        qToBigEndian(AW, j.data() + sof + 7);
+        return j;
+    };
     struct Przypadek
     {
         const char *nazwa;
         QByteArray zawartosc;
-        QString poczatekKomunikatu;
+        // The message after "Obraz '<file>'" (or "Obraz z projektu '<project>'").
+        QString reszta;
     };
     const std::vector<Przypadek> przypadki = {
         {"tuz_nad_granica.png", Png(16000, 15626, 1, 0, wiersz),
-         QStringLiteral("Obraz ma 16000 x 15626 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
+         QStringLiteral(" ma 16000 x 15626 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
         // Its pixel count does not fit 32 bits.
         {"ogromny.png", Png(100000, 100000, 8, 2, wiersz),
-         QStringLiteral("Obraz ma 100000 x 100000 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
-        // Exactly at the bound it is decoded, and its missing rows fail.
-        {"na_granicy.png", Png(20000, 12500, 1, 0, wiersz), QStringLiteral("Nie można wczytać obrazu '")},
-        {"bez_naglowka.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "nic", QStringLiteral("Nie można odczytać rozmiaru obrazu '")},
+         QStringLiteral(" ma 100000 x 100000 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
+        {"bez_naglowka.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "nic",
+         QStringLiteral(" jest uszkodzony: nagłówek obrazu jest niepełny albo błędny.")},
+        {"ucięty.jpg", jpeg.left(jpeg.size() / 2),
+         QStringLiteral(" jest uszkodzony: plik JPEG urywa się przed końcem obrazu.")},
+        {"pusty_w_srodku.jpg", zRozmiarem(15000, 15000),
+         QStringLiteral(" jest uszkodzony: plik JPEG urywa się przed końcem obrazu.")},
+        {"za_szeroki.jpg", zRozmiarem(65535, 10),
+         QStringLiteral(" ma 65535 x 10 pikseli; obraz JPEG może mieć najwyżej 65500 pikseli szerokości i wysokości.")},
+        {"gif.png", QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14), QStringLiteral(" nie jest obrazem JPEG, PNG ani BMP.")},
     };
     for (const Przypadek &p : przypadki) {
         const QString sciezka = ZapiszPlik(QString::fromLatin1(p.nazwa), p.zawartosc);
-        EXPECT_LT(QFileInfo(sciezka).size(), 4096) << p.nazwa;
+        EXPECT_LT(QFileInfo(sciezka).size(), 65536) << p.nazwa;
         const QString projekt = pliki.filePath(QString::fromLatin1(p.nazwa) + QStringLiteral(".wmr"));
         {
             TWmr wmr;
@@ -124,7 +152,11 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
         for (const QString &plik : {sciezka, projekt}) {
             const QString blad =
                 KomunikatBledu([&] { plik == projekt ? k.WczytajProjekt(plik) : k.WczytajObraz(plik); });
-            EXPECT_TRUE(blad.startsWith(p.poczatekKomunikatu)) << plik.toStdString() << ": " << blad.toStdString();
+            // A project's picture is unpacked to a temporary file: the message
+            // names the project the user opened.
+            const QString podmiot = plik == projekt ? QStringLiteral("Obraz z projektu '%1'").arg(projekt)
+                                                    : QStringLiteral("Obraz '%1'").arg(sciezka);
+            EXPECT_EQ(blad, podmiot + p.reszta) << p.nazwa;
             EXPECT_EQ(k.PlanGlowny(), plan);
             EXPECT_EQ(k.ZwrocNazwe(1), QStringLiteral("Ściana"));
             EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazA);
@@ -132,6 +164,27 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
             EXPECT_TRUE(QFile::exists(kopia));
         }
     }
+}
+
+// A picture exactly at the bound is decoded; its missing rows fail, and the
+// message names the project, not the temporary file it was unpacked to.
+TEST_F(KontrolerObrazow, BladDekodowaniaObrazuZProjektuNazywaProjekt)
+{
+    k.WczytajObraz(obrazA);
+    const std::string stan = k.Migawka().Dane();
+    const QString sciezka = ZapiszPlik(QStringLiteral("na_granicy.png"), Png(20000, 12500, 1, 0, QByteArray(2001, '\0')));
+    const QString projekt = pliki.filePath(QStringLiteral("na_granicy.wmr"));
+    {
+        TWmr wmr;
+        wmr.DodajObraz(sciezka, TFPNG);
+        wmr.DodajPlik(stan);
+        wmr.Zapisz(projekt);
+    }
+    EXPECT_TRUE(KomunikatBledu([&] { k.WczytajObraz(sciezka); })
+                    .startsWith(QStringLiteral("Nie można wczytać obrazu '%1': ").arg(sciezka)));
+    const QString blad = KomunikatBledu([&] { k.WczytajProjekt(projekt); });
+    EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można wczytać obrazu z projektu '%1': ").arg(projekt)))
+        << blad.toStdString();
 }
 
 // 6000 x 6000 colour pixels decode to 144 MB, above what Qt allows by

@@ -186,8 +186,8 @@ TEST_F(PDFReader, PagesThatCannotBeRenderedAreClearErrorsAndLeaveNoFile)
         {3, 72, "Błędny numer strony: 4"},
         {0, 0, "Błędna rozdzielczość"},
         {2, 72, "Nie można wczytać strony 3"},
-        {1, 72, "300 mln pikseli"},
-        {0, 5'000'000, "300 mln pikseli"},
+        {1, 72, "250 mln pikseli"},
+        {0, 5'000'000, "250 mln pikseli"},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.wKomunikacie);
@@ -209,13 +209,23 @@ TEST_F(PDFReader, WriteFailuresAreClearErrors)
 
 TEST_F(PDFReader, PixelBoundIsCheckedBeforeRendering)
 {
-    // 10000 x 30000 points at 72 DPI is exactly the bound; half a point more is over it.
+    // 10000 x 25000 points at 72 DPI is exactly the bound of every picture; half
+    // a point more is over it.
     TStronaTestowa naGranicy, ponad;
-    naGranicy.MediaBox = "0 0 10000 30000";
-    ponad.MediaBox = "0 0 10000 30000.5";
+    naGranicy.MediaBox = "0 0 10000 25000";
+    ponad.MediaBox = "0 0 10000 25000.5";
     const TPDFReader czytnik(Pdf({naGranicy, ponad}));
-    EXPECT_EQ(czytnik.ZwrocRozmiarStrony(0, 72), QSize(10000, 30000));
+    EXPECT_EQ(czytnik.ZwrocRozmiarStrony(0, 72), QSize(10000, 25000));
     EXPECT_THROW(czytnik.ZwrocRozmiarStrony(1, 72), EBladPDF);
+    // An A0 sheet at 420 DPI (273 million pixels) is more than a picture may
+    // hold: refused before rendering, with the page's own message.
+    TStronaTestowa a0na420;
+    a0na420.MediaBox = "0 0 2384 3370";
+    const QString blad = KomunikatBledu<EBladPDF>(
+        [&] { TPDFReader(Pdf({a0na420}, {}, QStringLiteral("a0_420.pdf"))).ZapiszStrone(Png(), 0, 420); });
+    EXPECT_TRUE(blad.startsWith(QStringLiteral("Strona 1 w rozdzielczości 420 DPI miałaby"))) << blad.toStdString();
+    EXPECT_TRUE(blad.contains(QStringLiteral("250 mln pikseli"))) << blad.toStdString();
+    EXPECT_FALSE(QFile::exists(Png()));
     // An A0 sheet at the dialog's highest resolution would need billions of pixels.
     TStronaTestowa a0;
     a0.MediaBox = "0 0 2384 3370";

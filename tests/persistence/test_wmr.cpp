@@ -26,6 +26,16 @@ QByteArray Losowe(qsizetype ADlugosc)
     return dane;
 }
 
+// ADlugosc bytes that a project takes for a picture: a BMP header of 100 x 100
+// pixels, then noise.
+QByteArray Obraz(qsizetype ADlugosc)
+{
+    QByteArray naglowek("BM\0\0\0\0\0\0\0\0\0\0\0\0(\0\0\0d\0\0\0d\0\0\0", 26);
+    QByteArray dane = Losowe(ADlugosc + 4).left(ADlugosc);
+    dane.replace(0, std::min(ADlugosc, naglowek.size()), naglowek.left(ADlugosc));
+    return dane;
+}
+
 void Zapisz(const QString &APlik, const QByteArray &ADane)
 {
     QFile plik(APlik);
@@ -168,7 +178,7 @@ protected:
 TEST_F(WmrTest, RoundTripKeepsStateTextPictureBytesAndFormat)
 {
     const std::string stan = "{\"Typ\":0,\"Nazwa\":\"Trójkąt 1 – źdźbło\"}";
-    const QByteArray obraz = Losowe(300000);
+    const QByteArray obraz = Obraz(300000);
     const QString plikObrazu = _dom.filePath(QStringLiteral("obraz.bin"));
     Zapisz(plikObrazu, obraz);
 
@@ -204,7 +214,7 @@ TEST_F(WmrTest, RoundTripKeepsStateTextPictureBytesAndFormat)
 
 TEST_F(WmrTest, SavedProjectIsAStandard7zArchiveOfThreeEntries)
 {
-    const QByteArray obraz = Losowe(100000);
+    const QByteArray obraz = Obraz(100000);
     const QString plikObrazu = _dom.filePath(QStringLiteral("plan.jpg"));
     Zapisz(plikObrazu, obraz);
     const QString projekt = Projekt("plan.wmr");
@@ -240,7 +250,7 @@ TEST_F(WmrTest, PictureOfAnySizePassesThe7zIntegrityCheckAndLoads)
 {
     for (const qsizetype rozmiar : {0, 1, 127, 128, 16383, 16384, 2097151, 2097152 + 12345}) {
         SCOPED_TRACE(rozmiar);
-        const QByteArray obraz = Losowe(rozmiar + 4).left(rozmiar);
+        const QByteArray obraz = Obraz(rozmiar);
         const QString plikObrazu = _dom.filePath(QStringLiteral("obraz.png"));
         Zapisz(plikObrazu, obraz);
         const QString projekt = Projekt("rozmiar.wmr");
@@ -262,9 +272,14 @@ TEST_F(WmrTest, PictureOfAnySizePassesThe7zIntegrityCheckAndLoads)
         ASSERT_EQ(wpisy.size(), 3);
         EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[1]), obraz);
 
+        // Too short to be a picture: written as it is, refused on loading.
         TWmr wmr;
         QString dane, bitmapa;
         TFormat format = TFJPG;
+        if (rozmiar < 26) {
+            EXPECT_FALSE(BladWczytania(wmr, projekt, dane, bitmapa).isEmpty());
+            continue;
+        }
         wmr.Wczytaj(projekt, dane, bitmapa, format);
         EXPECT_EQ(format, TFPNG);
         EXPECT_EQ(Czytaj(bitmapa), obraz);
@@ -276,7 +291,7 @@ TEST_F(WmrTest, ProjectMadeByThe7zToolWithAnyNamesLoads)
 {
     const QString zrodlo = _dom.filePath(QStringLiteral("zrodlo"));
     ASSERT_TRUE(QDir().mkpath(zrodlo));
-    const QByteArray obraz = Losowe(50000);
+    const QByteArray obraz = Obraz(50000);
     Zapisz(zrodlo + QStringLiteral("/rysunek z budowy.jpeg"), obraz);
     Zapisz(zrodlo + QStringLiteral("/stan.txt"), "{\"Typ\":0}");
     // A manifest without the byte-order mark, stored first, compressed with LZMA2.
@@ -350,7 +365,7 @@ TEST_F(WmrTest, CraftedArchivesStayInsideTheWorkingFolder)
     const QString sekret = obok + QStringLiteral("/sekret");
     Zapisz(sekret, "tajne");
     const std::string absolutna = QFile::encodeName(obok + QStringLiteral("/absolutny")).toStdString();
-    const QByteArray obraz = Losowe(4000);
+    const QByteArray obraz = Obraz(4000);
     // Entries that must never leave the working folder, beside a valid project.
     const std::vector<TWpisTestowy> zle = {
         {"../x", "poza"},
@@ -432,16 +447,22 @@ TEST_F(WmrTest, UnpackingStopsAtTheLimits)
     limity.Manifest = 4096;
     limity.Dane = mib;
     limity.Bitmapa = 2 * mib;
+    const QByteArray naglowekBmp = Obraz(26);
+    // A PNG header claiming 20000 x 20000 pixels.
+    const QByteArray naglowekPng("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x02\0\0\0", 29);
     struct TPrzypadek {
         const char *opis;
         std::vector<TWpisTestowy> wpisy;
         const char *blad;
     };
     const std::vector<TPrzypadek> przypadki = {
-        {"picture of zeros", {{"d", "{}"}, {"o", {}, AE_IFREG, {}, 3 * mib}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
-        {"state of zeros", {{"d", {}, AE_IFREG, {}, mib + 1}, {"o", "x"}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
-        {"huge manifest", {{"d", "{}"}, {"o", "x"}, {"MANIFEST", Manifest("d", "o") + QByteArray(5000, ' ')}}, "MANIFEST przekracza"},
-        {"unnamed entry before the manifest", {{"d", "{}"}, {"o", "x"}, {"z", {}, AE_IFREG, {}, 8 * mib}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
+        {"picture of zeros", {{"d", "{}"}, {"o", {}, AE_IFREG, {}, 3 * mib}, {"MANIFEST", Manifest("d", "o")}}, "przekracza 1 MiB i nie jest obrazem JPEG, PNG ani BMP"},
+        {"state of zeros", {{"d", {}, AE_IFREG, {}, mib + 1}, {"o", naglowekBmp}, {"MANIFEST", Manifest("d", "o")}}, "przekracza 1 MiB"},
+        {"huge manifest", {{"d", "{}"}, {"o", naglowekBmp}, {"MANIFEST", Manifest("d", "o") + QByteArray(5000, ' ')}}, "MANIFEST przekracza"},
+        {"unnamed entry before the manifest", {{"d", "{}"}, {"o", naglowekBmp}, {"z", {}, AE_IFREG, {}, 8 * mib}, {"MANIFEST", Manifest("d", "o")}}, "przekracza"},
+        {"picture header, then zeros", {{"d", "{}"}, {"o", naglowekBmp + QByteArray(3 * mib, '\0')}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
+        {"picture header asking too much", {{"d", "{}"}, {"o", naglowekPng}, {"MANIFEST", Manifest("d", "o")}}, "ma 20000 x 20000 pikseli"},
+        {"not a picture", {{"d", "{}"}, {"o", "GIF89a"}, {"MANIFEST", Manifest("d", "o")}}, "nie jest obrazem JPEG, PNG ani BMP"},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -450,17 +471,47 @@ TEST_F(WmrTest, UnpackingStopsAtTheLimits)
         QString dane, bitmapa;
         const QString blad = BladWczytania(wmr, projekt, dane, bitmapa);
         EXPECT_TRUE(blad.contains(QString::fromUtf8(p.blad))) << blad.toStdString();
+        EXPECT_TRUE(blad.contains(projekt)) << blad.toStdString();
         EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
     }
 
     // Just below the limits it loads.
-    ZbudujArchiwum(projekt, {{"d", {}, AE_IFREG, {}, mib}, {"o", {}, AE_IFREG, {}, 2 * mib}, {"MANIFEST", Manifest("d", "o")}});
+    ZbudujArchiwum(projekt, {{"d", {}, AE_IFREG, {}, mib}, {"o", naglowekBmp + QByteArray(2 * mib - 26, '\0')}, {"MANIFEST", Manifest("d", "o")}});
     TWmr wmr(limity);
     QString dane, bitmapa;
     TFormat format;
     wmr.Wczytaj(projekt, dane, bitmapa, format);
     EXPECT_EQ(QFileInfo(bitmapa).size(), 2 * mib);
     EXPECT_EQ(QFileInfo(dane).size(), mib);
+}
+
+// Bytes this process has handed to write calls so far.
+qint64 Zapisane()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &wiersz : io.readAll().split('\n'))
+        if (wiersz.startsWith("wchar:"))
+            return wiersz.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A small project whose picture entry unpacks to a heap of zeros is refused from
+// the entry's first bytes, with the default limits, before anything is written.
+TEST_F(WmrTest, PictureBombIsRefusedBeforeAnythingIsWritten)
+{
+    const QString projekt = Projekt("bomba.wmr");
+    ZbudujArchiwum(projekt, {{"d", "{}"}, {"o.jpg", {}, AE_IFREG, {}, qint64(96) << 20}, {"MANIFEST", Manifest("d", "o.jpg")}});
+    ASSERT_LT(QFileInfo(projekt).size(), 1 << 20);
+    const qint64 przed = Zapisane();
+    ASSERT_GE(przed, 0);
+    TWmr wmr;
+    QString dane, bitmapa;
+    const QString blad = BladWczytania(wmr, projekt, dane, bitmapa);
+    EXPECT_LT(Zapisane() - przed, qint64(10) << 20);
+    EXPECT_TRUE(blad.contains(QStringLiteral("nie jest obrazem JPEG, PNG ani BMP"))) << blad.toStdString();
+    EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
 }
 
 TEST_F(WmrTest, NotAProjectFailsClearly)

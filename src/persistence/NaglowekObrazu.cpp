@@ -1,0 +1,184 @@
+#include "persistence/NaglowekObrazu.h"
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t Bajt(const char *AD, std::size_t AI) { return static_cast<unsigned char>(AD[AI]); }
+std::uint32_t Be16(const char *AD, std::size_t AI) { return Bajt(AD, AI) << 8 | Bajt(AD, AI + 1); }
+std::uint32_t Be32(const char *AD, std::size_t AI) { return Be16(AD, AI) << 16 | Be16(AD, AI + 2); }
+std::uint32_t Le16(const char *AD, std::size_t AI) { return Bajt(AD, AI) | Bajt(AD, AI + 1) << 8; }
+std::uint32_t Le32(const char *AD, std::size_t AI) { return Le16(AD, AI) | Le16(AD, AI + 2) << 16; }
+
+TNaglowekObrazu Wynik(TNaglowekObrazu::TStan AStan, TRodzajObrazu ARodzaj, std::int64_t AW = 0, std::int64_t AH = 0)
+{
+    TNaglowekObrazu n;
+    n.Stan = AStan;
+    n.Rodzaj = ARodzaj;
+    n.Szerokosc = AW;
+    n.Wysokosc = AH;
+    if (AStan == TNaglowekObrazu::Gotowy && (AW <= 0 || AH <= 0))
+        n.Stan = TNaglowekObrazu::Uszkodzony;
+    return n;
+}
+
+TNaglowekObrazu Png(const char *AD, std::size_t AN)
+{
+    if (AN < 24)
+        return Wynik(TNaglowekObrazu::ZaMalo, TRO_Png);
+    if (Be32(AD, 8) != 13 || std::memcmp(AD + 12, "IHDR", 4) != 0)
+        return Wynik(TNaglowekObrazu::Uszkodzony, TRO_Png);
+    const std::uint32_t w = Be32(AD, 16), h = Be32(AD, 20);
+    // The format allows at most 2^31 - 1 a side.
+    if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+        return Wynik(TNaglowekObrazu::Uszkodzony, TRO_Png);
+    return Wynik(TNaglowekObrazu::Gotowy, TRO_Png, w, h);
+}
+
+TNaglowekObrazu Bmp(const char *AD, std::size_t AN)
+{
+    if (AN < 26)
+        return Wynik(TNaglowekObrazu::ZaMalo, TRO_Bmp);
+    const std::uint32_t naglowek = Le32(AD, 14);
+    if (naglowek == 12)
+        return Wynik(TNaglowekObrazu::Gotowy, TRO_Bmp, Le16(AD, 18), Le16(AD, 20));
+    if (naglowek < 40)
+        return Wynik(TNaglowekObrazu::Uszkodzony, TRO_Bmp);
+    const auto w = static_cast<std::int32_t>(Le32(AD, 18));
+    // A negative height is a picture stored top row first.
+    const auto h = static_cast<std::int32_t>(Le32(AD, 22));
+    return Wynik(TNaglowekObrazu::Gotowy, TRO_Bmp, w, h < 0 ? -std::int64_t(h) : h);
+}
+
+// Walks the marker segments to the frame header (SOFn), which holds the size.
+TNaglowekObrazu Jpeg(const char *AD, std::size_t AN)
+{
+    std::size_t i = 2;
+    for (;;) {
+        if (i >= AN)
+            return Wynik(TNaglowekObrazu::ZaMalo, TRO_Jpeg);
+        if (Bajt(AD, i) != 0xFF)
+            return Wynik(TNaglowekObrazu::Uszkodzony, TRO_Jpeg);
+        // Any number of fill bytes may precede a marker.
+        while (i < AN && Bajt(AD, i) == 0xFF)
+            ++i;
+        if (i >= AN)
+            return Wynik(TNaglowekObrazu::ZaMalo, TRO_Jpeg);
+        const std::uint32_t znacznik = Bajt(AD, i++);
+        if (znacznik == 0x01 || (znacznik >= 0xD0 && znacznik <= 0xD7))
+            continue; // no length
+        if (znacznik == 0xD8 || znacznik == 0xD9 || znacznik == 0xDA || znacznik == 0x00)
+            return Wynik(TNaglowekObrazu::Uszkodzony, TRO_Jpeg); // image data before any frame header
+        if (i + 2 > AN)
+            return Wynik(TNaglowekObrazu::ZaMalo, TRO_Jpeg);
+        const std::uint32_t dlugosc = Be16(AD, i);
+        if (dlugosc < 2)
+            return Wynik(TNaglowekObrazu::Uszkodzony, TRO_Jpeg);
+        const bool ramka = znacznik >= 0xC0 && znacznik <= 0xCF && znacznik != 0xC4 && znacznik != 0xC8 &&
+                           znacznik != 0xCC;
+        if (ramka) {
+            if (i + 7 > AN)
+                return Wynik(TNaglowekObrazu::ZaMalo, TRO_Jpeg);
+            // length, precision, height, width
+            return Wynik(TNaglowekObrazu::Gotowy, TRO_Jpeg, Be16(AD, i + 5), Be16(AD, i + 3));
+        }
+        i += dlugosc;
+    }
+}
+
+} // namespace
+
+TNaglowekObrazu CzytajNaglowekObrazu(const char *ADane, std::size_t ADlugosc)
+{
+    static const char png[] = "\x89PNG\r\n\x1A\n";
+    if (ADlugosc >= 1 && Bajt(ADane, 0) == 0xFF) {
+        if (ADlugosc < 3)
+            return Wynik(TNaglowekObrazu::ZaMalo, TRO_Brak);
+        if (Bajt(ADane, 1) == 0xD8 && Bajt(ADane, 2) == 0xFF)
+            return Jpeg(ADane, ADlugosc);
+        return Wynik(TNaglowekObrazu::NieObraz, TRO_Brak);
+    }
+    if (ADlugosc >= 1 && ADane[0] == png[0]) {
+        if (ADlugosc < 8)
+            return Wynik(TNaglowekObrazu::ZaMalo, TRO_Brak);
+        if (std::memcmp(ADane, png, 8) == 0)
+            return Png(ADane, ADlugosc);
+        return Wynik(TNaglowekObrazu::NieObraz, TRO_Brak);
+    }
+    if (ADlugosc >= 1 && ADane[0] == 'B') {
+        if (ADlugosc < 2)
+            return Wynik(TNaglowekObrazu::ZaMalo, TRO_Brak);
+        if (ADane[1] == 'M')
+            return Bmp(ADane, ADlugosc);
+        return Wynik(TNaglowekObrazu::NieObraz, TRO_Brak);
+    }
+    return Wynik(ADlugosc == 0 ? TNaglowekObrazu::ZaMalo : TNaglowekObrazu::NieObraz, TRO_Brak);
+}
+
+QString PowodOdmowyObrazu(const TNaglowekObrazu &ANaglowek, const QString &AOpis)
+{
+    switch (ANaglowek.Stan) {
+    case TNaglowekObrazu::NieObraz:
+        return QStringLiteral("%1 nie jest obrazem JPEG, PNG ani BMP.").arg(AOpis);
+    case TNaglowekObrazu::ZaMalo:
+    case TNaglowekObrazu::Uszkodzony:
+        return QStringLiteral("%1 jest uszkodzony: nagłówek obrazu jest niepełny albo błędny.").arg(AOpis);
+    case TNaglowekObrazu::Gotowy:
+        break;
+    }
+    if (ANaglowek.Rodzaj == TRO_Jpeg &&
+        (ANaglowek.Szerokosc > NajwiekszyBokJpeg || ANaglowek.Wysokosc > NajwiekszyBokJpeg))
+        return QStringLiteral("%1 ma %2 x %3 pikseli; obraz JPEG może mieć najwyżej %4 pikseli szerokości i "
+                              "wysokości.")
+            .arg(AOpis)
+            .arg(ANaglowek.Szerokosc)
+            .arg(ANaglowek.Wysokosc)
+            .arg(NajwiekszyBokJpeg);
+    if (ANaglowek.Piksele() > NajwiecejPikseliObrazu)
+        return QStringLiteral("%1 ma %2 x %3 pikseli; największy obsługiwany obraz ma %4 milionów pikseli.")
+            .arg(AOpis)
+            .arg(ANaglowek.Szerokosc)
+            .arg(ANaglowek.Wysokosc)
+            .arg(NajwiecejPikseliObrazu / 1'000'000);
+    return {};
+}
+
+std::int64_t NajwiecejBajtowObrazu(const TNaglowekObrazu &ANaglowek)
+{
+    return ANaglowek.Piksele() * 8 + (std::int64_t(64) << 20);
+}
+
+bool CzyJpegKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekObrazu &ANaglowek)
+{
+    if (std::int64_t(ADlugosc) < ANaglowek.Piksele() / 512)
+        return false;
+    // Walk the marker segments to the first scan. Metadata (an embedded
+    // thumbnail with its own end marker included) lies inside segments and is
+    // stepped over by their lengths.
+    std::size_t i = 2;
+    for (;;) {
+        while (i < ADlugosc && Bajt(ADane, i) == 0xFF)
+            ++i;
+        if (i >= ADlugosc)
+            return false;
+        const std::uint32_t znacznik = Bajt(ADane, i++);
+        if (znacznik == 0x01 || (znacznik >= 0xD0 && znacznik <= 0xD7))
+            continue;
+        if (i + 2 > ADlugosc || znacznik == 0xD9)
+            return false;
+        i += Be16(ADane, i);
+        if (znacznik == 0xDA)
+            break;
+    }
+    // Inside entropy-coded data every 0xFF is followed by 0x00 or a restart
+    // marker, so the first 0xFF 0xD9 after the first scan is the real end.
+    for (; i + 1 < ADlugosc; ++i) {
+        const void *ff = std::memchr(ADane + i, 0xFF, ADlugosc - i - 1);
+        if (!ff)
+            return false;
+        i = std::size_t(static_cast<const char *>(ff) - ADane);
+        if (Bajt(ADane, i + 1) == 0xD9)
+            return true;
+    }
+    return false;
+}
