@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test bench run asan format clean
+.PHONY: all setup configure build test bench run asan fuzz fuzz-run format clean
 
 all: build
 
@@ -42,8 +42,26 @@ asan: setup
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen dbus-run-session -- ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets (clang, ASan, UBSan) and their seeds from the program's own writers
+# in $(BUILD)-fuzz/corpus. `make fuzz-run` runs each target FUZZ_SECONDS long.
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS = fuzz_stan fuzz_projekt fuzz_opcje fuzz_historia fuzz_kolejka_bledow
+
+fuzz:
+	./scripts/setup.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYMIARNIA_FUZZ=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS) ziarna
+	QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/ziarna $(BUILD)-fuzz/ziarna
+
+fuzz-run: fuzz
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/artefakty/$$t; echo "== $$t"; \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 \
+	    -artifact_prefix=$(BUILD)-fuzz/artefakty/$$t/ $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/ziarna/$$t; \
+	done
+
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-asan $(BUILD)-fuzz

@@ -12,6 +12,10 @@ PACKAGES=(
   fonts-dejavu-core
   dbus 7zip poppler-utils xvfb xauth
 )
+# `setup.sh fuzz` (make fuzz) adds clang with its libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

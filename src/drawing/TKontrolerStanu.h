@@ -12,6 +12,7 @@
 #include "drawing/TEdytorElementu.h"
 #include "drawing/TObrazek.h"
 #include "geometry/TListaPunktow.h"
+#include "persistence/PlikiRobocze.h"
 #include "persistence/TKontrolerKopiowania.h"
 #include "persistence/TMigawkaProjektu.h"
 
@@ -193,7 +194,7 @@ public:
     // The background picture is stored in projects as JPEG (".jpg") or PNG.
     bool CzyObrazJpg() const { return _obrazJpg; }
     // The controller's private copy of the picture; empty when none.
-    const QString &ObrazTymczasowy() const { return _obrazTymczasowy; }
+    QString ObrazTymczasowy() const { return _obrazTymczasowy ? _obrazTymczasowy->Sciezka() : QString(); }
 
     // Tools: each drops an unfinished element and the selection, then starts
     // drawing a new element of its kind in the current plan.
@@ -327,9 +328,9 @@ private:
     void ZakonczPrzesuwanieZCtrl();
     void Ostrzez(const QString &ATytul, const QString &ATekst);
     void OdbudujPlany(TElementPlaszczyzna *APlan);
-    // Copies the picture to a fresh file in the program's "tmp" folder and
-    // answers its path; the previous copy is the caller's to drop.
-    static QString KopiujObrazTymczasowo(const QString &AZrodlo);
+    // Copies the picture to a fresh file in the program's "tmp" folder, held
+    // locked while the copy lives; the previous copy is the caller's to drop.
+    static std::unique_ptr<TPlikZBlokada> KopiujObrazTymczasowo(const QString &AZrodlo);
     void UsunObrazTymczasowy();
     void DodajLinijkeKalibracyjna(bool APozioma);
     void UsunElementZ(TElement *AElement);
@@ -371,5 +372,5 @@ private:
     bool _przesunietoZCtrl = false;
     PKontrolerKopiowania _schowek = std::make_shared<TKontrolerKopiowania>();
     bool _obrazJpg = false;
-    QString _obrazTymczasowy;
+    std::unique_ptr<TPlikZBlokada> _obrazTymczasowy;
 };

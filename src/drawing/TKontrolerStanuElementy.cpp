@@ -146,37 +146,19 @@ bool CzyWewnatrz(const TElement *AElement, const TElement *APrzodek)
 
 // ------------------------------------------------------------------ files
 
-QString TKontrolerStanu::KopiujObrazTymczasowo(const QString &AZrodlo)
+std::unique_ptr<TPlikZBlokada> TKontrolerStanu::KopiujObrazTymczasowo(const QString &AZrodlo)
 {
-    const QString folder = QDir(TPaths::FolderDanych()).filePath(QStringLiteral("tmp"));
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        throw EBlad(QStringLiteral("Nie udało się utworzyć folderu z plikami tymczasowymi"));
-    const QString rozszerzenie = TObrazek::Rozszerzenie(AZrodlo);
-    QString cel;
-    do {
-        cel = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::Id128) + rozszerzenie);
-    } while (QFileInfo::exists(cel));
-    if (!QFile::copy(AZrodlo, cel)) {
-        QFile::remove(cel);
-        throw EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") +
-                    cel + QStringLiteral("'"));
-    }
-    return cel;
+    return TPlikZBlokada::Kopia(AZrodlo, FolderPlikowTymczasowych(), TObrazek::Rozszerzenie(AZrodlo));
 }
 
-void TKontrolerStanu::UsunObrazTymczasowy()
-{
-    if (!_obrazTymczasowy.isEmpty())
-        QFile::remove(_obrazTymczasowy);
-    _obrazTymczasowy.clear();
-}
+void TKontrolerStanu::UsunObrazTymczasowy() { _obrazTymczasowy.reset(); }
 
 void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
 {
     QImage obraz = WczytajBitmape(ASciezka, OpisObrazu(ASciezka));
     // The new copy is made before the old one goes: a failure here leaves the
     // open drawing able to save itself.
-    const QString kopia = KopiujObrazTymczasowo(ASciezka);
+    auto kopia = KopiujObrazTymczasowo(ASciezka);
     AnulujTworzenie();
     _animowane.clear();
     UtworzRysunek(obraz);
@@ -185,7 +167,7 @@ void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
     _obrazek = std::make_shared<TObrazek>(ASciezka);
     _obrazJpg = TObrazek::Rozszerzenie(ASciezka).toLower() == QStringLiteral(".jpg");
     UsunObrazTymczasowy();
-    _obrazTymczasowy = kopia;
+    _obrazTymczasowy = std::move(kopia);
     TElement::UstawLicznikElementow(1);
     OdswiezTloOpisow();
 }
@@ -193,7 +175,7 @@ void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
 void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
 {
     std::unique_ptr<TElementPlaszczyzna> plan;
-    QString kopia;
+    std::unique_ptr<TPlikZBlokada> kopia;
     TFormat format = TFPNG;
     {
         // The container's working folder goes with it at the end of this block.
@@ -216,7 +198,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
     _obrazek = std::make_shared<TObrazek>(ASciezka);
     _obrazJpg = format == TFJPG;
     UsunObrazTymczasowy();
-    _obrazTymczasowy = kopia;
+    _obrazTymczasowy = std::move(kopia);
 
     OdbudujPlany(_planGlowny.get());
     OdswiezRysownik();
@@ -248,7 +230,7 @@ TMigawkaProjektu TKontrolerStanu::Migawka() const
 {
     if (_stany.empty())
         return {};
-    return TMigawkaProjektu(TZapisywaczStanu::ZapiszTekst(*_stany.front()), _obrazTymczasowy,
+    return TMigawkaProjektu(TZapisywaczStanu::ZapiszTekst(*_stany.front()), ObrazTymczasowy(),
                             _obrazJpg ? TFJPG : TFPNG);
 }
 

@@ -1,6 +1,7 @@
 #include "persistence/PlikiTekstowe.h"
 
 #include "errors/Wyjatki.h"
+#include "persistence/PlikiRobocze.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,16 +42,35 @@ QByteArray UsunBom(const QByteArray &ATekst)
     return ATekst.startsWith(g_bom) ? ATekst.mid(g_bom.size()) : ATekst;
 }
 
+QString CelZapisu(const QString &ASciezka)
+{
+    // Links are followed one at a time: the last one may point at a file not made yet.
+    QString cel = QFileInfo(ASciezka).absoluteFilePath();
+    for (int skok = 0; QFileInfo(cel).isSymLink(); ++skok) {
+        if (skok >= 40)
+            throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(ELOOP)));
+        cel = QFileInfo(cel).symLinkTarget();
+    }
+    return cel;
+}
+
 int UtworzPlikObok(const QString &ASciezka, QString &OTymczasowy)
 {
-    const QFileInfo info(ASciezka);
+    const QFileInfo info(CelZapisu(ASciezka));
+    // Temporaries of earlier saves of this file that a killed run left behind.
+    UsunPorzuconeTymczasoweObok(info.absoluteFilePath());
     for (int proba = 0; proba < 100; ++proba) {
         // Hidden and clearly temporary, so a leftover after a power cut is recognisable.
         OTymczasowy = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
                       QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
         const int fd = ::open(Natywnie(OTymczasowy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
+        if (fd >= 0) {
+            // Held from here to the rename, so another instance's sweep leaves it alone.
+            if (ZablokujUtworzony(fd, OTymczasowy))
+                return fd;
+            ::close(fd);
+            continue;
+        }
         if (errno != EEXIST)
             throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
     }
@@ -66,7 +86,13 @@ void PorzucPlikObok(int AFd, const QString &ATymczasowy)
 
 void ZakonczPlikObok(int AFd, const QString &ATymczasowy, const QString &ASciezka)
 {
-    const QByteArray cel = Natywnie(ASciezka);
+    QByteArray cel;
+    try {
+        cel = Natywnie(CelZapisu(ASciezka));
+    } catch (...) {
+        PorzucPlikObok(AFd, ATymczasowy);
+        throw;
+    }
     struct stat stary {};
     if (::stat(cel.constData(), &stary) == 0 && S_ISREG(stary.st_mode))
         ::fchmod(AFd, stary.st_mode & 07777);
@@ -75,18 +101,16 @@ void ZakonczPlikObok(int AFd, const QString &ATymczasowy, const QString &ASciezk
         PorzucPlikObok(AFd, ATymczasowy);
         throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(blad)));
     }
-    if (::close(AFd) != 0) {
-        const int blad = errno;
-        PorzucPlikObok(-1, ATymczasowy);
-        throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(blad)));
-    }
+    // Renamed while still held: closed first, it would look abandoned to a sweep.
     if (::rename(Natywnie(ATymczasowy).constData(), cel.constData()) != 0) {
         const int blad = errno;
-        PorzucPlikObok(-1, ATymczasowy);
+        PorzucPlikObok(AFd, ATymczasowy);
         throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(blad)));
     }
+    // The data reached the disk with fsync; a failing close cannot take it back.
+    ::close(AFd);
     // The rename itself must reach the disk too, or a crash may bring the old file back.
-    const int folder = ::open(Natywnie(QFileInfo(ASciezka).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(Natywnie(QFileInfo(QFile::decodeName(cel)).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);

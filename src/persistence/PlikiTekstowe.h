@@ -19,6 +19,11 @@ void ZapiszPlikAtomowo(const QString &ASciezka, const QByteArray &ADane);
 // be read.
 QByteArray CzytajPlikTekstowy(const QString &ASciezka);
 
+// The file a save of ASciezka writes: ASciezka itself, or when it is a symbolic link the
+// file it points to (through every link on the way, the last one possibly not made yet),
+// so a save replaces the target and the link stays a link.
+QString CelZapisu(const QString &ASciezka);
+
 // Same as the file-system call but with a clear message; used by every atomic writer.
 // Makes a fresh file beside ASciezka (same folder, so a rename can replace it) opened
 // exclusively; returns its descriptor and its name in OTymczasowy.

@@ -1,6 +1,7 @@
 #include "persistence/TWmr.h"
 
 #include "persistence/NaglowekObrazu.h"
+#include "persistence/PlikiRobocze.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TPisarz7z.h"
 
@@ -142,10 +143,22 @@ TWmr::TWmr(const TLimityWmr &ALimity) : _limity(ALimity)
 {
     const QString baza = QDir::tempPath();
     for (int proba = 0; proba < 100; ++proba) {
-        const QString folder = baza + QLatin1Char('/') + NazwaGuid();
+        // Our own prefix: the start-up sweep of leftovers touches nothing else there.
+        const QString folder = baza + QLatin1Char('/') + PrefiksFolderuRoboczego() + NazwaGuid();
         if (::mkdir(Natywnie(folder).constData(), 0700) == 0) {
-            _tempDir = folder;
-            return;
+            // Held for the object's whole life, so another instance's sweep leaves it alone.
+            const int fd = ::open(Natywnie(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0 && ZablokujUtworzony(fd, folder)) {
+                _tempDir = folder;
+                _folderFd = fd;
+                return;
+            }
+            const int blad = errno;
+            if (fd >= 0)
+                ::close(fd);
+            else
+                throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2").arg(folder, OpisBledu(blad)));
+            continue;
         }
         if (errno != EEXIST)
             throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2").arg(folder, OpisBledu(errno)));
@@ -157,8 +170,11 @@ TWmr::~TWmr()
 {
     if (_bitmapaFd >= 0)
         ::close(_bitmapaFd);
+    // Removed before the lock goes, so no sweep ever sees it unheld.
     if (!_tempDir.isEmpty())
         QDir(_tempDir).removeRecursively();
+    if (_folderFd >= 0)
+        ::close(_folderFd);
 }
 
 void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)

@@ -27,7 +27,8 @@ struct TLimityWmr {
 class TWmr
 {
 public:
-    // Creates the private working folder (mode 0700) under the system temporary folder.
+    // Creates the private working folder (mode 0700) under the system temporary folder,
+    // held locked (PlikiRobocze.h) until destruction.
     explicit TWmr(const TLimityWmr &ALimity = TLimityWmr());
     // Removes the working folder with everything in it.
     ~TWmr();
@@ -65,4 +66,5 @@ private:
     TFormat _formatBitmapy = TFPNG;
     QByteArray _dane;
     int _bitmapaFd = -1;
+    int _folderFd = -1; // the working folder, held locked while it is in use
 };

@@ -1,0 +1,115 @@
+// Writes the seed corpus of every fuzz target with the program's own writers:
+// ziarna <folder> makes <folder>/<target>/<seed> files.
+#include "common/Fixtury.h"
+#include "drawing/TElementLinijka.h"
+#include "drawing/THistoriaItem.h"
+#include "errors/TBugLogger.h"
+#include "persistence/PlikiTekstowe.h"
+#include "persistence/THistoria.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "persistence/TWmr.h"
+#include "persistence/TZapisywaczStanu.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+QString g_korzen;
+
+void Ziarno(const char *ACel, const QString &ANazwa, const QByteArray &ADane)
+{
+    const QString folder = g_korzen + QLatin1Char('/') + QString::fromLatin1(ACel);
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1Char('/') + ANazwa);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(ADane) != ADane.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+}
+
+QByteArray Czytaj(const QString &APlik)
+{
+    QFile f(APlik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::unique_ptr<TElementPlaszczyzna> Rysunek(bool APelny)
+{
+    using namespace fixtury;
+    auto plan = Plan(10, 10);
+    if (!APelny)
+        return plan;
+    Dodaj<TElementWIelokat>(*plan, {{10, 10}, {200, 20}, {150, 300}});
+    Otwor(*plan, Prost(40, 40, 80, 80));
+    Dodaj<TElementProstokat>(*plan, Prost(300, 300, 500, 450));
+    Dodaj<TElementLinijka>(*plan, {{0, 0}, {100, 100}});
+    Dodaj<TElementProstaLamana>(*plan, {{5, 5}, {50, 5}, {50, 70}, {90, 70}});
+    return plan;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ziarna <folder>\n");
+        return 2;
+    }
+    g_korzen = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+
+    // Drawing states, and projects holding them with a tiny PNG and JPEG picture.
+    for (bool pelny : {false, true}) {
+        auto plan = Rysunek(pelny);
+        const QByteArray stan = QByteArray::fromStdString(TZapisywaczStanu::ZapiszTekst(plan->StanWidoku()));
+        const QString nazwa = pelny ? QStringLiteral("pelny") : QStringLiteral("pusty");
+        Ziarno("fuzz_stan", nazwa + QStringLiteral(".json"), stan);
+        Ziarno("fuzz_stan", nazwa + QStringLiteral("-bom.json"), DodajBom(stan));
+        for (TFormat format : {TFPNG, TFJPG}) {
+            QImage obraz(8, 6, QImage::Format_RGB32);
+            obraz.fill(Qt::white);
+            const QString plikObrazu = tmp.filePath(format == TFJPG ? QStringLiteral("o.jpg") : QStringLiteral("o.png"));
+            obraz.save(plikObrazu);
+            const QString projekt = tmp.filePath(QStringLiteral("p.wmr"));
+            {
+                TWmr wmr;
+                wmr.DodajObraz(plikObrazu, format);
+                wmr.DodajPlik(stan);
+                wmr.Zapisz(projekt);
+            }
+            Ziarno("fuzz_projekt", nazwa + (format == TFJPG ? QStringLiteral("-jpg.wmr") : QStringLiteral("-png.wmr")),
+                   Czytaj(projekt));
+        }
+    }
+
+    TOpcjeWymiarni opcje(std::make_shared<TSerializerOpcji>());
+    Ziarno("fuzz_opcje", QStringLiteral("domyslne"), opcje.ZwrocZserializowane());
+    opcje.UstawRysujCiagle(true);
+    opcje.UstawWyswietlajSiatke(true);
+    opcje.UstawCzcionka(4);
+    Ziarno("fuzz_opcje", QStringLiteral("zmienione"), DodajBom(opcje.ZwrocZserializowane()));
+
+    TListaHistorii historia;
+    for (int i = 0; i < 3; ++i) {
+        auto p = std::make_shared<THistoriaItem>();
+        p->UstawNazwe(QStringLiteral("/home/jan/projekty/dom %1.wmr").arg(i));
+        p->UstawOpis(QStringLiteral("Dom jednorodzinny – parter"));
+        p->UstawPrzyklejony(i == 1);
+        historia.append(p);
+    }
+    Ziarno("fuzz_historia", QStringLiteral("trzy"),
+           DodajBom(QByteArray::fromStdString(TZapisywaczHistorii().Zapisz(historia).dump())));
+
+    TBWstepnyRaport raport = TBugLogger::GenerujRaport(EBlad(QStringLiteral("Błędny numer punktu")), TBTypBledu::TBTB_FatalCrash);
+    raport.Opis = QStringLiteral("Kliknąłem „Zapisz”");
+    raport.EMail = QStringLiteral("jan@example.com");
+    const std::string linia = TBugLogger::DoLinii(raport);
+    Ziarno("fuzz_kolejka_bledow", QStringLiteral("jeden"), QByteArray::fromStdString(linia + "\n"));
+    Ziarno("fuzz_kolejka_bledow", QStringLiteral("dwa"), QByteArray::fromStdString(linia + "\r\n" + linia + "\n"));
+    return 0;
+}
