@@ -36,6 +36,15 @@ std::string L(QStringList ALista)
     return ALista.join(QLatin1Char(' ')).toStdString();
 }
 
+// A project takes only real pictures: a BMP header of 100 x 100 pixels over
+// ADane's first bytes is enough for it.
+QByteArray ZNaglowkiemBmp(QByteArray ADane)
+{
+    const QByteArray naglowek("BM\0\0\0\0\0\0\0\0\0\0\0\0(\0\0\0d\0\0\0d\0\0\0", 26);
+    ADane.replace(0, naglowek.size(), naglowek);
+    return ADane;
+}
+
 void Zapisz(const QString &APlik, const QByteArray &ADane)
 {
     QFile plik(APlik);
@@ -171,7 +180,7 @@ TEST_F(PozostalosciTest, KilledSavesLeaveNothingAfterTheNextSaveAndTheSweepButAn
     QByteArray obraz(20 << 20, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(obraz.data()), obraz.size() / 4);
     const QString plikObrazu = _dom.filePath(QStringLiteral("plan.jpg"));
-    Zapisz(plikObrazu, obraz);
+    Zapisz(plikObrazu, ZNaglowkiemBmp(obraz));
     const QString projekt = _projekty + QStringLiteral("/plan.wmr");
     ZapiszProjekt(plikObrazu, projekt, "{\"Typ\":0}");
     // A temporary of another file in the same folder is not this save's to judge.
@@ -232,7 +241,7 @@ TEST_F(PozostalosciTest, SweepLeavesWhatIsNotOursAlone)
 TEST_F(PozostalosciTest, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
 {
     const QString obraz = _dom.filePath(QStringLiteral("plan.jpg"));
-    Zapisz(obraz, QByteArray(1000, 'j'));
+    Zapisz(obraz, ZNaglowkiemBmp(QByteArray(1000, 'j')));
     const QString wspolny = _dom.filePath(QStringLiteral("wspolny"));
     ASSERT_TRUE(QDir().mkpath(wspolny));
 
