@@ -1,7 +1,7 @@
 #include "drawing/TKontrolerStanu.h"
 
 #include "drawing/Dopasowanie.h"
-#include "drawing/IPresenterMain.h"
+#include "drawing/IPresenterKontrolera.h"
 #include "drawing/Prostowanie.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 class IOpcjeWymiarni;
-class IPresenterMain;
+class IPresenterKontrolera;
 class QPainter;
 class TElement;
 class TElementLinijkaKalibracyjna;
@@ -57,7 +57,7 @@ public:
     TKontrolerStanu &operator=(const TKontrolerStanu &) = delete;
 
     // Set once by the presenter; not owned.
-    void UstawPrezentera(IPresenterMain *APrezenter) { _prezenter = APrezenter; }
+    void UstawPrezentera(IPresenterKontrolera *APrezenter) { _prezenter = APrezenter; }
 
     // ---- the document
     const PObrazek &Obrazek() const { return _obrazek; }
@@ -345,7 +345,7 @@ private:
 
     PObrazek _obrazek;
     TRysownikElementow *_rysownik = nullptr;
-    IPresenterMain *_prezenter = nullptr;
+    IPresenterKontrolera *_prezenter = nullptr;
     // The whole drawing hangs from the root plan: it owns its view state and
     // every child; the stack only refers to view states.
     std::unique_ptr<TElementPlaszczyzna> _planGlowny;

@@ -1,7 +1,7 @@
 // The controller's file commands (new drawing from a picture, opening and
 // saving a project) and its element commands (tools, deleting, renaming,
 // colours, subtraction, copy and paste).
-#include "drawing/IPresenterMain.h"
+#include "drawing/IPresenterKontrolera.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
 #include "drawing/TElementWIelokat.h"

@@ -1,7 +1,7 @@
 // The controller's pointer and key handling: selecting, grabbing points and
 // edges, moving and panning, acting on double clicks, and what happens when an
 // editor reports a new element finished or a drag over.
-#include "drawing/IPresenterMain.h"
+#include "drawing/IPresenterKontrolera.h"
 #include "drawing/TEdytoryElementow.h"
 #include "drawing/TElementLinijka.h"
 #include "drawing/TElementPlaszczyzna.h"
@@ -66,7 +66,7 @@ TUchwytProstokata ZnajdzUchwyt(const TListaPunktow &AProstokat, TPoint2 APunkt, 
 }
 
 // The width or height prompt of a calibration ruler, by its axis.
-void ZapytajORozmiar(IPresenterMain *APrezenter, const TElementLinijkaKalibracyjna &ALinijka)
+void ZapytajORozmiar(IPresenterKontrolera *APrezenter, const TElementLinijkaKalibracyjna &ALinijka)
 {
     if (!APrezenter)
         return;

@@ -2,16 +2,17 @@
 // What the drawing controller asks of the presenter: refreshing the window's
 // controls after a change, showing warnings, asking the user for values and
 // moving the pointer. The controller holds the presenter only through this
-// interface, so it runs and is tested without any window.
+// interface, so it runs and is tested without any window. The shell's full
+// presenter interface (app/IPresenterMain.h) extends this one.
 #include "geometry/TPoint2.h"
 
 #include <QString>
 #include <QStringList>
 
-class IPresenterMain
+class IPresenterKontrolera
 {
 public:
-    virtual ~IPresenterMain() = default;
+    virtual ~IPresenterKontrolera() = default;
 
     // After every change of the document: the window re-evaluates which
     // commands are enabled.

@@ -1,0 +1,150 @@
+#pragma once
+// Everything the main window asks of the presenter: each ribbon command, popup
+// entry, tree event, key and timer tick becomes one call here. The presenter
+// decides which element a command means (AZDrzewa true: the tree's focused
+// row; false: the drawing's selection), calls the controller and refreshes the
+// window. The controller's own callbacks are the base, so the controller sees
+// no more than it needs.
+#include "app/INod.h"
+#include "drawing/IPresenterKontrolera.h"
+
+#include <QString>
+#include <Qt>
+
+#include <cstdint>
+#include <memory>
+
+class IPresenterMain : public IPresenterKontrolera
+{
+public:
+    // ---- commands forwarded to the controller
+    virtual void DodajPlaszczyzne() = 0;
+    // One typed character.
+    virtual void OnKeyPress(QChar AKlawisz) = 0;
+    // Key codes as the window system gives them (13 Enter, 17 Ctrl, 27 Esc...).
+    virtual void OnKeyDown(std::uint16_t &AKlawisz, Qt::KeyboardModifiers AShift) = 0;
+    virtual void OnKeyUp(std::uint16_t AKlawisz) = 0;
+    virtual void OnDblClick() = 0;
+    virtual void DodajLinijkeH() = 0;
+    virtual void DodajLinijkeV() = 0;
+    virtual void DodajLinijke() = 0;
+    virtual void DodajWielokat() = 0;
+    // The plan's real width (height) typed by the user, in the user's locale.
+    virtual void UstawSzerokoscPlanu(const QString &ATekst) = 0;
+    virtual void UstawWysokoscPlanu(const QString &ATekst) = 0;
+    // Opens a picture, a PDF page or a project. ACicho only for a recovery
+    // copy: the path stays out of the recent files and a reading error is
+    // raised to the caller. False when cancelled, missing or unreadable.
+    virtual bool Otworz(const QString &APlik, bool ACicho) = 0;
+    virtual void UsunElement(bool AZDrzewa) = 0;
+    virtual void DodajProstokat() = 0;
+    virtual void Wysrodkuj() = 0;
+    virtual void PrzelaczOpisy() = 0;
+    virtual void PrzelaczSiatke() = 0;
+    virtual void PrzelaczRysowanieCiagle() = 0;
+    // True when a path was chosen and the document saved.
+    virtual bool ZapiszJako() = 0;
+    // Saves a project to its own path, anything else as ZapiszJako.
+    virtual bool Zapisz() = 0;
+    virtual void DodajObrotPionowy() = 0;
+    virtual void DodajObrotPoziomy() = 0;
+    virtual void DodajProstaLamana() = 0;
+    virtual void Kopiuj(bool AZDrzewa) = 0;
+    virtual void Wklej(bool AWMiejscuKursora) = 0;
+    virtual void PrzelaczOdejmowanie(bool AZDrzewa) = 0;
+    // OdswiezKontrolki: IPresenterKontrolera.
+    // Toggles the pin of recent-files item AIndeks.
+    virtual void PrzypnijHistorie(int AIndeks) = 0;
+    // Start-up, on the window's first show: recent files, the recovery copy
+    // offer, the first document, the recovery timer.
+    virtual void Uruchom() = 0;
+    // Label font index 0..4.
+    virtual void UstawCzcionke(int AIndeks) = 0;
+    // OdswiezDrzewo: IPresenterKontrolera.
+    // The descriptions (APole) or perimeters of the selected tree rows to the
+    // clipboard, one a line.
+    virtual void KopiujWymiar(bool APole) = 0;
+    virtual void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc) = 0;
+
+    // ---- state queries (safe without a document)
+    virtual bool CzyMoznaDodacLinijkeH() = 0;
+    virtual bool CzyMoznaDodacLinijkeV() = 0;
+    virtual bool CzyMoznaDodacLinijke() = 0;
+    virtual bool CzyMoznaDodacLamana() = 0;
+    virtual bool CzyMoznaDodacWielokat() = 0;
+    virtual bool CzyMoznaDodacProstokat() = 0;
+    virtual bool CzyMoznaDodacPlaszczyzne() = 0;
+    virtual bool CzyMoznaWysrodkowac() = 0;
+    virtual bool CzyMoznaZapisacJako() = 0;
+    virtual bool CzyMoznaZmienicNazwe(bool AZDrzewa) = 0;
+    virtual bool CzyMoznaUsunac(bool AZDrzewa) = 0;
+    virtual bool CzyDodawanaPlaszczyzna() = 0;
+    virtual bool CzyDodawanaLinijkaH() = 0;
+    virtual bool CzyDodawanaLinijkaV() = 0;
+    virtual bool CzyDodawanaLinijka() = 0;
+    virtual bool CzyDodawanyWielokat() = 0;
+    virtual bool CzyDodawanyProstokat() = 0;
+    virtual bool WyswietlajOpisy() = 0;
+    virtual bool WyswietlajSiatke() = 0;
+    virtual bool RysujCiagle() = 0;
+    virtual bool CzyMoznaPoziomowac() = 0;
+    virtual bool CzyMoznaPionowac() = 0;
+    virtual bool CzyDodawanyObrotPionowy() = 0;
+    virtual bool CzyDodawanyObrotPoziomy() = 0;
+    // CzyMoznaKopiowac(AZDrzewa): IPresenterKontrolera.
+    virtual bool CzyMoznaWkleic() = 0;
+    virtual bool CzyMoznaOdejmowac(bool AZDrzewa) = 0;
+    virtual bool CzyOdejmuje(bool AZDrzewa) = 0;
+    virtual bool CzyDodawanaLamana() = 0;
+    virtual bool CzyMoznaZapisac() = 0;
+    // The close query: true when the window may close.
+    virtual bool ZamknijProgram() = 0;
+    // The first selected tree row offers both area and perimeter.
+    virtual bool CzyZaznaczonyMaPoleIObwod() = 0;
+    virtual bool CzyMoznaProstowac(bool AZDrzewa) = 0;
+    virtual bool CzyWyprostowany() = 0;
+    virtual int Czcionka() = 0;
+    virtual double GestoscSiatki() = 0;
+
+    // ---- controller callbacks (IPresenterKontrolera): WyswietlPopupMenuPlaszczyzny,
+    // WyswietlOstrzezenie, ZapytajOSzerokoscLinijki, ZapytajOWysokoscLinijki.
+
+    // The n-th (from 0) name offered by ZapytajOElement was chosen.
+    virtual void WybierzElement(int AIndeks) = 0;
+    virtual void UstawGestoscSiatki(double AWartosc) = 0;
+    // The selected calibration ruler's real length for the value prompt.
+    virtual QString WartoscLinijki() = 0;
+    // Colours in the window system's order (0x00BBGGRR); white for none.
+    virtual std::uint32_t KolorZaznaczonego() = 0;
+    virtual QString NazwaZaznaczonego() = 0;
+    virtual std::uint32_t KolorFocusowanego() = 0;
+    virtual QString NazwaFocusowanego() = 0;
+    virtual void ZmienNazweZaznaczonego(const QString &ANazwa) = 0;
+    virtual void ZmienNazweFocusowanego(const QString &ANazwa) = 0;
+    virtual void ZmienKolorZaznaczonego(std::uint32_t AKolor) = 0;
+    virtual void ZmienKolorFocusowanego(std::uint32_t AKolor) = 0;
+    // One animation step, once for every rendered frame.
+    virtual void OnTick() = 0;
+
+    // ---- controller callbacks (IPresenterKontrolera): ZapytajOElement,
+    // ZapytajONazweIKolor, PrzesunKursor, PokazZaznaczony, OdswiezPoZmianie.
+
+    // ---- bill of quantities and element tree
+    // A bill received from the estimating program (JSON text).
+    virtual void WczytajPrzedmiar(const QString &ATekst) = 0;
+    // The first selected tree row's quantity dropped on bill row ARecordIndex.
+    virtual void WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc) = 0;
+    // A double click in the tree: the first selected row's element is shown.
+    virtual void PokazElementZDrzewa() = 0;
+    // Alignment of the "Opis" cell of a bill row.
+    virtual Qt::Alignment WyrownanieOpisu(int ARecordIndex) = 0;
+    // Whether a tree row may be dropped on that bill row.
+    virtual bool CzyMoznaUpuscic(int ARecordIndex) = 0;
+    virtual void WyczyscPrzedmiar() = 0;
+    // The focused row's name edited in place.
+    virtual void ZmienNazweWDrzewie(const QString &ANazwa) = 0;
+    // Opens the straightened view of the target plan (from any view).
+    virtual void Prostuj(bool AZDrzewa) = 0;
+    virtual void CofnijProstowanie() = 0;
+};
+using PPresenterMain = std::shared_ptr<IPresenterMain>;

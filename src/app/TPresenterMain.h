@@ -1,0 +1,240 @@
+#pragma once
+// The presenter between the main window (IMainView) and the document controller:
+// every user command runs through here. It resolves which element a command
+// means, calls the controller and refreshes the window; it owns the element
+// tree's nodes, the document file flows, the recent-files list, the bill model
+// and the crash-recovery copies written in the background.
+//
+// Everything runs on the user-interface thread except the body of a recovery
+// copy, which writes a snapshot taken on this thread and never touches the
+// document or its path.
+#include "app/IMainView.h"
+#include "app/IPresenterMain.h"
+#include "drawing/TElementWIelokat.h"
+#include "persistence/THistoria.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractTableModel;
+class QObject;
+class QThread;
+class QTimer;
+class TElement;
+class TElementPlaszczyzna;
+class TKontrolerStanu;
+class TListaPunktow;
+
+// What a recovery list says: which document the copy was taken of, when, and
+// where the copy lies.
+struct TListaKopii
+{
+    QString Orig;
+    QString Data; // local time, ISO 8601 without fraction or zone
+    QString Akt;
+};
+
+class TPresenterMain : public IPresenterMain
+{
+public:
+    // Both must outlive the presenter's use of them; the presenter hands
+    // itself to the controller and the bill model to the view.
+    TPresenterMain(IMainView *AView, TKontrolerStanu *AKontrolerStanu);
+    ~TPresenterMain() override;
+    TPresenterMain(const TPresenterMain &) = delete;
+    TPresenterMain &operator=(const TPresenterMain &) = delete;
+
+    // ---- IPresenterKontrolera
+    void OdswiezKontrolki() override;
+    void WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst) override;
+    void OdswiezDrzewo() override;
+    void OdswiezPoZmianie() override;
+    void PokazZaznaczony() override;
+    bool CzyMoznaKopiowac(bool AZDrzewa) override;
+    void WyswietlPopupMenuPlaszczyzny() override;
+    void ZapytajOSzerokoscLinijki() override;
+    void ZapytajOWysokoscLinijki() override;
+    void ZapytajOElement(const QStringList &ANazwy) override;
+    void ZapytajONazweIKolor() override;
+    void PrzesunKursor(TPoint2 APunkt) override;
+
+    // ---- IPresenterMain
+    void DodajPlaszczyzne() override;
+    void OnKeyPress(QChar AKlawisz) override;
+    void OnKeyDown(std::uint16_t &AKlawisz, Qt::KeyboardModifiers AShift) override;
+    void OnKeyUp(std::uint16_t AKlawisz) override;
+    void OnDblClick() override;
+    void DodajLinijkeH() override;
+    void DodajLinijkeV() override;
+    void DodajLinijke() override;
+    void DodajWielokat() override;
+    void UstawSzerokoscPlanu(const QString &ATekst) override;
+    void UstawWysokoscPlanu(const QString &ATekst) override;
+    bool Otworz(const QString &APlik, bool ACicho) override;
+    void UsunElement(bool AZDrzewa) override;
+    void DodajProstokat() override;
+    void Wysrodkuj() override;
+    void PrzelaczOpisy() override;
+    void PrzelaczSiatke() override;
+    void PrzelaczRysowanieCiagle() override;
+    bool ZapiszJako() override;
+    bool Zapisz() override;
+    void DodajObrotPionowy() override;
+    void DodajObrotPoziomy() override;
+    void DodajProstaLamana() override;
+    void Kopiuj(bool AZDrzewa) override;
+    void Wklej(bool AWMiejscuKursora) override;
+    void PrzelaczOdejmowanie(bool AZDrzewa) override;
+    void PrzypnijHistorie(int AIndeks) override;
+    void Uruchom() override;
+    void UstawCzcionke(int AIndeks) override;
+    void KopiujWymiar(bool APole) override;
+    void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc) override;
+    bool CzyMoznaDodacLinijkeH() override;
+    bool CzyMoznaDodacLinijkeV() override;
+    bool CzyMoznaDodacLinijke() override;
+    bool CzyMoznaDodacLamana() override;
+    bool CzyMoznaDodacWielokat() override;
+    bool CzyMoznaDodacProstokat() override;
+    bool CzyMoznaDodacPlaszczyzne() override;
+    bool CzyMoznaWysrodkowac() override;
+    bool CzyMoznaZapisacJako() override;
+    bool CzyMoznaZmienicNazwe(bool AZDrzewa) override;
+    bool CzyMoznaUsunac(bool AZDrzewa) override;
+    bool CzyDodawanaPlaszczyzna() override;
+    bool CzyDodawanaLinijkaH() override;
+    bool CzyDodawanaLinijkaV() override;
+    bool CzyDodawanaLinijka() override;
+    bool CzyDodawanyWielokat() override;
+    bool CzyDodawanyProstokat() override;
+    bool WyswietlajOpisy() override;
+    bool WyswietlajSiatke() override;
+    bool RysujCiagle() override;
+    bool CzyMoznaPoziomowac() override;
+    bool CzyMoznaPionowac() override;
+    bool CzyDodawanyObrotPionowy() override;
+    bool CzyDodawanyObrotPoziomy() override;
+    bool CzyMoznaWkleic() override;
+    bool CzyMoznaOdejmowac(bool AZDrzewa) override;
+    bool CzyOdejmuje(bool AZDrzewa) override;
+    bool CzyDodawanaLamana() override;
+    bool CzyMoznaZapisac() override;
+    bool ZamknijProgram() override;
+    bool CzyZaznaczonyMaPoleIObwod() override;
+    bool CzyMoznaProstowac(bool AZDrzewa) override;
+    bool CzyWyprostowany() override;
+    int Czcionka() override;
+    double GestoscSiatki() override;
+    void WybierzElement(int AIndeks) override;
+    void UstawGestoscSiatki(double AWartosc) override;
+    QString WartoscLinijki() override;
+    std::uint32_t KolorZaznaczonego() override;
+    QString NazwaZaznaczonego() override;
+    std::uint32_t KolorFocusowanego() override;
+    QString NazwaFocusowanego() override;
+    void ZmienNazweZaznaczonego(const QString &ANazwa) override;
+    void ZmienNazweFocusowanego(const QString &ANazwa) override;
+    void ZmienKolorZaznaczonego(std::uint32_t AKolor) override;
+    void ZmienKolorFocusowanego(std::uint32_t AKolor) override;
+    void OnTick() override;
+    void WczytajPrzedmiar(const QString &ATekst) override;
+    void WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc) override;
+    void PokazElementZDrzewa() override;
+    Qt::Alignment WyrownanieOpisu(int ARecordIndex) override;
+    bool CzyMoznaUpuscic(int ARecordIndex) override;
+    void WyczyscPrzedmiar() override;
+    void ZmienNazweWDrzewie(const QString &ANazwa) override;
+    void Prostuj(bool AZDrzewa) override;
+    void CofnijProstowanie() override;
+
+    // ---- the element tree
+    // The top-level nodes of the last build.
+    const TListaNodow &Nody() const { return _nody; }
+    // The first node (depth-first, each before its children) of the element
+    // or with the id; null when none.
+    PNod ZnajdzNodElementu(const TElement *AElement) const;
+    PNod ZnajdzNod(int AId) const;
+    // A square crop of ABitmapa around the points, resampled into a 256 x 256
+    // picture; cleared (transparent) with fewer than two points. Pixels
+    // outside the bitmap are opaque black.
+    static void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty);
+
+    // ---- file flows
+    const TListaHistorii &Historia() const { return _historia; }
+    // Saves to the path: the project, then the modified flag cleared, the
+    // path taken, the recent files and the caption. Errors are the caller's.
+    void ZapiszDoPliku(const QString &APlik);
+    // Called first thing by Uruchom (the window sets it): clears what earlier
+    // runs left behind in the program's temporary folders. Its errors are ignored.
+    void UstawSprzatanieTymczasowych(std::function<void()> ASprzatanie);
+
+    // ---- recovery copies
+    // One tick of the 2-second timer: every 30th starts a copy when this
+    // instance is alone on the link now or was at its first show.
+    void OnTimer();
+    bool CzyTimerAktywny() const;
+    int LicznikTykniec() const { return _licznikTykniec; }
+    // Starts a copy in the background when a document is open (a previous
+    // copy is waited for first).
+    void ZapiszKopieAwaryjne();
+    // Waits for a running copy to finish.
+    void ZatrzymajKopie();
+    bool CzyKopiaTrwa();
+    // The recovery list; empty when there is none or it is malformed (a
+    // malformed list is removed).
+    std::optional<TListaKopii> WczytajListeKopii();
+    // The list exists and names a copy lying in the recovery folder.
+    bool CzyJestKopia();
+    bool ZapytajOKopie();
+    // Loads the copy as the document (unsaved, named after the original).
+    // False when it could not be loaded (it is then set aside and reported).
+    bool WczytajKopie();
+    void ZachowajWadliwaKopie(const QString &APlik);
+    // Deletes the copy (unless AZachowajKopie) and the list; errors ignored.
+    void UsunKopie(bool AZachowajKopie);
+    // A copy path inside the recovery folder that is a regular file (no
+    // link, no folder), else empty.
+    static QString KopiaWFolderze(const QString &APlik);
+
+private:
+    // The element a command means (tree's focused row or the selection).
+    TElement *Cel(bool AZDrzewa) const;
+    TElement *Zaznaczony() const;
+    bool CzyDokument() const;
+    // Creating exactly this class of element.
+    template <class T> bool CzyTworzony() const;
+    void OdswiezDrzewoIWidok();
+    // AOdejmujace: the subtracting areas of the element's parent plan.
+    void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
+                  const TElementWIelokat::TOdejmujace &AOdejmujace);
+    int ZapytajOZapisPrzedOtwarciem();
+    void OtworzOstatni();
+    void UsunPlikStronyPDF();
+    void WczytajHistorie();
+    void ZapiszHistorieBezpiecznie();
+    void PokazHistorie();
+    void UstawNazwePliku();
+    void ZakonczonoKopie(QThread *AWatek);
+
+    IMainView *_view;
+    TKontrolerStanu *_kontrolerStanu;
+    std::unique_ptr<QAbstractTableModel> _przedmiarDS;
+    TListaNodow _nody;
+    int _wierszDoZaznaczenia = -1;
+    QString _plikStronyPDF;
+    TListaHistorii _historia;
+    std::unique_ptr<QTimer> _timer;
+    int _licznikTykniec = 0;
+    // Queued calls from the copy's thread land on this object's thread (the
+    // user-interface thread); pending ones are dropped with it.
+    std::unique_ptr<QObject> _odbiorca;
+    QThread *_zadanieKopii = nullptr;
+    QMutex _sekcjaKopii;
+    std::function<void()> _sprzatanieTymczasowych;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The shell's own texts: prompts, message boxes, file dialog filters and
+// status texts, used byte for byte.
+#include <QString>
+
+namespace teksty {
+
+// Open dialog (shown by the main window): the chosen file must exist.
+inline const QString FiltrOtwierania =
+    QStringLiteral("Pliki Wymiarni oraz obrazów (*.wmr;*.jpg;*.png;*.bmp;*.pdf)|*.wmr;*.bmp;*.png;*.jpg;*.pdf");
+// Save dialog.
+inline const QString FiltrZapisu = QStringLiteral("Plik Wymiarni|*.wmr");
+inline const QString RozszerzenieProjektu = QStringLiteral("wmr");
+
+// Closing with unsaved changes.
+inline const QString TytulZamykania = QStringLiteral("Zamykanie programu");
+inline const QString InstrukcjaZamykania = QStringLiteral("Potwierdź");
+inline const QString TrescZamykania = QStringLiteral("Aktualny projekt został zmodyfikowany");
+inline const QString PrzyciskiZamykania = QStringLiteral("Zapisz\nPorzuć\\nDane zostaną utracone\nAnuluj");
+// Opening with unsaved changes.
+inline const QString TytulWczytywania = QStringLiteral("Wczytywanie...");
+inline const QString InstrukcjaPytanie = QStringLiteral("Pytanie");
+inline const QString TrescWczytywania = QStringLiteral("Aktualny projekt zawiera niezapisane zmiany.");
+inline const QString PrzyciskiWczytywania = QStringLiteral(
+    "Zapisz\\nZapisuje aktualny projekt\nPorzuć\\nAktualne zmiany zostaną utracone\nAnuluj\\nNic nie rób");
+// A recovery copy exists: %1 the document's file name, %2 the copy's date and time.
+inline const QString TytulKopii = QStringLiteral("Kopia awaryjna");
+inline const QString TrescKopii = QStringLiteral("Progam znalazł kopię awaryjną pliku \"%1\" z %2");
+inline const QString PrzyciskiKopii = QStringLiteral("Wczytaj kopię awaryjną\nPorzuć kopię awaryjną");
+
+// Message boxes (%1: the path).
+inline const QString NaglowekBrakPliku = QStringLiteral("Brak pliku");
+inline const QString TekstBrakPliku = QStringLiteral("Nie można wczytać pliku %1 ponieważ ten plik nie istnieje");
+inline const QString NaglowekBleduOdczytu = QStringLiteral("Błąd odczytu pliku");
+inline const QString TekstBleduOdczytu = QStringLiteral(
+    "Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz odpowiednie prawa dostępu");
+inline const QString NaglowekBleduKopii = QStringLiteral("Błąd odczytu kopii awaryjnej");
+inline const QString TekstBleduKopii =
+    QStringLiteral("Nie udało się wczytać kopii awaryjnej pliku %1. Plik nie istnieje lub został uszkodzony. "
+                   "W razie pytań skontaktuj się z producentem programu.");
+inline const QString NaglowekWadliwejKopii = QStringLiteral("Błąd kopii awaryjnej");
+inline const QString TekstWadliwejKopii =
+    QStringLiteral("Nie udało się zachować wadliwej kopii awaryjnej w bezpiecznej lokalizacji. "
+                   "W razie pytań skontaktuj się z producentem programu.");
+// The recent-files file could not be read; the error's message follows.
+inline const QString TekstBleduHistorii =
+    QStringLiteral("Wystąpił błąd podczas odczytu pliku historii. Jeżeli błąd będzie się powtarzał, "
+                   "skontaktuj się z producentem. Błąd: ");
+
+// Status bar while a recovery copy is written.
+inline const QString StatusKopii = QStringLiteral("Zapisz kopii awaryjnej...");
+
+// The alert after a dimension was copied (%1: the element's name).
+inline const QString TytulWymiaru = QStringLiteral("Wymiar skopiowany");
+inline const QString TekstWymiaru = QStringLiteral("Wymiar elementu %1 został skopiowany do schowka");
+
+// The picture opened at the first start, from the current folder.
+inline const QString PlikStartowy = QStringLiteral("dom.jpg");
+
+} // namespace teksty
