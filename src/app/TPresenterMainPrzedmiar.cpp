@@ -1,36 +1,37 @@
-// The bill of quantities on the presenter's side. Until the bill reader and its
-// grid model are built, the grid gets an empty read-only model and a received
-// bill changes nothing; these operations are the place where both plug in.
+// The bill of quantities on the presenter's side: the presenter owns the grid's
+// model and fills it with every bill the estimating program sends.
 #include "app/TPresenterMain.h"
-
-#include <QAbstractTableModel>
-
-namespace {
-class TPustyPrzedmiar : public QAbstractTableModel
-{
-public:
-    int rowCount(const QModelIndex &) const override { return 0; }
-    int columnCount(const QModelIndex &) const override { return 5; }
-    QVariant data(const QModelIndex &, int) const override { return {}; }
-};
-} // namespace
+#include "estimate/TPrzedmiarDS.h"
 
 std::unique_ptr<QAbstractTableModel> UtworzPrzedmiarDS()
 {
-    return std::make_unique<TPustyPrzedmiar>();
+    return std::make_unique<TPrzedmiarDS>();
 }
 
-void TPresenterMain::WczytajPrzedmiar(const QString &)
+namespace {
+TPrzedmiarDS &Przedmiar(const std::unique_ptr<QAbstractTableModel> &AModel)
 {
+    return static_cast<TPrzedmiarDS &>(*AModel);
+}
+} // namespace
+
+void TPresenterMain::WczytajPrzedmiar(const QString &ATekst)
+{
+    // The estimate announces "nothing new" with an empty object: the grid keeps
+    // the bill it shows. A bill that cannot be read leaves the grid as it was
+    // and its error goes on to the error handler.
+    if (ATekst == QStringLiteral("{}"))
+        return;
+    Przedmiar(_przedmiarDS).Wczytaj(ATekst);
 }
 
 void TPresenterMain::WstawDoPrzedmiaru(int, TNodWielkosc)
 {
 }
 
-Qt::Alignment TPresenterMain::WyrownanieOpisu(int)
+Qt::Alignment TPresenterMain::WyrownanieOpisu(int ARekord)
 {
-    return Qt::AlignLeft;
+    return Przedmiar(_przedmiarDS).WyrownanieOpisu(ARekord);
 }
 
 bool TPresenterMain::CzyMoznaUpuscic(int)
@@ -40,6 +41,7 @@ bool TPresenterMain::CzyMoznaUpuscic(int)
 
 void TPresenterMain::WyczyscPrzedmiar()
 {
+    Przedmiar(_przedmiarDS).WyczyscWiersze();
 }
 
 bool TPresenterMain::CzyZaznaczonyMaPoleIObwod()

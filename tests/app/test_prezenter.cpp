@@ -273,3 +273,26 @@ TEST_F(Prezenter, PrzesunKursorZaokraglaPolowkiDoParzystej)
     ASSERT_EQ(widok.Kursory.size(), 1u);
     EXPECT_EQ(widok.Kursory[0], std::make_pair(10, 12));
 }
+
+// The grid's model belongs to the presenter: a received bill fills it, the
+// estimate's "nothing new" and an unreadable bill leave it as it was.
+TEST_F(Prezenter, PrzedmiarWypelniaModelSiatki)
+{
+    const QString przedmiar = QStringLiteral(
+        R"({"dzieci":[{"Typ":"P","Lp":"1","Podstawa":"KNR 2-02","Opis":"Tynki","Ident":5,"Obmiary":[)"
+        R"({"Ident":6,"Opis":"","linie":[{"Podstawa":"pokój","Lin":"3*4","Wartosc":"12,00","JM":"m2","Ident":7}],)"
+        R"("JM":"m2","Razem":"12,00"}],"dzieci":[]}]})");
+    ASSERT_NE(widok.DS, nullptr);
+    p->WczytajPrzedmiar(przedmiar);
+    const int wiersze = widok.DS->rowCount({});
+    EXPECT_GT(wiersze, 0);
+    EXPECT_EQ(p->WyrownanieOpisu(wiersze - 1), Qt::AlignRight);
+
+    p->WczytajPrzedmiar(QStringLiteral("{}"));
+    EXPECT_EQ(widok.DS->rowCount({}), wiersze);
+    EXPECT_ANY_THROW(p->WczytajPrzedmiar(QStringLiteral("{\"dzieci\":[")));
+    EXPECT_EQ(widok.DS->rowCount({}), wiersze);
+
+    p->WyczyscPrzedmiar();
+    EXPECT_EQ(widok.DS->rowCount({}), 0);
+}
