@@ -351,7 +351,22 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
 
     const TPoint2 poprzednia = linijka->Wartosc();
     const auto metry = static_cast<float>(AMetry);
+    // In the root view the picture's pixels are square: when the two scales
+    // agreed before this correction, the other ruler's real size follows in
+    // the same ratio, so they still agree (its scale moves with this one's).
+    // Scales that already disagreed were set so by the user and stay.
+    TElementLinijkaKalibracyjna *druga = APoziomo ? plan->LinijkaV() : plan->LinijkaH();
+    const bool pociagnijDruga = CzyStanGlowny() && druga && druga != linijka && plan->CzyZwymiarowana() &&
+                                plan->CzySkaleZgodne();
     linijka->UstawWartosc(APoziomo ? TPoint2(metry, 0.0f) : TPoint2(0.0f, metry));
+    if (pociagnijDruga) {
+        const double stara = APoziomo ? poprzednia.X : poprzednia.Y;
+        const TPoint2 w = druga->Wartosc();
+        const double nowa = (APoziomo ? w.Y : w.X) * (static_cast<double>(metry) / stara);
+        if (std::isfinite(nowa) && nowa > 0)
+            druga->UstawWartosc(APoziomo ? TPoint2(w.X, static_cast<float>(nowa))
+                                         : TPoint2(static_cast<float>(nowa), w.Y));
+    }
     if (!CzyStanGlowny()) {
         if (!PrzeliczPlan(plan, true)) {
             // A size the plan cannot take (a side rounding to nothing) is

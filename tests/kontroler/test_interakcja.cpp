@@ -90,6 +90,65 @@ int IndeksWDrzewie(const TKontrolerStanu &AK, const TElement *AElement)
     return 0;
 }
 
+// Root view: one ruler of 1000 pixels said to be 20 m calibrates both axes at
+// 50 pixels a metre (the other ruler appears by itself). Correcting the first
+// ruler to 25 m by a double click keeps the picture's pixels square: the other
+// ruler follows and a figure of 400 x 200 pixels reads 10 x 5 m. A ruler the
+// user has set to a size of its own, out of agreement, is left alone.
+TEST_F(Interakcja, PoprawionyWymiarWWidokuGlownymPociagaDrugaLinijke)
+{
+    struct TPrzypadek
+    {
+        const char *Nazwa;
+        bool Pozioma;
+        // The other ruler set by hand out of agreement before the correction.
+        bool WlasnaDruga;
+        double SkalaX, SkalaY;
+    };
+    const TPrzypadek przypadki[] = {
+        {"szerokość", true, false, 40, 40},
+        {"wysokość", false, false, 40, 40},
+        {"szerokość przy własnej wysokości", true, true, 40, 80},
+        {"wysokość przy własnej szerokości", false, true, 80, 40},
+    };
+    for (const TPrzypadek &p : przypadki) {
+        SetUp();
+        prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(20.0); };
+        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(20.0); };
+        TElementPlaszczyzna *root = k.PlanGlowny();
+        const TPoint2 a(100, 50), b = p.Pozioma ? TPoint2(1100, 50) : TPoint2(100, 850);
+        if (p.Pozioma)
+            k.DodajLinijkeH();
+        else
+            k.DodajLinijkeV();
+        // The vertical ruler is 800 pixels: 16 m at 50 pixels a metre.
+        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(16.0); };
+        Klikaj({a, b});
+        ASSERT_TRUE(root->CzyZwymiarowana()) << p.Nazwa;
+        ASSERT_NEAR(root->SkalaX(), 50, 1e-4) << p.Nazwa;
+        ASSERT_NEAR(root->SkalaY(), 50, 1e-4) << p.Nazwa;
+        if (p.WlasnaDruga) {
+            if (p.Pozioma)
+                root->LinijkaV()->UstawWartosc({0, root->LinijkaV()->Wartosc().Y * 50 / 80});
+            else
+                root->LinijkaH()->UstawWartosc({root->LinijkaH()->Wartosc().X * 50 / 80, 0});
+        }
+
+        prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(25.0); };
+        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(20.0); };
+        k.AnulujTworzenie();
+        const int pytan = prezenter.PytanOSzerokosc + prezenter.PytanOWysokosc;
+        Dwuklik(a + (b - a) * 0.5);
+        EXPECT_EQ(prezenter.PytanOSzerokosc + prezenter.PytanOWysokosc, pytan + 1) << p.Nazwa;
+        EXPECT_NEAR(root->SkalaX(), p.SkalaX, 1e-3) << p.Nazwa;
+        EXPECT_NEAR(root->SkalaY(), p.SkalaY, 1e-3) << p.Nazwa;
+        if (!p.WlasnaDruga) {
+            auto *figura = fixtury::Dodaj<TElementWIelokat>(*root, fixtury::Prost(100, 100, 500, 300));
+            EXPECT_DOUBLE_EQ(TElementWIelokat::ZwrocPoleNetto(figura), 50) << p.Nazwa;
+        }
+    }
+}
+
 TEST_F(Interakcja, PomiarOdKalibracjiDoPonownegoOtwarciaProjektu)
 {
     // Root view: a horizontal ruler of 600 pixels said to be 6 m. The vertical
