@@ -149,6 +149,86 @@ TEST_F(Interakcja, PoprawionyWymiarWWidokuGlownymPociagaDrugaLinijke)
     }
 }
 
+// Everything a user reads or a file keeps of every element of the drawing:
+// kind, points (compared bit for bit), name, value and descriptions.
+struct TOdczyt
+{
+    std::string Rodzaj;
+    std::vector<TPoint2> Punkty;
+    QString Nazwa, Opis, OpisObwodu;
+    double Netto = 0, Obwod = 0;
+    bool operator==(const TOdczyt &) const = default;
+};
+
+std::vector<TOdczyt> Odczytaj(const TKontrolerStanu &AK)
+{
+    std::vector<TOdczyt> wynik;
+    for (int i = 1; const TElement *e = AK.ElementWgIndeksu(i); ++i)
+        wynik.push_back({typeid(*e).name(), e->Punkty()->Punkty(), e->ZwrocNazwe(), e->ZwrocOpis(),
+                         e->ZwrocOpisObwodu(), TElementWIelokat::ZwrocPoleNetto(e), e->ZwrocObwod()});
+    return wynik;
+}
+
+// Looking at a plan, or saving and reopening the project, changes nothing the
+// user drew: the coordinates stay bit for bit, and so every value and
+// description. (Each opening used to map every child out to the picture and
+// back through the plan's transform, and the rounding noise of the trip
+// broke a polygon's right angles.)
+TEST_F(Interakcja, OgladaniePlanuIPonowneOtwarcieNieZmieniajaWspolrzednych)
+{
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    ASSERT_NE(plan, nullptr);
+    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
+    prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    k.DodajLinijkeH();
+    Klikaj({r[1], r[2]});
+    k.DodajLinijkeV();
+    Klikaj({r[1], r[0]});
+    k.AnulujTworzenie();
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+    // A four-corner room drawn with Ctrl snapping, so its corners are right
+    // angles exactly, a rectangle, an opening and a polyline.
+    k.OnKeyDown(KlawiszCtrl, true);
+    k.DodajWielokat();
+    Klikaj({{233.3f, 512.7f}, {233.1f, 110.2f}, {367.9f, 110.4f}, {368.2f, 512.5f}});
+    k.OnKeyPress(KlawiszEnter);
+    k.OnKeyUp(KlawiszCtrl);
+    k.DodajProstokat();
+    Klikaj({{500.5f, 400.25f}, {777.7f, 400.25f}, {777.7f, 150.1f}});
+    k.DodajWielokat();
+    Klikaj({{300.3f, 300.3f}, {450.1f, 300.3f}, {450.1f, 200.7f}, {300.3f, 200.7f}});
+    k.OnKeyPress(KlawiszEnter);
+    k.PrzelaczOdejmowanie();
+    k.DodajProstaLamana();
+    Klikaj({{50.5f, 50.5f}, {650.25f, 90.75f}, {900.1f, 700.3f}});
+    k.OnKeyPress(KlawiszEnter);
+    k.AnulujTworzenie();
+    ASSERT_EQ(plan->Elementy().Count(), 4);
+    const std::vector<TOdczyt> przed = Odczytaj(k);
+    ASSERT_EQ(przed.size(), 7u); // the plan, its four figures and its two rulers
+
+    for (int i = 0; i < 10; ++i) {
+        k.CofnijProstowanie();
+        ASSERT_TRUE(k.CzyStanGlowny());
+        Dwuklik({600, 500});
+        ASSERT_EQ(Plan(), plan) << "otwarcie " << i;
+        ASSERT_TRUE(Odczytaj(k) == przed) << "po otwarciu " << i;
+    }
+    const QString projekt = pliki.filePath(QStringLiteral("rzut.wmr"));
+    for (int i = 0; i < 3; ++i) {
+        k.ZapiszProjekt(projekt);
+        k.WczytajProjekt(projekt);
+        const std::vector<TOdczyt> po = Odczytaj(k);
+        ASSERT_EQ(po.size(), przed.size());
+        for (size_t j = 0; j < po.size(); ++j) {
+            EXPECT_EQ(po[j].Punkty, przed[j].Punkty) << "element " << j << " po wczytaniu " << i;
+            EXPECT_EQ(po[j].Opis, przed[j].Opis) << "element " << j << " po wczytaniu " << i;
+            EXPECT_TRUE(po[j] == przed[j]) << "element " << j << " po wczytaniu " << i;
+        }
+    }
+}
+
 TEST_F(Interakcja, PomiarOdKalibracjiDoPonownegoOtwarciaProjektu)
 {
     // Root view: a horizontal ruler of 600 pixels said to be 6 m. The vertical
