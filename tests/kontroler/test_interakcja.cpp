@@ -18,7 +18,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <numbers>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -225,6 +228,96 @@ TEST_F(Interakcja, OgladaniePlanuIPonowneOtwarcieNieZmieniajaWspolrzednych)
             EXPECT_EQ(po[j].Punkty, przed[j].Punkty) << "element " << j << " po wczytaniu " << i;
             EXPECT_EQ(po[j].Opis, przed[j].Opis) << "element " << j << " po wczytaniu " << i;
             EXPECT_TRUE(po[j] == przed[j]) << "element " << j << " po wczytaniu " << i;
+        }
+    }
+}
+
+double PolePunktow(const TListaPunktow &P)
+{
+    double s = 0;
+    for (int i = 0; i < P.Count(); ++i) {
+        const TPoint2 a = P[i], b = P[(i + 1) % P.Count()];
+        s += static_cast<double>(a.X) * b.Y - static_cast<double>(b.X) * a.Y;
+    }
+    return std::fabs(s) / 2;
+}
+
+double Kierunek(TPoint2 A, TPoint2 B) { return std::atan2(static_cast<double>(B.Y) - A.Y, static_cast<double>(B.X) - A.X); }
+
+// Rectangles along slanted walls keep their own orientation when the plan's
+// corners or edges are dragged in the root view: squaring after the drag
+// keeps each one's first side's direction and gives it right angles in plan
+// space, and its area changes no more than the drag itself changes it. An
+// axis-aligned rectangle is squared onto the axes as before.
+TEST_F(Interakcja, ProstokatySkosneZostajaSkosnePoPrzeciagnieciuPlanu)
+{
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    ASSERT_NE(plan, nullptr);
+    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
+    prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    k.DodajLinijkeH();
+    Klikaj({r[1], r[2]});
+    k.DodajLinijkeV();
+    Klikaj({r[1], r[0]});
+    k.AnulujTworzenie();
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+
+    // 150 x 100 units, turned about (600, 350) by each angle; 0 is axis-aligned.
+    const double katy[] = {0, 10, 30, 45, 60, 80, -20};
+    std::vector<TElementProstokat *> prostokaty;
+    for (const double stopnie : katy) {
+        const double a = stopnie * std::numbers::pi / 180;
+        const double c = std::cos(a), s = std::sin(a);
+        std::vector<TPoint2> p;
+        for (const auto &[x, y] : {std::pair{0.0, 100.0}, {0.0, 0.0}, {150.0, 0.0}, {150.0, 100.0}})
+            p.push_back({static_cast<float>(600 + x * c - y * s), static_cast<float>(350 + x * s + y * c)});
+        prostokaty.push_back(fixtury::Dodaj<TElementProstokat>(*plan, p));
+    }
+    k.CofnijProstowanie();
+    ASSERT_TRUE(k.CzyStanGlowny());
+
+    struct TRuch
+    {
+        const char *Nazwa;
+        TPoint2 Od, Do;
+    };
+    // Plan corners at (200, 820), (260, 220), (980, 260), (1040, 780).
+    const TRuch ruchy[] = {
+        {"róg o 3 piksele", {980, 260}, {983, 258}},
+        {"róg daleko", {1040, 780}, {1090, 840}},
+        {"krawędź", {620, 240}, {620, 200}},
+    };
+    for (const TRuch &ruch : ruchy) {
+        k.AktualnyStan()->Zaznaczony = plan;
+        std::vector<std::vector<TPoint2>> naObrazie;
+        std::vector<double> polaPrzed;
+        for (TElementProstokat *p : prostokaty) {
+            naObrazie.push_back(fixtury::NaObrazie(*p));
+            polaPrzed.push_back(PolePunktow(*p->Punkty()));
+        }
+        Przeciagnij(Ekran(ruch.Od), Ekran(ruch.Do));
+        ASSERT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny) << ruch.Nazwa;
+        const TPrzeksztalceniaMacierzowe &t = plan->Przeksztalcenie();
+        for (size_t i = 0; i < prostokaty.size(); ++i) {
+            const std::string opis = std::string(ruch.Nazwa) + ", " + std::to_string(katy[i]) + " stopni";
+            // Where the drag alone put the corners: the old picture points in the new plan space.
+            TListaPunktow znieksztalcony(naObrazie[i]);
+            t.ZAnaBWmiejscu(znieksztalcony);
+            const TListaPunktow &p = *prostokaty[i]->Punkty();
+            const double zmianaRuchu = std::fabs(PolePunktow(znieksztalcony) - polaPrzed[i]);
+            EXPECT_LE(std::fabs(PolePunktow(p) - polaPrzed[i]), 2 * zmianaRuchu + 1e-3 * polaPrzed[i])
+                << opis << ": " << polaPrzed[i] << " -> " << PolePunktow(p);
+            EXPECT_GT(prostokaty[i]->ZwrocPole(), 0.1) << opis;
+            // Right angles, the first side's direction as the drag left it.
+            const double u = Kierunek(p[0], p[1]), v = Kierunek(p[0], p[3]);
+            EXPECT_NEAR(std::fabs(std::remainder(u - v, std::numbers::pi)), std::numbers::pi / 2, 1e-4) << opis;
+            if (katy[i] == 0) {
+                EXPECT_EQ(p[1].X, p[0].X) << opis;
+                EXPECT_EQ(p[3].Y, p[0].Y) << opis;
+            } else {
+                EXPECT_NEAR(u, Kierunek(znieksztalcony[0], znieksztalcony[1]), 1e-4) << opis;
+            }
         }
     }
 }
