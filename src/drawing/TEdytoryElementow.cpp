@@ -213,22 +213,24 @@ void TEdytorElementuLinijkaKalibracyjna::PrzesunPunkt(int AIndeks)
     const TPoint2 drugi = p[(AIndeks + 1) % 2];
     const TElementPlaszczyzna *plan = _linijkaKalibracyjna->ZwrocPlaszczyzne();
     const bool zwymiarowany = plan && plan->CzyZwymiarowana();
-    // The length before this move, against the other axis' scale: once the
-    // scales agree the real length follows the drawn one and they stay put.
-    const double dlugosc = H::Odleglosc(p[0], p[1]);
+    // The real length follows the drawn one at the scale the plan has before
+    // this move, taken from the ruler's points after it: the plan's scales
+    // stay exactly where they were, and a drag gives the same value whether
+    // it came in one pointer move or in many. (A length from before the move
+    // would lag one move behind and shift the scale with every move.)
     const auto wartosc = [](double ADlugosc, double ASkala, float AStara) {
         const double v = ADlugosc / ASkala;
-        return std::isfinite(v) ? static_cast<float>(v) : AStara;
+        return std::isfinite(v) && v > 0 ? static_cast<float>(v) : AStara;
     };
     if (_linijkaKalibracyjna->TypLinijki() == 0) {
         m.Y = drugi.Y;
         if (zwymiarowany)
-            w.X = wartosc(dlugosc, plan->SkalaY(), w.X);
+            w.X = wartosc(std::fabs(static_cast<double>(m.X) - drugi.X), plan->SkalaX(), w.X);
     } else if (_linijkaKalibracyjna->TypLinijki() == 1) {
         m.X = drugi.X;
+        if (zwymiarowany)
+            w.Y = wartosc(std::fabs(static_cast<double>(m.Y) - drugi.Y), plan->SkalaY(), w.Y);
     }
-    if (zwymiarowany)
-        w.Y = wartosc(dlugosc, plan->SkalaX(), w.Y);
     _linijkaKalibracyjna->UstawWartosc(w);
     _linijkaKalibracyjna->UstawPunkt(AIndeks, m);
 }

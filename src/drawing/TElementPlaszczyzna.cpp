@@ -249,6 +249,17 @@ void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
         }
     }
 
+    // Nothing to do when the rectangle stays and the corners solve to the very
+    // mapping in force: a round trip of the children out to the parent's space
+    // and back would change nothing but add rounding noise to every stored
+    // point, each time a plan is looked at or a project loaded.
+    if (CzyBezZmian(zLinijek ? *TListaPunktow::Utworz({{0.0f, static_cast<float>(h)},
+                                                       {0.0f, 0.0f},
+                                                       {static_cast<float>(w), 0.0f},
+                                                       {static_cast<float>(w), static_cast<float>(h)}})
+                             : *TPrzeksztalceniaMacierzowe::DomyslnyProstokat(*_punkty)))
+        return;
+
     const TListaPunktow stary = *prostokat;
     if (AZachowajElementy)
         PodelementyDoA();
@@ -274,6 +285,20 @@ void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
     }
     if (AZachowajElementy)
         PodelementyDoB();
+}
+
+bool TElementPlaszczyzna::CzyBezZmian(const TListaPunktow &ANowyProstokat) const
+{
+    const TPrzeksztalceniaMacierzowe &t = *_przeksztalcenie;
+    if (ANowyProstokat != *t.Punkty())
+        return false;
+    TPrzeksztalceniaMacierzowe proba = t;
+    try {
+        proba.Prostuj(*_punkty, ANowyProstokat, false);
+    } catch (const EBlad &) {
+        return false;
+    }
+    return proba.Wspolczynniki() == t.Wspolczynniki() && proba.WspolczynnikiOdwrotne() == t.WspolczynnikiOdwrotne();
 }
 
 // ---------------------------------------------------------------- drawing

@@ -75,6 +75,9 @@ public:
     void PrzeliczProporcje(bool AZachowajElementy);
 
 private:
+    // True when ANowyProstokat is the rectangle in force and the corners solve
+    // onto it to exactly the mapping in force.
+    bool CzyBezZmian(const TListaPunktow &ANowyProstokat) const;
     void PrzyZmianieElementow(TRodzajZmiany ARodzaj, TElement *AElement);
     void PrzyZmianiePodelementow(TRodzajZmiany ARodzaj, TElement *AElement);
     void Przebuduj();

@@ -68,10 +68,14 @@ bool RamkiRozlaczne(const ClipperLib::Path &A, const ClipperLib::Path &B)
     return a.MaxX <= b.MinX || b.MaxX <= a.MinX || a.MaxY <= b.MinY || b.MaxY <= a.MinY;
 }
 
-// The piece keeps the rectangle kind when it is still an axis-aligned rectangle.
+// The piece keeps the rectangle kind only when it is still an axis-aligned
+// rectangle: exactly four corners. A later opening that cuts a notch or a hole
+// into an earlier one leaves it with more; the rectangle rule, which reads the
+// sides P0-P1 and P0-P3 of four corners, would measure such a piece as
+// nothing, and it must be measured by its outline instead.
 bool CzySciezkaOsiowa(const ClipperLib::Path &S)
 {
-    if (S.size() < 4)
+    if (S.size() != 4)
         return false;
     for (int s = 0; s <= 1; ++s) {
         const auto &p0 = S[static_cast<size_t>(s)];

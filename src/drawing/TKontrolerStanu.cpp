@@ -90,6 +90,7 @@ void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
     // Only now, with the new drawing complete, the old one goes.
     _stany.clear();
     _trafione.clear();
+    ZapamietajProstokatyOsiowe(nullptr);
     _planGlowny = std::move(plan);
     _stany.push_back(&_planGlowny->StanWidoku());
     OdswiezRysownik();
@@ -260,15 +261,84 @@ void TKontrolerStanu::WyprostujObraz(TElementPlaszczyzna *APlan)
                                static_cast<int>(h));
 }
 
+namespace {
+
+// The first side of a rectangle (P0-P1) lies along an axis to within the
+// given tangent of the angle.
+bool CzyBokOsiowy(const TListaPunktow &P, double ATangens)
+{
+    const double dx = std::fabs(static_cast<double>(P[1].X) - P[0].X);
+    const double dy = std::fabs(static_cast<double>(P[1].Y) - P[0].Y);
+    return dx <= ATangens * dy || dy <= ATangens * dx;
+}
+
+// Rectangles squared after a drag of their plan had right angles before it,
+// exactly along the axes when drawn so; this much drift in the first side
+// still counts as lying along an axis.
+constexpr double TangensOsiowyPrzedRuchem = 1e-4;
+// Without a record from before the change, a first side within about 5
+// degrees of an axis is taken for an axis-aligned rectangle.
+constexpr double TangensOsiowy = 0.0875;
+
+} // namespace
+
+void TKontrolerStanu::ZapamietajProstokatyOsiowe(TElementPlaszczyzna *APlan)
+{
+    _planOsiowych = APlan;
+    _prostokatyOsiowe.clear();
+    if (!APlan)
+        return;
+    for (TElement *e : APlan->Podelementy())
+        if (dynamic_cast<TElementProstokat *>(e) && e->LiczbaPunktow() >= 4 &&
+            CzyBokOsiowy(*e->Punkty(), TangensOsiowyPrzedRuchem))
+            _prostokatyOsiowe.push_back(e);
+}
+
 void TKontrolerStanu::WyrownajElementy(TElementPlaszczyzna *APlan)
 {
     if (!APlan)
         return;
+    // What the rectangles were before the drag that brought us here, when it
+    // was recorded; the record serves this one squaring only.
+    const bool zapisane = _planOsiowych == APlan;
+    const std::vector<TElement *> osiowe = zapisane ? _prostokatyOsiowe : std::vector<TElement *>{};
+    _planOsiowych = nullptr;
+    _prostokatyOsiowe.clear();
     for (TElement *e : APlan->Podelementy()) {
         TListaPunktow &p = *e->Punkty();
         if (dynamic_cast<TElementProstokat *>(e) && p.Count() >= 4) {
-            p.UstawItem(1, TPoint2(p[0].X, p[2].Y));
-            p.UstawItem(3, TPoint2(p[2].X, p[0].Y));
+            const bool osiowy = zapisane ? std::find(osiowe.begin(), osiowe.end(), e) != osiowe.end()
+                                         : CzyBokOsiowy(p, TangensOsiowy);
+            const double ux = static_cast<double>(p[1].X) - p[0].X;
+            const double uy = static_cast<double>(p[1].Y) - p[0].Y;
+            const double du = std::hypot(ux, uy);
+            if (osiowy || !(du > 0)) {
+                p.UstawItem(1, TPoint2(p[0].X, p[2].Y));
+                p.UstawItem(3, TPoint2(p[2].X, p[0].Y));
+            } else {
+                // A rectangle along a slanted wall keeps its own orientation:
+                // corners 0 and 1 stay, so the first side keeps its direction
+                // and length, and the other side runs square to it towards
+                // where corner 3 lies, as long as it takes for the area to
+                // stay what the four corners enclose. Boxing it onto the axes
+                // instead would collapse it (to nothing at 45 degrees), and
+                // boxing it between corners 0 and 2 in its own frame would
+                // take off area with every drag that shears it.
+                const double ex = ux / du, ey = uy / du;
+                long double podwojne = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const TPoint2 a = p[i], b = p[(i + 1) % 4];
+                    podwojne += static_cast<long double>(a.X) * b.Y - static_cast<long double>(b.X) * a.Y;
+                }
+                const auto strona = [&](int i) {
+                    return (static_cast<double>(p[i].X) - p[0].X) * -ey + (static_cast<double>(p[i].Y) - p[0].Y) * ex;
+                };
+                const double kierunek = strona(3) != 0 ? strona(3) : strona(2);
+                const double b =
+                    static_cast<double>(std::fabs(podwojne) / 2) / du * (kierunek < 0 ? -1.0 : 1.0);
+                p.UstawItem(2, TPoint2(static_cast<float>(p[1].X - ey * b), static_cast<float>(p[1].Y + ex * b)));
+                p.UstawItem(3, TPoint2(static_cast<float>(p[0].X - ey * b), static_cast<float>(p[0].Y + ex * b)));
+            }
         } else if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(e);
                    linijka && p.Count() >= 2) {
             if (linijka->TypLinijki() == 0)
@@ -351,7 +421,22 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
 
     const TPoint2 poprzednia = linijka->Wartosc();
     const auto metry = static_cast<float>(AMetry);
+    // In the root view the picture's pixels are square: when the two scales
+    // agreed before this correction, the other ruler's real size follows in
+    // the same ratio, so they still agree (its scale moves with this one's).
+    // Scales that already disagreed were set so by the user and stay.
+    TElementLinijkaKalibracyjna *druga = APoziomo ? plan->LinijkaV() : plan->LinijkaH();
+    const bool pociagnijDruga = CzyStanGlowny() && druga && druga != linijka && plan->CzyZwymiarowana() &&
+                                plan->CzySkaleZgodne();
     linijka->UstawWartosc(APoziomo ? TPoint2(metry, 0.0f) : TPoint2(0.0f, metry));
+    if (pociagnijDruga) {
+        const double stara = APoziomo ? poprzednia.X : poprzednia.Y;
+        const TPoint2 w = druga->Wartosc();
+        const double nowa = (APoziomo ? w.Y : w.X) * (static_cast<double>(metry) / stara);
+        if (std::isfinite(nowa) && nowa > 0)
+            druga->UstawWartosc(APoziomo ? TPoint2(w.X, static_cast<float>(nowa))
+                                         : TPoint2(static_cast<float>(nowa), w.Y));
+    }
     if (!CzyStanGlowny()) {
         if (!PrzeliczPlan(plan, true)) {
             // A size the plan cannot take (a side rounding to nothing) is

@@ -123,7 +123,15 @@ public:
     // the plan is drawn in.
     void WyprostujObraz(TElementPlaszczyzna *APlan);
     // Squares the plan's rectangles and levels/plumbs its calibration rulers.
+    // A rectangle along the axes is boxed between corners 0 and 2; a slanted
+    // one keeps its first side (corners 0 and 1) and gets right angles to it,
+    // with the area its four corners enclose.
+    // Which were along the axes is taken from the record made when a drag of
+    // the plan began (ZapamietajProstokatyOsiowe), else from their first side.
     void WyrownajElementy(TElementPlaszczyzna *APlan);
+    // Records which of the plan's rectangles lie along the axes now, before a
+    // drag of its corners or edges tilts them a little.
+    void ZapamietajProstokatyOsiowe(TElementPlaszczyzna *APlan);
     // Replaces every rectangle of the plan by a polygon with the same points,
     // name and colour.
     void ProstokatyNaWielokaty(TElementPlaszczyzna *APlan);
@@ -366,6 +374,10 @@ private:
     std::vector<TElement *> _animowane;
     // interaction
     std::vector<TElement *> _trafione;
+    // The rectangles of _planOsiowych that lay along the axes when a drag of
+    // that plan began; only compared with, never dereferenced.
+    TElementPlaszczyzna *_planOsiowych = nullptr;
+    std::vector<TElement *> _prostokatyOsiowe;
     TPoint2 _ostatniPunkt;
     bool _ctrl = false;
     // An element was moved by a Ctrl-drag and the tree is not refreshed yet.

@@ -191,6 +191,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
     AnulujTworzenie();
     _stany.clear();
     _trafione.clear();
+    ZapamietajProstokatyOsiowe(nullptr);
     _animowane.clear();
     _planGlowny = std::move(plan);
     _stany.push_back(&_planGlowny->StanWidoku());

@@ -141,6 +141,8 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
         }
         // The press that grabs is not the editor's: it only drags.
         if (stan->Tryb != TrybBezczynny) {
+            if (TElementPlaszczyzna *plan = JakoPlan(zaznaczony))
+                ZapamietajProstokatyOsiowe(plan);
             PodlaczEdytor(TFabrykaEdytorow::UtworzEdytor(*stan, zaznaczony),
                           &TKontrolerStanu::ZakonczPrzeciaganie);
             return;
@@ -165,6 +167,7 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
             stan->Tryb = TrybKrawedz;
         }
         if (stan->Tryb != TrybBezczynny) {
+            ZapamietajProstokatyOsiowe(plan);
             PodlaczEdytor(std::make_shared<TEdytorElementuPlaszczyznaWewnatrz>(*stan, *plan),
                           &TKontrolerStanu::ZakonczEdycjePlanu);
             if (const PEdytorElementu edytor = _edytor)

@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 using namespace fixtury;
 
 namespace {
@@ -189,4 +193,146 @@ TEST(Odejmowanie, PlanSubtractsTheOpeningsMarkedInsideIt)
     EXPECT_DOUBLE_EQ(TElementWIelokat::ZwrocPoleNetto(pokoj), 100);
     plan->UstawOdejmujMnie(true);
     EXPECT_DOUBLE_EQ(TElementWIelokat::ZwrocPoleNetto(pokoj), 100 - 32);
+}
+
+// A later rectangular opening cutting into an earlier one leaves the earlier
+// one as a piece with more than four corners (an L, or an outline cut round a
+// hole). Such a piece is measured by its outline, whatever the kind of the
+// opening that cut it; taken for a rectangle it measured nothing.
+TEST(Odejmowanie, PieceLeftByALaterRectangleIsMeasuredByItsOutline)
+{
+    struct TPrzypadek
+    {
+        const char *Nazwa;
+        std::vector<TPoint2> Wczesniejszy, Pozniejszy;
+        double Netto;
+    };
+    const TPrzypadek przypadki[] = {
+        // 2,5 x 4 m, then 3 x 1,5 m overlapping it by 0,75 x 1 m: a notch.
+        {"wciecie", Prost(100, 100, 350, 500), Prost(275, 400, 575, 550), 100 - (10 + 4.5 - 0.75)},
+        // 4 x 4 m, then 1 x 1 m wholly inside it.
+        {"wewnatrz", Prost(100, 100, 500, 500), Prost(200, 200, 300, 300), 100 - 16},
+    };
+    for (const TPrzypadek &p : przypadki)
+        for (const bool wczesniejszyProstokat : {true, false}) {
+            auto plan = Plan(100, 100);
+            auto *pokoj = Dodaj<TElementProstokat>(*plan, Prost(0, 0, 1000, 1000));
+            if (wczesniejszyProstokat)
+                Otwor<TElementProstokat>(*plan, p.Wczesniejszy);
+            else
+                Otwor<TElementWIelokat>(*plan, p.Wczesniejszy);
+            Otwor<TElementProstokat>(*plan, p.Pozniejszy);
+            const std::string opis = std::string(p.Nazwa) + (wczesniejszyProstokat ? " po prostokącie" : " po wielokącie");
+            EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(pokoj), p.Netto, 1e-9) << opis;
+            EXPECT_FALSE(pokoj->ZwrocOpis().contains(QStringLiteral("0,00*0,00")))
+                << opis << ": " << pokoj->ZwrocOpis().toStdString();
+        }
+}
+
+namespace {
+
+// An axis-aligned box in plan units, X1 < X2 and Y1 < Y2.
+struct TSkrzynka
+{
+    int X1, Y1, X2, Y2;
+};
+
+// One figure of a random layout: its outline and the boxes whose union it is.
+struct TFigura
+{
+    std::vector<TPoint2> Obrys;
+    std::vector<TSkrzynka> Skrzynki;
+};
+
+// Area in plan units² of the part of the room's boxes that no opening box
+// covers, by coordinate compression: every cell between consecutive
+// coordinates lies wholly inside or wholly outside each box.
+double PoleNettoSkrzynek(const std::vector<TSkrzynka> &APokoj, const std::vector<TSkrzynka> &AOtwory)
+{
+    std::vector<int> xs, ys;
+    for (const auto *lista : {&APokoj, &AOtwory})
+        for (const TSkrzynka &s : *lista) {
+            xs.insert(xs.end(), {s.X1, s.X2});
+            ys.insert(ys.end(), {s.Y1, s.Y2});
+        }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const auto zawiera = [](const std::vector<TSkrzynka> &ALista, double AX, double AY) {
+        return std::any_of(ALista.begin(), ALista.end(),
+                           [&](const TSkrzynka &s) { return s.X1 < AX && AX < s.X2 && s.Y1 < AY && AY < s.Y2; });
+    };
+    double pole = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            const double x = (xs[i] + xs[i + 1]) / 2.0, y = (ys[j] + ys[j + 1]) / 2.0;
+            if (zawiera(APokoj, x, y) && !zawiera(AOtwory, x, y))
+                pole += static_cast<double>(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+        }
+    return pole;
+}
+
+// A random rectangle or L-shape on a 20-unit grid: at 100 units to the metre
+// every side, and every cut the subtraction makes through the middle of a
+// hole, lands on a whole decimetre, so every piece's area is exact to the
+// hundredth and the rounding of each piece changes nothing.
+TFigura LosowaFigura(std::mt19937 &ALos)
+{
+    std::uniform_int_distribution<int> poz(0, 12), bok(1, 10), ksztalt(0, 3);
+    const int x1 = 20 * poz(ALos), y1 = 20 * poz(ALos);
+    const int x2 = x1 + 20 * bok(ALos), y2 = y1 + 20 * bok(ALos);
+    if (ksztalt(ALos) != 0 || x2 - x1 < 40 || y2 - y1 < 40)
+        return {fixtury::Prost(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                               static_cast<float>(y2)),
+                {{x1, y1, x2, y2}}};
+    // An L: the box without its top-right quarter-ish corner.
+    std::uniform_int_distribution<int> wx(1, (x2 - x1) / 20 - 1), wy(1, (y2 - y1) / 20 - 1);
+    const int xm = x1 + 20 * wx(ALos), ym = y1 + 20 * wy(ALos);
+    const auto f = [](int v) { return static_cast<float>(v); };
+    return {{{f(x1), f(y2)}, {f(x1), f(y1)}, {f(xm), f(y1)}, {f(xm), f(ym)}, {f(x2), f(ym)}, {f(x2), f(y2)}},
+            {{x1, y1, xm, y2}, {xm, ym, x2, y2}}};
+}
+
+} // namespace
+
+// Random layouts of axis-aligned rooms and openings (rectangles and polygons,
+// overlapping, nested, touching, partly outside) against the exact area of
+// what the openings leave of the room.
+TEST(Odejmowanie, NetAreaOfRandomLayoutsMatchesTheExactUnion)
+{
+    std::mt19937 los(20240612u);
+    std::uniform_int_distribution<int> liczbaOtworow(1, 6), rodzaj(0, 2);
+    constexpr int Uklady = 5000;
+    int niezgodne = 0;
+    for (int n = 0; n < Uklady && niezgodne < 5; ++n) {
+        auto plan = Plan(100, 100);
+        const TFigura pokoj = LosowaFigura(los);
+        TElementWIelokat *pokojElement = pokoj.Obrys.size() == 4 && rodzaj(los) == 0
+                                             ? Dodaj<TElementProstokat>(*plan, pokoj.Obrys)
+                                             : Dodaj<TElementWIelokat>(*plan, pokoj.Obrys);
+        std::vector<TSkrzynka> otwory;
+        std::string uklad = "pokój";
+        for (const TPoint2 &p : pokoj.Obrys)
+            uklad += " (" + std::to_string(static_cast<int>(p.X)) + "," + std::to_string(static_cast<int>(p.Y)) + ")";
+        const int m = liczbaOtworow(los);
+        for (int i = 0; i < m; ++i) {
+            const TFigura f = LosowaFigura(los);
+            const bool prostokat = f.Obrys.size() == 4 && rodzaj(los) != 0;
+            if (prostokat)
+                Otwor<TElementProstokat>(*plan, f.Obrys);
+            else
+                Otwor<TElementWIelokat>(*plan, f.Obrys);
+            otwory.insert(otwory.end(), f.Skrzynki.begin(), f.Skrzynki.end());
+            uklad += prostokat ? " | P" : " | W";
+            for (const TPoint2 &p : f.Obrys)
+                uklad += " (" + std::to_string(static_cast<int>(p.X)) + "," + std::to_string(static_cast<int>(p.Y)) + ")";
+        }
+        const double oczekiwane = PoleNettoSkrzynek(pokoj.Skrzynki, otwory) / 10000.0;
+        const double netto = TElementWIelokat::ZwrocPoleNetto(pokojElement);
+        if (std::fabs(netto - oczekiwane) > 0.005) {
+            ++niezgodne;
+            ADD_FAILURE() << "układ " << n << ": " << netto << " zamiast " << oczekiwane << "; " << uklad;
+        }
+    }
 }

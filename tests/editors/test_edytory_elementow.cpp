@@ -74,31 +74,56 @@ TEST_F(EdytoryElementow, LinijkaKalibracyjnaTrzymaOsIWartoscWZwymiarowanymPlanie
     {
         std::uint8_t typ;
         TPoint2 ruch1, punkt1, ruch2, punkt2;
-        TPoint2 wartosc1, wartosc2;
+        float wartosc1, wartosc2;
     };
-    // The value follows the length from before each move, in metres at 100
-    // units to the metre.
+    // The value follows the ruler's length after each move, in metres at the
+    // plan's 100 units to the metre, and the scale stays 100.
     const Przypadek przypadki[] = {
-        {0, {700, 30}, {700, 0}, {800, -5}, {800, 0}, {6, 6}, {7, 6}},
-        {1, {25, 500}, {0, 500}, {-3, 550}, {0, 550}, {0, 4.5f}, {0, 5}},
+        {0, {700, 30}, {700, 0}, {800, -5}, {800, 0}, 7, 8},
+        {1, {25, 500}, {0, 500}, {-3, 550}, {0, 550}, 5, 5.5f},
     };
     for (const Przypadek &p : przypadki) {
         SetUp();
-        // 100 units to the metre on both axes.
         fixtury::Kalibruj(*plan, 600, 6, 450, 4.5f);
         ASSERT_TRUE(plan->CzyZwymiarowana());
         TElementLinijkaKalibracyjna *linijka = p.typ == 0 ? plan->LinijkaH() : plan->LinijkaV();
+        const auto wartosc = [&] { return p.typ == 0 ? linijka->Wartosc().X : linijka->Wartosc().Y; };
         TSterownik s = Przeciagaj(linijka, 1);
         s.Rusz(p.ruch1);
         OczekujPunkty(Punkty(*linijka), {{0, 0}, p.punkt1});
-        EXPECT_NEAR(linijka->Wartosc().X, p.wartosc1.X, 1e-4);
-        EXPECT_NEAR(linijka->Wartosc().Y, p.wartosc1.Y, 1e-4);
+        EXPECT_NEAR(wartosc(), p.wartosc1, 1e-4);
         s.Rusz(p.ruch2);
         OczekujPunkty(Punkty(*linijka), {{0, 0}, p.punkt2});
-        EXPECT_NEAR(linijka->Wartosc().X, p.wartosc2.X, 1e-4);
-        EXPECT_NEAR(linijka->Wartosc().Y, p.wartosc2.Y, 1e-4);
+        EXPECT_NEAR(wartosc(), p.wartosc2, 1e-4);
+        EXPECT_NEAR(plan->SkalaX(), 100, 1e-4);
+        EXPECT_NEAR(plan->SkalaY(), 100, 1e-4);
         s.Pusc(p.ruch2);
         EXPECT_EQ(s.Zakonczono, 1);
+    }
+}
+
+// A plan at 120 units to the metre (10 m over 1200 units, 6 m over 720) with
+// a 4 x 5 m room. Dragging the horizontal ruler's end from 1200 to 1000 leaves
+// the scales where they were, however many pointer moves the drag has.
+TEST_F(EdytoryElementow, LinijkaKalibracyjnaPrzeciagnietaNieZmieniaSkali)
+{
+    for (const int ruchow : {1, 2, 20}) {
+        SetUp();
+        fixtury::Kalibruj(*plan, 1200, 10, 720, 6);
+        auto *pokoj = Dodaj<TElementWIelokat>(*plan, fixtury::Prost(100, 100, 580, 700));
+        ASSERT_DOUBLE_EQ(TElementWIelokat::ZwrocPoleNetto(pokoj), 20);
+        TElementLinijkaKalibracyjna *linijka = plan->LinijkaH();
+        TSterownik s = Przeciagaj(linijka, 1);
+        for (int i = 1; i <= ruchow; ++i)
+            s.Rusz({1200.0f - 200.0f * static_cast<float>(i) / static_cast<float>(ruchow), 0});
+        s.Pusc({1000, 0});
+        const std::string opis = std::to_string(ruchow) + " ruchów";
+        OczekujPunkty(Punkty(*linijka), {{0, 0}, {1000, 0}});
+        EXPECT_NEAR(linijka->Wartosc().X, 1000.0 / 120.0, 1e-5) << opis;
+        EXPECT_NEAR(plan->SkalaX(), 120, 1e-4) << opis;
+        EXPECT_NEAR(plan->SkalaY(), 120, 1e-4) << opis;
+        EXPECT_DOUBLE_EQ(TElementWIelokat::ZwrocPoleNetto(pokoj), 20) << opis;
+        EXPECT_EQ(pokoj->ZwrocWzor(), QStringLiteral("5,00*4,00")) << opis;
     }
 }
 

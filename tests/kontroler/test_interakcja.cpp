@@ -18,7 +18,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <numbers>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -88,6 +91,235 @@ int IndeksWDrzewie(const TKontrolerStanu &AK, const TElement *AElement)
         if (AK.ElementWgIndeksu(i) == AElement)
             return i;
     return 0;
+}
+
+// Root view: one ruler of 1000 pixels said to be 20 m calibrates both axes at
+// 50 pixels a metre (the other ruler appears by itself). Correcting the first
+// ruler to 25 m by a double click keeps the picture's pixels square: the other
+// ruler follows and a figure of 400 x 200 pixels reads 10 x 5 m. A ruler the
+// user has set to a size of its own, out of agreement, is left alone.
+TEST_F(Interakcja, PoprawionyWymiarWWidokuGlownymPociagaDrugaLinijke)
+{
+    struct TPrzypadek
+    {
+        const char *Nazwa;
+        bool Pozioma;
+        // The other ruler set by hand out of agreement before the correction.
+        bool WlasnaDruga;
+        double SkalaX, SkalaY;
+    };
+    const TPrzypadek przypadki[] = {
+        {"szerokość", true, false, 40, 40},
+        {"wysokość", false, false, 40, 40},
+        {"szerokość przy własnej wysokości", true, true, 40, 80},
+        {"wysokość przy własnej szerokości", false, true, 80, 40},
+    };
+    for (const TPrzypadek &p : przypadki) {
+        SetUp();
+        prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(20.0); };
+        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(20.0); };
+        TElementPlaszczyzna *root = k.PlanGlowny();
+        const TPoint2 a(100, 50), b = p.Pozioma ? TPoint2(1100, 50) : TPoint2(100, 850);
+        if (p.Pozioma)
+            k.DodajLinijkeH();
+        else
+            k.DodajLinijkeV();
+        // The vertical ruler is 800 pixels: 16 m at 50 pixels a metre.
+        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(16.0); };
+        Klikaj({a, b});
+        ASSERT_TRUE(root->CzyZwymiarowana()) << p.Nazwa;
+        ASSERT_NEAR(root->SkalaX(), 50, 1e-4) << p.Nazwa;
+        ASSERT_NEAR(root->SkalaY(), 50, 1e-4) << p.Nazwa;
+        if (p.WlasnaDruga) {
+            if (p.Pozioma)
+                root->LinijkaV()->UstawWartosc({0, root->LinijkaV()->Wartosc().Y * 50 / 80});
+            else
+                root->LinijkaH()->UstawWartosc({root->LinijkaH()->Wartosc().X * 50 / 80, 0});
+        }
+
+        prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(25.0); };
+        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(20.0); };
+        k.AnulujTworzenie();
+        const int pytan = prezenter.PytanOSzerokosc + prezenter.PytanOWysokosc;
+        Dwuklik(a + (b - a) * 0.5);
+        EXPECT_EQ(prezenter.PytanOSzerokosc + prezenter.PytanOWysokosc, pytan + 1) << p.Nazwa;
+        EXPECT_NEAR(root->SkalaX(), p.SkalaX, 1e-3) << p.Nazwa;
+        EXPECT_NEAR(root->SkalaY(), p.SkalaY, 1e-3) << p.Nazwa;
+        if (!p.WlasnaDruga) {
+            auto *figura = fixtury::Dodaj<TElementWIelokat>(*root, fixtury::Prost(100, 100, 500, 300));
+            EXPECT_DOUBLE_EQ(TElementWIelokat::ZwrocPoleNetto(figura), 50) << p.Nazwa;
+        }
+    }
+}
+
+// Everything a user reads or a file keeps of every element of the drawing:
+// kind, points (compared bit for bit), name, value and descriptions.
+struct TOdczyt
+{
+    std::string Rodzaj;
+    std::vector<TPoint2> Punkty;
+    QString Nazwa, Opis, OpisObwodu;
+    double Netto = 0, Obwod = 0;
+    bool operator==(const TOdczyt &) const = default;
+};
+
+std::vector<TOdczyt> Odczytaj(const TKontrolerStanu &AK)
+{
+    std::vector<TOdczyt> wynik;
+    for (int i = 1; const TElement *e = AK.ElementWgIndeksu(i); ++i)
+        wynik.push_back({typeid(*e).name(), e->Punkty()->Punkty(), e->ZwrocNazwe(), e->ZwrocOpis(),
+                         e->ZwrocOpisObwodu(), TElementWIelokat::ZwrocPoleNetto(e), e->ZwrocObwod()});
+    return wynik;
+}
+
+// Looking at a plan, or saving and reopening the project, changes nothing the
+// user drew: the coordinates stay bit for bit, and so every value and
+// description. (Each opening used to map every child out to the picture and
+// back through the plan's transform, and the rounding noise of the trip
+// broke a polygon's right angles.)
+TEST_F(Interakcja, OgladaniePlanuIPonowneOtwarcieNieZmieniajaWspolrzednych)
+{
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    ASSERT_NE(plan, nullptr);
+    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
+    prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    k.DodajLinijkeH();
+    Klikaj({r[1], r[2]});
+    k.DodajLinijkeV();
+    Klikaj({r[1], r[0]});
+    k.AnulujTworzenie();
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+    // A four-corner room drawn with Ctrl snapping, so its corners are right
+    // angles exactly, a rectangle, an opening and a polyline.
+    k.OnKeyDown(KlawiszCtrl, true);
+    k.DodajWielokat();
+    Klikaj({{233.3f, 512.7f}, {233.1f, 110.2f}, {367.9f, 110.4f}, {368.2f, 512.5f}});
+    k.OnKeyPress(KlawiszEnter);
+    k.OnKeyUp(KlawiszCtrl);
+    k.DodajProstokat();
+    Klikaj({{500.5f, 400.25f}, {777.7f, 400.25f}, {777.7f, 150.1f}});
+    k.DodajWielokat();
+    Klikaj({{300.3f, 300.3f}, {450.1f, 300.3f}, {450.1f, 200.7f}, {300.3f, 200.7f}});
+    k.OnKeyPress(KlawiszEnter);
+    k.PrzelaczOdejmowanie();
+    k.DodajProstaLamana();
+    Klikaj({{50.5f, 50.5f}, {650.25f, 90.75f}, {900.1f, 700.3f}});
+    k.OnKeyPress(KlawiszEnter);
+    k.AnulujTworzenie();
+    ASSERT_EQ(plan->Elementy().Count(), 4);
+    const std::vector<TOdczyt> przed = Odczytaj(k);
+    ASSERT_EQ(przed.size(), 7u); // the plan, its four figures and its two rulers
+
+    for (int i = 0; i < 10; ++i) {
+        k.CofnijProstowanie();
+        ASSERT_TRUE(k.CzyStanGlowny());
+        Dwuklik({600, 500});
+        ASSERT_EQ(Plan(), plan) << "otwarcie " << i;
+        ASSERT_TRUE(Odczytaj(k) == przed) << "po otwarciu " << i;
+    }
+    const QString projekt = pliki.filePath(QStringLiteral("rzut.wmr"));
+    for (int i = 0; i < 3; ++i) {
+        k.ZapiszProjekt(projekt);
+        k.WczytajProjekt(projekt);
+        const std::vector<TOdczyt> po = Odczytaj(k);
+        ASSERT_EQ(po.size(), przed.size());
+        for (size_t j = 0; j < po.size(); ++j) {
+            EXPECT_EQ(po[j].Punkty, przed[j].Punkty) << "element " << j << " po wczytaniu " << i;
+            EXPECT_EQ(po[j].Opis, przed[j].Opis) << "element " << j << " po wczytaniu " << i;
+            EXPECT_TRUE(po[j] == przed[j]) << "element " << j << " po wczytaniu " << i;
+        }
+    }
+}
+
+double PolePunktow(const TListaPunktow &P)
+{
+    double s = 0;
+    for (int i = 0; i < P.Count(); ++i) {
+        const TPoint2 a = P[i], b = P[(i + 1) % P.Count()];
+        s += static_cast<double>(a.X) * b.Y - static_cast<double>(b.X) * a.Y;
+    }
+    return std::fabs(s) / 2;
+}
+
+double Kierunek(TPoint2 A, TPoint2 B) { return std::atan2(static_cast<double>(B.Y) - A.Y, static_cast<double>(B.X) - A.X); }
+
+// Rectangles along slanted walls keep their own orientation when the plan's
+// corners or edges are dragged in the root view: squaring after the drag
+// keeps each one's first side's direction and gives it right angles in plan
+// space, and its area changes no more than the drag itself changes it. An
+// axis-aligned rectangle is squared onto the axes as before.
+TEST_F(Interakcja, ProstokatySkosneZostajaSkosnePoPrzeciagnieciuPlanu)
+{
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    ASSERT_NE(plan, nullptr);
+    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
+    prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    k.DodajLinijkeH();
+    Klikaj({r[1], r[2]});
+    k.DodajLinijkeV();
+    Klikaj({r[1], r[0]});
+    k.AnulujTworzenie();
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+
+    // 150 x 100 units, turned about (600, 350) by each angle; 0 is axis-aligned.
+    const double katy[] = {0, 10, 30, 45, 60, 80, -20};
+    std::vector<TElementProstokat *> prostokaty;
+    for (const double stopnie : katy) {
+        const double a = stopnie * std::numbers::pi / 180;
+        const double c = std::cos(a), s = std::sin(a);
+        std::vector<TPoint2> p;
+        for (const auto &[x, y] : {std::pair{0.0, 100.0}, {0.0, 0.0}, {150.0, 0.0}, {150.0, 100.0}})
+            p.push_back({static_cast<float>(600 + x * c - y * s), static_cast<float>(350 + x * s + y * c)});
+        prostokaty.push_back(fixtury::Dodaj<TElementProstokat>(*plan, p));
+    }
+    k.CofnijProstowanie();
+    ASSERT_TRUE(k.CzyStanGlowny());
+
+    struct TRuch
+    {
+        const char *Nazwa;
+        TPoint2 Od, Do;
+    };
+    // Plan corners at (200, 820), (260, 220), (980, 260), (1040, 780).
+    const TRuch ruchy[] = {
+        {"róg o 3 piksele", {980, 260}, {983, 258}},
+        {"róg daleko", {1040, 780}, {1090, 840}},
+        {"krawędź", {620, 240}, {620, 200}},
+    };
+    for (const TRuch &ruch : ruchy) {
+        k.AktualnyStan()->Zaznaczony = plan;
+        std::vector<std::vector<TPoint2>> naObrazie;
+        std::vector<double> polaPrzed;
+        for (TElementProstokat *p : prostokaty) {
+            naObrazie.push_back(fixtury::NaObrazie(*p));
+            polaPrzed.push_back(PolePunktow(*p->Punkty()));
+        }
+        Przeciagnij(Ekran(ruch.Od), Ekran(ruch.Do));
+        ASSERT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny) << ruch.Nazwa;
+        const TPrzeksztalceniaMacierzowe &t = plan->Przeksztalcenie();
+        for (size_t i = 0; i < prostokaty.size(); ++i) {
+            const std::string opis = std::string(ruch.Nazwa) + ", " + std::to_string(katy[i]) + " stopni";
+            // Where the drag alone put the corners: the old picture points in the new plan space.
+            TListaPunktow znieksztalcony(naObrazie[i]);
+            t.ZAnaBWmiejscu(znieksztalcony);
+            const TListaPunktow &p = *prostokaty[i]->Punkty();
+            const double zmianaRuchu = std::fabs(PolePunktow(znieksztalcony) - polaPrzed[i]);
+            EXPECT_LE(std::fabs(PolePunktow(p) - polaPrzed[i]), 2 * zmianaRuchu + 1e-3 * polaPrzed[i])
+                << opis << ": " << polaPrzed[i] << " -> " << PolePunktow(p);
+            EXPECT_GT(prostokaty[i]->ZwrocPole(), 0.1) << opis;
+            // Right angles, the first side's direction as the drag left it.
+            const double u = Kierunek(p[0], p[1]), v = Kierunek(p[0], p[3]);
+            EXPECT_NEAR(std::fabs(std::remainder(u - v, std::numbers::pi)), std::numbers::pi / 2, 1e-4) << opis;
+            if (katy[i] == 0) {
+                EXPECT_EQ(p[1].X, p[0].X) << opis;
+                EXPECT_EQ(p[3].Y, p[0].Y) << opis;
+            } else {
+                EXPECT_NEAR(u, Kierunek(znieksztalcony[0], znieksztalcony[1]), 1e-4) << opis;
+            }
+        }
+    }
 }
 
 TEST_F(Interakcja, PomiarOdKalibracjiDoPonownegoOtwarciaProjektu)
