@@ -5,6 +5,7 @@
 #include "app/TNod.h"
 #include "common/Fixtury.h"
 #include "drawing/TElementWIelokat.h"
+#include "estimate/TWiersz.h"
 
 using namespace fixtury;
 
@@ -286,7 +287,10 @@ TEST_F(Prezenter, PrzedmiarWypelniaModelSiatki)
     p->WczytajPrzedmiar(przedmiar);
     const int wiersze = widok.DS->rowCount({});
     EXPECT_GT(wiersze, 0);
-    EXPECT_EQ(p->WyrownanieOpisu(wiersze - 1), Qt::AlignRight);
+    // The set's total "RAZEM" sits under the values it sums up.
+    EXPECT_EQ(widok.DS->index(3, TKP_Opis).data().toString(), QStringLiteral("RAZEM"));
+    EXPECT_EQ(p->WyrownanieOpisu(3) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(p->WyrownanieOpisu(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 
     p->WczytajPrzedmiar(QStringLiteral("{}"));
     EXPECT_EQ(widok.DS->rowCount({}), wiersze);
