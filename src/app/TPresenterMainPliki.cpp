@@ -117,13 +117,22 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
                 _kontrolerStanu->WczytajProjekt(APlik);
             } else if (rozszerzenie == QLatin1String(".pdf")) {
                 QString png;
-                const bool wybrano =
-                    WczytajStronePDF(APlik, [this] { return _view->UtworzPodajStrone(); }, png);
+                QString ostrzezenie;
+                const bool wybrano = WczytajStronePDF(
+                    APlik, [this] { return _view->UtworzPodajStrone(); }, png, &ostrzezenie);
                 _plikStronyPDF = png;
                 if (wybrano) {
                     _kontrolerStanu->WczytajObraz(png);
                     // The document is named after the PDF, not the page's picture.
                     _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
+                    // A page of a damaged file may be incomplete: the user must
+                    // know before measuring on it.
+                    if (!ostrzezenie.isEmpty()) {
+                        klepsydra.Zwolnij();
+                        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBleduOdczytu,
+                                              ostrzezenie);
+                        klepsydra.Ustaw();
+                    }
                 }
             } else {
                 _kontrolerStanu->WczytajObraz(APlik);

@@ -10,6 +10,7 @@
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "persistence/NaglowekObrazu.h"
 #include "render/TRysownikElementow.h"
 
 #include <algorithm>
@@ -168,9 +169,10 @@ void TKontrolerStanu::ProstujPlan(TElementPlaszczyzna *APlan)
     // from a plan to a plan inside it.
     if (!stan || !APlan || APlan->PlanPrzestrzeni() != stan->Plaszczyzna || APlan->LiczbaPunktow() != 4)
         return;
-    if (!PrzeliczPrzeksztalcenie(APlan) || !PrzeliczPlan(APlan, true))
+    // A plan's picture is rendered when its view opens (opening a project
+    // renders none): one that cannot be made leaves the view closed.
+    if (!PrzeliczPrzeksztalcenie(APlan) || !PrzeliczPlan(APlan, true) || !WyprostujObraz(APlan))
         return;
-    WyprostujObraz(APlan);
     _stany.push_back(&APlan->StanWidoku());
     if (APlan->StanWidoku().StanPodgladu->DoDopasowania)
         Wysrodkuj();
@@ -240,25 +242,38 @@ bool TKontrolerStanu::PrzeliczPlan(TElementPlaszczyzna *APlan, bool AZachowajEle
     return true;
 }
 
-void TKontrolerStanu::WyprostujObraz(TElementPlaszczyzna *APlan)
+bool TKontrolerStanu::WyprostujObraz(TElementPlaszczyzna *APlan)
 {
     if (!APlan || !_planGlowny)
-        return;
+        return false;
     TElementPlaszczyzna *rodzic = APlan->PlanPrzestrzeni();
     const TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
     const PListaPunktow &prostokat = t.Punkty();
     if (!rodzic || prostokat->Count() < 4)
-        return;
-    const float w = std::nearbyint(prostokat->Items(2).X);
-    const float h = std::nearbyint(prostokat->Items(0).Y);
+        return false;
+    // In double: a damaged rectangle may hold any float, and its area is
+    // compared before a single pixel is allocated.
+    const double w = std::nearbyint(static_cast<double>(prostokat->Items(2).X));
+    const double h = std::nearbyint(static_cast<double>(prostokat->Items(0).Y));
     QImage &bitmapa = APlan->StanWidoku().Bitmapa;
     if (!(w >= 1 && h >= 1 && w <= NAJWIEKSZY_BOK_PROSTOWANIA && h <= NAJWIEKSZY_BOK_PROSTOWANIA)) {
         bitmapa = QImage();
-        return;
+        return false;
+    }
+    // The same bound as for any picture: a rectangle stored in a file could
+    // otherwise ask for gigabytes (32000 x 32000 pixels is 4 GB).
+    if (w * h > static_cast<double>(NajwiecejPikseliObrazu)) {
+        bitmapa = QImage();
+        Ostrzez(TytulZlegoPlanu, TekstZaDuzegoPlanu.arg(APlan->ZwrocNazwe())
+                                     .arg(static_cast<qint64>(w))
+                                     .arg(static_cast<qint64>(h))
+                                     .arg(NajwiecejPikseliObrazu / 1'000'000));
+        return false;
     }
     const TStanWidoku &zrodlo = rodzic->StanWidoku();
     bitmapa = WyprostujBitmape(zrodlo.Bitmapa, zrodlo.StanPodgladu->Rotacja, t, static_cast<int>(w),
                                static_cast<int>(h));
+    return true;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +47,11 @@ inline const QString TytulZlegoPlanu = QStringLiteral("Nieprawidłowy plan");
 inline const QString TekstZlegoPlanu = QStringLiteral(
     "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
     "Zmiana nie została wprowadzona.");
+inline const QString TekstZaDuzegoPlanu = QStringLiteral(
+    "Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 milionów pikseli.");
+inline const QString TekstPlanowBezProstokata = QStringLiteral(
+    "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
+    "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");
 
 class TKontrolerStanu
 {
@@ -121,7 +127,9 @@ public:
     bool PrzeliczPlan(TElementPlaszczyzna *APlan, bool AZachowajElementy);
     // Renders the plan's straightened picture from the picture of the view
     // the plan is drawn in.
-    void WyprostujObraz(TElementPlaszczyzna *APlan);
+    // False, with the plan's picture cleared, when its rectangle gives no
+    // picture or one beyond the picture bound (the user is warned of that).
+    bool WyprostujObraz(TElementPlaszczyzna *APlan);
     // Squares the plan's rectangles and levels/plumbs its calibration rulers.
     // A rectangle along the axes is boxed between corners 0 and 2; a slanted
     // one keeps its first side (corners 0 and 1) and gets right angles to it,
@@ -335,7 +343,8 @@ private:
     // A Ctrl-move is over (button or Ctrl released): tree, modified flag.
     void ZakonczPrzesuwanieZCtrl();
     void Ostrzez(const QString &ATytul, const QString &ATekst);
-    void OdbudujPlany(TElementPlaszczyzna *APlan);
+    // Names of the plans whose rectangle could not be recomputed go to OZle.
+    void OdbudujPlany(TElementPlaszczyzna *APlan, QStringList &OZle);
     // Copies the picture to a fresh file in the program's "tmp" folder, held
     // locked while the copy lives; the previous copy is the caller's to drop.
     static std::unique_ptr<TPlikZBlokada> KopiujObrazTymczasowo(const QString &AZrodlo);

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -201,7 +202,21 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
     UsunObrazTymczasowy();
     _obrazTymczasowy = std::move(kopia);
 
-    OdbudujPlany(_planGlowny.get());
+    {
+        // One warning for the whole file, naming the plans, instead of one
+        // dialog for each bad plan.
+        QStringList zle;
+        IPresenterMain *prezenter = std::exchange(_prezenter, nullptr);
+        try {
+            OdbudujPlany(_planGlowny.get(), zle);
+        } catch (...) {
+            _prezenter = prezenter;
+            throw;
+        }
+        _prezenter = prezenter;
+        if (!zle.isEmpty())
+            Ostrzez(TytulZlegoPlanu, TekstPlanowBezProstokata.arg(zle.join(QStringLiteral(", "))));
+    }
     OdswiezRysownik();
     Wysrodkuj();
     std::vector<TElement *> wszystkie;
@@ -213,18 +228,29 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
     OdswiezTloOpisow();
 }
 
-void TKontrolerStanu::OdbudujPlany(TElementPlaszczyzna *APlan)
+void TKontrolerStanu::OdbudujPlany(TElementPlaszczyzna *APlan, QStringList &OZle)
 {
+    const bool glowny = APlan == _planGlowny.get();
+    // A plan saved while it was still being drawn (a project or a recovery
+    // copy made at that moment) has fewer than four corners: it stays an
+    // unfinished outline, with nothing to map and nothing to warn about.
+    if (!glowny && APlan->LiczbaPunktow() != 4)
+        return;
     bool dobry = PrzeliczPrzeksztalcenie(APlan);
-    if (dobry && APlan != _planGlowny.get()) {
+    if (dobry && !glowny)
         dobry = PrzeliczPlan(APlan, true);
-        WyprostujObraz(APlan);
-    }
+    // Straightened pictures are rendered when a plan's view is opened, not
+    // here: a small file holding many plans (or one whose stored rectangle is
+    // huge) must not cost gigabytes before anything is shown. A plan whose
+    // rectangle cannot be recomputed keeps the one it was saved with and gets
+    // no picture; opening its view tells the user again.
     if (dobry)
         PrzeliczPodglad(APlan);
+    else
+        OZle.append(QStringLiteral("„%1”").arg(APlan->ZwrocNazwe()));
     for (TElement *e : APlan->Podelementy().Kopia())
         if (auto *plan = JakoPlan(e))
-            OdbudujPlany(plan);
+            OdbudujPlany(plan, OZle);
 }
 
 TMigawkaProjektu TKontrolerStanu::Migawka() const

@@ -2,6 +2,7 @@
 
 #include "errors/Wyjatki.h"
 
+#include <algorithm>
 #include <Eigen/Dense>
 #include <cmath>
 
@@ -30,22 +31,32 @@ void TPrzeksztalceniaMacierzowe::UstawPunkty(PListaPunktow APunkty)
 
 PListaPunktow TPrzeksztalceniaMacierzowe::DomyslnyProstokat(const TListaPunktow &AListaPunktowA)
 {
+    // Whole sides in double: corners a float apart can be anything up to 7e38,
+    // which no int holds, and a side of two million times 1200 already leaves
+    // the int range. Sides are still kept to what an int can count, so a
+    // plan's extent is something a drawing could have.
+    constexpr double NajwiekszyBok = 2147483647.0;
     const int n = AListaPunktowA.Count();
-    int w = 0;
-    int h = 0;
+    double w = 0;
+    double h = 0;
     for (int i = 0; i < n; ++i) {
         const TPoint2 p = AListaPunktowA[i];
         const TPoint2 q = AListaPunktowA[(i + 1) % n];
-        w = std::max(w, static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(q.X) - p.X))));
-        h = std::max(h, static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(q.Y) - p.Y))));
+        w = std::max(w, std::nearbyint(std::fabs(static_cast<double>(q.X) - p.X)));
+        h = std::max(h, std::nearbyint(std::fabs(static_cast<double>(q.Y) - p.Y)));
     }
+    if (!(w <= NajwiekszyBok && h <= NajwiekszyBok))
+        throw EBlad(QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko od siebie "
+                                   "(%1 x %2 jednostek)")
+                        .arg(w, 0, 'g', 3)
+                        .arg(h, 0, 'g', 3));
     if (w == 0 && h == 0)
         throw EBlad(QStringLiteral("Nie można wyznaczyć prostokąta planu: wszystkie narożniki leżą w jednym punkcie"));
     if (h < w) {
-        h = static_cast<int>(std::nearbyint(static_cast<double>(h * 1200) / w));
+        h = std::nearbyint(h * 1200.0 / w);
         w = 1200;
     } else {
-        w = static_cast<int>(std::nearbyint(static_cast<double>(w * 1200) / h));
+        w = std::nearbyint(w * 1200.0 / h);
         h = 1200;
     }
     const auto fw = static_cast<float>(w);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <memory>
 
@@ -13,10 +14,17 @@ extern "C" {
 
 namespace {
 
-// MuPDF prints its errors and warnings to stderr by default. Errors reach the
-// user through our exceptions (with MuPDF's own text), and warnings about
-// repaired files are no business of the user's, so both are dropped here.
-void Przemilcz(void *, const char *) {}
+// MuPDF prints its errors and warnings to stderr by default. They are kept
+// instead: errors reach the user through our exceptions (with MuPDF's own
+// text), and what MuPDF reports while a page of a repaired file is read tells
+// whether that page came out whole (see ZapiszStrone).
+void Zglos(void *AZgloszenia, const char *AKomunikat)
+{
+    auto *zgloszenia = static_cast<QStringList *>(AZgloszenia);
+    // A file with thousands of broken objects need not fill the memory.
+    if (zgloszenia->size() < 20)
+        zgloszenia->append(QString::fromUtf8(AKomunikat));
+}
 
 // Runs one MuPDF step inside the library's error trap; false when it failed
 // (the reason is then in fz_caught_message). A step only calls the library
@@ -80,8 +88,8 @@ TPDFReader::TPDFReader(const QString &APlik)
     _context = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
     if (!_context)
         throw EBladPDF(QStringLiteral("Nie można uruchomić biblioteki PDF."));
-    fz_set_error_callback(_context, Przemilcz, nullptr);
-    fz_set_warning_callback(_context, Przemilcz, nullptr);
+    fz_set_error_callback(_context, Zglos, &_zgloszenia);
+    fz_set_warning_callback(_context, Zglos, &_zgloszenia);
 
     fz_context *ctx = _context;
     try {
@@ -174,10 +182,13 @@ QSize TPDFReader::ZwrocRozmiarStrony(int ANrStrony, int ADPI) const
     return QSize(obszar.x1 - obszar.x0, obszar.y1 - obszar.y0);
 }
 
-void TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
+QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
 {
     SprawdzStrone(ANrStrony, ADPI);
     fz_context *ctx = _context;
+    // What MuPDF reports from here on is about this page.
+    fz_flush_warnings(ctx);
+    _zgloszenia.clear();
     const TStrona strona = WczytajStrone(ctx, _doc, ANrStrony, _nazwa);
     const fz_irect obszar = Obszar(ctx, strona.get(), ANrStrony, ADPI, _nazwa);
     const fz_matrix skala = Skala(ADPI);
@@ -221,14 +232,30 @@ void TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
             throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
         throw nieRenderuje();
     }
+
+    // A file cut short is repaired on opening and its pages still render,
+    // blank or white below the cut. Only a repaired file whose page reported
+    // missing or broken parts is called damaged: a file merely missing its
+    // table at the end renders whole, and a sound file's notes (a font
+    // substituted, say) are no damage.
+    fz_flush_warnings(ctx);
+    pdf_document *pdf = pdf_specifics(ctx, _doc);
+    if (_zgloszenia.isEmpty() || !pdf || !pdf_was_repaired(ctx, pdf))
+        return {};
+    return QStringLiteral("Plik PDF \"%1\" jest uszkodzony: strona %2 mogła zostać wczytana tylko w części (%3). "
+                          "Sprawdź obraz, zanim zaczniesz na nim mierzyć.")
+        .arg(_nazwa)
+        .arg(ANrStrony + 1)
+        .arg(_zgloszenia.first());
 }
 
-void TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) const
+QString TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) const
 {
     QSaveFile plik(APlik);
     if (!plik.open(QIODevice::WriteOnly))
         throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
-    ZapiszStrone(plik, ANrStrony, ADPI); // on failure QSaveFile drops what it wrote
+    const QString ostrzezenie = ZapiszStrone(plik, ANrStrony, ADPI); // on failure QSaveFile drops what it wrote
     if (!plik.commit())
         throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
+    return ostrzezenie;
 }

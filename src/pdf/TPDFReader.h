@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -41,9 +42,12 @@ public:
 
     // Renders page ANrStrony (from 0) at ADPI as an opaque RGB PNG on white.
     // The file at APlik appears only complete: it is written aside and renamed.
-    void ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) const;
+    // Empty when the page was read whole; otherwise a warning for the user,
+    // naming the file: the file is damaged (cut short, say) and the picture
+    // may miss part of the page.
+    QString ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) const;
     // The same into an open device (for a file the caller created itself).
-    void ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const;
+    QString ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const;
 
 private:
     void SprawdzStrone(int ANrStrony, int ADPI) const;
@@ -53,4 +57,6 @@ private:
     fz_context *_context = nullptr;
     fz_document *_doc = nullptr;
     int _iloscStron = 0;
+    // What MuPDF reported since the last page began (capped).
+    mutable QStringList _zgloszenia;
 };

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QTemporaryFile>
 
-bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno, QString &OPlikPNG)
+bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno, QString &OPlikPNG,
+                      QString *OOstrzezenie)
 {
     OPlikPNG.clear();
+    if (OOstrzezenie)
+        OOstrzezenie->clear();
     const TPDFReader czytnik(APlik);
 
     int nrStrony = 0;
@@ -34,11 +37,13 @@ bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkn
     QTemporaryFile plik(folder + QStringLiteral("/tmpXXXXXX.png"));
     if (!plik.open())
         throw EBladPDF(QStringLiteral("Nie można utworzyć pliku tymczasowego w \"%1\": %2").arg(folder, plik.errorString()));
-    czytnik.ZapiszStrone(plik, nrStrony, dpi);
+    const QString ostrzezenie = czytnik.ZapiszStrone(plik, nrStrony, dpi);
     if (!plik.flush())
         throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(plik.fileName(), plik.errorString()));
     plik.close();
     plik.setAutoRemove(false);
     OPlikPNG = plik.fileName();
+    if (OOstrzezenie)
+        *OOstrzezenie = ostrzezenie;
     return true;
 }

@@ -17,5 +17,8 @@ using TUtworzPodajStrone = std::function<std::unique_ptr<IPodajStrone>()>;
 // OPlikPNG when a page was imported (the caller owns the file and deletes it
 // when done); false with OPlikPNG empty when the user cancelled, and then no
 // file is created. Errors (not a PDF, protected, damaged, a page too large,
-// no room for the file) throw EBladPDF and leave no file behind.
-bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno, QString &OPlikPNG);
+// no room for the file) throw EBladPDF and leave no file behind. A page of a
+// damaged file that still rendered is imported, and OOstrzezenie (when given)
+// receives the warning to show the user, naming the file; empty otherwise.
+bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno, QString &OPlikPNG,
+                      QString *OOstrzezenie = nullptr);

@@ -10,6 +10,8 @@
 #include "persistence/TZapisywaczStanu.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -402,12 +404,107 @@ private:
     std::vector<TPoziom> _stos;
 };
 
+// A first pass over the text that builds nothing: what the parsed document
+// would take in memory, allocation by allocation as the library lays it out
+// (a value is 16 bytes in its parent's buffer, an object member 48, every
+// container and every text a block of its own, buffers growing by doubling).
+// Text of a real drawing parses to seven to ten times its size (a point is a
+// small object of its own, and whole-number points are the densest text);
+// junk such as "["","",...]" or "[{"":0},...]" would take sixteen to twenty
+// times or more, and is refused before it is built.
+class TSzacunekPamieci
+{
+public:
+    using number_integer_t = ordered_json::number_integer_t;
+    using number_unsigned_t = ordered_json::number_unsigned_t;
+    using number_float_t = ordered_json::number_float_t;
+    using string_t = ordered_json::string_t;
+    using binary_t = ordered_json::binary_t;
+
+    explicit TSzacunekPamieci(std::uint64_t AGranica) : _granica(AGranica) {}
+
+    bool null() { return Wartosc(0); }
+    bool boolean(bool) { return Wartosc(0); }
+    bool number_integer(number_integer_t) { return Wartosc(0); }
+    bool number_unsigned(number_unsigned_t) { return Wartosc(0); }
+    bool number_float(number_float_t, const string_t &) { return Wartosc(0); }
+    bool string(string_t &AWartosc) { return Wartosc(Blok(32) + Tekst(AWartosc)); }
+    bool binary(binary_t &AWartosc) { return Wartosc(Blok(24) + Blok(AWartosc.size())); }
+    bool start_object(std::size_t)
+    {
+        if (!Wartosc(Blok(24)))
+            return false;
+        _liczniki.push_back(0);
+        return true;
+    }
+    bool key(string_t &AKlucz) { return Dodaj(Tekst(AKlucz)); }
+    bool end_object() { return Zamknij(48); }
+    bool start_array(std::size_t)
+    {
+        if (!Wartosc(Blok(24)))
+            return false;
+        _liczniki.push_back(0);
+        return true;
+    }
+    bool end_array() { return Zamknij(16); }
+    template <class TWyjatek> bool parse_error(std::size_t, const std::string &, const TWyjatek &)
+    {
+        // The real parse reports it, with its place; what came before it was
+        // counted and found small enough.
+        return false;
+    }
+
+    bool ZaDuzo() const { return _zaDuzo; }
+    std::uint64_t Bajty() const { return _bajty; }
+
+private:
+    // A heap block of AIle bytes as the allocator hands it out.
+    static std::uint64_t Blok(std::uint64_t AIle) { return std::max<std::uint64_t>(32, (AIle + 8 + 15) / 16 * 16); }
+    // Short texts live inside the string object itself.
+    static std::uint64_t Tekst(const string_t &ATekst) { return ATekst.size() > 15 ? Blok(ATekst.size() + 1) : 0; }
+
+    bool Dodaj(std::uint64_t AIle)
+    {
+        _bajty += AIle;
+        _zaDuzo = _bajty > _granica;
+        return !_zaDuzo;
+    }
+    bool Wartosc(std::uint64_t AIle)
+    {
+        if (!_liczniki.empty())
+            ++_liczniki.back();
+        return Dodaj(AIle);
+    }
+    // The container's buffer: its members, rounded up to the doubling step.
+    bool Zamknij(std::uint64_t ARozmiar)
+    {
+        const std::uint64_t n = _liczniki.back();
+        _liczniki.pop_back();
+        return n == 0 || Dodaj(Blok(std::bit_ceil(n) * ARozmiar));
+    }
+
+    std::uint64_t _granica;
+    std::uint64_t _bajty = 16;
+    bool _zaDuzo = false;
+    std::vector<std::uint64_t> _liczniki;
+};
+
 } // namespace
 
 TWczytywaczStanu::TWczytywaczStanu(QByteArray ADane) : _dane(UsunBom(ADane)) {}
 
 std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
 {
+    // Before anything is built: a document that would take more than a few
+    // times its size once parsed is not a drawing this program wrote.
+    const auto rozmiar = static_cast<std::uint64_t>(_dane.size());
+    TSzacunekPamieci szacunek(rozmiar * NajwiecejPamieciNaBajt + (std::uint64_t(1) << 20));
+    ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &szacunek);
+    if (szacunek.ZaDuzo())
+        throw EBladStanu(QStringLiteral("Błąd danych rysunku: dokument ma budowę, jakiej nie ma żaden rysunek "
+                                        "(po wczytaniu zająłby ponad %1 MB pamięci przy %2 MB tekstu)")
+                             .arg(szacunek.Bajty() >> 20)
+                             .arg((rozmiar + (1 << 20) - 1) >> 20));
     ordered_json dokument;
     TParserZeSciezka parser(dokument);
     ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &parser);

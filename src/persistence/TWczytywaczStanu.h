@@ -11,6 +11,7 @@
 #include "errors/Wyjatki.h"
 
 #include <QByteArray>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -43,6 +44,11 @@ public:
     // Nested plans deeper than this are refused rather than risking the stack;
     // real drawings nest two or three levels.
     static constexpr int MaksymalneZagniezdzenie = 100;
+
+    // A document is parsed whole before the drawing is built from it: it may
+    // take at most this many bytes of memory for each byte of its text (plus
+    // a megabyte), which a real drawing stays well within.
+    static constexpr std::uint64_t NajwiecejPamieciNaBajt = 12;
 
 private:
     QByteArray _dane;

@@ -166,6 +166,20 @@ TEST_F(Pliki, AnulowanyWyborStronyPDFZostawiaRysunek)
     EXPECT_EQ(k.Obrazek()->PodajSciezke(), pdf);
     EXPECT_EQ(widok.NazwaPliku, QStringLiteral("rzut.pdf"));
     EXPECT_EQ(k.AktualnyStan()->Bitmapa.isNull(), false);
+    EXPECT_TRUE(widok.Komunikaty.empty());
+
+    // A page whose content is cut off still opens, and the user is warned
+    // before measuring on what may be an incomplete drawing.
+    const QString uciety = ZapiszPlik(QStringLiteral("uciety.pdf"),
+                                      "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                      "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                      "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 200]/Contents 4 0 R>>endobj\n"
+                                      "4 0 obj<</Length 200>>stream\n0 0 1 rg 10 10 80 1");
+    EXPECT_TRUE(p->Otworz(uciety, false));
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), uciety);
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Ostrzezenie);
+    EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(uciety)) << widok.Komunikaty[0].Tekst.toStdString();
 }
 
 TEST_F(Pliki, OtworzOstatniBierzeDomJpgZBiezacegoFolderu)

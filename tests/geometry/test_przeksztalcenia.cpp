@@ -31,11 +31,24 @@ TEST(Przeksztalcenie, DomyslnyProstokat)
         // Halves go to even: |dx| 480.5 -> 480, then 1 * 1200 / 480 = 2.5 -> 2.
         {{{0, 1}, {0, 0}, {480.5f, 0}, {480.5f, 1}}, 1200, 2},
         {{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 1200, 0},          // flat: the solve refuses it later
+        // Sides whose 1200-fold leaves the int range: worked out in full.
+        {{{0, 1.8e6f}, {0, 0}, {1.9e6f, 0}, {1.9e6f, 1.8e6f}}, 1200, 1137},
+        {{{0, 1.9e6f}, {0, 0}, {1000, 0}, {1000, 1.9e6f}}, 1, 1200},
+        {{{0, 2e9f}, {0, 0}, {2e9f, 0}, {2e9f, 2e9f}}, 1200, 1200},
     };
     for (const auto &p : przypadki) {
         const auto prostokat = TPrzeksztalceniaMacierzowe::DomyslnyProstokat(TListaPunktow(p.naroza));
         EXPECT_EQ(Wektor(*prostokat), (std::vector<TPoint2>{{0, p.h}, {0, 0}, {p.w, 0}, {p.w, p.h}}));
     }
+    // Corners farther apart than an int can count are refused, by name.
+    const std::vector<std::vector<TPoint2>> daleko = {
+        {{0, 100}, {0, 0}, {3e9f, 0}, {3e9f, 100}},
+        {{-1.5e9f, 0}, {1.5e9f, 0}, {1.5e9f, 10}, {-1.5e9f, 10}},
+        {{0, 3e38f}, {0, -3e38f}, {1, -3e38f}, {1, 3e38f}},
+    };
+    for (const auto &naroza : daleko)
+        EXPECT_TRUE(KomunikatBledu([&] { TPrzeksztalceniaMacierzowe::DomyslnyProstokat(TListaPunktow(naroza)); })
+                        .startsWith(QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko")));
 }
 
 TEST(Przeksztalcenie, PrzykladPlanu400na300)

@@ -800,3 +800,67 @@ TEST_F(Interakcja, PlanPrzesuwanyZCtrlNiesieSwojeElementy)
 }
 
 } // namespace
+
+// A project (or a recovery copy) saved while a plan was being drawn holds that
+// plan with fewer than four corners. It opens: the unfinished plan stays as
+// an outline with no straightened view, everything else as it was, and no
+// warning about a plan the user never finished.
+TEST_F(Interakcja, ProjektZapisanyWTrakcieRysowaniaPlanuSieOtwiera)
+{
+    k.DodajPlaszczyzne();
+    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+    auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
+    ASSERT_NE(plan, nullptr);
+    k.DodajLinijke();
+    Klikaj({{100, 100}, {400, 100}});
+    for (int rogi = 1; rogi <= 3; ++rogi) {
+        k.DodajPlaszczyzne();
+        const std::vector<TPoint2> klikniecia = {{300, 300}, {300, 500}, {600, 500}};
+        for (int i = 0; i < rogi; ++i)
+            Klik(klikniecia[size_t(i)]);
+        ASSERT_NE(k.Edytor(), nullptr);
+        const QString sciezka = pliki.filePath(QStringLiteral("w_trakcie_%1.wmr").arg(rogi));
+        k.Migawka().Zapisz(sciezka);
+        prezenter.Ostrzezenia.clear();
+        TKontrolerStanu drugi;
+        drugi.UstawPrezentera(&prezenter);
+        drugi.UstawObszarRysowania(0, 1000, 800);
+        drugi.WczytajProjekt(sciezka);
+        // The outline being drawn ends at the pointer: after three clicks it
+        // has four points, two of them on one place, which make no rectangle.
+        // That one plan is named in a warning; the file opens all the same.
+        if (rogi < 3) {
+            EXPECT_TRUE(prezenter.Ostrzezenia.empty()) << rogi;
+        } else {
+            ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
+            EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst, TekstPlanowBezProstokata.arg(QStringLiteral("„%1”").arg(
+                                                          k.NowyElement()->ZwrocNazwe())));
+            prezenter.Ostrzezenia.clear();
+        }
+        std::vector<TElementPlaszczyzna *> plany;
+        int linijki = 0;
+        for (TElement *e : drugi.PlanGlowny()->Elementy()) {
+            if (auto *p = dynamic_cast<TElementPlaszczyzna *>(e))
+                plany.push_back(p);
+            linijki += typeid(*e) == typeid(TElementLinijka);
+        }
+        EXPECT_EQ(linijki, 1) << rogi;
+        ASSERT_FALSE(plany.empty()) << rogi;
+        TElementPlaszczyzna *plan2 = plany[0];
+        EXPECT_EQ(*plan2->Punkty(), *plan->Punkty());
+        EXPECT_EQ(*plan2->Przeksztalcenie().Punkty(), *plan->Przeksztalcenie().Punkty());
+        drugi.ProstujPlan(plan2);
+        EXPECT_EQ(drugi.AktualnyStan()->Plaszczyzna, plan2);
+        drugi.CofnijProstowanie();
+        // The unfinished outline, if kept, has no view to open.
+        ASSERT_EQ(plany.size(), 2u);
+        EXPECT_EQ(plany[1]->LiczbaPunktow(), rogi + 1);
+        for (TElementPlaszczyzna *p : plany)
+            if (p != plan2) {
+                EXPECT_TRUE(p->StanWidoku().Bitmapa.isNull());
+                drugi.ProstujPlan(p);
+                EXPECT_TRUE(drugi.CzyStanGlowny());
+            }
+        k.AnulujTworzenie();
+    }
+}

@@ -317,3 +317,79 @@ TEST_F(KontrolerObrazow, MigawkiZapisywaneWTleGdyRysunekSieZmienia)
 }
 
 } // namespace
+
+// A small project whose plans keep a 32000 x 32000 rectangle their rulers
+// cannot recompute (the height rounds to nothing), three deep: opening it
+// builds no straightened picture at all, warns once naming every such plan,
+// and keeps everything else; the plan's view then refuses to open.
+TEST_F(KontrolerObrazow, PlanyZPlikuNieBudujaOgromnychObrazow)
+{
+    k.WczytajObraz(obrazA);
+    DodajWielokat(QStringLiteral("Ściana"));
+    TElementPlaszczyzna *rodzic = k.PlanGlowny();
+    QStringList nazwy;
+    for (int i = 0; i < 3; ++i) {
+        auto *plan = fixtury::Dodaj<TElementPlaszczyzna>(*rodzic, fixtury::Prost(10, 10, 200, 150),
+                                                         std::make_unique<TStanWidoku>());
+        plan->UstawNazwe(QStringLiteral("Plan %1").arg(i));
+        nazwy.append(QStringLiteral("„Plan %1”").arg(i));
+        *plan->Przeksztalcenie().Punkty() = TListaPunktow(fixtury::Prost(0, 0, 32000, 32000));
+        fixtury::Linijka(*plan, 0, {{0, 0}, {100, 0}}, 1e6f);
+        fixtury::Linijka(*plan, 1, {{0, 0}, {0, 100}}, 1);
+        rodzic = plan;
+    }
+    const QString projekt = pliki.filePath(QStringLiteral("zagniezdzone.wmr"));
+    k.Migawka().Zapisz(projekt);
+    EXPECT_LT(QFileInfo(projekt).size(), 8192);
+
+    TKontrolerStanu drugi;
+    drugi.UstawPrezentera(&prezenter);
+    drugi.UstawObszarRysowania(0, 800, 600);
+    prezenter.Ostrzezenia.clear();
+    drugi.WczytajProjekt(projekt);
+    ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
+    EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, TytulZlegoPlanu);
+    EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst, TekstPlanowBezProstokata.arg(nazwy.join(QStringLiteral(", "))));
+    EXPECT_EQ(drugi.ZwrocNazwe(1), QStringLiteral("Ściana"));
+    std::vector<TElementPlaszczyzna *> plany;
+    for (TElementPlaszczyzna *p = drugi.PlanGlowny(); p;) {
+        TElementPlaszczyzna *nastepny = nullptr;
+        for (TElement *e : p->Podelementy())
+            if (auto *w = dynamic_cast<TElementPlaszczyzna *>(e))
+                nastepny = w;
+        if (nastepny)
+            plany.push_back(nastepny);
+        p = nastepny;
+    }
+    ASSERT_EQ(plany.size(), 3u);
+    for (const TElementPlaszczyzna *p : plany) {
+        EXPECT_TRUE(p->StanWidoku().Bitmapa.isNull());
+        EXPECT_EQ(*p->Przeksztalcenie().Punkty(), TListaPunktow(fixtury::Prost(0, 0, 32000, 32000)));
+    }
+    drugi.ProstujPlan(plany[0]);
+    EXPECT_TRUE(drugi.CzyStanGlowny());
+    EXPECT_TRUE(plany[0]->StanWidoku().Bitmapa.isNull());
+}
+
+// A straightened picture has the bound of every picture: a rectangle within
+// the side limit but beyond 250 million pixels is refused before allocating.
+TEST_F(KontrolerObrazow, WyprostowanyObrazMaGranicePikseli)
+{
+    k.WczytajObraz(obrazA);
+    auto *plan = fixtury::Dodaj<TElementPlaszczyzna>(*k.PlanGlowny(), fixtury::Prost(10, 10, 200, 150),
+                                                     std::make_unique<TStanWidoku>());
+    plan->UstawNazwe(QStringLiteral("Duży"));
+    *plan->Przeksztalcenie().Punkty() = TListaPunktow(fixtury::Prost(0, 0, 20000, 20000));
+    plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    EXPECT_FALSE(k.WyprostujObraz(plan));
+    EXPECT_TRUE(plan->StanWidoku().Bitmapa.isNull());
+    ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
+    EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst,
+              QStringLiteral("Wyprostowany obraz planu „Duży” miałby 20000 x 20000 pikseli; największy obsługiwany "
+                             "obraz ma 250 milionów pikseli."));
+
+    *plan->Przeksztalcenie().Punkty() = TListaPunktow(fixtury::Prost(0, 0, 300, 200));
+    plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    EXPECT_TRUE(k.WyprostujObraz(plan));
+    EXPECT_EQ(plan->StanWidoku().Bitmapa.size(), QSize(300, 200));
+}

@@ -267,3 +267,47 @@ TEST_F(PDFReader, SizeMatchesPdftoppm)
 }
 
 } // namespace
+
+namespace {
+
+// A page of 200 dark bars; the file cut at several places.
+TEST_F(PDFReader, PageOfADamagedFileComesWithAWarningNamingTheFile)
+{
+    TStronaTestowa strona;
+    strona.MediaBox = "0 0 200 200";
+    for (int i = 0; i < 200; ++i)
+        strona.Tresc += "0 0 1 rg " + QByteArray::number(i) + " 10 1 180 re f\n";
+    const QByteArray caly = ZbudujPDF({strona});
+    const struct
+    {
+        const char *opis;
+        QByteArray dane;
+        bool uszkodzony;
+    } przypadki[] = {
+        {"whole", caly, false},
+        // Everything the page needs is there: repaired, as viewers do, and whole.
+        {"cut at the table", caly.left(caly.indexOf("xref")), false},
+        {"cut in half", caly.left(caly.size() / 2), true},
+        {"cut at three quarters", caly.left(caly.size() * 3 / 4), true},
+        {"cut before the content", caly.left(caly.indexOf("4 0 obj")), true},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QString plik = ZapiszPlik(_folder.path(), QStringLiteral("przekroj.pdf"), p.dane);
+        const TPDFReader czytnik(plik);
+        const QString ostrzezenie = czytnik.ZapiszStrone(Png(), 0, 72);
+        EXPECT_EQ(RozmiarPng(Png()), QSize(200, 200));
+        if (!p.uszkodzony) {
+            EXPECT_TRUE(ostrzezenie.isEmpty()) << ostrzezenie.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(ostrzezenie.startsWith(QStringLiteral("Plik PDF \"%1\" jest uszkodzony: strona 1 mogła zostać "
+                                                          "wczytana tylko w części (")
+                                               .arg(plik)))
+            << ostrzezenie.toStdString();
+        // A second page read on the same reader starts afresh.
+        EXPECT_EQ(czytnik.ZapiszStrone(Png(), 0, 72), ostrzezenie);
+    }
+}
+
+} // namespace

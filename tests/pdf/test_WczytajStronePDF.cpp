@@ -145,9 +145,24 @@ TEST_F(ImportStrony, ConfirmedPageBecomesANewPngInTheTemporaryFolder)
 
     // A second import never reuses the first file.
     QString drugi;
-    ASSERT_TRUE(WczytajStronePDF(pdf, Okno(odp), drugi));
+    QString ostrzezenie = QStringLiteral("stare");
+    ASSERT_TRUE(WczytajStronePDF(pdf, Okno(odp), drugi, &ostrzezenie));
     EXPECT_NE(drugi, png);
+    EXPECT_TRUE(ostrzezenie.isEmpty());
     EXPECT_EQ(Pozostawione().size(), 2);
+
+    // A file cut short still gives its page, with a warning naming the file.
+    QByteArray caly = ZbudujPDF({[] {
+        TStronaTestowa s;
+        s.Tresc = "0 0 1 rg 10 10 80 180 re f\n";
+        return s;
+    }()});
+    const QString uciety = ZapiszPlik(_dane.path(), QStringLiteral("uciety.pdf"), caly.left(caly.indexOf("4 0 obj")));
+    odp.strona = 1;
+    QString trzeci;
+    ASSERT_TRUE(WczytajStronePDF(uciety, Okno(odp), trzeci, &ostrzezenie));
+    EXPECT_TRUE(ostrzezenie.startsWith(QStringLiteral("Plik PDF \"%1\" jest uszkodzony").arg(uciety)))
+        << ostrzezenie.toStdString();
 }
 
 TEST_F(ImportStrony, CancelLeavesNoFile)

@@ -526,3 +526,33 @@ TEST(StanRysunku, ProjektZObrazemWracaZTymSamymStanem)
     const auto wczytany = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
     EXPECT_EQ(Zapisz(*wczytany), tekst);
 }
+
+// The text is measured before anything is built: junk that would take many
+// times its size once parsed is refused by its shape, while a large real
+// drawing, even one whose points are all whole numbers (the densest text a
+// drawing has), is read.
+TEST(StanRysunku, DokumentZbytPamiecozernyJestOdrzucanyPrzedZbudowaniem)
+{
+    TElement::UstawLicznikElementow(1);
+    auto korzen = fixtury::PlanTozsamosciowy();
+    for (int i = 0; i < 20000; ++i) {
+        const auto x = static_cast<float>(i % 100), y = static_cast<float>(i / 100);
+        Dodaj<TElementWIelokat>(*korzen, {{x, y}, {x + 1, y}, {x + 2, y + 1}, {x + 1, y + 2}, {x, y + 1}, {x, y + 3}});
+    }
+    const std::string duzy = Zapisz(*korzen);
+    EXPECT_EQ(Zapisz(*Wczytaj(duzy)), duzy);
+
+    const std::string wzor = Zapisz(*TRysunek().Korzen);
+    const std::string klucz = R"("Podelementy":[)";
+    const size_t miejsce = wzor.find(klucz);
+    ASSERT_NE(miejsce, std::string::npos);
+    for (const std::string powtorka : {R"("",)", R"(["a"],)", R"({"":0},)"}) {
+        std::string junk = wzor;
+        std::string wstawka;
+        for (size_t n = 0; n < (size_t(2) << 20) / powtorka.size(); ++n)
+            wstawka += powtorka;
+        junk.insert(miejsce + klucz.size(), wstawka);
+        EXPECT_TRUE(BladWczytania(junk).contains(QStringLiteral("dokument ma budowę, jakiej nie ma żaden rysunek")))
+            << powtorka;
+    }
+}
