@@ -1,0 +1,106 @@
+#include "dialogs/TFormPodajStrone.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFormPodajStrone::TFormPodajStrone(QWidget *AParent) : QDialog(AParent)
+{
+    setWindowTitle(QStringLiteral("Podaj numer strony"));
+    // Fixed border and only the system menu's close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    lblNrStrony = new QLabel(QStringLiteral("Podaj numer strony:"), this);
+    lblNrStrony->setObjectName(QStringLiteral("lblNrStrony"));
+    txtNrStrony = new QSpinBox(this);
+    txtNrStrony->setObjectName(QStringLiteral("txtNrStrony"));
+    txtNrStrony->setRange(1, 1);
+    auto *lblDPI = new QLabel(QStringLiteral("Rozdzielczośc (DPI):"), this);
+    txtDPI = new QSpinBox(this);
+    txtDPI->setObjectName(QStringLiteral("txtDPI"));
+    txtDPI->setRange(MinDPI, MaxDPI);
+    lblNrStrony->setBuddy(txtNrStrony);
+    lblDPI->setBuddy(txtDPI);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
+    btnAnuluj->setAutoDefault(false);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The spin edits hold the values while the dialog is up; the base keeps
+    // them for the caller before and after.
+    connect(txtNrStrony, &QSpinBox::valueChanged, this, [this](int A) { TPodajStrone::UstawWartosc(A); });
+    connect(txtDPI, &QSpinBox::valueChanged, this, [this](int A) { TPodajStrone::UstawDPI(A); });
+
+    auto *formularz = new QFormLayout;
+    formularz->addRow(lblNrStrony, txtNrStrony);
+    formularz->addRow(lblDPI, txtDPI);
+    auto *przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(btnOK);
+    przyciski->addWidget(btnAnuluj);
+    auto *uklad = new QVBoxLayout(this);
+    uklad->addLayout(formularz);
+    uklad->addLayout(przyciski);
+    Synchronizuj();
+    txtNrStrony->setFocus();
+}
+
+void TFormPodajStrone::Synchronizuj()
+{
+    const QSignalBlocker b1(txtNrStrony);
+    const QSignalBlocker b2(txtDPI);
+    txtNrStrony->setMaximum(Max());
+    txtNrStrony->setValue(Wartosc());
+    txtDPI->setValue(DPI());
+}
+
+void TFormPodajStrone::UstawWartosc(int AWartosc)
+{
+    TPodajStrone::UstawWartosc(AWartosc);
+    Synchronizuj();
+}
+
+void TFormPodajStrone::UstawMax(int AMax)
+{
+    TPodajStrone::UstawMax(AMax);
+    Synchronizuj();
+}
+
+void TFormPodajStrone::UstawDPI(int ADPI)
+{
+    TPodajStrone::UstawDPI(ADPI);
+    Synchronizuj();
+}
+
+void TFormPodajStrone::showEvent(QShowEvent *AEvent)
+{
+    lblNrStrony->setText(EtykietaStrony());
+    txtNrStrony->selectAll();
+    QDialog::showEvent(AEvent);
+    setFixedSize(sizeHint());
+}
+
+bool TFormPodajStrone::PokazModalnie()
+{
+    const bool ok = exec() == QDialog::Accepted;
+    if (ok) {
+        // A number typed but not yet committed by the spin still counts.
+        txtNrStrony->interpretText();
+        txtDPI->interpretText();
+    }
+    return ok;
+}
+
+std::unique_ptr<IPodajStrone> TFormPodajStrone::Utworz(QWidget *AOkno)
+{
+    return std::make_unique<TFormPodajStrone>(AOkno);
+}
