@@ -2,12 +2,12 @@
 // A presenter for controller tests: it counts what the controller asked for,
 // keeps the warnings and the offered names, and answers the prompts with
 // whatever the test put into its hooks (as a user typing into the dialog).
-#include "drawing/IPresenterMain.h"
+#include "drawing/IPresenterKontrolera.h"
 
 #include <functional>
 #include <vector>
 
-class TPrezenterTestowy : public IPresenterMain
+class TPrezenterTestowy : public IPresenterKontrolera
 {
 public:
     struct TOstrzezenie

@@ -1,0 +1,773 @@
+// The presenter's commands, queries and the element tree. The file flows and
+// the recovery copies are in TPresenterMainPliki.cpp, the bill in
+// TPresenterMainPrzedmiar.cpp.
+#include "app/TPresenterMain.h"
+
+#include "app/TNod.h"
+#include "app/TekstyPowloki.h"
+#include "drawing/FormatN.h"
+#include "drawing/TElementLinijka.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TElementWIelokat.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TStanWidoku.h"
+#include "persistence/TOpcjeWymiarni.h"
+
+#include <QAbstractTableModel>
+#include <QLocale>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+std::unique_ptr<QAbstractTableModel> UtworzPrzedmiarDS();
+
+TPresenterMain::TPresenterMain(IMainView *AView, TKontrolerStanu *AKontrolerStanu)
+    : _view(AView), _kontrolerStanu(AKontrolerStanu)
+{
+    _odbiorca = std::make_unique<QObject>();
+    _timer = std::make_unique<QTimer>();
+    _timer->setInterval(2000);
+    QObject::connect(_timer.get(), &QTimer::timeout, _odbiorca.get(), [this] { OnTimer(); });
+    _przedmiarDS = UtworzPrzedmiarDS();
+    _kontrolerStanu->UstawPrezentera(this);
+    _view->UstawDSPrzedmiar(_przedmiarDS.get());
+}
+
+TPresenterMain::~TPresenterMain()
+{
+    _timer->stop();
+    ZatrzymajKopie();
+    // Finished copy threads are children of the receiver and go with it; the
+    // queued notices still waiting for it are dropped.
+    _odbiorca.reset();
+    _timer.reset();
+    UsunPlikStronyPDF();
+}
+
+void TPresenterMain::UstawSprzatanieTymczasowych(std::function<void()> ASprzatanie)
+{
+    _sprzatanieTymczasowych = std::move(ASprzatanie);
+}
+
+// ---- targets and terms
+
+bool TPresenterMain::CzyDokument() const
+{
+    return _kontrolerStanu->AktualnyStan() != nullptr;
+}
+
+TElement *TPresenterMain::Zaznaczony() const
+{
+    const TStanWidoku *stan = _kontrolerStanu->AktualnyStan();
+    return stan ? stan->Zaznaczony : nullptr;
+}
+
+TElement *TPresenterMain::Cel(bool AZDrzewa) const
+{
+    if (AZDrzewa)
+        return _kontrolerStanu->ElementWgIndeksu(_view->ZwrocFocusedNode());
+    return Zaznaczony();
+}
+
+template <class T> bool TPresenterMain::CzyTworzony() const
+{
+    const TStanWidoku *stan = _kontrolerStanu->AktualnyStan();
+    const TElement *nowy = _kontrolerStanu->NowyElement();
+    // Exactly this class: a calibration ruler is not "a ruler being drawn".
+    return stan && stan->Tryb == 1 && nowy && typeid(*nowy) == typeid(T);
+}
+
+namespace {
+bool CzyPlan(const TElement *AElement)
+{
+    return dynamic_cast<const TElementPlaszczyzna *>(AElement) != nullptr;
+}
+
+bool CzyKalibracyjna(const TElement *AElement)
+{
+    return dynamic_cast<const TElementLinijkaKalibracyjna *>(AElement) != nullptr;
+}
+
+// The text as a number in the user's locale; false when it is none.
+bool Liczba(const QString &ATekst, double &OWartosc)
+{
+    bool ok = false;
+    OWartosc = QLocale().toDouble(ATekst.trimmed(), &ok);
+    return ok && std::isfinite(OWartosc);
+}
+} // namespace
+
+void TPresenterMain::OdswiezDrzewoIWidok()
+{
+    OdswiezDrzewo();
+    _view->UpdateControls();
+}
+
+// ---- controller callbacks
+
+void TPresenterMain::OdswiezKontrolki()
+{
+    _view->UpdateControls();
+}
+
+void TPresenterMain::WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst)
+{
+    _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, ATytul, ATekst);
+}
+
+void TPresenterMain::OdswiezPoZmianie()
+{
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::WyswietlPopupMenuPlaszczyzny()
+{
+    _view->WyswietlPopupMenuPlaszczyzny();
+}
+
+void TPresenterMain::ZapytajOSzerokoscLinijki()
+{
+    _view->ZapytajOSzerokoscLinijki();
+}
+
+void TPresenterMain::ZapytajOWysokoscLinijki()
+{
+    _view->ZapytajOWysokoscLinijki();
+}
+
+void TPresenterMain::ZapytajOElement(const QStringList &ANazwy)
+{
+    _view->ZapytajOElement(ANazwy);
+}
+
+void TPresenterMain::ZapytajONazweIKolor()
+{
+    _view->ZapytajONazweIKolor(false);
+}
+
+void TPresenterMain::PrzesunKursor(TPoint2 APunkt)
+{
+    // Halves to even, as everywhere else on screen.
+    _view->PrzesunKursor(static_cast<int>(std::nearbyint(APunkt.X)), static_cast<int>(std::nearbyint(APunkt.Y)));
+}
+
+// ---- commands
+
+void TPresenterMain::DodajPlaszczyzne()
+{
+    _kontrolerStanu->DodajPlaszczyzne();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajLinijkeH()
+{
+    _kontrolerStanu->DodajLinijkeH();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajLinijkeV()
+{
+    _kontrolerStanu->DodajLinijkeV();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajLinijke()
+{
+    _kontrolerStanu->DodajLinijke();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajWielokat()
+{
+    _kontrolerStanu->DodajWielokat();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajProstokat()
+{
+    _kontrolerStanu->DodajProstokat();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajProstaLamana()
+{
+    _kontrolerStanu->DodajProstaLamana();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajObrotPoziomy()
+{
+    _kontrolerStanu->DodajObrotPoziomy();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::DodajObrotPionowy()
+{
+    _kontrolerStanu->DodajObrotPionowy();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::OnKeyDown(std::uint16_t &AKlawisz, Qt::KeyboardModifiers AShift)
+{
+    _kontrolerStanu->OnKeyDown(AKlawisz, AShift.testFlag(Qt::ControlModifier));
+}
+
+void TPresenterMain::OnKeyPress(QChar AKlawisz)
+{
+    _kontrolerStanu->OnKeyPress(AKlawisz.unicode());
+}
+
+void TPresenterMain::OnKeyUp(std::uint16_t AKlawisz)
+{
+    _kontrolerStanu->OnKeyUp(AKlawisz);
+}
+
+void TPresenterMain::OnDblClick()
+{
+    _kontrolerStanu->OnDblClick();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::UsunElement(bool AZDrzewa)
+{
+    if (AZDrzewa)
+        _kontrolerStanu->UsunElement(_view->ZwrocFocusedNode());
+    else
+        _kontrolerStanu->UsunElement();
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::Kopiuj(bool AZDrzewa)
+{
+    if (AZDrzewa)
+        _kontrolerStanu->Kopiuj(_view->ZwrocFocusedNode());
+    else
+        _kontrolerStanu->Kopiuj();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::Wklej(bool AWMiejscuKursora)
+{
+    _kontrolerStanu->Wklej(AWMiejscuKursora);
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::PrzelaczOdejmowanie(bool AZDrzewa)
+{
+    if (AZDrzewa)
+        _kontrolerStanu->PrzelaczOdejmowanie(_view->ZwrocFocusedNode());
+    else
+        _kontrolerStanu->PrzelaczOdejmowanie();
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::Wysrodkuj()
+{
+    _kontrolerStanu->Wysrodkuj();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::PrzelaczOpisy()
+{
+    _kontrolerStanu->PrzelaczOpisy();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::PrzelaczSiatke()
+{
+    _kontrolerStanu->PrzelaczSiatke();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::PrzelaczRysowanieCiagle()
+{
+    _kontrolerStanu->PrzelaczRysowanieCiagle();
+}
+
+void TPresenterMain::UstawSzerokoscPlanu(const QString &ATekst)
+{
+    // The value prompt lets only numbers through; anything else changes nothing.
+    double metry = 0;
+    if (Liczba(ATekst, metry))
+        _kontrolerStanu->UstawSzerokoscPlanu(metry);
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::UstawWysokoscPlanu(const QString &ATekst)
+{
+    double metry = 0;
+    if (Liczba(ATekst, metry))
+        _kontrolerStanu->UstawWysokoscPlanu(metry);
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::UstawGestoscSiatki(double AWartosc)
+{
+    _kontrolerStanu->UstawGestoscSiatki(AWartosc);
+}
+
+void TPresenterMain::UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc)
+{
+    if (_kontrolerStanu)
+        _kontrolerStanu->UstawObszarRysowania(ALewy, ASzerokosc, AWysokosc);
+}
+
+void TPresenterMain::UstawCzcionke(int AIndeks)
+{
+    _kontrolerStanu->Opcje()->UstawCzcionka(AIndeks);
+}
+
+void TPresenterMain::WybierzElement(int AIndeks)
+{
+    _kontrolerStanu->ZaznaczZListy(AIndeks);
+    _view->UpdateControls();
+}
+
+void TPresenterMain::ZmienNazweZaznaczonego(const QString &ANazwa)
+{
+    _kontrolerStanu->ZmienNazwe(ANazwa);
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::ZmienNazweFocusowanego(const QString &ANazwa)
+{
+    _kontrolerStanu->ZmienNazwe(_view->ZwrocFocusedNode(), ANazwa);
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::ZmienKolorZaznaczonego(std::uint32_t AKolor)
+{
+    _kontrolerStanu->UstawKolor(AKolor);
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::ZmienKolorFocusowanego(std::uint32_t AKolor)
+{
+    _kontrolerStanu->UstawKolor(_view->ZwrocFocusedNode(), AKolor);
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::OnTick()
+{
+    _kontrolerStanu->OnTick();
+}
+
+void TPresenterMain::CofnijProstowanie()
+{
+    _kontrolerStanu->CofnijProstowanie();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::Prostuj(bool AZDrzewa)
+{
+    if (!CzyDokument())
+        return;
+    TElementPlaszczyzna *cel = JakoPlan(Cel(AZDrzewa));
+    if (cel) {
+        TElementPlaszczyzna *aktualny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
+        // From the target up to (not including) the current view's plan.
+        std::vector<TElementPlaszczyzna *> sciezka{cel};
+        bool wewnatrz = false;
+        for (TElementPlaszczyzna *rodzic = JakoPlan(cel->Rodzic()); rodzic; rodzic = JakoPlan(rodzic->Rodzic())) {
+            if (rodzic == aktualny) {
+                wewnatrz = true;
+                break;
+            }
+            sciezka.push_back(rodzic);
+        }
+        if (!wewnatrz) {
+            // The target is the current view's plan, one above it or in another
+            // branch: start again from the root view. The root plan has no
+            // straightened view of its own.
+            while (!_kontrolerStanu->CzyStanGlowny())
+                _kontrolerStanu->CofnijProstowanie();
+            const TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
+            sciezka.erase(std::remove(sciezka.begin(), sciezka.end(), glowny), sciezka.end());
+        }
+        std::reverse(sciezka.begin(), sciezka.end());
+        for (TElementPlaszczyzna *plan : sciezka)
+            _kontrolerStanu->ProstujPlan(plan);
+    }
+    _view->UpdateControls();
+}
+
+// ---- values for the view
+
+bool TPresenterMain::WyswietlajOpisy()
+{
+    return _kontrolerStanu->Opcje()->WyswietlajOpisy();
+}
+
+bool TPresenterMain::WyswietlajSiatke()
+{
+    return _kontrolerStanu->Opcje()->WyswietlajSiatke();
+}
+
+bool TPresenterMain::RysujCiagle()
+{
+    return _kontrolerStanu->Opcje()->RysujCiagle();
+}
+
+int TPresenterMain::Czcionka()
+{
+    return _kontrolerStanu->Opcje()->Czcionka();
+}
+
+double TPresenterMain::GestoscSiatki()
+{
+    return _kontrolerStanu->ZwrocGestoscSiatki();
+}
+
+QString TPresenterMain::WartoscLinijki()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(_kontrolerStanu->ZwrocWartoscLinijki(), 'g', 15);
+}
+
+std::uint32_t TPresenterMain::KolorZaznaczonego()
+{
+    return _kontrolerStanu->ZwrocKolor();
+}
+
+QString TPresenterMain::NazwaZaznaczonego()
+{
+    return _kontrolerStanu->ZwrocNazwe();
+}
+
+std::uint32_t TPresenterMain::KolorFocusowanego()
+{
+    return _kontrolerStanu->ZwrocKolor(_view->ZwrocFocusedNode());
+}
+
+QString TPresenterMain::NazwaFocusowanego()
+{
+    return _kontrolerStanu->ZwrocNazwe(_view->ZwrocFocusedNode());
+}
+
+// ---- state queries
+
+bool TPresenterMain::CzyMoznaDodacLinijkeH() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaDodacLinijkeV() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaDodacLinijke() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaDodacLamana() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaDodacWielokat() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaDodacProstokat() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaDodacPlaszczyzne() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaWysrodkowac() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaZapisacJako() { return CzyDokument(); }
+
+bool TPresenterMain::CzyMoznaZapisac()
+{
+    return CzyDokument() && _kontrolerStanu->Obrazek()->CzyZmodyfikowany();
+}
+
+bool TPresenterMain::CzyMoznaPoziomowac()
+{
+    return CzyDokument() && _kontrolerStanu->CzyStanGlowny();
+}
+
+bool TPresenterMain::CzyMoznaPionowac()
+{
+    return CzyMoznaPoziomowac();
+}
+
+bool TPresenterMain::CzyDodawanaPlaszczyzna()
+{
+    const TStanWidoku *stan = _kontrolerStanu->AktualnyStan();
+    return stan && stan->Tryb == 1 && CzyPlan(_kontrolerStanu->NowyElement());
+}
+
+bool TPresenterMain::CzyDodawanaLinijka()
+{
+    return CzyTworzony<TElementLinijka>();
+}
+
+bool TPresenterMain::CzyDodawanaLinijkaH()
+{
+    return CzyTworzony<TElementLinijkaKalibracyjna>() &&
+           static_cast<const TElementLinijkaKalibracyjna *>(_kontrolerStanu->NowyElement())->TypLinijki() == 0;
+}
+
+bool TPresenterMain::CzyDodawanaLinijkaV()
+{
+    return CzyTworzony<TElementLinijkaKalibracyjna>() &&
+           static_cast<const TElementLinijkaKalibracyjna *>(_kontrolerStanu->NowyElement())->TypLinijki() == 1;
+}
+
+bool TPresenterMain::CzyDodawanyObrotPoziomy()
+{
+    return CzyTworzony<TElementLinijkaObrotowa>() &&
+           static_cast<const TElementLinijkaObrotowa *>(_kontrolerStanu->NowyElement())->TypLinijkiObrotowej() == 0;
+}
+
+bool TPresenterMain::CzyDodawanyObrotPionowy()
+{
+    return CzyTworzony<TElementLinijkaObrotowa>() &&
+           static_cast<const TElementLinijkaObrotowa *>(_kontrolerStanu->NowyElement())->TypLinijkiObrotowej() == 1;
+}
+
+bool TPresenterMain::CzyDodawanyWielokat()
+{
+    return CzyTworzony<TElementWIelokat>();
+}
+
+bool TPresenterMain::CzyDodawanyProstokat()
+{
+    return CzyTworzony<TElementProstokat>();
+}
+
+bool TPresenterMain::CzyDodawanaLamana()
+{
+    return CzyTworzony<TElementProstaLamana>();
+}
+
+bool TPresenterMain::CzyMoznaKopiowac(bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && !CzyPlan(cel) && !CzyKalibracyjna(cel);
+}
+
+bool TPresenterMain::CzyMoznaWkleic()
+{
+    return CzyDokument() && _kontrolerStanu->AktualnyStan()->Tryb == 0 && _kontrolerStanu->CzyElementWSchowku();
+}
+
+bool TPresenterMain::CzyMoznaOdejmowac(bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return dynamic_cast<const TElementWIelokat *>(cel) && !CzyPlan(cel);
+}
+
+bool TPresenterMain::CzyOdejmuje(bool AZDrzewa)
+{
+    if (!CzyDokument())
+        return false;
+    const auto *obszar = dynamic_cast<const TElementWIelokat *>(Cel(AZDrzewa));
+    return obszar && obszar->OdejmujMnie();
+}
+
+bool TPresenterMain::CzyMoznaZmienicNazwe(bool AZDrzewa)
+{
+    if (!CzyDokument())
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && !CzyKalibracyjna(cel);
+}
+
+bool TPresenterMain::CzyMoznaUsunac(bool AZDrzewa)
+{
+    return CzyDokument() && Cel(AZDrzewa);
+}
+
+bool TPresenterMain::CzyWyprostowany()
+{
+    if (!CzyDokument())
+        return false;
+    const TElementPlaszczyzna *plan = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
+    return plan && plan->Rodzic() && !CzyPlan(Zaznaczony());
+}
+
+bool TPresenterMain::CzyMoznaProstowac(bool AZDrzewa)
+{
+    if (!CzyDokument())
+        return false;
+    if (AZDrzewa)
+        return CzyPlan(Cel(true));
+    return CzyWyprostowany() || CzyPlan(Zaznaczony());
+}
+
+// ---- the element tree
+
+void TPresenterMain::OdswiezDrzewo()
+{
+    const int top = _view->ZwrocTopNode();
+    const int focus = _view->ZwrocFocusedNode();
+    TListaNodow nowe;
+    if (CzyDokument()) {
+        TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
+        while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
+            glowny = rodzic;
+        int licznik = 1;
+        for (TElement *dziecko : glowny->Podelementy())
+            DodajNod(nowe, dziecko, licznik);
+    }
+    _nody = std::move(nowe);
+    _view->WypelnijDrzewo(_nody);
+    if (top >= 0)
+        _view->UstawTopNode(top);
+    if (focus >= 0)
+        _view->UstawFocusedNode(focus);
+}
+
+void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik)
+{
+    const std::type_info &typ = typeid(*AElement);
+    const bool obszar = typ == typeid(TElementWIelokat) || typ == typeid(TElementProstokat) ||
+                        typ == typeid(TElementPlaszczyzna);
+    QString wartoscPola;
+    if (dynamic_cast<const TElementLinijka *>(AElement))
+        wartoscPola = AElement->ZwrocOpis();
+    else if (typ == typeid(TElementProstaLamana))
+        wartoscPola = FormatN(TKontrolerStanu::DlugoscLamanej(AElement));
+    else
+        wartoscPola = FormatN(TElementWIelokat::ZwrocPoleNetto(AElement));
+
+    auto nod = std::make_shared<TNod>(ALicznik++, AElement->ZwrocNazwe(), wartoscPola, AElement->ZwrocOpis(),
+                                      FormatN(AElement->ZwrocObwod()), AElement->ZwrocOpisObwodu(),
+                                      AElement->ZwrocJednostke(), AElement,
+                                      obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod());
+    ALista.append(nod);
+
+    if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
+        for (TElement *dziecko : plan->Podelementy())
+            DodajNod(nod->DzieciDoZmiany(), dziecko, ALicznik);
+        const QImage &obraz = plan->StanWidoku().Bitmapa;
+        const float w = static_cast<float>(obraz.width());
+        const float h = static_cast<float>(obraz.height());
+        TListaPunktow rogi;
+        rogi.Add({0, h});
+        rogi.Add({0, 0});
+        rogi.Add({w, 0});
+        rogi.Add({w, h});
+        Miniatura256(nod->MiniaturaDoZmiany(), obraz, rogi);
+    } else {
+        const TElementPlaszczyzna *wlasny = AElement->ZwrocPlaszczyzne();
+        static const QImage brak;
+        Miniatura256(nod->MiniaturaDoZmiany(), wlasny ? wlasny->StanWidoku().Bitmapa : brak, *AElement->Punkty());
+    }
+}
+
+void TPresenterMain::Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty)
+{
+    constexpr int Bok = 256;
+    AObraz = QImage(Bok, Bok, QImage::Format_ARGB32);
+    AObraz.fill(0);
+    if (APunkty.Count() < 2)
+        return;
+
+    auto calkowita = [](double v) { return static_cast<long long>(std::nearbyint(v)); };
+    double minX = APunkty[0].X, maxX = minX, minY = APunkty[0].Y, maxY = minY;
+    for (int i = 1; i < APunkty.Count(); ++i) {
+        minX = std::min<double>(minX, APunkty[i].X);
+        maxX = std::max<double>(maxX, APunkty[i].X);
+        minY = std::min<double>(minY, APunkty[i].Y);
+        maxY = std::max<double>(maxY, APunkty[i].Y);
+    }
+    long long x0 = calkowita(minX), x1 = calkowita(maxX), y0 = calkowita(minY), y1 = calkowita(maxY);
+    const long long d = (x1 - x0) - (y1 - y0);
+    const long long k = calkowita(std::fabs(static_cast<double>(d) / 2.0));
+    if (d < 0) {
+        x1 += k;
+        x0 -= k;
+    } else if (d >= 1) {
+        y0 -= k;
+        y1 += k;
+    }
+    const double sx = static_cast<double>(x1 - x0) / Bok;
+    const double sy = static_cast<double>(y1 - y0) / Bok;
+
+    // 32-bit pictures are read straight from their rows; anything else is
+    // converted once (it is rare: pictures are loaded as 32-bit).
+    QImage zrodlo = ABitmapa;
+    const QImage::Format f = zrodlo.format();
+    if (!zrodlo.isNull() && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
+        zrodlo = zrodlo.convertToFormat(QImage::Format_ARGB32);
+    const bool bezAlfy = zrodlo.format() == QImage::Format_RGB32;
+    const long long w = zrodlo.width(), h = zrodlo.height();
+
+    long long kolumny[Bok];
+    for (int c = 0; c < Bok; ++c)
+        kolumny[c] = calkowita(c * sx + static_cast<double>(x0));
+    for (int r = 0; r < Bok; ++r) {
+        const long long y = calkowita(r * sy + static_cast<double>(y0));
+        auto *cel = reinterpret_cast<QRgb *>(AObraz.scanLine(r));
+        if (y < 0 || y >= h) {
+            std::fill(cel, cel + Bok, 0xFF000000u);
+            continue;
+        }
+        const auto *wiersz = reinterpret_cast<const QRgb *>(zrodlo.constScanLine(static_cast<int>(y)));
+        for (int c = 0; c < Bok; ++c) {
+            const long long x = kolumny[c];
+            if (x < 0 || x >= w)
+                cel[c] = 0xFF000000u;
+            else
+                cel[c] = bezAlfy ? (wiersz[x] | 0xFF000000u) : wiersz[x];
+        }
+    }
+}
+
+namespace {
+PNod Szukaj(const TListaNodow &ANody, const std::function<bool(const INod &)> &AWarunek)
+{
+    for (const PNod &nod : ANody) {
+        if (AWarunek(*nod))
+            return nod;
+        if (PNod w = Szukaj(nod->Dzieci(), AWarunek))
+            return w;
+    }
+    return nullptr;
+}
+} // namespace
+
+PNod TPresenterMain::ZnajdzNodElementu(const TElement *AElement) const
+{
+    return Szukaj(_nody, [AElement](const INod &n) { return n.Element() == AElement; });
+}
+
+PNod TPresenterMain::ZnajdzNod(int AId) const
+{
+    return Szukaj(_nody, [AId](const INod &n) { return n.Id() == AId; });
+}
+
+void TPresenterMain::PokazZaznaczony()
+{
+    if (const TStanWidoku *stan = _kontrolerStanu->AktualnyStan()) {
+        const TElement *element = stan->Zaznaczony ? stan->Zaznaczony : stan->Plaszczyzna;
+        if (PNod nod = ZnajdzNodElementu(element)) {
+            _view->UstawFocusedNode(nod->Id());
+            _view->UwidocznijFocusowany();
+        }
+    }
+    _view->UpdateControls();
+}
+
+void TPresenterMain::PokazElementZDrzewa()
+{
+    const QList<int> ids = _view->ZwrocZaznaczoneNody();
+    if (ids.isEmpty())
+        return;
+    if (PNod nod = ZnajdzNod(ids.first()))
+        _kontrolerStanu->ZaznaczElement(nod->Element());
+}
+
+void TPresenterMain::ZmienNazweWDrzewie(const QString &ANazwa)
+{
+    _kontrolerStanu->ZmienNazwe(_view->ZwrocFocusedNode(), ANazwa);
+    OdswiezDrzewo();
+}
+
+void TPresenterMain::KopiujWymiar(bool APole)
+{
+    QString tekst;
+    PNod ostatni;
+    for (int id : _view->ZwrocZaznaczoneNody()) {
+        if (!tekst.isEmpty())
+            tekst += QLatin1Char('\n');
+        ostatni = ZnajdzNod(id);
+        if (ostatni)
+            tekst += APole ? ostatni->OpisPola() : ostatni->OpisObwodu();
+    }
+    if (tekst.isEmpty())
+        return;
+    _view->UstawTekstSchowka(tekst);
+    if (ostatni)
+        _view->WyswietlAlert(teksty::TytulWymiaru, teksty::TekstWymiaru.arg(ostatni->Nazwa()));
+}

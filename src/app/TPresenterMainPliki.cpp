@@ -1,0 +1,528 @@
+// The document file flows (open, save, close, start-up, recent files) and the
+// crash-recovery copies.
+#include "app/TPresenterMain.h"
+
+#include "app/TekstyPowloki.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TObrazek.h"
+#include "errors/TBugLogger.h"
+#include "pdf/WczytajStronePDF.h"
+#include "persistence/PlikiTekstowe.h"
+#include "persistence/TPaths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+// The hourglass for the life of a file operation; Zwolnij and Ustaw let a
+// message box in the middle show the usual pointer while staying paired.
+class TKlepsydra
+{
+public:
+    explicit TKlepsydra(IMainView *AView) : _view(AView) { Ustaw(); }
+    ~TKlepsydra() { Zwolnij(); }
+    TKlepsydra(const TKlepsydra &) = delete;
+    TKlepsydra &operator=(const TKlepsydra &) = delete;
+    void Ustaw()
+    {
+        if (!_ustawiona) {
+            _view->SetCursor(Qt::WaitCursor);
+            _ustawiona = true;
+        }
+    }
+    void Zwolnij()
+    {
+        if (_ustawiona) {
+            _ustawiona = false;
+            _view->RestoreCursor();
+        }
+    }
+
+private:
+    IMainView *_view;
+    bool _ustawiona = false;
+};
+
+// Errors the user is told about in our own words are still recorded, silently.
+void ZapiszCicho(std::exception_ptr E)
+{
+    try {
+        TBugLogger::ZapiszWyjatek(E, TBTypBledu::TBTB_Silent);
+    } catch (...) {
+        // The queue itself failed: nothing more we can do about it here.
+    }
+}
+
+QString Teraz()
+{
+    const QDateTime teraz = QDateTime::currentDateTime();
+    // The time part is left out at exactly midnight.
+    if (teraz.time() == QTime(0, 0))
+        return teraz.date().toString(Qt::ISODate);
+    return teraz.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+} // namespace
+
+// ---- opening
+
+int TPresenterMain::ZapytajOZapisPrzedOtwarciem()
+{
+    TZadanie zadanie;
+    zadanie.Tytul = teksty::TytulWczytywania;
+    zadanie.Instrukcja = teksty::InstrukcjaPytanie;
+    zadanie.Tresc = teksty::TrescWczytywania;
+    zadanie.Przyciski = teksty::PrzyciskiWczytywania;
+    return _view->PokazZadanie(zadanie);
+}
+
+void TPresenterMain::UsunPlikStronyPDF()
+{
+    if (!_plikStronyPDF.isEmpty() && QFileInfo(_plikStronyPDF).isFile())
+        QFile::remove(_plikStronyPDF);
+    _plikStronyPDF.clear();
+}
+
+bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
+{
+    if (_kontrolerStanu->Obrazek()->CzyZmodyfikowany()) {
+        const int odpowiedz = ZapytajOZapisPrzedOtwarciem();
+        if (odpowiedz == 100) {
+            if (!Zapisz())
+                return false;
+        } else if (odpowiedz != 101) {
+            return false;
+        }
+    }
+
+    if (!QFileInfo::exists(APlik)) {
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBrakPliku,
+                              teksty::TekstBrakPliku.arg(APlik));
+        OdswiezDrzewoIWidok();
+        return false;
+    }
+
+    bool wynik = true;
+    {
+        TKlepsydra klepsydra(_view);
+        UsunPlikStronyPDF();
+        try {
+            const QString rozszerzenie = TObrazek::Rozszerzenie(APlik).toLower();
+            if (rozszerzenie == QLatin1String(".wmr")) {
+                _kontrolerStanu->WczytajProjekt(APlik);
+            } else if (rozszerzenie == QLatin1String(".pdf")) {
+                QString png;
+                const bool wybrano =
+                    WczytajStronePDF(APlik, [this] { return _view->UtworzPodajStrone(); }, png);
+                _plikStronyPDF = png;
+                if (wybrano) {
+                    _kontrolerStanu->WczytajObraz(png);
+                    // The document is named after the PDF, not the page's picture.
+                    _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
+                }
+            } else {
+                _kontrolerStanu->WczytajObraz(APlik);
+            }
+            if (!ACicho) {
+                DodajDoHistorii(_historia, APlik);
+                ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+                PokazHistorie();
+            }
+        } catch (...) {
+            wynik = false;
+            ZapiszCicho(std::current_exception());
+            UsunZHistorii(_historia, APlik);
+            ZapiszHistorieBezpiecznie();
+            PokazHistorie();
+            if (ACicho)
+                throw;
+            klepsydra.Zwolnij();
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu,
+                                  teksty::TekstBleduOdczytu.arg(APlik));
+            klepsydra.Ustaw();
+        }
+        OdswiezDrzewoIWidok();
+        UstawNazwePliku();
+    }
+    return wynik;
+}
+
+// ---- saving
+
+bool TPresenterMain::Zapisz()
+{
+    const PObrazek &obrazek = _kontrolerStanu->Obrazek();
+    if (obrazek->CzyProjekt()) {
+        ZapiszDoPliku(obrazek->PodajSciezke());
+        _view->UpdateControls();
+        return true;
+    }
+    return ZapiszJako();
+}
+
+bool TPresenterMain::ZapiszJako()
+{
+    const QFileInfo projekt(_kontrolerStanu->Obrazek()->PodajSciezkeProjektu());
+    TDialogZapisu dialog;
+    dialog.Filtr = teksty::FiltrZapisu;
+    dialog.IndeksFiltra = 1;
+    dialog.DomyslneRozszerzenie = teksty::RozszerzenieProjektu;
+    dialog.FolderPoczatkowy = projekt.absolutePath();
+    dialog.NazwaPoczatkowa = projekt.fileName();
+    QString plik;
+    const bool wybrano = _view->ZapytajOPlikDoZapisu(dialog, plik) && !plik.isEmpty();
+    if (wybrano)
+        ZapiszDoPliku(plik);
+    _view->UpdateControls();
+    return wybrano;
+}
+
+void TPresenterMain::ZapiszDoPliku(const QString &APlik)
+{
+    TKlepsydra klepsydra(_view);
+    _kontrolerStanu->ZapiszProjekt(APlik);
+    _kontrolerStanu->Obrazek()->UstawZmodyfikowany(false);
+    _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
+    DodajDoHistorii(_historia, APlik);
+    ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    PokazHistorie();
+    UstawNazwePliku();
+}
+
+void TPresenterMain::UstawNazwePliku()
+{
+    _view->UstawNazwePliku(CzyDokument() ? _kontrolerStanu->Obrazek()->PodajNazwePliku() : QString());
+}
+
+// ---- closing and start-up
+
+bool TPresenterMain::ZamknijProgram()
+{
+    bool wynik = true;
+    if (_kontrolerStanu->Obrazek()->CzyZmodyfikowany()) {
+        TZadanie zadanie;
+        zadanie.Tytul = teksty::TytulZamykania;
+        zadanie.Instrukcja = teksty::InstrukcjaZamykania;
+        zadanie.Tresc = teksty::TrescZamykania;
+        zadanie.Przyciski = teksty::PrzyciskiZamykania;
+        const int odpowiedz = _view->PokazZadanie(zadanie);
+        if (odpowiedz == 100)
+            wynik = Zapisz();
+        else
+            wynik = odpowiedz == 101;
+    }
+    if (wynik) {
+        _timer->stop();
+        ZatrzymajKopie();
+        if (_view->CzyJestemJedynaWymiarnia() || _view->CzyBylamPierwszaWymiarnia())
+            UsunKopie(false);
+    }
+    return wynik;
+}
+
+void TPresenterMain::Uruchom()
+{
+    if (_sprzatanieTymczasowych) {
+        try {
+            _sprzatanieTymczasowych();
+        } catch (...) {
+            ZapiszCicho(std::current_exception());
+        }
+    }
+    WczytajHistorie();
+    PokazHistorie();
+    if (!CzyJestKopia() || !ZapytajOKopie()) {
+        UsunKopie(false);
+        OtworzOstatni();
+    } else if (!WczytajKopie()) {
+        OtworzOstatni();
+    }
+    _timer->start();
+}
+
+void TPresenterMain::OtworzOstatni()
+{
+    if (!_historia.isEmpty()) {
+        Otworz(_historia.first()->PodajOpis(), false);
+        return;
+    }
+    // The full path goes into the recent files, so the entry still works when
+    // the program is started from another folder.
+    const QFileInfo startowy(teksty::PlikStartowy);
+    if (startowy.exists())
+        Otworz(startowy.absoluteFilePath(), false);
+}
+
+// ---- recent files
+
+void TPresenterMain::WczytajHistorie()
+{
+    _historia.clear();
+    try {
+        _historia = ::WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    } catch (const EBlad &blad) {
+        _historia.clear();
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu,
+                              teksty::TekstBleduHistorii + blad.Komunikat());
+    }
+}
+
+void TPresenterMain::ZapiszHistorieBezpiecznie()
+{
+    try {
+        ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    } catch (...) {
+        ZapiszCicho(std::current_exception());
+    }
+}
+
+void TPresenterMain::PokazHistorie()
+{
+    _view->WypelnijHistorie(_historia);
+}
+
+void TPresenterMain::PrzypnijHistorie(int AIndeks)
+{
+    if (::PrzypnijHistorie(_historia, AIndeks)) {
+        ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+        PokazHistorie();
+    }
+}
+
+// ---- recovery copies: when
+
+bool TPresenterMain::CzyTimerAktywny() const
+{
+    return _timer->isActive();
+}
+
+void TPresenterMain::OnTimer()
+{
+    const bool aktywny = _timer->isActive();
+    _timer->stop();
+    if (++_licznikTykniec >= 30) {
+        try {
+            if (_view->CzyJestemJedynaWymiarnia() || _view->CzyBylamPierwszaWymiarnia())
+                ZapiszKopieAwaryjne();
+        } catch (...) {
+            // A copy that cannot be started is not the user's concern; the next one may work.
+            ZapiszCicho(std::current_exception());
+        }
+        _licznikTykniec = 0;
+    }
+    if (aktywny)
+        _timer->start();
+}
+
+// ---- recovery copies: writing
+
+void TPresenterMain::ZapiszKopieAwaryjne()
+{
+    const PObrazek obrazek = _kontrolerStanu->Obrazek();
+    if (!CzyDokument() || obrazek->PodajSciezke().isEmpty())
+        return;
+    ZatrzymajKopie();
+
+    // Everything the copy needs is taken here, on the thread that owns the
+    // document: the task never reads the document or its path.
+    const TMigawkaProjektu migawka = _kontrolerStanu->Migawka();
+    const QString orig = obrazek->PodajSciezke();
+    const QString nazwa = QFileInfo(obrazek->PodajSciezkeProjektu()).fileName();
+    const QString data = Teraz();
+    QObject *odbiorca = _odbiorca.get();
+    IMainView *view = _view;
+
+    QThread *watek = QThread::create([=] {
+        QMetaObject::invokeMethod(
+            odbiorca, [view] { view->UstawStatusBar(teksty::StatusKopii); }, Qt::QueuedConnection);
+        try {
+            const QString folder = TPaths::Sciezka(TRodzajSciezki::TRS_KopiaAwaryjna);
+            const QString akt = folder + QLatin1Char('/') + nazwa;
+            // Written beside the old copy and renamed over it: until the new
+            // copy is complete the old one stays.
+            migawka.Zapisz(akt);
+            nlohmann::ordered_json lista;
+            lista["orig"] = orig.toStdString();
+            lista["data"] = data.toStdString();
+            lista["akt"] = akt.toStdString();
+            ZapiszPlikAtomowo(TPaths::Sciezka(TRodzajSciezki::TRS_ListaKopii),
+                              DodajBom(QByteArray::fromStdString(lista.dump())));
+        } catch (...) {
+            // A failed background copy is not shown; the previous copy stays.
+        }
+        QMetaObject::invokeMethod(odbiorca, [view] { view->WyczyscStatusBar(); }, Qt::QueuedConnection);
+    });
+    watek->setParent(odbiorca);
+    QObject::connect(watek, &QThread::finished, odbiorca, [this, watek] { ZakonczonoKopie(watek); });
+    {
+        QMutexLocker blokada(&_sekcjaKopii);
+        _zadanieKopii = watek;
+    }
+    watek->start(QThread::LowestPriority);
+}
+
+void TPresenterMain::ZakonczonoKopie(QThread *AWatek)
+{
+    {
+        QMutexLocker blokada(&_sekcjaKopii);
+        if (_zadanieKopii == AWatek)
+            _zadanieKopii = nullptr;
+    }
+    AWatek->deleteLater();
+}
+
+void TPresenterMain::ZatrzymajKopie()
+{
+    QMutexLocker blokada(&_sekcjaKopii);
+    if (_zadanieKopii) {
+        // The copy does not look at the request: this waits for it to complete.
+        _zadanieKopii->requestInterruption();
+        _zadanieKopii->wait();
+    }
+}
+
+bool TPresenterMain::CzyKopiaTrwa()
+{
+    QMutexLocker blokada(&_sekcjaKopii);
+    return _zadanieKopii && !_zadanieKopii->isFinished();
+}
+
+// ---- recovery copies: at start-up
+
+QString TPresenterMain::KopiaWFolderze(const QString &APlik)
+{
+    if (APlik.isEmpty())
+        return {};
+    const QFileInfo plik(APlik);
+    // Only a regular file lying directly in the recovery folder: the list is a
+    // file anyone could edit, so a path in it must not reach anything else.
+    if (!plik.isAbsolute() || plik.isSymLink() || !plik.isFile())
+        return {};
+    const QString folder = QFileInfo(TPaths::Sciezka(TRodzajSciezki::TRS_KopiaAwaryjna)).canonicalFilePath();
+    if (folder.isEmpty() || QFileInfo(plik.absolutePath()).canonicalFilePath() != folder)
+        return {};
+    return folder + QLatin1Char('/') + plik.fileName();
+}
+
+std::optional<TListaKopii> TPresenterMain::WczytajListeKopii()
+{
+    QString sciezka;
+    QByteArray tekst;
+    try {
+        sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_ListaKopii);
+        if (!QFileInfo::exists(sciezka))
+            return std::nullopt;
+        tekst = CzytajPlikTekstowy(sciezka);
+    } catch (...) {
+        ZapiszCicho(std::current_exception());
+        return std::nullopt;
+    }
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(tekst.toStdString(), nullptr, false);
+    auto tekstowy = [&json](const char *AKlucz) {
+        return json.is_object() && json.contains(AKlucz) && json[AKlucz].is_string();
+    };
+    if (!tekstowy("orig") || !tekstowy("data") || !tekstowy("akt")) {
+        // A damaged list names no copy we could trust: it goes, and start-up
+        // carries on as if there were none.
+        QFile::remove(sciezka);
+        return std::nullopt;
+    }
+    return TListaKopii{QString::fromStdString(json["orig"].get<std::string>()),
+                       QString::fromStdString(json["data"].get<std::string>()),
+                       QString::fromStdString(json["akt"].get<std::string>())};
+}
+
+bool TPresenterMain::CzyJestKopia()
+{
+    const std::optional<TListaKopii> lista = WczytajListeKopii();
+    return lista && !KopiaWFolderze(lista->Akt).isEmpty();
+}
+
+bool TPresenterMain::ZapytajOKopie()
+{
+    const std::optional<TListaKopii> lista = WczytajListeKopii();
+    if (!lista)
+        return false;
+    const QDateTime kiedy = QDateTime::fromString(lista->Data, Qt::ISODate);
+    const QString czas = kiedy.isValid() ? kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : lista->Data;
+    TZadanie zadanie;
+    zadanie.Tytul = teksty::TytulKopii;
+    zadanie.Instrukcja = teksty::InstrukcjaPytanie;
+    zadanie.Tresc = teksty::TrescKopii.arg(QFileInfo(lista->Orig).fileName(), czas);
+    zadanie.Przyciski = teksty::PrzyciskiKopii;
+    zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
+    zadanie.EscapeZamyka = false;
+    return _view->PokazZadanie(zadanie) == 100;
+}
+
+bool TPresenterMain::WczytajKopie()
+{
+    const std::optional<TListaKopii> lista = WczytajListeKopii();
+    if (!lista)
+        return true;
+    const QString akt = KopiaWFolderze(lista->Akt);
+    if (akt.isEmpty())
+        return true;
+    bool blad = false;
+    try {
+        if (!Otworz(akt, true))
+            throw EBlad(QStringLiteral("Kopia awaryjna nie została wczytana."));
+        _kontrolerStanu->Obrazek()->UstawSciezke(lista->Orig);
+        _kontrolerStanu->Obrazek()->UstawZmodyfikowany(true);
+        UstawNazwePliku();
+        _view->UpdateControls();
+    } catch (...) {
+        blad = true;
+        ZapiszCicho(std::current_exception());
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduKopii,
+                              teksty::TekstBleduKopii.arg(lista->Orig));
+        ZachowajWadliwaKopie(akt);
+    }
+    UsunKopie(blad);
+    return !blad;
+}
+
+void TPresenterMain::ZachowajWadliwaKopie(const QString &APlik)
+{
+    try {
+        const QString kopia = KopiaWFolderze(APlik);
+        if (kopia.isEmpty())
+            throw EBlad(QStringLiteral("Kopia awaryjna '%1' nie leży w folderze kopii.").arg(APlik));
+        const QString folder = QFileInfo(kopia).absolutePath();
+        const QString nazwa = QFileInfo(kopia).fileName();
+        QString cel;
+        for (int n = 1;; ++n) {
+            cel = QStringLiteral("%1/%2-awaria_%3").arg(folder, nazwa).arg(n);
+            const QFileInfo info(cel);
+            if (!info.exists() && !info.isSymLink())
+                break;
+        }
+        if (!QFile::rename(kopia, cel))
+            throw EBlad(QStringLiteral("Nie można przenieść kopii awaryjnej '%1' do '%2'.").arg(kopia, cel));
+    } catch (...) {
+        ZapiszCicho(std::current_exception());
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekWadliwejKopii, teksty::TekstWadliwejKopii);
+    }
+}
+
+void TPresenterMain::UsunKopie(bool AZachowajKopie)
+{
+    try {
+        const std::optional<TListaKopii> lista = WczytajListeKopii();
+        if (!lista)
+            return;
+        if (!AZachowajKopie) {
+            const QString kopia = KopiaWFolderze(lista->Akt);
+            if (!kopia.isEmpty())
+                QFile::remove(kopia);
+        }
+        QFile::remove(TPaths::Sciezka(TRodzajSciezki::TRS_ListaKopii));
+    } catch (...) {
+        // Leftover recovery files are harmless; the next start offers or drops them.
+    }
+}

@@ -1,0 +1,373 @@
+// Opening, saving and closing with their prompts, the recent files, and the
+// crash-recovery copies, down to a real process killed in the middle of its work.
+#include "WidokTestowy.h"
+
+#include "app/TekstyPowloki.h"
+#include "common/Fixtury.h"
+#include "drawing/TElementWIelokat.h"
+#include "persistence/PlikiTekstowe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <nlohmann/json.hpp>
+
+using namespace fixtury;
+
+namespace {
+QString FolderKopii()
+{
+    return TPaths::Sciezka(TRodzajSciezki::TRS_KopiaAwaryjna);
+}
+QString ListaKopii()
+{
+    return TPaths::Sciezka(TRodzajSciezki::TRS_ListaKopii);
+}
+void ZapiszListe(const QByteArray &ATekst)
+{
+    ZapiszPlikAtomowo(ListaKopii(), DodajBom(ATekst));
+}
+QByteArray Lista(const QString &AOrig, const QString &AAkt)
+{
+    nlohmann::ordered_json j;
+    j["orig"] = AOrig.toStdString();
+    j["data"] = "2016-03-05T14:07:31";
+    j["akt"] = AAkt.toStdString();
+    return QByteArray::fromStdString(j.dump());
+}
+// Lets the copy's queued notices arrive.
+void Przetworz()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+class Pliki : public TestPrezentera
+{
+protected:
+    QString Obraz(const QString &ANazwa = QStringLiteral("plan.jpg"))
+    {
+        return ZapiszObraz(ANazwa, 300, 200, qRgb(10, 120, 200));
+    }
+    // A drawing with one polygon and unsaved changes.
+    void OtworzIZmien(const QString &APlik)
+    {
+        ASSERT_TRUE(p->Otworz(APlik, false));
+        Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {60, 10}, {60, 60}});
+        k.ZaznaczZmiane();
+    }
+    void OczekujJedenKomunikat(const QString &ANaglowek, const QString &ATekst)
+    {
+        ASSERT_EQ(widok.Komunikaty.size(), 1u);
+        EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Blad);
+        EXPECT_EQ(widok.Komunikaty[0].Naglowek, ANaglowek);
+        EXPECT_EQ(widok.Komunikaty[0].Tekst, ATekst);
+    }
+};
+
+TEST_F(Pliki, BrakPlikuNieZmieniaHistorii)
+{
+    const QString obraz = Obraz();
+    ASSERT_TRUE(p->Otworz(obraz, false));
+    const QString brak = pliki.filePath(QStringLiteral("nie_ma.jpg"));
+    EXPECT_FALSE(p->Otworz(brak, false));
+    OczekujJedenKomunikat(QStringLiteral("Brak pliku"),
+                          QStringLiteral("Nie można wczytać pliku %1 ponieważ ten plik nie istnieje").arg(brak));
+    EXPECT_EQ(widok.Historia, QStringList{obraz});
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), obraz);
+    EXPECT_TRUE(widok.StosKursorow.empty());
+}
+
+TEST_F(Pliki, UszkodzonyProjektZnikaZHistorii)
+{
+    const QString projekt = ZapiszPlik(QStringLiteral("zly.wmr"), "to nie jest archiwum");
+    {
+        TListaHistorii h;
+        DodajDoHistorii(h, projekt);
+        ZapiszHistorie(h, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    }
+    widok.OdpowiedziZadan = {};
+    p->Uruchom();
+    OczekujJedenKomunikat(QStringLiteral("Błąd odczytu pliku"),
+                          QStringLiteral("Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz "
+                                         "odpowiednie prawa dostępu")
+                              .arg(projekt));
+    EXPECT_TRUE(widok.Historia.isEmpty());
+    EXPECT_TRUE(WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia)).isEmpty());
+    EXPECT_TRUE(widok.StosKursorow.empty());
+    EXPECT_TRUE(p->CzyTimerAktywny());
+}
+
+TEST_F(Pliki, ZapiszIAnulowanyDialogZachowujaDokument)
+{
+    const QString pierwszy = Obraz();
+    OtworzIZmien(pierwszy);
+    const QString drugi = Obraz(QStringLiteral("drugi.png"));
+
+    // Opening: "Zapisz", then the save dialog cancelled.
+    widok.OdpowiedziZadan = {100};
+    EXPECT_FALSE(p->Otworz(drugi, false));
+    ASSERT_EQ(widok.Zadania.size(), 1u);
+    EXPECT_EQ(widok.Zadania[0].Tytul, QStringLiteral("Wczytywanie..."));
+    EXPECT_EQ(widok.Zadania[0].Przyciski, teksty::PrzyciskiWczytywania);
+    ASSERT_EQ(widok.DialogiZapisu.size(), 1u);
+    // The dialog proposes the project beside the picture.
+    EXPECT_EQ(widok.DialogiZapisu[0].FolderPoczatkowy, QFileInfo(pierwszy).absolutePath());
+    EXPECT_EQ(widok.DialogiZapisu[0].NazwaPoczatkowa, QStringLiteral("plan.wmr"));
+    EXPECT_EQ(widok.DialogiZapisu[0].Filtr, QStringLiteral("Plik Wymiarni|*.wmr"));
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), pierwszy);
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+
+    // Closing: "Zapisz", cancelled again: the program stays open.
+    widok.OdpowiedziZadan = {100};
+    EXPECT_FALSE(p->ZamknijProgram());
+    EXPECT_EQ(widok.Zadania.back().Tytul, QStringLiteral("Zamykanie programu"));
+    // "Anuluj" on opening does nothing; "Porzuć" opens.
+    widok.OdpowiedziZadan = {102};
+    EXPECT_FALSE(p->Otworz(drugi, false));
+    widok.OdpowiedziZadan = {101};
+    EXPECT_TRUE(p->Otworz(drugi, false));
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("drugi.png"));
+
+    // Saving for real clears the flag and lists the project first.
+    OtworzIZmien(Obraz(QStringLiteral("trzeci.png")));
+    widok.PlikDoZapisu = pliki.filePath(QStringLiteral("trzeci.wmr"));
+    widok.OdpowiedziZadan = {100};
+    EXPECT_TRUE(p->ZamknijProgram());
+    EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(widok.Historia.first(), widok.PlikDoZapisu);
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("trzeci.wmr"));
+    EXPECT_TRUE(widok.StosKursorow.empty());
+}
+
+TEST_F(Pliki, AnulowanyWyborStronyPDFZostawiaRysunek)
+{
+    const QString obraz = Obraz();
+    ASSERT_TRUE(p->Otworz(obraz, false));
+    const QString pdf = ZapiszPlik(QStringLiteral("rzut.pdf"),
+                                   "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                   "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                   "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 200]>>endobj\n"
+                                   "trailer<</Root 1 0 R>>\n%%EOF\n");
+    widok.StronaWybrana = false;
+    EXPECT_TRUE(p->Otworz(pdf, false));
+    EXPECT_EQ(widok.PytanOStrone, 1);
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), obraz);
+    EXPECT_EQ(widok.Historia, (QStringList{pdf, obraz}));
+
+    // A chosen page: the document is named after the PDF.
+    widok.StronaWybrana = true;
+    EXPECT_TRUE(p->Otworz(pdf, false));
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), pdf);
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("rzut.pdf"));
+    EXPECT_EQ(k.AktualnyStan()->Bitmapa.isNull(), false);
+}
+
+TEST_F(Pliki, OtworzOstatniBierzeDomJpgZBiezacegoFolderu)
+{
+    ZapiszObraz(QStringLiteral("dom.jpg"), 50, 40, qRgb(1, 2, 3));
+    const QString stary = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pliki.path()));
+    p->Uruchom();
+    QDir::setCurrent(stary);
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("dom.jpg"));
+    EXPECT_EQ(widok.Historia, QStringList{pliki.filePath(QStringLiteral("dom.jpg"))});
+}
+
+// ---- recovery copies
+
+TEST_F(Pliki, KopiaPiszeSieCo30TykniecIZastepujePoprzednia)
+{
+    OtworzIZmien(Obraz());
+    widok.Jedyna = false;
+    widok.Pierwsza = false;
+    for (int i = 0; i < 30; ++i)
+        p->OnTimer();
+    EXPECT_FALSE(p->CzyKopiaTrwa());
+    EXPECT_FALSE(QFileInfo::exists(ListaKopii())) << "a second instance writes no copies";
+    EXPECT_EQ(p->LicznikTykniec(), 0);
+
+    widok.Pierwsza = true;
+    for (int i = 0; i < 30; ++i)
+        p->OnTimer();
+    p->ZatrzymajKopie();
+    Przetworz();
+    EXPECT_EQ(widok.Statusy, (QStringList{teksty::StatusKopii, QString()}));
+    const QString kopia = FolderKopii() + QStringLiteral("/plan.wmr");
+    ASSERT_TRUE(QFileInfo(kopia).isFile());
+    const auto lista = p->WczytajListeKopii();
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->Orig, pliki.filePath(QStringLiteral("plan.jpg")));
+    EXPECT_EQ(lista->Akt, kopia);
+    EXPECT_TRUE(QDateTime::fromString(lista->Data, Qt::ISODate).isValid()) << lista->Data.toStdString();
+    // The document's path never moved.
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), pliki.filePath(QStringLiteral("plan.jpg")));
+
+    // A second copy replaces the first; nothing else is left in the folder.
+    Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{100, 10}, {160, 10}, {160, 60}});
+    p->ZapiszKopieAwaryjne();
+    p->ZatrzymajKopie();
+    EXPECT_EQ(QDir(FolderKopii()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"plan.wmr"});
+    EXPECT_EQ(Otworz(kopia)->PlanGlowny()->Podelementy().Count(), 2);
+}
+
+TEST_F(Pliki, KopiaZawszeWczytywalnaGdyDokumentSieZmienia)
+{
+    OtworzIZmien(Obraz());
+    const QString kopia = FolderKopii() + QStringLiteral("/plan.wmr");
+    for (int runda = 0; runda < 5; ++runda) {
+        p->ZapiszKopieAwaryjne();
+        // The user keeps drawing while the copy is written.
+        for (int i = 0; i < 20; ++i) {
+            Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{float(i), 10}, {60, 10}, {60, 60}});
+            k.ZaznaczZmiane();
+        }
+        p->ZatrzymajKopie();
+        const auto drugi = Otworz(kopia);
+        EXPECT_EQ(drugi->PlanGlowny()->Podelementy().Count(), 1 + 20 * runda) << runda;
+    }
+}
+
+TEST_F(Pliki, ZlaListaKopiiToBrakListy)
+{
+    const char *przypadki[] = {
+        "nie json", "[1,2]", R"({"orig":"a","data":"b"})", R"({"orig":"a","data":"b","akt":5})", "",
+    };
+    for (const char *tekst : przypadki) {
+        ZapiszListe(tekst);
+        EXPECT_FALSE(p->CzyJestKopia()) << tekst;
+        EXPECT_FALSE(QFileInfo::exists(ListaKopii())) << tekst;
+    }
+}
+
+TEST_F(Pliki, ListaKopiiNieSiegaPozaFolderKopii)
+{
+    // A list pointing at a user's file: neither offered, loaded nor deleted.
+    const QString cudzy = ZapiszPlik(QStringLiteral("cenny.wmr"), "dane");
+    ZapiszListe(Lista(cudzy, cudzy));
+    EXPECT_FALSE(p->CzyJestKopia());
+    EXPECT_TRUE(p->WczytajKopie());
+    p->UsunKopie(false);
+    EXPECT_TRUE(QFileInfo::exists(cudzy));
+    EXPECT_FALSE(QFileInfo::exists(ListaKopii()));
+
+    // Neither through "..", nor through a link inside the folder.
+    ZapiszListe(Lista(cudzy, FolderKopii() + QStringLiteral("/../../../") + QFileInfo(cudzy).fileName()));
+    p->UsunKopie(false);
+    const QString link = FolderKopii() + QStringLiteral("/link.wmr");
+    ASSERT_TRUE(QFile::link(cudzy, link));
+    ZapiszListe(Lista(cudzy, link));
+    EXPECT_FALSE(p->CzyJestKopia());
+    p->UsunKopie(false);
+    EXPECT_TRUE(QFileInfo::exists(cudzy));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST_F(Pliki, WadliwaKopiaOdlozonaIZgloszona)
+{
+    const QString kopia = FolderKopii() + QStringLiteral("/plan.wmr");
+    for (int n = 1; n <= 2; ++n) {
+        ZapiszPlikAtomowo(kopia, "uszkodzona");
+        ZapiszListe(Lista(QStringLiteral("/gdzies/plan.jpg"), kopia));
+        widok.Komunikaty.clear();
+        widok.OdpowiedziZadan = {100};
+        p->Uruchom();
+        ASSERT_EQ(widok.Zadania.size(), size_t(n));
+        EXPECT_EQ(widok.Zadania.back().Tresc,
+                  QStringLiteral("Progam znalazł kopię awaryjną pliku \"plan.jpg\" z 2016-03-05 14:07"));
+        EXPECT_EQ(widok.Zadania.back().Ikona, TIkonaZadania::TIZ_Ostrzezenie);
+        EXPECT_FALSE(widok.Zadania.back().EscapeZamyka);
+        OczekujJedenKomunikat(QStringLiteral("Błąd odczytu kopii awaryjnej"),
+                              QStringLiteral("Nie udało się wczytać kopii awaryjnej pliku /gdzies/plan.jpg. Plik nie "
+                                             "istnieje lub został uszkodzony. W razie pytań skontaktuj się z "
+                                             "producentem programu."));
+        EXPECT_TRUE(QFileInfo::exists(kopia + QStringLiteral("-awaria_%1").arg(n)));
+        EXPECT_FALSE(QFileInfo::exists(kopia));
+        EXPECT_FALSE(QFileInfo::exists(ListaKopii()));
+    }
+}
+
+// ---- a real crash
+
+namespace {
+const char *const ZmiennaFolderu = "WYMIARNIA_TEST_AWARII";
+}
+
+// Run only as the child of the test below: opens the picture, draws, writes a
+// recovery copy, says so, and goes on drawing until it is killed.
+TEST(Awaria, DISABLED_ProcesDziecka)
+{
+    const QString folder = qEnvironmentVariable(ZmiennaFolderu);
+    ASSERT_FALSE(folder.isEmpty());
+    TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+    TWidokTestowy widok;
+    TKontrolerStanu k;
+    k.UstawObszarRysowania(0, 800, 600);
+    TPresenterMain p(&widok, &k);
+    p.Uruchom();
+    ASSERT_TRUE(p.Otworz(folder + QStringLiteral("/plan.jpg"), false));
+    for (int i = 0; i < 3; ++i)
+        Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10.f * i, 10}, {60, 10}, {60, 60}});
+    k.ZaznaczZmiane();
+    for (int i = 0; i < 30; ++i)
+        p.OnTimer();
+    p.ZatrzymajKopie();
+    std::printf("KOPIA\n");
+    std::fflush(stdout);
+    for (;;) {
+        QThread::msleep(20);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(Pliki, KopiaPrzetrwaZabicieProcesu)
+{
+    const QString obraz = Obraz();
+    QProcess dziecko;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ZmiennaFolderu), pliki.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dane.path());
+    dziecko.setProcessEnvironment(env);
+    dziecko.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=Awaria.DISABLED_ProcesDziecka")});
+    ASSERT_TRUE(dziecko.waitForStarted());
+    QByteArray wyjscie;
+    QElapsedTimer czas;
+    czas.start();
+    while (!wyjscie.contains("KOPIA") && czas.elapsed() < 120000 && dziecko.state() == QProcess::Running) {
+        dziecko.waitForReadyRead(1000);
+        wyjscie += dziecko.readAllStandardOutput();
+    }
+    ASSERT_TRUE(wyjscie.contains("KOPIA")) << wyjscie.toStdString() << dziecko.readAllStandardError().toStdString();
+    dziecko.kill(); // SIGKILL
+    ASSERT_TRUE(dziecko.waitForFinished());
+    EXPECT_EQ(dziecko.exitStatus(), QProcess::CrashExit);
+
+    // The next start offers the copy with the picture's name and time.
+    widok.OdpowiedziZadan = {100};
+    p->Uruchom();
+    ASSERT_EQ(widok.Zadania.size(), 1u);
+    EXPECT_TRUE(widok.Zadania[0].Tresc.startsWith(QStringLiteral("Progam znalazł kopię awaryjną pliku \"plan.jpg\" z ")))
+        << widok.Zadania[0].Tresc.toStdString();
+    EXPECT_TRUE(widok.Komunikaty.empty());
+    ASSERT_NE(k.PlanGlowny(), nullptr);
+    EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 3);
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), obraz);
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("plan.jpg"));
+    // Loaded: the copy and its list are gone.
+    EXPECT_FALSE(QFileInfo::exists(ListaKopii()));
+    EXPECT_FALSE(QFileInfo::exists(FolderKopii() + QStringLiteral("/plan.wmr")));
+
+    // Saving proposes the project beside the picture.
+    EXPECT_FALSE(p->Zapisz());
+    ASSERT_EQ(widok.DialogiZapisu.size(), 1u);
+    EXPECT_EQ(widok.DialogiZapisu[0].FolderPoczatkowy, pliki.path());
+    EXPECT_EQ(widok.DialogiZapisu[0].NazwaPoczatkowa, QStringLiteral("plan.wmr"));
+}

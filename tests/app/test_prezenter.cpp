@@ -1,0 +1,275 @@
+// The presenter against a test window: queries, the element tree and its
+// thumbnails, the tree's focus, copying dimensions and straightening.
+#include "WidokTestowy.h"
+
+#include "app/TNod.h"
+#include "common/Fixtury.h"
+#include "drawing/TElementWIelokat.h"
+
+using namespace fixtury;
+
+namespace {
+std::vector<bool> WszystkieCzy(TPresenterMain &P)
+{
+    return {P.CzyMoznaDodacLinijkeH(), P.CzyMoznaDodacLinijkeV(), P.CzyMoznaDodacLinijke(),
+            P.CzyMoznaDodacLamana(), P.CzyMoznaDodacWielokat(), P.CzyMoznaDodacProstokat(),
+            P.CzyMoznaDodacPlaszczyzne(), P.CzyMoznaWysrodkowac(), P.CzyMoznaZapisacJako(),
+            P.CzyMoznaZmienicNazwe(false), P.CzyMoznaZmienicNazwe(true), P.CzyMoznaUsunac(false),
+            P.CzyMoznaUsunac(true), P.CzyDodawanaPlaszczyzna(), P.CzyDodawanaLinijkaH(), P.CzyDodawanaLinijkaV(),
+            P.CzyDodawanaLinijka(), P.CzyDodawanyWielokat(), P.CzyDodawanyProstokat(), P.CzyMoznaPoziomowac(),
+            P.CzyMoznaPionowac(), P.CzyDodawanyObrotPionowy(), P.CzyDodawanyObrotPoziomy(),
+            P.CzyMoznaKopiowac(false), P.CzyMoznaKopiowac(true), P.CzyMoznaWkleic(), P.CzyMoznaOdejmowac(false),
+            P.CzyMoznaOdejmowac(true), P.CzyOdejmuje(false), P.CzyOdejmuje(true), P.CzyDodawanaLamana(),
+            P.CzyMoznaZapisac(), P.CzyZaznaczonyMaPoleIObwod(), P.CzyMoznaProstowac(false),
+            P.CzyMoznaProstowac(true), P.CzyWyprostowany()};
+}
+
+// A root plan of 1200 x 1200 units for 12 x 12 m holding a polygon, a nested
+// plan with two rulers, and a polyline; its calibration rulers come last in
+// its child list.
+struct TDokument
+{
+    TElementWIelokat *Wielokat;
+    TElementPlaszczyzna *Plan;
+    TElementLinijka *Linijka1;
+    TElementLinijka *Linijka2;
+    TElementProstaLamana *Lamana;
+};
+
+TDokument ZbudujDokument(TKontrolerStanu &K)
+{
+    TElementPlaszczyzna &root = *K.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12);
+    TDokument d;
+    d.Wielokat = Dodaj<TElementWIelokat>(root, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    d.Plan = Dodaj<TElementPlaszczyzna>(root, Prost(400, 400, 800, 800), std::make_unique<TStanWidoku>());
+    d.Linijka1 = Dodaj<TElementLinijka>(*d.Plan, {{10, 10}, {100, 10}});
+    d.Linijka2 = Dodaj<TElementLinijka>(*d.Plan, {{10, 50}, {100, 50}});
+    d.Lamana = Dodaj<TElementProstaLamana>(root, {{900, 100}, {1000, 100}, {1000, 200}});
+    return d;
+}
+} // namespace
+
+class Prezenter : public TestPrezentera
+{
+protected:
+    void Wczytaj()
+    {
+        ASSERT_TRUE(p->Otworz(ZapiszObraz(QStringLiteral("plan.png"), 1200, 1200, qRgb(200, 200, 200)), false));
+    }
+};
+
+TEST_F(Prezenter, ZapytaniaPrzedIPoWczytaniuRysunku)
+{
+    for (bool czy : WszystkieCzy(*p))
+        EXPECT_FALSE(czy);
+    EXPECT_EQ(p->GestoscSiatki(), 1.0);
+    // The controller got this presenter and the window got the bill model.
+    EXPECT_NE(widok.DS, nullptr);
+
+    Wczytaj();
+    EXPECT_TRUE(p->CzyMoznaDodacWielokat());
+    EXPECT_TRUE(p->CzyMoznaZapisacJako());
+    EXPECT_TRUE(p->CzyMoznaPoziomowac());
+    EXPECT_FALSE(p->CzyMoznaZapisac());
+    EXPECT_EQ(p->NazwaZaznaczonego(), QString());
+    EXPECT_EQ(p->KolorZaznaczonego(), 0xFFFFFFu);
+
+    // Drawing a calibration ruler is not "drawing a ruler".
+    p->DodajLinijkeH();
+    EXPECT_TRUE(p->CzyDodawanaLinijkaH());
+    EXPECT_FALSE(p->CzyDodawanaLinijka());
+    EXPECT_FALSE(p->CzyDodawanaLinijkaV());
+    // While a plan is drawn nothing can be copied, pasted or subtracted.
+    p->DodajPlaszczyzne();
+    EXPECT_TRUE(p->CzyDodawanaPlaszczyzna());
+    EXPECT_FALSE(p->CzyMoznaKopiowac(false));
+    EXPECT_FALSE(p->CzyMoznaWkleic());
+    EXPECT_FALSE(p->CzyMoznaOdejmowac(false));
+}
+
+TEST_F(Prezenter, KalibracyjnaMoznaUsunacAleNieKopiowacAniNazwac)
+{
+    Wczytaj();
+    auto *h = Linijka(*k.PlanGlowny(), 0, {{0, 0}, {100, 0}}, 1);
+    k.AktualnyStan()->Zaznaczony = h;
+    EXPECT_TRUE(p->CzyMoznaUsunac(false));
+    EXPECT_FALSE(p->CzyMoznaKopiowac(false));
+    EXPECT_FALSE(p->CzyMoznaZmienicNazwe(false));
+}
+
+TEST_F(Prezenter, IdentyfikatoryIDzieciDrzewa)
+{
+    Wczytaj();
+    const TDokument d = ZbudujDokument(k);
+    p->OdswiezDrzewo();
+
+    const TListaNodow &nody = p->Nody();
+    ASSERT_EQ(nody.size(), 5);
+    EXPECT_EQ(nody[0]->Id(), 1);
+    EXPECT_EQ(nody[0]->Element(), d.Wielokat);
+    EXPECT_EQ(nody[1]->Id(), 2);
+    ASSERT_EQ(nody[1]->Dzieci().size(), 2);
+    EXPECT_EQ(nody[1]->Dzieci()[0]->Id(), 3);
+    EXPECT_EQ(nody[1]->Dzieci()[1]->Id(), 4);
+    EXPECT_EQ(nody[1]->Dzieci()[1]->Element(), d.Linijka2);
+    EXPECT_EQ(nody[2]->Id(), 5);
+    EXPECT_EQ(nody[2]->Element(), d.Lamana);
+    EXPECT_EQ(k.ElementWgIndeksu(4), d.Linijka2);
+    EXPECT_EQ(nody[3]->Element(), k.PlanGlowny()->LinijkaH());
+    EXPECT_EQ(nody[4]->Id(), 7);
+    EXPECT_EQ(widok.Ids, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+
+    EXPECT_EQ(nody[0]->Wielkosci(), TNodWielkosci::ObwodIPole());
+    EXPECT_EQ(nody[1]->Wielkosci(), TNodWielkosci::ObwodIPole());
+    EXPECT_EQ(nody[2]->Wielkosci(), TNodWielkosci::TylkoObwod());
+    // The polygon is 2 x 2 m; the polyline 1 + 1 m.
+    EXPECT_EQ(nody[0]->WartoscPola(), QStringLiteral("4,00"));
+    EXPECT_EQ(nody[2]->WartoscPola(), QStringLiteral("2,00"));
+    EXPECT_EQ(p->ZnajdzNod(4)->Element(), d.Linijka2);
+    EXPECT_EQ(p->ZnajdzNodElementu(d.Lamana)->Id(), 5);
+    EXPECT_EQ(p->ZnajdzNod(8), nullptr);
+}
+
+TEST(TekstyWiersza, KolumnyWgRodzajuElementu)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        TNod Nod;
+        TTekstyWiersza Oczekiwane;
+    };
+    const TPrzypadek przypadki[] = {
+        {"polygon, description equals value",
+         TNod(1, "W", "4,00", "4,00", "8,00", "2,00 + 2,00 + 2,00 + 2,00", "m2", nullptr,
+              TNodWielkosci::ObwodIPole()),
+         {"W", "4,00 m2", "2,00 + 2,00 + 2,00 + 2,00 = 8,00 m"}},
+        {"rectangle, product",
+         TNod(2, "P", "6,00", "2,00*3,00", "10,00", "10,00", "m2", nullptr, TNodWielkosci::ObwodIPole()),
+         {"P", "2,00*3,00 = 6,00 m2", "10,00 m"}},
+        {"ruler, length only",
+         TNod(3, "L", "1,50", "1,50", "1,50", "1,50", "m", nullptr, TNodWielkosci::TylkoObwod()),
+         {"L", "1,50 m", ""}},
+    };
+    for (const TPrzypadek &c : przypadki)
+        EXPECT_EQ(TekstyWiersza(c.Nod), c.Oczekiwane) << c.Opis;
+}
+
+TEST(Miniatura256, KadrWokolPunktow)
+{
+    // Source pixel (x, y) holds x and y in red and green.
+    QImage obraz(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            obraz.setPixel(x, y, qRgb(x % 256, y % 256, 7));
+    TListaPunktow linijka;
+    linijka.Add({100, 50});
+    linijka.Add({300, 50});
+    QImage m;
+    TPresenterMain::Miniatura256(m, obraz, linijka);
+    ASSERT_EQ(m.size(), QSize(256, 256));
+    // x 100..300 and y -50..150: the rows above y 0 are opaque black.
+    for (int r : {0, 63})
+        EXPECT_EQ(m.pixel(128, r), 0xFF000000u) << r;
+    EXPECT_EQ(m.pixel(0, 64), qRgb(100, 0, 7));
+    // Row 128: y = 128 * 200 / 256 - 50 = 50; column 128: x = 200.
+    EXPECT_EQ(m.pixel(128, 128), qRgb(200, 50, 7));
+
+    TListaPunktow jeden;
+    jeden.Add({10, 10});
+    TPresenterMain::Miniatura256(m, obraz, jeden);
+    ASSERT_EQ(m.size(), QSize(256, 256));
+    EXPECT_EQ(m.pixel(5, 5), 0u);
+    EXPECT_EQ(m.pixel(255, 255), 0u);
+}
+
+TEST_F(Prezenter, UsuniecieZachowujeFocusPoIdentyfikatorze)
+{
+    Wczytaj();
+    const TDokument d = ZbudujDokument(k);
+    p->OdswiezDrzewo();
+    widok.UstawFocusedNode(1);
+    p->UsunElement(true);
+    // Id 1 now shows the next element of the walk, the nested plan.
+    EXPECT_EQ(widok.Focus, 1);
+    EXPECT_EQ(p->ZnajdzNod(1)->Element(), d.Plan);
+
+    // The last element deleted: its id names no row and is not applied.
+    widok.UstawFocusedNode(6);
+    p->UsunElement(true);
+    EXPECT_EQ(widok.Ids, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(widok.Focus, -1);
+}
+
+TEST_F(Prezenter, ZaznaczenieWRysunkuFocusujeWiersz)
+{
+    Wczytaj();
+    const TDokument d = ZbudujDokument(k);
+    p->OdswiezDrzewo();
+    k.AktualnyStan()->Zaznaczony = d.Lamana;
+    const int uwidocznien = widok.Uwidocznien;
+    p->PokazZaznaczony();
+    EXPECT_EQ(widok.Focus, 5);
+    EXPECT_EQ(widok.Uwidocznien, uwidocznien + 1);
+}
+
+TEST_F(Prezenter, KopiujWymiarTekstIAlert)
+{
+    Wczytaj();
+    ZbudujDokument(k);
+    p->OdswiezDrzewo();
+
+    widok.Zaznaczone = {};
+    p->KopiujWymiar(true);
+    EXPECT_TRUE(widok.Schowek.isEmpty());
+    EXPECT_TRUE(widok.Alerty.isEmpty());
+
+    widok.Zaznaczone = {1, 5};
+    p->KopiujWymiar(true);
+    EXPECT_EQ(widok.Schowek, p->ZnajdzNod(1)->OpisPola() + u'\n' + p->ZnajdzNod(5)->OpisPola());
+    ASSERT_EQ(widok.Alerty.size(), 1);
+    EXPECT_EQ(widok.Alerty[0], QStringLiteral("Wymiar skopiowany|Wymiar elementu %1 został skopiowany do schowka")
+                                   .arg(p->ZnajdzNod(5)->Nazwa()));
+
+    p->KopiujWymiar(false);
+    EXPECT_EQ(widok.Schowek, p->ZnajdzNod(1)->OpisObwodu() + u'\n' + p->ZnajdzNod(5)->OpisObwodu());
+}
+
+TEST_F(Prezenter, ProstujZDrzewa)
+{
+    Wczytaj();
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    auto *zewnetrzny = Dodaj<TElementPlaszczyzna>(root, Prost(100, 100, 1100, 1100), std::make_unique<TStanWidoku>());
+    ASSERT_TRUE(k.PrzeliczPrzeksztalcenie(zewnetrzny));
+    auto *wewnetrzny =
+        Dodaj<TElementPlaszczyzna>(*zewnetrzny, Prost(100, 100, 600, 600), std::make_unique<TStanWidoku>());
+    p->OdswiezDrzewo();
+
+    // Two levels below the current view: one view pushed for each, outer first.
+    widok.UstawFocusedNode(p->ZnajdzNodElementu(wewnetrzny)->Id());
+    EXPECT_TRUE(p->CzyMoznaProstowac(true));
+    p->Prostuj(true);
+    ASSERT_EQ(k.Stany().size(), 3u);
+    EXPECT_EQ(k.Stany()[1]->Plaszczyzna, zewnetrzny);
+    EXPECT_EQ(k.Stany()[2]->Plaszczyzna, wewnetrzny);
+    EXPECT_TRUE(p->CzyWyprostowany());
+    EXPECT_TRUE(p->CzyMoznaProstowac(false));
+
+    // On the plan whose view is shown: back to the root and down again.
+    p->Prostuj(true);
+    ASSERT_EQ(k.Stany().size(), 3u);
+    EXPECT_EQ(k.Stany()[2]->Plaszczyzna, wewnetrzny);
+
+    // The outer plan from the inner view: root, then the outer plan only.
+    widok.UstawFocusedNode(p->ZnajdzNodElementu(zewnetrzny)->Id());
+    p->Prostuj(true);
+    ASSERT_EQ(k.Stany().size(), 2u);
+    EXPECT_EQ(k.Stany()[1]->Plaszczyzna, zewnetrzny);
+}
+
+TEST_F(Prezenter, PrzesunKursorZaokraglaPolowkiDoParzystej)
+{
+    p->PrzesunKursor({10.5f, 11.5f});
+    ASSERT_EQ(widok.Kursory.size(), 1u);
+    EXPECT_EQ(widok.Kursory[0], std::make_pair(10, 12));
+}
