@@ -27,11 +27,11 @@ void UstawWyglad(QToolButton *AProbka, std::uint32_t AKolor)
 {
     const QColor kolor = TFormNazwaIKolor::DoQColor(AKolor);
     AProbka->setToolTip(kolor.name(QColor::HexRgb).toUpper());
-    // A checked swatch gets a thick frame in the contrasting colour.
-    const QString ramka = kolor.lightness() > 128 ? QStringLiteral("#000000") : QStringLiteral("#FFFFFF");
+    // The checked swatch gets a thick accent frame that shows on light and dark colours alike.
     AProbka->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid #9A9A9A; }"
-                                          "QToolButton:checked { border: 3px solid %2; }")
-                               .arg(kolor.name(), ramka));
+                                          "QToolButton:checked { border: 3px solid #E0A000; }"
+                                          "QToolButton:hover { border: 2px solid #0078D7; }")
+                               .arg(kolor.name()));
 }
 } // namespace
 
@@ -55,7 +55,7 @@ QList<std::uint32_t> TFormNazwaIKolor::Paleta()
         QColor(0x44, 0x72, 0xC4), QColor(0xED, 0x7D, 0x31), QColor(0xA5, 0xA5, 0xA5), QColor(0xFF, 0xC0, 0x00),
         QColor(0x5B, 0x9B, 0xD5), QColor(0x70, 0xAD, 0x47)};
     static const double Odcienie[WierszePalety - 1] = {0.8, 0.6, 0.4, -0.25, -0.5};
-    static const double OdcienieBieli[WierszePalety - 1] = {-0.05, -0.15, -0.25, -0.35, -0.5};
+    static const double OdcienieBieli[WierszePalety - 1] = {-0.05, -0.15, -0.25, -0.35, -0.45};
     static const double OdcienieCzerni[WierszePalety - 1] = {0.5, 0.35, 0.25, 0.15, 0.05};
     QList<std::uint32_t> wynik;
     for (const QColor &k : Bazowe)
