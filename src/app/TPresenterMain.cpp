@@ -596,8 +596,9 @@ void TPresenterMain::OdswiezDrzewo()
         while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
             glowny = rodzic;
         int licznik = 1;
+        const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(*glowny);
         for (TElement *dziecko : glowny->Podelementy())
-            DodajNod(nowe, dziecko, licznik);
+            DodajNod(nowe, dziecko, licznik, odejmujace);
     }
     _nody = std::move(nowe);
     _view->WypelnijDrzewo(_nody);
@@ -607,7 +608,8 @@ void TPresenterMain::OdswiezDrzewo()
         _view->UstawFocusedNode(focus);
 }
 
-void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik)
+void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
+                              const TElementWIelokat::TOdejmujace &AOdejmujace)
 {
     const std::type_info &typ = typeid(*AElement);
     const bool obszar = typ == typeid(TElementWIelokat) || typ == typeid(TElementProstokat) ||
@@ -618,7 +620,7 @@ void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALic
     else if (typ == typeid(TElementProstaLamana))
         wartoscPola = FormatN(TKontrolerStanu::DlugoscLamanej(AElement));
     else
-        wartoscPola = FormatN(TElementWIelokat::ZwrocPoleNetto(AElement));
+        wartoscPola = FormatN(TElementWIelokat::ZwrocPoleNetto(AElement, AOdejmujace));
 
     auto nod = std::make_shared<TNod>(ALicznik++, AElement->ZwrocNazwe(), wartoscPola, AElement->ZwrocOpis(),
                                       FormatN(AElement->ZwrocObwod()), AElement->ZwrocOpisObwodu(),
@@ -627,8 +629,10 @@ void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALic
     ALista.append(nod);
 
     if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
+        // The plan's subtracting areas are gathered once for all its children.
+        const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(*plan);
         for (TElement *dziecko : plan->Podelementy())
-            DodajNod(nod->DzieciDoZmiany(), dziecko, ALicznik);
+            DodajNod(nod->DzieciDoZmiany(), dziecko, ALicznik, odejmujace);
         const QImage &obraz = plan->StanWidoku().Bitmapa;
         const float w = static_cast<float>(obraz.width());
         const float h = static_cast<float>(obraz.height());
@@ -674,14 +678,14 @@ void TPresenterMain::Miniatura256(QImage &AObraz, const QImage &ABitmapa, const 
     const double sx = static_cast<double>(x1 - x0) / Bok;
     const double sy = static_cast<double>(y1 - y0) / Bok;
 
-    // 32-bit pictures are read straight from their rows; anything else is
-    // converted once (it is rare: pictures are loaded as 32-bit).
-    QImage zrodlo = ABitmapa;
-    const QImage::Format f = zrodlo.format();
-    if (!zrodlo.isNull() && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
-        zrodlo = zrodlo.convertToFormat(QImage::Format_ARGB32);
-    const bool bezAlfy = zrodlo.format() == QImage::Format_RGB32;
-    const long long w = zrodlo.width(), h = zrodlo.height();
+    // 32-bit and 24-bit pictures (what pictures load as) are read straight
+    // from their rows; converting a whole large picture for 65 536 samples
+    // would cost far more than the samples.
+    const QImage::Format f = ABitmapa.format();
+    const bool rgb32 = f == QImage::Format_RGB32;
+    const bool argb32 = f == QImage::Format_ARGB32;
+    const bool rgb888 = f == QImage::Format_RGB888;
+    const long long w = ABitmapa.width(), h = ABitmapa.height();
 
     long long kolumny[Bok];
     for (int c = 0; c < Bok; ++c)
@@ -693,13 +697,19 @@ void TPresenterMain::Miniatura256(QImage &AObraz, const QImage &ABitmapa, const 
             std::fill(cel, cel + Bok, 0xFF000000u);
             continue;
         }
-        const auto *wiersz = reinterpret_cast<const QRgb *>(zrodlo.constScanLine(static_cast<int>(y)));
+        const uchar *wiersz = ABitmapa.constScanLine(static_cast<int>(y));
         for (int c = 0; c < Bok; ++c) {
             const long long x = kolumny[c];
             if (x < 0 || x >= w)
                 cel[c] = 0xFF000000u;
+            else if (rgb32)
+                cel[c] = reinterpret_cast<const QRgb *>(wiersz)[x] | 0xFF000000u;
+            else if (argb32)
+                cel[c] = reinterpret_cast<const QRgb *>(wiersz)[x];
+            else if (rgb888)
+                cel[c] = qRgb(wiersz[3 * x], wiersz[3 * x + 1], wiersz[3 * x + 2]);
             else
-                cel[c] = bezAlfy ? (wiersz[x] | 0xFF000000u) : wiersz[x];
+                cel[c] = ABitmapa.pixel(static_cast<int>(x), static_cast<int>(y));
         }
     }
 }

@@ -10,6 +10,7 @@
 // document or its path.
 #include "app/IMainView.h"
 #include "app/IPresenterMain.h"
+#include "drawing/TElementWIelokat.h"
 #include "persistence/THistoria.h"
 
 #include <QImage>
@@ -209,7 +210,9 @@ private:
     // Creating exactly this class of element.
     template <class T> bool CzyTworzony() const;
     void OdswiezDrzewoIWidok();
-    void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik);
+    // AOdejmujace: the subtracting areas of the element's parent plan.
+    void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
+                  const TElementWIelokat::TOdejmujace &AOdejmujace);
     int ZapytajOZapisPrzedOtwarciem();
     void OtworzOstatni();
     void UsunPlikStronyPDF();
