@@ -16,7 +16,10 @@ std::function<bool(const QUrl &)> &Otwieracz()
 
 namespace Pomoc {
 
-QString NazwaPliku() { return QStringLiteral("wymiarnia.html"); }
+QString NazwaPliku()
+{
+    return QStringLiteral("wymiarnia.html");
+}
 
 QString SciezkaPomocy()
 {
@@ -52,6 +55,9 @@ bool OtworzPomoc(QWidget *AOkno)
     return ok;
 }
 
-void UstawOtwieracz(std::function<bool(const QUrl &)> AOtwieracz) { Otwieracz() = std::move(AOtwieracz); }
+void UstawOtwieracz(std::function<bool(const QUrl &)> AOtwieracz)
+{
+    Otwieracz() = std::move(AOtwieracz);
+}
 
 } // namespace Pomoc

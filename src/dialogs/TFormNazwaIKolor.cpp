@@ -42,7 +42,8 @@ QColor TFormNazwaIKolor::DoQColor(std::uint32_t AKolor)
 
 std::uint32_t TFormNazwaIKolor::ZQColor(const QColor &AKolor)
 {
-    return std::uint32_t(AKolor.red()) | (std::uint32_t(AKolor.green()) << 8) | (std::uint32_t(AKolor.blue()) << 16);
+    return std::uint32_t(AKolor.red()) | (std::uint32_t(AKolor.green()) << 8) |
+           (std::uint32_t(AKolor.blue()) << 16);
 }
 
 QList<std::uint32_t> TFormNazwaIKolor::Paleta()
@@ -50,10 +51,11 @@ QList<std::uint32_t> TFormNazwaIKolor::Paleta()
     // An office-style theme: ten base colours in the first row, then three tints
     // towards white and two shades towards black of each; white and black get
     // grey steps instead, so no swatch repeats another.
-    static const QColor Bazowe[KolumnyPalety] = {
-        QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00), QColor(0xE7, 0xE6, 0xE6), QColor(0x44, 0x54, 0x6A),
-        QColor(0x44, 0x72, 0xC4), QColor(0xED, 0x7D, 0x31), QColor(0xA5, 0xA5, 0xA5), QColor(0xFF, 0xC0, 0x00),
-        QColor(0x5B, 0x9B, 0xD5), QColor(0x70, 0xAD, 0x47)};
+    static const QColor Bazowe[KolumnyPalety] = {QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00),
+                                                 QColor(0xE7, 0xE6, 0xE6), QColor(0x44, 0x54, 0x6A),
+                                                 QColor(0x44, 0x72, 0xC4), QColor(0xED, 0x7D, 0x31),
+                                                 QColor(0xA5, 0xA5, 0xA5), QColor(0xFF, 0xC0, 0x00),
+                                                 QColor(0x5B, 0x9B, 0xD5), QColor(0x70, 0xAD, 0x47)};
     static const double Odcienie[WierszePalety - 1] = {0.8, 0.6, 0.4, -0.25, -0.5};
     static const double OdcienieBieli[WierszePalety - 1] = {-0.05, -0.15, -0.25, -0.35, -0.45};
     static const double OdcienieCzerni[WierszePalety - 1] = {0.5, 0.35, 0.25, 0.15, 0.05};
@@ -95,9 +97,8 @@ TFormNazwaIKolor::TFormNazwaIKolor(QWidget *AParent) : QDialog(AParent)
     const QList<std::uint32_t> paleta = Paleta();
     for (int i = 0; i < paleta.size(); ++i)
         DodajProbke(paleta[i], i / KolumnyPalety, i % KolumnyPalety);
-    connect(_grupaKolorow, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *AProbka) {
-        _kolor = AProbka->property("kolor").toUInt();
-    });
+    connect(_grupaKolorow, &QButtonGroup::buttonClicked, this,
+            [this](QAbstractButton *AProbka) { _kolor = AProbka->property("kolor").toUInt(); });
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -145,11 +146,26 @@ QToolButton *TFormNazwaIKolor::DodajProbke(std::uint32_t AKolor, int AWiersz, in
     return probka;
 }
 
-QString TFormNazwaIKolor::Nazwa() const { return txtNazwa->text(); }
-void TFormNazwaIKolor::UstawNazwe(const QString &ANazwa) { txtNazwa->setText(ANazwa); }
-QString TFormNazwaIKolor::Opis() const { return lblNazwa->text(); }
-void TFormNazwaIKolor::UstawOpis(const QString &AOpis) { lblNazwa->setText(AOpis); }
-std::uint32_t TFormNazwaIKolor::Kolor() const { return _kolor; }
+QString TFormNazwaIKolor::Nazwa() const
+{
+    return txtNazwa->text();
+}
+void TFormNazwaIKolor::UstawNazwe(const QString &ANazwa)
+{
+    txtNazwa->setText(ANazwa);
+}
+QString TFormNazwaIKolor::Opis() const
+{
+    return lblNazwa->text();
+}
+void TFormNazwaIKolor::UstawOpis(const QString &AOpis)
+{
+    lblNazwa->setText(AOpis);
+}
+std::uint32_t TFormNazwaIKolor::Kolor() const
+{
+    return _kolor;
+}
 
 void TFormNazwaIKolor::UstawKolor(std::uint32_t AKolor)
 {

@@ -23,7 +23,8 @@ const QString Email = QStringLiteral("kontakt@wymiarnia.example.org");
 QLabel *EtykietaAdresu(const QString &AAdres, QWidget *ARodzic)
 {
     // The label shows the bare address; a click opens it with the web scheme in front.
-    auto *etykieta = new QLabel(QStringLiteral("<a href=\"https://%1\">%1</a>").arg(AAdres.toHtmlEscaped()), ARodzic);
+    auto *etykieta =
+        new QLabel(QStringLiteral("<a href=\"https://%1\">%1</a>").arg(AAdres.toHtmlEscaped()), ARodzic);
     etykieta->setTextFormat(Qt::RichText);
     etykieta->setTextInteractionFlags(Qt::TextBrowserInteraction);
     etykieta->setOpenExternalLinks(false);

@@ -32,17 +32,27 @@ TFormZadanie::TFormZadanie(QWidget *AParent, const QString &ATytul, const QStrin
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // A question that must be answered offers no close box.
     if (!AEscape)
-        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~Qt::WindowCloseButtonHint);
 
     auto *uklad = new QVBoxLayout(this);
     auto *naglowek = new QHBoxLayout;
     QStyle::StandardPixmap ikona = QStyle::SP_CustomBase;
     switch (AIkona) {
-    case TI_Pytanie: ikona = QStyle::SP_MessageBoxQuestion; break;
-    case TI_Ostrzezenie: ikona = QStyle::SP_MessageBoxWarning; break;
-    case TI_Blad: ikona = QStyle::SP_MessageBoxCritical; break;
-    case TI_Informacja: ikona = QStyle::SP_MessageBoxInformation; break;
-    case TI_Brak: break;
+    case TI_Pytanie:
+        ikona = QStyle::SP_MessageBoxQuestion;
+        break;
+    case TI_Ostrzezenie:
+        ikona = QStyle::SP_MessageBoxWarning;
+        break;
+    case TI_Blad:
+        ikona = QStyle::SP_MessageBoxCritical;
+        break;
+    case TI_Informacja:
+        ikona = QStyle::SP_MessageBoxInformation;
+        break;
+    case TI_Brak:
+        break;
     }
     if (ikona != QStyle::SP_CustomBase) {
         auto *lblIkona = new QLabel(this);
@@ -73,7 +83,8 @@ TFormZadanie::TFormZadanie(QWidget *AParent, const QString &ATytul, const QStrin
     for (int i = 0; i < przyciski.size(); ++i) {
         auto *przycisk = new QCommandLinkButton(przyciski[i].Tytul, przyciski[i].Notka, this);
         przycisk->setObjectName(QStringLiteral("btnZadanie%1").arg(i));
-        przycisk->setAutoDefault(false);
+        // Enter answers with the link that has the focus, not always with the default one.
+        przycisk->setAutoDefault(true);
         connect(przycisk, &QCommandLinkButton::clicked, this, [this, i] {
             _wybrany = i;
             accept();

@@ -13,7 +13,8 @@ class TFormZadanie : public QDialog
 public:
     enum TIkona { TI_Brak, TI_Pytanie, TI_Ostrzezenie, TI_Blad, TI_Informacja };
 
-    struct TPrzycisk {
+    struct TPrzycisk
+    {
         QString Tytul;
         QString Notka;
     };
@@ -25,7 +26,8 @@ public:
     // ADomyslny: 0-based index of the answer that has the focus (Enter picks
     // it); AEscape: whether Escape and the close box dismiss the question.
     TFormZadanie(QWidget *AParent, const QString &ATytul, const QString &AInstrukcja, const QString &ATresc,
-                 const QString &APrzyciski, int ADomyslny = 0, TIkona AIkona = TI_Pytanie, bool AEscape = true);
+                 const QString &APrzyciski, int ADomyslny = 0, TIkona AIkona = TI_Pytanie,
+                 bool AEscape = true);
 
     // The chosen answer's 0-based index, -1 while none was chosen.
     int Wybrany() const { return _wybrany; }
@@ -33,9 +35,9 @@ public:
 
     // Shows the question modally and returns the chosen answer's 0-based
     // index, or -1 when it was dismissed without an answer.
-    static int Zapytaj(QWidget *AParent, const QString &ATytul, const QString &AInstrukcja, const QString &ATresc,
-                       const QString &APrzyciski, int ADomyslny = 0, TIkona AIkona = TI_Pytanie,
-                       bool AEscape = true);
+    static int Zapytaj(QWidget *AParent, const QString &ATytul, const QString &AInstrukcja,
+                       const QString &ATresc, const QString &APrzyciski, int ADomyslny = 0,
+                       TIkona AIkona = TI_Pytanie, bool AEscape = true);
 
 public slots:
     void reject() override;

@@ -75,15 +75,27 @@ TFormZwrocNazwe::TFormZwrocNazwe(QWidget *AParent) : QDialog(AParent)
     txtNazwa->setFocus();
 }
 
-QString TFormZwrocNazwe::Nazwa() const { return txtNazwa->text(); }
+QString TFormZwrocNazwe::Nazwa() const
+{
+    return txtNazwa->text();
+}
 void TFormZwrocNazwe::UstawNazwe(const QString &ANazwa)
 {
     txtNazwa->setText(ANazwa);
     PokazBlad(false);
 }
-QString TFormZwrocNazwe::Opis() const { return lblNazwa->text(); }
-void TFormZwrocNazwe::UstawOpis(const QString &AOpis) { lblNazwa->setText(AOpis); }
-bool TFormZwrocNazwe::CzyBlad() const { return _blad; }
+QString TFormZwrocNazwe::Opis() const
+{
+    return lblNazwa->text();
+}
+void TFormZwrocNazwe::UstawOpis(const QString &AOpis)
+{
+    lblNazwa->setText(AOpis);
+}
+bool TFormZwrocNazwe::CzyBlad() const
+{
+    return _blad;
+}
 
 bool TFormZwrocNazwe::SprawdzWartosc(const QString &ATekst, const QLocale &ALocale, QString &OTekst)
 {
@@ -156,12 +168,6 @@ bool TFormZwrocNazwe::eventFilter(QObject *AObiekt, QEvent *AEvent)
         }
     }
     return QDialog::eventFilter(AObiekt, AEvent);
-}
-
-void TFormZwrocNazwe::keyPressEvent(QKeyEvent *AEvent)
-{
-    if (!ObsluzKlawisz(AEvent))
-        QDialog::keyPressEvent(AEvent);
 }
 
 bool TFormZwrocNazwe::ZapytajOWartosc(QWidget *AParent, const QString &AOpis, const QString &AWartosc,

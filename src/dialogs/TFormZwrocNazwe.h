@@ -40,7 +40,6 @@ public:
 
 protected:
     bool eventFilter(QObject *AObiekt, QEvent *AEvent) override;
-    void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
     void PokazBlad(bool ABlad);

@@ -32,7 +32,8 @@ void TMenuWyboruElementu::Pokaz(const QStringList &ANazwy, std::function<void(in
     Pokaz(ANazwy, QCursor::pos(), std::move(AWybrano));
 }
 
-void TMenuWyboruElementu::Pokaz(const QStringList &ANazwy, const QPoint &APunkt, std::function<void(int)> AWybrano)
+void TMenuWyboruElementu::Pokaz(const QStringList &ANazwy, const QPoint &APunkt,
+                                std::function<void(int)> AWybrano)
 {
     Wypelnij(ANazwy);
     _wybrano = std::move(AWybrano);

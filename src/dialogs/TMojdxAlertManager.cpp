@@ -20,8 +20,8 @@ QFont Czcionka(int APiksele, bool APogrubiona)
 } // namespace
 
 TOknoAlertu::TOknoAlertu(const QString &ATytul, const QString &ATresc, const QIcon &AIkona, int AWidth)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("OknoAlertu"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -57,8 +57,14 @@ TOknoAlertu::TOknoAlertu(const QString &ATytul, const QString &ATresc, const QIc
     setFixedHeight(std::max(heightForWidth(AWidth), 66));
 }
 
-QString TOknoAlertu::Tytul() const { return lblTytul->text(); }
-QString TOknoAlertu::Tresc() const { return lblTresc->text(); }
+QString TOknoAlertu::Tytul() const
+{
+    return lblTytul->text();
+}
+QString TOknoAlertu::Tresc() const
+{
+    return lblTresc->text();
+}
 
 void TOknoAlertu::closeEvent(QCloseEvent *AEvent)
 {
@@ -108,14 +114,15 @@ TOknoAlertu *TMojdxAlertManager::WyswietlAlert(const QString &ATytul, const QStr
     return ShowMoj(ATytul, ATresc, TAP_Okno_PD, -1);
 }
 
-TOknoAlertu *TMojdxAlertManager::ShowMoj(const QString &ACaption, const QString &AText, TAlertPolozenie APolozenie,
-                                         int AImageIndex)
+TOknoAlertu *TMojdxAlertManager::ShowMoj(const QString &ACaption, const QString &AText,
+                                         TAlertPolozenie APolozenie, int AImageIndex)
 {
     _polozenie = APolozenie;
     const QIcon ikona = AImageIndex >= 0 && AImageIndex < _obrazy.size() ? _obrazy[AImageIndex] : QIcon();
     auto *alert = new TOknoAlertu(ACaption, AText, ikona, SzerokoscAlertu);
     connect(alert, &TOknoAlertu::Zamkniete, this, [this](TOknoAlertu *AOkno) {
-        _otwarte.removeIf([AOkno](const QPointer<TOknoAlertu> &A) { return A.isNull() || A.data() == AOkno; });
+        _otwarte.removeIf(
+            [AOkno](const QPointer<TOknoAlertu> &A) { return A.isNull() || A.data() == AOkno; });
     });
     Umiesc(alert);
     _otwarte.removeIf([](const QPointer<TOknoAlertu> &A) { return A.isNull(); });
@@ -141,8 +148,10 @@ void TMojdxAlertManager::Umiesc(TOknoAlertu *AAlert)
 
     const int szer = AAlert->width();
     const int wys = AAlert->height();
-    const bool prawa = polozenie == TAP_Okno_PG || polozenie == TAP_Okno_PD || polozenie == TAP_PG || polozenie == TAP_PD;
-    const bool dol = polozenie == TAP_Okno_PD || polozenie == TAP_Okno_LD || polozenie == TAP_PD || polozenie == TAP_LD;
+    const bool prawa =
+        polozenie == TAP_Okno_PG || polozenie == TAP_Okno_PD || polozenie == TAP_PG || polozenie == TAP_PD;
+    const bool dol =
+        polozenie == TAP_Okno_PD || polozenie == TAP_Okno_LD || polozenie == TAP_PD || polozenie == TAP_LD;
     const int lewo = prawa ? odniesienie.x() + odniesienie.width() - szer : odniesienie.x();
 
     const QList<TOknoAlertu *> otwarte = Otwarte();

@@ -19,8 +19,7 @@
 
 namespace {
 
-template <typename T>
-T *Kontrolka(QWidget *AOkno, const char *ANazwa)
+template <typename T> T *Kontrolka(QWidget *AOkno, const char *ANazwa)
 {
     T *k = AOkno->findChild<T *>(QString::fromLatin1(ANazwa));
     EXPECT_NE(k, nullptr) << ANazwa;
@@ -47,7 +46,8 @@ protected:
 
 TEST(ZwrocNazwe, NumberCheckTakesThePointForTheCommaInTheUsersFormat)
 {
-    struct Przypadek {
+    struct Przypadek
+    {
         const char *tekst;
         QLocale locale;
         bool ok;
@@ -56,9 +56,9 @@ TEST(ZwrocNazwe, NumberCheckTakesThePointForTheCommaInTheUsersFormat)
     const QLocale pl(QLocale::Polish, QLocale::Poland);
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     const Przypadek przypadki[] = {
-        {"1.25", pl, true, "1,25"}, {"2,5", pl, true, "2,5"},  {"12", pl, true, "12"},
-        {"-3.5", pl, true, "-3,5"}, {"abc", pl, false, ""},    {"", pl, false, ""},
-        {"1.2.3", pl, false, ""},   {"1.25", en, false, ""},   {"1,250", en, false, ""},
+        {"1.25", pl, true, "1,25"}, {"2,5", pl, true, "2,5"}, {"12", pl, true, "12"},
+        {"-3.5", pl, true, "-3,5"}, {"abc", pl, false, ""},   {"", pl, false, ""},
+        {"1.2.3", pl, false, ""},   {"1.25", en, false, ""},  {"1,250", en, false, ""},
     };
     for (const auto &p : przypadki) {
         QString wynik;
@@ -91,7 +91,8 @@ TEST_F(LocaleTest, EnterClosesTheWidthPromptOnlyWithAValidNumber)
         QTest::keyClicks(edit, QStringLiteral("1.25"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    ASSERT_TRUE(TFormZwrocNazwe::ZapytajOWartosc(nullptr, QStringLiteral("Szerokość:"), QStringLiteral("3,00"), wartosc));
+    ASSERT_TRUE(TFormZwrocNazwe::ZapytajOWartosc(nullptr, QStringLiteral("Szerokość:"),
+                                                 QStringLiteral("3,00"), wartosc));
     EXPECT_EQ(wartosc, QStringLiteral("1,25"));
 
     // With a point as the decimal separator the replaced text no longer reads.
@@ -126,7 +127,8 @@ TEST(ZwrocNazwe, EscapeCancelsAndLeavingTheEditValidates)
 
     QString wartosc = QStringLiteral("bez zmian");
     GdyModalny([](QWidget *AOkno) { QTest::keyClick(AOkno, Qt::Key_Escape); });
-    EXPECT_FALSE(TFormZwrocNazwe::ZapytajOWartosc(nullptr, QStringLiteral("Wysokość:"), QStringLiteral("1"), wartosc));
+    EXPECT_FALSE(
+        TFormZwrocNazwe::ZapytajOWartosc(nullptr, QStringLiteral("Wysokość:"), QStringLiteral("1"), wartosc));
     EXPECT_EQ(wartosc, QStringLiteral("bez zmian"));
 }
 
@@ -156,7 +158,8 @@ TEST(NazwaIKolor, KeepsTheElementsOwnColourAndTakesAClickedSwatch)
 
     const std::uint32_t wybrany = paleta[14];
     GdyModalny([wybrany](QWidget *AOkno) {
-        auto *probka = AOkno->findChild<QToolButton *>(QStringLiteral("kolor_%1").arg(wybrany, 6, 16, QLatin1Char('0')));
+        auto *probka =
+            AOkno->findChild<QToolButton *>(QStringLiteral("kolor_%1").arg(wybrany, 6, 16, QLatin1Char('0')));
         ASSERT_NE(probka, nullptr);
         QTest::mouseClick(probka, Qt::LeftButton);
         QTest::mouseClick(Kontrolka<QPushButton>(AOkno, "btnOK"), Qt::LeftButton);
@@ -169,8 +172,9 @@ TEST(NazwaIKolor, KeepsTheElementsOwnColourAndTakesAClickedSwatch)
     nazwa.clear();
     kolor = 7;
     GdyModalny([wybrany](QWidget *AOkno) {
-        QTest::mouseClick(AOkno->findChild<QToolButton *>(QStringLiteral("kolor_%1").arg(wybrany, 6, 16, QLatin1Char('0'))),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            AOkno->findChild<QToolButton *>(QStringLiteral("kolor_%1").arg(wybrany, 6, 16, QLatin1Char('0'))),
+            Qt::LeftButton);
         QTest::keyClick(Kontrolka<QLineEdit>(AOkno, "txtNazwa"), Qt::Key_Escape);
     });
     EXPECT_FALSE(TFormNazwaIKolor::Zapytaj(nullptr, QStringLiteral("Pokój 1"), paleta[0], nazwa, kolor));
@@ -183,7 +187,8 @@ TEST(OProgramie, VersionHasFourNumbers)
     const std::pair<const char *, const char *> przypadki[] = {
         {"2.1", "2.1.0.0"}, {"1.0.0.1", "1.0.0.1"}, {"3.x.7", "3.0.7.0"}, {"1.2.3.4.5", "1.2.3.4"}, {"", ""}};
     for (const auto &[wejscie, wynik] : przypadki)
-        EXPECT_EQ(TFormOProgramie::FormatujWersje(QString::fromLatin1(wejscie)), QString::fromLatin1(wynik)) << wejscie;
+        EXPECT_EQ(TFormOProgramie::FormatujWersje(QString::fromLatin1(wejscie)), QString::fromLatin1(wynik))
+            << wejscie;
 
     TFormOProgramie okno;
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("O programie..."));
@@ -205,7 +210,8 @@ TEST(PodajStrone, PageLimitsLabelAndKeys)
         okno.UstawWartosc(1);
         GdyModalny([](QWidget *AOkno) {
             EXPECT_EQ(AOkno->windowTitle(), QStringLiteral("Podaj numer strony"));
-            EXPECT_EQ(Kontrolka<QLabel>(AOkno, "lblNrStrony")->text(), QStringLiteral("Podaj numer strony (1-1):"));
+            EXPECT_EQ(Kontrolka<QLabel>(AOkno, "lblNrStrony")->text(),
+                      QStringLiteral("Podaj numer strony (1-1):"));
             auto *strona = Kontrolka<QSpinBox>(AOkno, "txtNrStrony");
             EXPECT_EQ(strona->minimum(), 1);
             EXPECT_EQ(strona->maximum(), 1);
@@ -224,7 +230,8 @@ TEST(PodajStrone, PageLimitsLabelAndKeys)
     EXPECT_EQ(pytanie->Wartosc(), 12);
     pytanie->UstawWartosc(1);
     GdyModalny([](QWidget *AOkno) {
-        EXPECT_EQ(Kontrolka<QLabel>(AOkno, "lblNrStrony")->text(), QStringLiteral("Podaj numer strony (1-12):"));
+        EXPECT_EQ(Kontrolka<QLabel>(AOkno, "lblNrStrony")->text(),
+                  QStringLiteral("Podaj numer strony (1-12):"));
         auto *strona = Kontrolka<QSpinBox>(AOkno, "txtNrStrony");
         strona->selectAll();
         QTest::keyClicks(strona, QStringLiteral("7"));
@@ -246,7 +253,8 @@ TEST(Zadanie, ButtonListsSplitIntoCaptionsAndNotes)
          {{QStringLiteral("Zapisz"), {}},
           {QStringLiteral("Porzuć"), QStringLiteral("Dane zostaną utracone")},
           {QStringLiteral("Anuluj"), {}}}},
-        {QStringLiteral("Zapisz\\nZapisuje aktualny projekt\nPorzuć\\nAktualne zmiany zostaną utracone\nAnuluj\\nNic nie rób"),
+        {QStringLiteral("Zapisz\\nZapisuje aktualny projekt\nPorzuć\\nAktualne zmiany zostaną "
+                        "utracone\nAnuluj\\nNic nie rób"),
          {{QStringLiteral("Zapisz"), QStringLiteral("Zapisuje aktualny projekt")},
           {QStringLiteral("Porzuć"), QStringLiteral("Aktualne zmiany zostaną utracone")},
           {QStringLiteral("Anuluj"), QStringLiteral("Nic nie rób")}}},
@@ -274,13 +282,20 @@ TEST(Zadanie, ReturnsTheChosenCommandLinkAndHonoursEscape)
         EXPECT_EQ(porzuc->description(), QStringLiteral("Dane zostaną utracone"));
         QTest::mouseClick(porzuc, Qt::LeftButton);
     });
-    EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, QStringLiteral("Zamykanie programu"), QStringLiteral("Potwierdź"),
+    EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, QStringLiteral("Zamykanie programu"),
+                                    QStringLiteral("Potwierdź"),
                                     QStringLiteral("Aktualny projekt został zmodyfikowany"), przyciski),
               1);
 
     // Enter takes the default answer, Escape dismisses without an answer.
     GdyModalny([](QWidget *AOkno) { QTest::keyClick(AOkno->focusWidget(), Qt::Key_Return); });
     EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, {}, {}, {}, przyciski, 0), 0);
+    // Moving the focus to another link makes Enter choose that one.
+    GdyModalny([](QWidget *AOkno) {
+        Kontrolka<QCommandLinkButton>(AOkno, "btnZadanie2")->setFocus();
+        QTest::keyClick(AOkno->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, {}, {}, {}, przyciski, 0), 2);
     GdyModalny([](QWidget *AOkno) { QTest::keyClick(AOkno, Qt::Key_Escape); });
     EXPECT_EQ(TFormZadanie::Zapytaj(nullptr, {}, {}, {}, przyciski), -1);
 

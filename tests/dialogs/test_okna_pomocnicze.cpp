@@ -20,10 +20,12 @@ TEST(Alerty, StackUpwardsAtTheWindowsBottomRightCornerAndCloseThemselves)
 
     TMojdxAlertManager alerty(&okno);
     EXPECT_EQ(alerty.CzasWyswietlaniaMs(), 3000);
-    TOknoAlertu *pierwszy = alerty.WyswietlAlert(QStringLiteral("Wymiar skopiowany"),
-                                                 QStringLiteral("Wymiar elementu Salon został skopiowany do schowka"));
-    TOknoAlertu *drugi = alerty.WyswietlAlert(QStringLiteral("Wymiar skopiowany"),
-                                              QStringLiteral("Wymiar elementu Kuchnia został skopiowany do schowka"));
+    TOknoAlertu *pierwszy =
+        alerty.WyswietlAlert(QStringLiteral("Wymiar skopiowany"),
+                             QStringLiteral("Wymiar elementu Salon został skopiowany do schowka"));
+    TOknoAlertu *drugi =
+        alerty.WyswietlAlert(QStringLiteral("Wymiar skopiowany"),
+                             QStringLiteral("Wymiar elementu Kuchnia został skopiowany do schowka"));
     EXPECT_EQ(alerty.Polozenie(), TAP_Okno_PD);
     ASSERT_EQ(alerty.Otwarte().size(), 2);
     EXPECT_TRUE(pierwszy->isVisible());
@@ -78,7 +80,8 @@ TEST(MenuWyboru, ListsTheNamesInOrderAndReportsThePosition)
 {
     TMenuWyboruElementu menu;
     std::vector<int> wybrane;
-    const QStringList nazwy = {QStringLiteral("Pokój 1"), QStringLiteral("Schody & hol"), QStringLiteral("Plan 1")};
+    const QStringList nazwy = {QStringLiteral("Pokój 1"), QStringLiteral("Schody & hol"),
+                               QStringLiteral("Plan 1")};
     menu.Pokaz(nazwy, QPoint(20, 20), [&](int A) { wybrane.push_back(A); });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     ASSERT_EQ(menu.actions().size(), 3);

@@ -34,14 +34,24 @@ constexpr double ScianaW = 0.12;
 // The photograph and where the sheet's corners land in it.
 constexpr int ZdjecieW = 2400;
 constexpr int ZdjecieH = 1800;
-const QPolygonF NarozaArkusza = {QPointF(330, 150), QPointF(2080, 115), QPointF(2300, 1725), QPointF(120, 1675)};
+const QPolygonF NarozaArkusza = {QPointF(330, 150), QPointF(2080, 115), QPointF(2300, 1725),
+                                 QPointF(120, 1675)};
 
 QString fontFamily;
 
-QPointF P(double AX, double AY) { return {X0 + AX * Skala, Y0 + AY * Skala}; }
-QRectF R(double AX1, double AY1, double AX2, double AY2) { return QRectF(P(AX1, AY1), P(AX2, AY2)); }
+QPointF P(double AX, double AY)
+{
+    return {X0 + AX * Skala, Y0 + AY * Skala};
+}
+QRectF R(double AX1, double AY1, double AX2, double AY2)
+{
+    return QRectF(P(AX1, AY1), P(AX2, AY2));
+}
 
-QString Metry(double AWartosc) { return QString::number(AWartosc, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString Metry(double AWartosc)
+{
+    return QString::number(AWartosc, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QFont Czcionka(int APiksele, bool APogrubiona = false)
 {
@@ -51,16 +61,15 @@ QFont Czcionka(int APiksele, bool APogrubiona = false)
     return f;
 }
 
-struct TPokoj {
+struct TPokoj
+{
     const char *nazwa;
     double x1, y1, x2, y2;
 };
 
 const TPokoj Pokoje[] = {
-    {"SALON", 0.30, 0.30, 6.30, 4.80},
-    {"KUCHNIA", 6.42, 0.30, 11.70, 4.80},
-    {"SYPIALNIA", 0.30, 4.92, 4.20, 8.70},
-    {"ŁAZIENKA", 4.32, 4.92, 6.30, 8.70},
+    {"SALON", 0.30, 0.30, 6.30, 4.80},     {"KUCHNIA", 6.42, 0.30, 11.70, 4.80},
+    {"SYPIALNIA", 0.30, 4.92, 4.20, 8.70}, {"ŁAZIENKA", 4.32, 4.92, 6.30, 8.70},
     {"POKÓJ", 6.42, 4.92, 11.70, 8.70},
 };
 
@@ -77,13 +86,15 @@ void Wymiar(QPainter &APainter, bool APoziomy, double AOd, double ADo, double AO
         b = P(ADo, AKrawedz + AOdsuniecie);
         const double kier = AOdsuniecie < 0 ? -1 : 1;
         for (const QPointF &k : {a, b})
-            APainter.drawLine(QPointF(k.x(), P(0, AKrawedz).y() + kier * 12), QPointF(k.x(), k.y() + kier * 14));
+            APainter.drawLine(QPointF(k.x(), P(0, AKrawedz).y() + kier * 12),
+                              QPointF(k.x(), k.y() + kier * 14));
     } else {
         a = P(AKrawedz + AOdsuniecie, AOd);
         b = P(AKrawedz + AOdsuniecie, ADo);
         const double kier = AOdsuniecie < 0 ? -1 : 1;
         for (const QPointF &k : {a, b})
-            APainter.drawLine(QPointF(P(AKrawedz, 0).x() + kier * 12, k.y()), QPointF(k.x() + kier * 14, k.y()));
+            APainter.drawLine(QPointF(P(AKrawedz, 0).x() + kier * 12, k.y()),
+                              QPointF(k.x() + kier * 14, k.y()));
     }
     APainter.drawLine(a, b);
     APainter.setPen(QPen(QColor(20, 20, 20), 3.2));
@@ -107,7 +118,8 @@ void Wymiar(QPainter &APainter, bool APoziomy, double AOd, double ADo, double AO
     APainter.restore();
 }
 
-void Lancuch(QPainter &APainter, bool APoziomy, const std::vector<double> &AKawalki, double AOdsuniecie, double AKrawedz)
+void Lancuch(QPainter &APainter, bool APoziomy, const std::vector<double> &AKawalki, double AOdsuniecie,
+             double AKrawedz)
 {
     double pos = 0;
     for (double k : AKawalki) {
@@ -266,7 +278,8 @@ QImage Fotografuj(const QImage &AArkusz, QTransform &OHomografia)
         p.setPen(QPen(c, 1 + u(los) * 3));
         QPainterPath sloj;
         sloj.moveTo(0, y);
-        sloj.cubicTo(ZdjecieW * 0.3, y + (u(los) - 0.5) * 60, ZdjecieW * 0.7, y + (u(los) - 0.5) * 60, ZdjecieW, y + (u(los) - 0.5) * 40);
+        sloj.cubicTo(ZdjecieW * 0.3, y + (u(los) - 0.5) * 60, ZdjecieW * 0.7, y + (u(los) - 0.5) * 60,
+                     ZdjecieW, y + (u(los) - 0.5) * 40);
         p.drawPath(sloj);
     }
 
@@ -348,8 +361,8 @@ int main(int argc, char **argv)
     const char *nazwy[4] = {"top left", "top right", "bottom right", "bottom left"};
     for (int i = 0; i < 4; ++i) {
         const QPointF q = h.map(rogi[i]);
-        std::printf("house corner %-12s sheet (%6.1f, %6.1f) -> photo (%7.1f, %7.1f)\n", nazwy[i], rogi[i].x(),
-                    rogi[i].y(), q.x(), q.y());
+        std::printf("house corner %-12s sheet (%6.1f, %6.1f) -> photo (%7.1f, %7.1f)\n", nazwy[i],
+                    rogi[i].x(), rogi[i].y(), q.x(), q.y());
     }
     std::printf("homography (sheet -> photo, row vector times matrix):\n"
                 "  %.8g %.8g %.8g\n  %.8g %.8g %.8g\n  %.8g %.8g %.8g\n",

@@ -15,7 +15,8 @@
 #include <vector>
 
 namespace {
-struct TKsztalt {
+struct TKsztalt
+{
     QPolygonF punkty;
     bool zamkniety;
     QColor wypelnienie; // invalid: none
@@ -29,9 +30,11 @@ std::vector<TKsztalt> Ksztalty()
     QColor zielen(0x70, 0xAD, 0x47);
     zielen.setAlphaF(0.55f);
     return {
-        {wielokat({{52, 50}, {212, 40}, {232, 210}, {28, 218}}), true, QColor(0xF4, 0xF7, 0xFA), QColor(0x0E, 0x2A, 0x45), 4},
+        {wielokat({{52, 50}, {212, 40}, {232, 210}, {28, 218}}), true, QColor(0xF4, 0xF7, 0xFA),
+         QColor(0x0E, 0x2A, 0x45), 4},
         {wielokat({{70, 82}, {150, 78}, {158, 170}, {64, 174}}), true, zielen, QColor(0x2F, 0x6B, 0x12), 6},
-        {wielokat({{150, 78}, {196, 75}, {206, 166}, {158, 170}}), true, QColor(), QColor(0x33, 0x33, 0x33), 6},
+        {wielokat({{150, 78}, {196, 75}, {206, 166}, {158, 170}}), true, QColor(), QColor(0x33, 0x33, 0x33),
+         6},
         {wielokat({{64, 196}, {206, 190}}), false, QColor(), QColor(0xC0, 0, 0), 5},
         {wielokat({{58, 204}, {70, 188}}), false, QColor(), QColor(0xC0, 0, 0), 5},
         {wielokat({{200, 198}, {212, 182}}), false, QColor(), QColor(0xC0, 0, 0), 5},
@@ -48,16 +51,19 @@ QString Punkty(const QPolygonF &A)
 
 QString Svg()
 {
-    QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
-                               "  <rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"36\" fill=\"#1f4e79\"/>\n");
+    QString s = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+        "  <rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"36\" fill=\"#1f4e79\"/>\n");
     for (const TKsztalt &k : Ksztalty()) {
-        const QString wyp = k.wypelnienie.isValid()
-                                ? QStringLiteral("fill=\"%1\" fill-opacity=\"%2\"").arg(k.wypelnienie.name()).arg(k.wypelnienie.alphaF(), 0, 'g', 3)
-                                : QStringLiteral("fill=\"none\"");
-        s += QStringLiteral("  <%1 points=\"%2\" %3 stroke=\"%4\" stroke-width=\"%5\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n")
-                 .arg(k.zamkniety ? QStringLiteral("polygon") : QStringLiteral("polyline"), Punkty(k.punkty), wyp,
-                      k.linia.name())
+        const QString wyp = k.wypelnienie.isValid() ? QStringLiteral("fill=\"%1\" fill-opacity=\"%2\"")
+                                                          .arg(k.wypelnienie.name())
+                                                          .arg(k.wypelnienie.alphaF(), 0, 'g', 3)
+                                                    : QStringLiteral("fill=\"none\"");
+        s += QStringLiteral("  <%1 points=\"%2\" %3 stroke=\"%4\" stroke-width=\"%5\" "
+                            "stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n")
+                 .arg(k.zamkniety ? QStringLiteral("polygon") : QStringLiteral("polyline"), Punkty(k.punkty),
+                      wyp, k.linia.name())
                  .arg(k.grubosc);
     }
     return s + QStringLiteral("</svg>\n");
