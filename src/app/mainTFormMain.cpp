@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QActionEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -277,6 +278,26 @@ public:
 private:
     std::function<bool()> _czyMozna;
     std::function<void(QString)> _zmieniono;
+};
+
+// A ribbon button whose caption is its own, not its action's: the action
+// rewrites a button's text whenever it changes (enabled, ticked), also while
+// its signals are blocked, so the caption is put back after every change.
+class TPrzyciskZNapisem : public QToolButton
+{
+public:
+    TPrzyciskZNapisem(const QString &ANapis, QWidget *AParent) : QToolButton(AParent), _napis(ANapis) {}
+
+protected:
+    void actionEvent(QActionEvent *AEvent) override
+    {
+        QToolButton::actionEvent(AEvent);
+        if (text() != _napis)
+            setText(_napis);
+    }
+
+private:
+    QString _napis;
 };
 
 } // namespace
@@ -565,8 +586,8 @@ void TFormMain::UtworzWstazke()
         b->setMinimumWidth(58);
         return b;
     };
-    const auto maly = [this, strona](const char *AAkcja) {
-        auto *b = new QToolButton(strona);
+    const auto maly = [this, strona](const char *AAkcja, const QString &ANapis = QString()) {
+        QToolButton *b = ANapis.isEmpty() ? new QToolButton(strona) : new TPrzyciskZNapisem(ANapis, strona);
         b->setDefaultAction(Akcja(QLatin1String(AAkcja)));
         b->setObjectName(QLatin1String("btn_") + QLatin1String(AAkcja));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -604,12 +625,8 @@ void TFormMain::UtworzWstazke()
     pasek->addLayout(kolumna({maly("actDodajObrotPoziomy"), maly("actDodajObrotPionowy")}));
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijke"), maly("actProstokat")}));
-    QToolButton *lamana = maly("actDodajProstaLamana");
     // The toolbar's own, shorter caption for the polyline command.
-    lamana->setText(QStringLiteral("Łamana"));
-    connect(Akcja(QStringLiteral("actDodajProstaLamana")), &QAction::changed, lamana,
-            [lamana] { lamana->setText(QStringLiteral("Łamana")); });
-    pasek->addLayout(kolumna({maly("actWielokat"), lamana}));
+    pasek->addLayout(kolumna({maly("actWielokat"), maly("actDodajProstaLamana", QStringLiteral("Łamana"))}));
     grupa();
     pasek->addWidget(duzy("actWysrodkuj"));
     grupa();
@@ -683,6 +700,8 @@ void TFormMain::UtworzWstazke()
     _stronyWstazki->setFixedHeight(_stronyWstazki->widget(0)->sizeHint().height());
     uklad->addWidget(_stronyWstazki);
     setMenuWidget(wstazka);
+    // Every caption whole: the window is never narrower than the ribbon.
+    wstazka->setMinimumWidth(wstazka->sizeHint().width());
     connect(_zakladki, &QTabBar::currentChanged, this, &TFormMain::ZmienionoZakladke);
 
     // The backstage view behind the application button.

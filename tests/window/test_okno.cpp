@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
@@ -155,7 +156,19 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     ASSERT_NE(plan, nullptr);
     ASSERT_EQ(okno->Drzewo()->topLevelItemCount(), 1);
 
-    // Both rulers along the plan's edges, with the prompts answered 10 and 7.
+    // A double click inside the plan opens its straightened view: the rulers
+    // and figures drawn from now on belong to the plan and are measured in it.
+    const QPoint srodek = Ekran({600, 450});
+    QTest::mouseMove(okno->Powierzchnia(), srodek);
+    // As the window system delivers it: a click, then a press that comes
+    // with the double click, and its release.
+    QTest::mouseClick(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, srodek);
+    QTest::mouseDClick(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, srodek);
+    QTest::mouseRelease(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, srodek);
+    ASSERT_EQ(okno->Kontroler()->AktualnyStan()->Plaszczyzna, plan);
+    EXPECT_EQ(okno->Akcja(QStringLiteral("actProstuj"))->text(), QStringLiteral("Cofnij prostowanie"));
+
+    // Both rulers inside the plan's rectangle, with the prompts answered 10 and 7.
     OdpowiedzNaPytanie(QStringLiteral("10"));
     QTest::mouseClick(Przycisk("actDodajLinijkeH"), Qt::LeftButton);
     Klik({100, 100});
