@@ -199,6 +199,20 @@ QIcon Ikona(const QString &ARodzaj)
     return QIcon(p);
 }
 
+// The save icon with a pen over it: saving under a new name.
+QIcon IkonaZapiszJako(const QIcon &AZapisz)
+{
+    QPixmap p = AZapisz.pixmap(32, 32);
+    if (p.size() != QSize(32, 32))
+        p = p.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+    g.setBrush(QColor(0xe8, 0xb0, 0x30));
+    g.drawPolygon(QPolygonF({{27, 12}, {31, 16}, {19, 28}, {15, 29}, {15, 24}}));
+    return QIcon(p);
+}
+
 // The tree's second column: a row's three lines, "Nazwa" in bold over
 // "Pole/Długość" over "Obwód". Only the name is edited, and only when the
 // presenter allows renaming the row's element.
@@ -236,7 +250,10 @@ public:
         for (int i = 0; i < 3; ++i) {
             APainter->setFont(i == 0 ? pogrubiona : o.font);
             const QRect linia(r.left(), r.top() + i * h, r.width(), h);
-            const QString tekst = QFontMetrics(APainter->font()).elidedText(linie[i], Qt::ElideRight, linia.width());
+            // A value line ends in its result ("... = 24,46 m2"): what is
+            // left out for want of room is taken from the middle.
+            const QString tekst = QFontMetrics(APainter->font())
+                                      .elidedText(linie[i], i == 0 ? Qt::ElideRight : Qt::ElideMiddle, linia.width());
             APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst);
         }
         APainter->restore();
@@ -469,7 +486,7 @@ void TFormMain::UtworzAkcje()
     dodaj("actZapisz", QStringLiteral("Zapisz"), false, [this] { _presenter->Zapisz(); })
         ->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     dodaj("actZapiszJako", QStringLiteral("Zapisz jako..."), false, [this] { _presenter->ZapiszJako(); })
-        ->setIcon(style()->standardIcon(QStyle::SP_DriveFDIcon));
+        ->setIcon(IkonaZapiszJako(style()->standardIcon(QStyle::SP_DialogSaveButton)));
     auto *zamknij = new QAction(QStringLiteral("Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("actZamknij"));
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
@@ -702,6 +719,8 @@ void TFormMain::UtworzWstazke()
     setMenuWidget(wstazka);
     // Every caption whole: the window is never narrower than the ribbon.
     wstazka->setMinimumWidth(wstazka->sizeHint().width());
+    setMinimumWidth(wstazka->minimumWidth());
+    resize(std::max(width(), wstazka->minimumWidth()), height());
     connect(_zakladki, &QTabBar::currentChanged, this, &TFormMain::ZmienionoZakladke);
 
     // The backstage view behind the application button.
