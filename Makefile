@@ -34,8 +34,7 @@ bench: setup
 	done
 
 run: build
-	@if [ -x $(BUILD)/src/wymiarnia ]; then cd data && ../$(BUILD)/src/wymiarnia; \
-	else echo "The main window is not built yet."; fi
+	cd data && $(abspath $(BUILD))/src/wymiarnia
 
 asan: setup
 	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYMIARNIA_SANITIZE=ON $(CMAKE_ARGS)

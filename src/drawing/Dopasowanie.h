@@ -7,9 +7,9 @@
 
 #include <array>
 
-// Height of the ribbon above the drawing (Poczatek.Y) plus the status bar
-// below it: the part of the area's height the picture never gets.
-constexpr int PASKI_NAD_I_POD_RYSUNKIEM = 178;
+// The part of the area's height the picture never gets. The drawing area is
+// the drawing surface itself, with no ribbon or status bar inside it.
+constexpr int PASKI_NAD_I_POD_RYSUNKIEM = 0;
 // Margin around a fitted picture, in picture units.
 constexpr double MARGINES_DOPASOWANIA = 20.0;
 // Zooming out keeps fixed the point this many pixels below the pointer.

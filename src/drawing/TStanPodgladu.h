@@ -13,9 +13,9 @@ public:
         AWizytator.OdwiedzStanPodgladu(*this, AWynik);
     }
 
-    // Screen position of the picture origin before panning: the drawing starts
-    // below the 155-pixel ribbon.
-    TPoint2 Poczatek{0.0f, 155.0f};
+    // Screen position of the picture origin before panning. Screen points are
+    // the drawing surface's own pixels, so the origin is its top-left corner.
+    TPoint2 Poczatek{0.0f, 0.0f};
     // Pan in screen pixels.
     TPoint2 Przesuniecie{0.0f, 0.0f};
     // Zoom: screen pixels for one picture pixel.

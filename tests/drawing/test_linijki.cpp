@@ -23,6 +23,7 @@ TEST(Linijka, LengthTextAndOpenPerimeter)
     auto *jeden = Dodaj<TElementLinijka>(*plan, {{0, 0}});
     EXPECT_EQ(jeden->ZwrocOpis(), QStringLiteral("określ wymiary planu"));
     EXPECT_EQ(jeden->ZwrocOpisObwodu(), QString());
+    plan->StanWidoku().StanPodgladu->Poczatek = {0, 155};
     EXPECT_FALSE(jeden->CzyZawiera({0, 155}, plan->StanWidoku().StanPodgladu.operator*()));
 
     // Without calibration a plain ruler has no length, a calibration ruler
@@ -127,6 +128,8 @@ TEST(LinijkaObrotowa, SweepRunsToTheAxisAndRestarts)
 TEST(Linijka, HitTests)
 {
     auto plan = PlanTozsamosciowy();
+    // The picture's origin 155 pixels down the screen: hit tests work in screen pixels.
+    plan->StanWidoku().StanPodgladu->Poczatek = {0, 155};
     const TStanPodgladu &stan = *plan->StanWidoku().StanPodgladu;
     // Picture (x, y) is screen (x, y + 155) at zoom 1.
     auto *l = Dodaj<TElementLinijka>(*plan, {{100, 100}, {300, 100}});

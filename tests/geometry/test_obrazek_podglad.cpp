@@ -57,7 +57,10 @@ TEST(StanPodgladu, ObrazDoEkranuIZPowrotem)
 TEST(StanPodgladu, KolejnoscObrotSkalaPrzesuniecie)
 {
     TStanPodgladu stan;
-    EXPECT_EQ(stan.ObrazDoEkranu({10, 20}, true), TPoint2(10, 175)); // below the ribbon
+    // A new view starts at the drawing surface's top-left corner.
+    EXPECT_EQ(stan.ObrazDoEkranu({10, 20}, true), TPoint2(10, 20));
+    stan.Poczatek = {0, 155};
+    EXPECT_EQ(stan.ObrazDoEkranu({10, 20}, true), TPoint2(10, 175));
     stan.Skala = 2;
     stan.Przesuniecie = {5, -5};
     stan.Rotacja = std::numbers::pi_v<long double> / 2;

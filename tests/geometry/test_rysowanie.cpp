@@ -102,6 +102,7 @@ TEST(TrafieniaNaEkranie, PasOdcinkaIKwadratPunktu)
     // Segment (0, 0)-(100, 0) on a view zoomed 2x and panned by (10, 20):
     // on screen from (10, 175) to (210, 175); the band is 5 screen pixels each side.
     TStanPodgladu stan;
+    stan.Poczatek = {0, 155}; // the hit tests below count from this origin
     stan.Skala = 2;
     stan.Przesuniecie = {10, 20};
     struct Przypadek { TPoint2 p; bool trafiony; };
@@ -125,7 +126,8 @@ TEST(TrafieniaNaEkranie, PasOdcinkaIKwadratPunktu)
 
 TEST(TrafieniaNaEkranie, KrawedzZamykajacaTezSieLiczy)
 {
-    TStanPodgladu stan; // origin at (0, 155)
+    TStanPodgladu stan;
+    stan.Poczatek = {0, 155}; // the hit tests below count from this origin
     const TListaPunktow kwadrat{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     EXPECT_EQ(H::ZnajdzKrawedz(kwadrat, {50, 157}, stan, 5), std::make_pair(0, 1));
     EXPECT_EQ(H::ZnajdzKrawedz(kwadrat, {98, 205}, stan, 5), std::make_pair(1, 2));

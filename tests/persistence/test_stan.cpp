@@ -219,7 +219,7 @@ TEST(StanRysunku, CalyRysunekWracaTakiSamIZapisujeSieTymSamymTekstem)
     EXPECT_DOUBLE_EQ(stan.StanPodgladu->Skala, 0.7312);
     EXPECT_EQ(stan.StanPodgladu->Rotacja, static_cast<long double>(static_cast<double>(0.1234567890123L)));
     EXPECT_EQ(stan.StanPodgladu->Przesuniecie, (TPoint2{-12.5f, 33.1f}));
-    EXPECT_EQ(stan.StanPodgladu->Poczatek, (TPoint2{0, 155}));
+    EXPECT_EQ(stan.StanPodgladu->Poczatek, (TPoint2{0, 0}));
     EXPECT_TRUE(stan.StanPodgladu->DoDopasowania);
     EXPECT_EQ(stan.Tryb, 0);
     EXPECT_EQ(stan.Zaznaczony, nullptr);

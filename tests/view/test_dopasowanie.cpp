@@ -23,13 +23,13 @@ TEST(Dopasowanie, SkalaISrodek)
 {
     const TPrzypadekDopasowania przypadki[] = {
         // 800/2000 = 0.4 < 600/1000 = 0.6: the width decides.
-        {"szeroki", 2000, 1000, 0.0L, 0, 800, 778, 800.0 / 2020.0, {400.0f, 155.0f + 300.0f}},
-        {"szeroki, obszar przesunięty", 2000, 1000, 0.0L, 250, 800, 778, 800.0 / 2020.0, {650.0f, 455.0f}},
+        {"szeroki", 2000, 1000, 0.0L, 0, 800, 600, 800.0 / 2020.0, {400.0f, 300.0f}},
+        {"szeroki, obszar przesunięty", 2000, 1000, 0.0L, 250, 800, 600, 800.0 / 2020.0, {650.0f, 300.0f}},
         // 800/1000 = 0.8 >= 600/2000 = 0.3: the height decides.
-        {"wysoki", 1000, 2000, 0.0L, 0, 800, 778, 600.0 / 2020.0, {400.0f, 455.0f}},
+        {"wysoki", 1000, 2000, 0.0L, 0, 800, 600, 600.0 / 2020.0, {400.0f, 300.0f}},
         // Turned a quarter, the wide picture stands up.
-        {"obrócony", 2000, 1000, std::numbers::pi_v<long double> / 2, 100, 800, 778, 600.0 / 2020.0,
-         {500.0f, 455.0f}},
+        {"obrócony", 2000, 1000, std::numbers::pi_v<long double> / 2, 100, 800, 600, 600.0 / 2020.0,
+         {500.0f, 300.0f}},
     };
     for (const auto &p : przypadki) {
         TStanPodgladu stan;
@@ -45,7 +45,7 @@ TEST(Dopasowanie, SkalaISrodek)
 
 TEST(Dopasowanie, ObszarBezMiejscaNicNieZmienia)
 {
-    for (const auto &[szerokosc, wysokosc] : {std::pair{800, 178}, {800, 100}, {0, 778}, {-5, 778}}) {
+    for (const auto &[szerokosc, wysokosc] : {std::pair{800, 0}, {800, -3}, {0, 600}, {-5, 600}}) {
         TStanPodgladu stan;
         stan.Skala = 2.5;
         stan.Przesuniecie = TPoint2(7, 9);
@@ -60,7 +60,7 @@ TEST(Dopasowanie, ObszarBezMiejscaNicNieZmienia)
 TEST(Dopasowanie, PustyObraz)
 {
     TStanPodgladu stan;
-    ASSERT_TRUE(Dopasuj(stan, NarozaObrazu(stan, 0, 0), 0, 800, 778));
+    ASSERT_TRUE(Dopasuj(stan, NarozaObrazu(stan, 0, 0), 0, 800, 600));
     EXPECT_DOUBLE_EQ(stan.Skala, 600.0 / 20.0);
     EXPECT_EQ(stan.Przesuniecie, TPoint2(400, 300));
 }

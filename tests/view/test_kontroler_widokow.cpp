@@ -90,7 +90,8 @@ TEST_F(KontrolerWidokow, NowyRysunekWidokGlownyDopasowany)
     k.UstawObszarRysowania(0, 1600, 778);
     EXPECT_DOUBLE_EQ(podglad.Skala, 800.0 / 2020.0);
     k.Wysrodkuj();
-    EXPECT_DOUBLE_EQ(podglad.Skala, 600.0 / 1020.0);
+    // Now the height limits: the whole 778 pixels of the area are the drawing's.
+    EXPECT_DOUBLE_EQ(podglad.Skala, 778.0 / 1020.0);
 
     EXPECT_THROW(k.UtworzRysunek(QImage()), EBlad);
     EXPECT_EQ(k.PlanGlowny(), root);

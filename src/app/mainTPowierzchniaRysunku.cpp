@@ -1,0 +1,54 @@
+#include "app/mainTPowierzchniaRysunku.h"
+
+#include "drawing/TKontrolerStanu.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace {
+// The colour every frame starts from; the scene's own bands and the picture
+// cover it wherever there is something to show.
+const QColor KolorTla(0x22, 0x22, 0x22);
+} // namespace
+
+TPowierzchniaRysunku::TPowierzchniaRysunku(QWidget *AParent) : QWidget(AParent)
+{
+    // The frame covers every pixel: Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(100, 100);
+    _petla.UstawOnKlatka([this] { repaint(); });
+}
+
+void TPowierzchniaRysunku::Zatrzymaj()
+{
+    _petla.Zatrzymaj();
+    update();
+}
+
+void TPowierzchniaRysunku::paintEvent(QPaintEvent *)
+{
+    ++_namalowane;
+    QPainter plotno(this);
+    plotno.fillRect(rect(), KolorTla);
+    if (!_kontroler || _petla.CzyZatrzymana())
+        return;
+    _kontroler->RysujScene(plotno, true);
+    if (_onPierwszyRysunek && _kontroler->AktualnyStan()) {
+        const auto on = std::move(_onPierwszyRysunek);
+        _onPierwszyRysunek = nullptr;
+        on();
+    }
+}
+
+void TPowierzchniaRysunku::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    // The controller learns the new area first, then the new size is filled
+    // at once; the time spent resizing does not turn into animation ticks.
+    emit ZmienionoRozmiar();
+    _petla.ResetujCzas();
+    update();
+}

@@ -1,0 +1,215 @@
+// The real main window driven by mouse and key events on its own widgets:
+// what is usable before the first drawing, and a whole measuring session
+// from the ribbon, the drawing surface and the value prompts to the tree.
+#include "app/TPresenterMain.h"
+#include "app/mainTFormMain.h"
+#include "app/mainTPowierzchniaRysunku.h"
+#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/TKontrolerStanu.h"
+#include "drawing/TStanWidoku.h"
+#include "persistence/TPaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Okno : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dane.isValid());
+        qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
+        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+        // No "dom.jpg" in the current folder: the first start opens nothing.
+        poprzedniFolder = QDir::currentPath();
+        QDir::setCurrent(dane.path());
+        okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
+        okno->resize(1200, 800);
+        okno->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        QDir::setCurrent(poprzedniFolder);
+    }
+
+    QToolButton *Przycisk(const char *AAkcja) const
+    {
+        return okno->findChild<QToolButton *>(QLatin1String("btn_") + QLatin1String(AAkcja));
+    }
+    bool Wlaczona(const char *AAkcja) const { return okno->Akcja(QLatin1String(AAkcja))->isEnabled(); }
+    // Picture point to the drawing surface's pixels.
+    QPoint Ekran(TPoint2 AObraz) const
+    {
+        const TPoint2 e = okno->Kontroler()->AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false);
+        return QPoint(qRound(e.X), qRound(e.Y));
+    }
+    void Klik(TPoint2 AObraz)
+    {
+        const QPoint p = Ekran(AObraz);
+        QTest::mouseMove(okno->Powierzchnia(), p);
+        QTest::mouseClick(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+    // The next value prompt gets this text and OK.
+    void OdpowiedzNaPytanie(const QString &AWartosc)
+    {
+        QTimer::singleShot(0, qApp, [this, AWartosc] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d) {
+                OdpowiedzNaPytanie(AWartosc);
+                return;
+            }
+            d->findChild<QLineEdit *>()->setText(AWartosc);
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text().contains(QStringLiteral("OK")))
+                    b->click();
+        });
+    }
+
+    QTemporaryDir dane;
+    QString poprzedniFolder;
+    std::unique_ptr<TFormMain> okno;
+};
+
+TEST_F(Okno, PrzedPierwszymRysunkiemDzialaTylkoWczytywanieZamykanieIOpcje)
+{
+    EXPECT_EQ(okno->Kontroler()->AktualnyStan(), nullptr);
+    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Wymiarnia"));
+    for (const char *a : {"actOtworzObrazek", "actZamknij", "actOProgramie"})
+        EXPECT_TRUE(Wlaczona(a)) << a;
+    for (const char *a : {"actZapisz", "actZapiszJako", "actDodajPlaszczyzne", "actDodajLinijkeH", "actDodajLinijkeV",
+                          "actDodajObrotPoziomy", "actDodajObrotPionowy", "actDodajLinijke", "actProstokat",
+                          "actWielokat", "actDodajProstaLamana", "actWysrodkuj", "actKopiuj", "actWklej",
+                          "actWklejZMenu", "actZmienNazwe", "actOdejmujMnie", "actUsunElement", "actProstuj",
+                          "actProstujTL", "actZmienNazweTL", "actOdejmujMnieTL", "actKopiujTL", "actUsunTL"})
+        EXPECT_FALSE(Wlaczona(a)) << a;
+    EXPECT_FALSE(Przycisk("actDodajPlaszczyzne")->isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{okno->PoleOpisow(), okno->PoleSiatki(),
+                                                       okno->PoleRysowaniaCiaglego(), okno->GestoscSiatki(),
+                                                       okno->ListaCzcionek()})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(okno->GestoscSiatki()->value(), 1.0);
+    EXPECT_EQ(okno->ListaCzcionek()->count(), 5);
+    EXPECT_EQ(okno->ListaCzcionek()->currentText(), QStringLiteral("14"));
+
+    // A check box clicked by the user toggles its option once; the bill dock
+    // shows only on its tab.
+    QTest::mouseClick(okno->PoleOpisow(), Qt::LeftButton);
+    EXPECT_TRUE(okno->Presenter()->WyswietlajOpisy());
+    EXPECT_TRUE(okno->PoleOpisow()->isChecked());
+    EXPECT_FALSE(okno->DokPrzedmiaru()->isVisible());
+    okno->Zakladki()->setCurrentIndex(1);
+    EXPECT_TRUE(okno->DokPrzedmiaru()->isVisible());
+    okno->Zakladki()->setCurrentIndex(0);
+    EXPECT_FALSE(okno->DokPrzedmiaru()->isVisible());
+}
+
+TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
+{
+    // A 1200 x 900 picture.
+    QImage obraz(1200, 900, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    const QString plik = dane.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(obraz.save(plik));
+    ASSERT_TRUE(okno->Presenter()->Otworz(plik, false));
+    QApplication::processEvents();
+    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Wymiarnia - plan.png"));
+    EXPECT_TRUE(Wlaczona("actDodajPlaszczyzne"));
+    // The picture is fitted into the drawing surface itself.
+    const QPoint lg = Ekran({0, 0}), pd = Ekran({1200, 900});
+    EXPECT_GE(lg.x(), 0);
+    EXPECT_GE(lg.y(), 0);
+    EXPECT_LE(pd.x(), okno->Powierzchnia()->width());
+    EXPECT_LE(pd.y(), okno->Powierzchnia()->height());
+
+    okno->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno.get()));
+
+    // "Zdefiniuj plan" stays pressed while the plan is drawn by four clicks.
+    QTest::mouseClick(Przycisk("actDodajPlaszczyzne"), Qt::LeftButton);
+    EXPECT_TRUE(okno->Akcja(QStringLiteral("actDodajPlaszczyzne"))->isChecked());
+    for (TPoint2 p : {TPoint2{100, 800}, TPoint2{100, 100}, TPoint2{1100, 100}, TPoint2{1100, 800}})
+        Klik(p);
+    EXPECT_FALSE(okno->Akcja(QStringLiteral("actDodajPlaszczyzne"))->isChecked());
+    auto *plan = dynamic_cast<TElementPlaszczyzna *>(okno->Kontroler()->PlanGlowny()->Elementy()[0]);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(okno->Drzewo()->topLevelItemCount(), 1);
+
+    // A double click inside the plan opens its straightened view: the rulers
+    // and figures drawn from now on belong to the plan and are measured in it.
+    const QPoint srodek = Ekran({600, 450});
+    QTest::mouseMove(okno->Powierzchnia(), srodek);
+    // As the window system delivers it: a click, then a press that comes
+    // with the double click, and its release.
+    QTest::mouseClick(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, srodek);
+    QTest::mouseDClick(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, srodek);
+    QTest::mouseRelease(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, srodek);
+    ASSERT_EQ(okno->Kontroler()->AktualnyStan()->Plaszczyzna, plan);
+    EXPECT_EQ(okno->Akcja(QStringLiteral("actProstuj"))->text(), QStringLiteral("Cofnij prostowanie"));
+
+    // Both rulers inside the plan's rectangle, with the prompts answered 10 and 7.
+    OdpowiedzNaPytanie(QStringLiteral("10"));
+    QTest::mouseClick(Przycisk("actDodajLinijkeH"), Qt::LeftButton);
+    Klik({100, 100});
+    Klik({1100, 100});
+    OdpowiedzNaPytanie(QStringLiteral("7"));
+    QTest::mouseClick(Przycisk("actDodajLinijkeV"), Qt::LeftButton);
+    Klik({100, 100});
+    Klik({100, 800});
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+    EXPECT_EQ(okno->Presenter()->CzyMoznaDodacWielokat(), true);
+
+    // A 5 m x 3.5 m room (500 x 350 pixels at 100 px a metre) and an opening
+    // in it, closed with Enter on the drawing.
+    QTest::mouseClick(Przycisk("actProstokat"), Qt::LeftButton);
+    for (TPoint2 p : {TPoint2{200, 550}, TPoint2{700, 550}, TPoint2{700, 200}})
+        Klik(p);
+    QTest::mouseClick(Przycisk("actWielokat"), Qt::LeftButton);
+    EXPECT_TRUE(okno->Akcja(QStringLiteral("actWielokat"))->isChecked());
+    for (TPoint2 p : {TPoint2{300, 300}, TPoint2{400, 300}, TPoint2{400, 400}, TPoint2{300, 400}})
+        Klik(p);
+    okno->Powierzchnia()->setFocus();
+    QTest::keyClick(okno->Powierzchnia(), Qt::Key_Return);
+    EXPECT_FALSE(okno->Akcja(QStringLiteral("actWielokat"))->isChecked());
+
+    // The plan's row holds its rulers, the room and the opening.
+    QTreeWidgetItem *planWiersz = okno->Drzewo()->topLevelItem(0);
+    ASSERT_EQ(planWiersz->childCount(), 4);
+    QStringList pola;
+    for (int i = 0; i < planWiersz->childCount(); ++i)
+        pola << planWiersz->child(i)->text(1) + QStringLiteral(" | ") +
+                    planWiersz->child(i)->data(1, Qt::UserRole + 1).toString() + QStringLiteral(" | ") +
+                    planWiersz->child(i)->data(1, Qt::UserRole + 2).toString();
+    const QString wszystko = pola.join(QLatin1Char('\n'));
+    EXPECT_TRUE(wszystko.contains(QStringLiteral("17,50 m2"))) << wszystko.toStdString();
+    EXPECT_TRUE(wszystko.contains(QStringLiteral("1,00 m2"))) << wszystko.toStdString();
+    EXPECT_TRUE(wszystko.contains(QStringLiteral("17,00 m"))) << wszystko.toStdString();
+    EXPECT_TRUE(wszystko.contains(QStringLiteral("10,00 m"))) << wszystko.toStdString();
+    EXPECT_TRUE(Wlaczona("actZapisz"));
+
+    // Frames were painted on demand while the session went on.
+    EXPECT_GT(okno->Powierzchnia()->LiczbaNamalowanych(), 0);
+}
+
+} // namespace
