@@ -16,6 +16,7 @@
 #include "drawing/TKontrolerStanu.h"
 #include "errors/TBugLogger.h"
 #include "persistence/TOpcjeWymiarni.h"
+#include "persistence/PlikiRobocze.h"
 #include "persistence/TPaths.h"
 #include "render/TRysownikElementow.h"
 
@@ -437,6 +438,9 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     _kontrolerStanu->UstawOpcje(_opcje);
     _powierzchnia->UstawKontroler(_kontrolerStanu.get());
     _presenter = std::make_shared<TPresenterMain>(this, _kontrolerStanu.get());
+    // What killed runs left behind (working folders, picture copies, save
+    // temporaries) goes before anything new is made; live instances keep theirs.
+    _presenter->UstawSprzatanieTymczasowych([] { UsunPozostalosciPoAwarii(); });
 
     // 9. The drawing area, then again on every resize.
     UstawObszarRysowania();

@@ -206,7 +206,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         // One warning for the whole file, naming the plans, instead of one
         // dialog for each bad plan.
         QStringList zle;
-        IPresenterMain *prezenter = std::exchange(_prezenter, nullptr);
+        IPresenterKontrolera *prezenter = std::exchange(_prezenter, nullptr);
         try {
             OdbudujPlany(_planGlowny.get(), zle);
         } catch (...) {
