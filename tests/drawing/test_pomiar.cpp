@@ -1,7 +1,7 @@
 // Areas, formulas, perimeters, names and numbering of the drawing elements.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
-#include "drawing/FormatN.h"
+#include "drawing/elements/FormatN.h"
 #include "geometry/TRysowanieHelpers.h"
 
 #include <QString>

@@ -3,10 +3,10 @@
 #include "Sterownik.h"
 
 #include "common/KomunikatBledu.h"
-#include "drawing/TEdytoryElementow.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TFabrykaEdytorow.h"
+#include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "errors/Wyjatki.h"
 
 #include <gtest/gtest.h>

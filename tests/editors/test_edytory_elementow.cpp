@@ -3,10 +3,10 @@
 // rectangle in its own view, and plan drags that would leave no transform.
 #include "Sterownik.h"
 
-#include "drawing/TEdytoryElementow.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TFabrykaEdytorow.h"
+#include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "drawing/TObrazek.h"
-#include "drawing/TStanPodgladu.h"
+#include "drawing/controller/TObrazek.h"
+#include "drawing/view/TStanPodgladu.h"
 
 #include <gtest/gtest.h>
 

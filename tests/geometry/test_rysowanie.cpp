@@ -1,5 +1,5 @@
 #include "common/KomunikatBledu.h"
-#include "drawing/TStanPodgladu.h"
+#include "drawing/view/TStanPodgladu.h"
 #include "geometry/TRysowanieHelpers.h"
 
 #include <gtest/gtest.h>

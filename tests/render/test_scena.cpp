@@ -1,7 +1,7 @@
 // The scene painted into images: what is drawn, in which phase, and the
 // label colours picked against the label background.
 #include "common/Fixtury.h"
-#include "drawing/TKontrolerStanu.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
 

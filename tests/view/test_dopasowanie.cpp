@@ -1,5 +1,5 @@
 // Fitting a picture into the drawing area and the wheel zoom about the pointer.
-#include "drawing/Dopasowanie.h"
+#include "drawing/view/Dopasowanie.h"
 
 #include <gtest/gtest.h>
 

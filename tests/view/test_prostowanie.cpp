@@ -1,7 +1,7 @@
 // Straightening a plan's picture: a grid photographed in perspective comes out
 // as the grid again, what lies outside the photograph is black, and the
 // row-by-row resampling gives exactly what mapping every pixel on its own does.
-#include "drawing/Prostowanie.h"
+#include "drawing/view/Prostowanie.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"

@@ -1,8 +1,8 @@
-#include "drawing/TElement.h"
+#include "drawing/elements/TElement.h"
 
-#include "drawing/FormatN.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"

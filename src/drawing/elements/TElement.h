@@ -4,7 +4,7 @@
 // parent plan; lengths and areas are measured there and divided by that plan's
 // scales (plan units to the metre). Elements are plain objects owned by their
 // parent plan, which frees them.
-#include "drawing/TWizytator.h"
+#include "drawing/elements/TWizytator.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPoint2.h"
 
