@@ -256,9 +256,9 @@ TEST(Prostokat, MetricRectangleTestUsesThePlanScales)
         {{{0, 0}, {100, 100}, {0, 200}, {-100, 100}}, false},
     };
     for (const TWiersz &w : wiersze)
-        EXPECT_EQ(TRysowanieHelpers::CzyProstokat(*Dodaj<TElementWIelokat>(*plan, w.Punkty)), w.Prostokat);
+        EXPECT_EQ(CzyProstokat(*Dodaj<TElementWIelokat>(*plan, w.Punkty)), w.Prostokat);
     auto rowne = Plan(100, 100);
-    EXPECT_TRUE(TRysowanieHelpers::CzyProstokat(*Dodaj<TElementWIelokat>(*rowne, {{0, 0}, {100, 100}, {0, 200}, {-100, 100}})));
+    EXPECT_TRUE(CzyProstokat(*Dodaj<TElementWIelokat>(*rowne, {{0, 0}, {100, 100}, {0, 200}, {-100, 100}})));
     TElementWIelokat bezPlanu(nullptr);
-    EXPECT_FALSE(TRysowanieHelpers::CzyProstokat(bezPlanu));
+    EXPECT_FALSE(CzyProstokat(bezPlanu));
 }

@@ -140,6 +140,18 @@ TEST_F(BugLoggerTest, ClearingLeavesAnEmptyFileAndNoFileMeansNoReports)
     EXPECT_TRUE(TBugLogger::ZwrocRaporty().isEmpty());
 }
 
+TEST_F(BugLoggerTest, WithoutAQueuePathWritingFailsAndNothingIsRead)
+{
+    TBugLogger::ZapiszWyjatek(EBlad(QStringLiteral("a")), TBTypBledu::TBTB_Silent);
+    TBugLogger::UstawKolejke({});
+    EXPECT_THROW(TBugLogger::ZapiszWyjatek(EBlad(QStringLiteral("b")), TBTypBledu::TBTB_Silent), EBlad);
+    EXPECT_TRUE(TBugLogger::ZwrocRaporty().isEmpty());
+    TBugLogger::CzyscRaporty();
+    // The file of the data folder was left alone.
+    TBugLogger::UstawKolejke(&Kolejka);
+    EXPECT_EQ(TBugLogger::ZwrocRaporty().size(), 1);
+}
+
 TEST_F(BugLoggerTest, VersionPartsThatAreNotNumbersGiveZero)
 {
     const struct {

@@ -252,10 +252,10 @@ TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const T
     return {static_cast<double>(wartosc), FormatN(static_cast<double>(wartosc))};
 }
 
-bool TRysowanieHelpers::CzyProstokat(const TElement &AElement)
+bool CzyProstokat(const TElement &AElement)
 {
     double sx = 0, sy = 0;
     if (!AElement.ZwrocSkale(sx, sy))
         return false;
-    return CzyProstokat(*AElement.Punkty(), sy, sx);
+    return TRysowanieHelpers::CzyProstokat(*AElement.Punkty(), sy, sx);
 }

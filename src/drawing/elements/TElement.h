@@ -147,3 +147,7 @@ constexpr std::uint32_t ZAlfa(std::uint32_t AKolor, std::uint8_t AAlfa)
 {
     return (AKolor & 0x00FFFFFFu) | (static_cast<std::uint32_t>(AAlfa) << 24);
 }
+
+// Four points whose every corner is a right angle in metres, measured with the
+// scales of the element's plan; false without a plan.
+bool CzyProstokat(const TElement &AElement);
