@@ -3,6 +3,7 @@
 #include "common/KomunikatBledu.h"
 #include "drawing/elements/FormatN.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "common/WierszTabeli.h"
 
 #include <QString>
 #include <cmath>
@@ -163,6 +164,7 @@ TEST(Nazwy, AutomaticNumbersAndDisplayedNames)
         {[&] { return new TElementWIelokat(plan.get()); }, QStringLiteral("Wielokąt #16")},
     };
     for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
         TElement *e = w.Utworz();
         plan->Podelementy().Add(e);
         EXPECT_EQ(e->ZwrocNazwe(), w.Nazwa);
@@ -212,6 +214,7 @@ TEST(Prostokat, DraggingACornerKeepsTheRightAngles)
     };
     auto plan = PlanTozsamosciowy();
     for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
         auto *p = Dodaj<TElementProstokat>(*plan, w.Przed);
         p->UstawPunkt(w.Indeks, w.Punkt);
         ASSERT_EQ(p->LiczbaPunktow(), static_cast<int>(w.Po.size()));

@@ -2,6 +2,7 @@
 
 #include "common/KomunikatBledu.h"
 #include "errors/Wyjatki.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ TEST(Przeksztalcenie, DomyslnyProstokat)
         {{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 1200, 0},          // flat: the solve refuses it later
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         const auto prostokat = TPrzeksztalceniaMacierzowe::DomyslnyProstokat(TListaPunktow(p.naroza));
         EXPECT_EQ(Wektor(*prostokat), (std::vector<TPoint2>{{0, p.h}, {0, 0}, {p.w, 0}, {p.w, p.h}}));
     }

@@ -12,6 +12,7 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ TEST_F(Interakcja, PoprawionyWymiarWWidokuGlownymPociagaDrugaLinijke)
         {"wysokość przy własnej szerokości", false, true, 80, 40},
     };
     for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         SetUp();
         prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(20.0); };
         prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(20.0); };

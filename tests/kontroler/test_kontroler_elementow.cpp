@@ -12,6 +12,7 @@
 #include "errors/Wyjatki.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,7 @@ TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
         {a, &root->StanWidoku(), a},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         k.ZaznaczElement(p.element);
         EXPECT_EQ(k.AktualnyStan(), p.widok) << p.element->ZwrocNazwe().toStdString();
         EXPECT_EQ(k.Zaznaczony(), p.zaznaczony) << p.element->ZwrocNazwe().toStdString();

@@ -13,6 +13,7 @@
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,7 @@ TEST_F(KontrolerWidokow, ZdegenerowanyPlanOdrzucony)
         {"dwa równe", {{100, 700}, {100, 700}, {1300, 100}, {1300, 100}}},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         prezenter.Ostrzezenia.clear();
         UstawPunkty(*plan, p.naroza);
         for (const bool zachowaj : {true, false}) {
@@ -391,6 +393,7 @@ TEST_F(KontrolerWidokow, Poziomowanie)
         {"300° do pionu", 1, 300, -30, 270},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         k.UtworzRysunek(Obraz(2000, 1000));
         root = k.PlanGlowny();
         TStanPodgladu &podglad = *root->StanWidoku().StanPodgladu;
