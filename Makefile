@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test bench run asan fuzz fuzz-run format clean
+.PHONY: all setup configure build test bench run asan fuzz fuzz-run format format-check clean
 
 all: build
 
@@ -59,8 +59,15 @@ fuzz-run: fuzz
 	    -artifact_prefix=$(BUILD)-fuzz/artefakty/$$t/ $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/ziarna/$$t; \
 	done
 
+FORMAT_FILES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
+                 'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')
+
 format:
-	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	clang-format -i $(FORMAT_FILES)
+
+# Lists every file clang-format would change and fails if there is one.
+format-check:
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-asan $(BUILD)-fuzz

@@ -1,8 +1,8 @@
 // Net areas and element values of a busy plan: what the element tree and the
 // labels ask for on every refresh.
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
 #include <QLocale>

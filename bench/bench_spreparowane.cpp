@@ -4,10 +4,10 @@
 // with in well under a second and without the memory it asks for; the
 // counter "MB_szczyt" is the process's peak resident memory during the open
 // (the peak is reset just before it), "kB_pliku" the project's size.
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TPaths.h"

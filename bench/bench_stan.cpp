@@ -1,9 +1,9 @@
 // Writing and reading the drawing state of a busy project: every save and
 // every recovery copy writes it, every open reads it.
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TWczytywaczStanu.h"
 #include "persistence/TZapisywaczStanu.h"

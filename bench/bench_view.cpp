@@ -2,7 +2,7 @@
 // over a 6000 x 4000 photograph, as it is rebuilt when a plan view opens and
 // after every calibration or corner change. For comparison the same picture
 // pixel by pixel through the single-point mapping on one thread.
-#include "drawing/Prostowanie.h"
+#include "drawing/view/Prostowanie.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 

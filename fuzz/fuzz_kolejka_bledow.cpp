@@ -16,7 +16,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
 {
-    static const QString kolejka = TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow);
+    static const QString kolejka = [] {
+        const QString sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow);
+        TBugLogger::UstawKolejke([sciezka] { return sciezka; });
+        return sciezka;
+    }();
     {
         QFile f(kolejka);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

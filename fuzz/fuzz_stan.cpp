@@ -1,6 +1,6 @@
 // The drawing state reader, on any text.
 #include "Wspolne.h"
-#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TWczytywaczStanu.h"
 

@@ -1,8 +1,8 @@
 // Writes the seed corpus of every fuzz target with the program's own writers:
 // ziarna <folder> makes <folder>/<target>/<seed> files.
 #include "common/Fixtury.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/THistoriaItem.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "persistence/THistoriaItem.h"
 #include "errors/TBugLogger.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/THistoria.h"

@@ -5,12 +5,12 @@
 
 #include "app/TNod.h"
 #include "app/TekstyPowloki.h"
-#include "drawing/FormatN.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "persistence/TOpcjeWymiarni.h"
 
 #include <QAbstractTableModel>

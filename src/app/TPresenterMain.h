@@ -10,7 +10,7 @@
 // document or its path.
 #include "app/IMainView.h"
 #include "app/IPresenterMain.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "persistence/THistoria.h"
 
 #include <QImage>

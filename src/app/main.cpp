@@ -20,6 +20,8 @@ int main(int argc, char **argv)
     TAplikacja::ZainstalujTerminate();
     // The data folder's name: options, recent files, recovery copies, error queue.
     TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+    // Reports recorded while the window is still being built go to the queue too.
+    TBugLogger::UstawKolejke([] { return TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow); });
 
     std::unique_ptr<TFormMain> okno;
     try {

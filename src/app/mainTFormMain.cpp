@@ -13,7 +13,7 @@
 #include "dialogs/TFormZwrocNazwe.h"
 #include "dialogs/TMenuWyboruElementu.h"
 #include "dialogs/TMojdxAlertManager.h"
-#include "drawing/TKontrolerStanu.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "errors/TBugLogger.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/PlikiRobocze.h"

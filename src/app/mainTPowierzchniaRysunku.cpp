@@ -1,6 +1,6 @@
 #include "app/mainTPowierzchniaRysunku.h"
 
-#include "drawing/TKontrolerStanu.h"
+#include "drawing/controller/TKontrolerStanu.h"
 
 #include <QPaintEvent>
 #include <QPainter>

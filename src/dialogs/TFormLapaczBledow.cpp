@@ -1,5 +1,7 @@
 #include "dialogs/TFormLapaczBledow.h"
 
+#include "persistence/TPaths.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
@@ -133,6 +135,7 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent)
 
 void TFormLapaczBledow::Zarejestruj(QWidget *AOknoGlowne, std::function<void()> AUsunObslugeBledow)
 {
+    TBugLogger::UstawKolejke([] { return TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow); });
     TBugLogger::UstawUslugi(std::make_shared<TUslugiLapaczaQt>(AOknoGlowne, std::move(AUsunObslugeBledow)));
 }
 

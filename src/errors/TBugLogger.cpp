@@ -1,6 +1,5 @@
 #include "errors/TBugLogger.h"
 
-#include "persistence/TPaths.h"
 
 #include <cxxabi.h>
 
@@ -21,12 +20,20 @@ struct TStan {
     std::shared_ptr<IUslugiLapacza> uslugi;
     std::function<void()> zapisKopii;
     std::function<void(int)> zakoncz;
+    std::function<QString()> kolejka;
 };
 
 TStan &Stan()
 {
     static TStan stan;
     return stan;
+}
+
+// Empty while the application has not said where its queue lives.
+QString SciezkaKolejki()
+{
+    const auto kolejka = Stan().kolejka;
+    return kolejka ? kolejka() : QString();
 }
 
 QString Odmangluj(const char *ANazwa)
@@ -222,7 +229,9 @@ bool TBugLogger::ZLinii(const std::string &ALinia, TBWstepnyRaport &ORaport)
 
 void TBugLogger::ZapiszRaport(const TBWstepnyRaport &ARaport)
 {
-    const QString sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow);
+    const QString sciezka = SciezkaKolejki();
+    if (sciezka.isEmpty())
+        throw EBlad(QStringLiteral("Nie można zapisać raportu błędu: nie wskazano pliku kolejki raportów"));
     QFile plik(sciezka);
     const QByteArray linia = QByteArray::fromStdString(DoLinii(ARaport)) + '\n';
     if (!plik.open(QIODevice::WriteOnly | QIODevice::Append) || plik.write(linia) != linia.size() || !plik.flush())
@@ -242,7 +251,10 @@ void TBugLogger::ZapiszWyjatek(std::exception_ptr E, TBTypBledu ATypBledu)
 QList<TBWstepnyRaport> TBugLogger::ZwrocRaporty()
 {
     QList<TBWstepnyRaport> raporty;
-    QFile plik(TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow));
+    const QString sciezka = SciezkaKolejki();
+    if (sciezka.isEmpty())
+        return raporty;
+    QFile plik(sciezka);
     if (!plik.exists())
         return raporty;
     if (!plik.open(QIODevice::ReadOnly))
@@ -263,13 +275,21 @@ QList<TBWstepnyRaport> TBugLogger::ZwrocRaporty()
 
 void TBugLogger::CzyscRaporty()
 {
-    QFile plik(TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow));
+    const QString sciezka = SciezkaKolejki();
+    if (sciezka.isEmpty())
+        return;
+    QFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EBlad(QStringLiteral("Nie można wyczyścić pliku raportów błędów '%1': %2")
                         .arg(plik.fileName(), plik.errorString()));
 }
 
 // --- errors nothing handled --------------------------------------------------------
+
+void TBugLogger::UstawKolejke(std::function<QString()> AKolejka)
+{
+    Stan().kolejka = std::move(AKolejka);
+}
 
 void TBugLogger::UstawUslugi(std::shared_ptr<IUslugiLapacza> AUslugi)
 {

@@ -99,6 +99,11 @@ public:
     static TBWstepnyRaport GenerujRaport(const std::exception &E, TBTypBledu ATypBledu);
 
     // --- the queue --------------------------------------------------------------
+    // Where the queue file is, asked at every use (the data folder can move while the
+    // program runs, as it does between tests). The logger sits below the data-folder
+    // code, so the application hands the answer in. Without it nothing is queued:
+    // writing raises, reading gives no reports, emptying does nothing.
+    static void UstawKolejke(std::function<QString()> AKolejka);
     // Appends one line; the file is created when missing. Raises when it cannot write.
     static void ZapiszRaport(const TBWstepnyRaport &ARaport);
     static void ZapiszWyjatek(std::exception_ptr E, TBTypBledu ATypBledu);

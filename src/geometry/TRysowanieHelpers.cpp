@@ -1,6 +1,6 @@
 #include "geometry/TRysowanieHelpers.h"
 
-#include "drawing/TStanPodgladu.h"
+#include "drawing/view/TStanPodgladu.h"
 #include "geometry/TCacheTriangularyzacji.h"
 
 #include <cmath>

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <utility>
 
-class TElement;
 class TStanPodgladu;
 
 // A triangle the caller asked for does not exist. Walks over a polygon's
@@ -52,9 +51,6 @@ public:
     // Four points whose every corner is a right angle in metres (CzyProstopadle
     // of the two edges at each corner with the given scales).
     static bool CzyProstokat(const TListaPunktow &ALista, double ASkalaY, double ASkalaX);
-    // The same for an element's points with the scales of its plan (false
-    // without a plan); defined with the elements.
-    static bool CzyProstokat(const TElement &AElement);
 
     // Strictly inside: a point on an edge or a corner is outside, a degenerate
     // triangle holds nothing. The list must have exactly three points.

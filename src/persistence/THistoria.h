@@ -1,7 +1,7 @@
 #pragma once
 // The recent-files list: its JSON form, its file and the rules the presenter applies
 // when a file is opened, fails to open or is pinned. Index 0 is the top of the list.
-#include "drawing/THistoriaItem.h"
+#include "persistence/THistoriaItem.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "persistence/TKontrolerKopiowania.h"
 
-#include "drawing/TElement.h"
+#include "drawing/elements/TElement.h"
 #include "persistence/TWczytywaczStanu.h"
 #include "persistence/TZapisywaczStanu.h"
 

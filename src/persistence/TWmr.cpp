@@ -20,6 +20,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,6 +135,252 @@ void ZapiszWszystko(int AFd, const char *ADane, size_t ADlugosc, qint64 AOffset,
         ADane += n;
         ADlugosc -= size_t(n);
         AOffset += n;
+    }
+}
+
+// One open file descriptor, closed when it goes out of scope. The close after writing
+// can report lost data, so it goes through Zamknij, which raises.
+class TDeskryptor
+{
+public:
+    explicit TDeskryptor(int AFd = -1) : _fd(AFd) {}
+    ~TDeskryptor()
+    {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    TDeskryptor(TDeskryptor &&AInny) noexcept : _fd(std::exchange(AInny._fd, -1)) {}
+    TDeskryptor &operator=(TDeskryptor &&AInny) noexcept
+    {
+        if (this != &AInny) {
+            if (_fd >= 0)
+                ::close(_fd);
+            _fd = std::exchange(AInny._fd, -1);
+        }
+        return *this;
+    }
+    TDeskryptor(const TDeskryptor &) = delete;
+    TDeskryptor &operator=(const TDeskryptor &) = delete;
+
+    int Fd() const { return _fd; }
+    void Zamknij(const QString &ASciezka)
+    {
+        if (::close(std::exchange(_fd, -1)) != 0)
+            throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+    }
+
+private:
+    int _fd;
+};
+
+// What one load of a project shares between its passes: the file, the bounds, and the
+// count of bytes unpacked so far.
+struct TOdczyt {
+    const QString &plik;
+    const TLimityWmr &limity;
+    // Whatever the archive holds, this much unpacking is all a project may ask for.
+    qint64 limitCalosci = limity.Manifest + limity.Dane + limity.Bitmapa;
+    qint64 przeczytane = 0;
+
+    EBladProjektu Uszkodzony(const QString &APowod) const { return ::Uszkodzony(plik, APowod); }
+    EBladProjektu ZaDuzy(const QString &ACo, qint64 ALimit) const
+    {
+        return EBladProjektu(QStringLiteral("Projekt '%1' jest zbyt duży do rozpakowania: %2 przekracza %3 MiB.")
+                                 .arg(plik, ACo, Mib(ALimit)));
+    }
+    void Policz(size_t ARozmiar)
+    {
+        przeczytane += qint64(ARozmiar);
+        if (przeczytane > limitCalosci)
+            throw ZaDuzy(QStringLiteral("zawartość archiwum"), limitCalosci);
+    }
+};
+
+// The archive's entries in order, and the manifest's text.
+struct TSpis {
+    std::vector<TWpis> wpisy;
+    QByteArray manifest;
+};
+
+// First pass: the list of entries and the manifest. Everything is read through (the
+// manifest usually comes last) and counted, but only the manifest is kept.
+TSpis SpiszWpisy(TOdczyt &AOdczyt)
+{
+    TSpis spis;
+    std::optional<QByteArray> tekstManifestu;
+    const TLimityWmr &limity = AOdczyt.limity;
+    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.plik);
+    qint64 deklarowane = 0;
+    archive_entry *wpis = nullptr;
+    for (;;) {
+        const int r = archive_read_next_header(czytnik.get(), &wpis);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r < ARCHIVE_WARN)
+            throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
+        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}};
+        // Declared sizes are only a quick first refusal; the real count is below.
+        if (archive_entry_size_is_set(wpis))
+            deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
+        if (deklarowane > AOdczyt.limitCalosci)
+            throw AOdczyt.ZaDuzy(QStringLiteral("zawartość archiwum"), AOdczyt.limitCalosci);
+        if (!tekstManifestu && opis.zwykly && opis.nazwa == g_manifest) {
+            QByteArray tekst;
+            CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
+                AOdczyt.Policz(ARozmiar);
+                if (AOffset < 0 || AOffset + qint64(ARozmiar) > limity.Manifest)
+                    throw AOdczyt.ZaDuzy(g_manifest, limity.Manifest);
+                if (AOffset > tekst.size())
+                    tekst.append(AOffset - tekst.size(), '\0');
+                tekst.replace(AOffset, qsizetype(ARozmiar), ABlok, qsizetype(ARozmiar));
+            });
+            tekstManifestu = tekst;
+        } else {
+            // The first bytes tell a picture from anything else. Every entry stops
+            // at the bound of its kind as soon as it passes it: a picture at what
+            // its own header allows, anything else at the state's bound. Nothing
+            // is written to disk in this pass.
+            QByteArray poczatek;
+            qint64 limit = limity.Dane;
+            opis.naglowek.Stan = TNaglowekObrazu::ZaMalo;
+            CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
+                AOdczyt.Policz(ARozmiar);
+                if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
+                    poczatek.size() < g_najdluzszyNaglowek) {
+                    poczatek.append(ABlok, qsizetype(std::min<qint64>(qint64(ARozmiar), g_najdluzszyNaglowek - poczatek.size())));
+                    opis.naglowek = CzytajNaglowekObrazu(poczatek.constData(), size_t(poczatek.size()));
+                    if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy) {
+                        const QString powod = PowodOdmowyObrazu(
+                            opis.naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
+                        if (!powod.isEmpty())
+                            throw EBladProjektu(powod);
+                        limit = std::min<qint64>(limity.Bitmapa, NajwiecejBajtowObrazu(opis.naglowek));
+                    }
+                }
+                if (AOffset < 0 || AOffset + qint64(ARozmiar) > limit) {
+                    if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy)
+                        throw AOdczyt.ZaDuzy(QStringLiteral("obraz '%1'").arg(opis.nazwa), limit);
+                    throw AOdczyt.Uszkodzony(QStringLiteral("plik '%1' przekracza %2 MiB i nie jest obrazem JPEG, PNG ani BMP.")
+                                                 .arg(opis.nazwa, Mib(limit)));
+                }
+            });
+            if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
+                opis.naglowek.Stan = poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
+        }
+        spis.wpisy.push_back(opis);
+    }
+    if (!tekstManifestu)
+        throw AOdczyt.Uszkodzony(QStringLiteral("brak pliku MANIFEST."));
+    spis.manifest = *tekstManifestu;
+    return spis;
+}
+
+// What the manifest points at, checked against the list of entries.
+struct TManifest {
+    QString nazwaDanych;
+    QString nazwaBitmapy;
+    size_t indeksDanych = 0;
+    size_t indeksBitmapy = 0;
+    TFormat format = TFPNG;
+    qint64 limitBitmapy = 0;
+};
+
+TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
+{
+    nlohmann::ordered_json manifest;
+    try {
+        manifest = nlohmann::ordered_json::parse(UsunBom(ASpis.manifest).toStdString());
+    } catch (const nlohmann::json::exception &e) {
+        throw AOdczyt.Uszkodzony(QStringLiteral("MANIFEST nie jest poprawnym JSON (%1).").arg(QString::fromUtf8(e.what())));
+    }
+    const auto tekst = [&](const char *AKlucz) {
+        if (!manifest.is_object() || !manifest.contains(AKlucz) || !manifest[AKlucz].is_string())
+            throw AOdczyt.Uszkodzony(QStringLiteral("w pliku MANIFEST brak tekstu '%1'.").arg(QString::fromUtf8(AKlucz)));
+        return QString::fromStdString(manifest[AKlucz].get<std::string>());
+    };
+    TManifest wynik;
+    wynik.nazwaDanych = tekst("plikDanych");
+    wynik.nazwaBitmapy = tekst("plikBitmapy");
+    if (!manifest.contains("formatBitmapy") || !manifest["formatBitmapy"].is_number_integer())
+        throw AOdczyt.Uszkodzony(QStringLiteral("w pliku MANIFEST brak liczby 'formatBitmapy'."));
+    const auto format = manifest["formatBitmapy"].get<qint64>();
+    if (format != TFPNG && format != TFJPG)
+        throw AOdczyt.Uszkodzony(QStringLiteral("nieznany format obrazu %1.").arg(format));
+    wynik.format = TFormat(format);
+
+    // Both names must be plain files at the root of this archive; the first entry of a
+    // name counts. Whatever else the archive holds is never unpacked.
+    const auto znajdz = [&](const QString &ANazwa) {
+        if (!CzyZwyklaNazwa(ANazwa))
+            throw AOdczyt.Uszkodzony(QStringLiteral("MANIFEST wskazuje niedozwoloną nazwę pliku '%1'.").arg(ANazwa));
+        for (size_t i = 0; i < ASpis.wpisy.size(); ++i)
+            if (ASpis.wpisy[i].nazwa == ANazwa) {
+                if (!ASpis.wpisy[i].zwykly)
+                    throw AOdczyt.Uszkodzony(
+                        QStringLiteral("'%1' wskazany w pliku MANIFEST nie jest zwykłym plikiem.").arg(ANazwa));
+                return i;
+            }
+        throw AOdczyt.Uszkodzony(QStringLiteral("brak pliku '%1' wskazanego w pliku MANIFEST.").arg(ANazwa));
+    };
+    wynik.indeksDanych = znajdz(wynik.nazwaDanych);
+    wynik.indeksBitmapy = znajdz(wynik.nazwaBitmapy);
+    const TNaglowekObrazu &naglowek = ASpis.wpisy[wynik.indeksBitmapy].naglowek;
+    const QString powod = PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
+    if (!powod.isEmpty())
+        throw EBladProjektu(powod);
+    wynik.limitBitmapy = std::min<qint64>(AOdczyt.limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
+    return wynik;
+}
+
+// Second pass: unpacks the two entries the manifest names to the given paths, counting
+// what is actually read. Files it made stay behind on failure; the caller removes them.
+void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, const QString &ASciezkaDanych,
+              const QString &ASciezkaBitmapy)
+{
+    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.plik);
+    archive_entry *wpis = nullptr;
+    const size_t ostatni = std::max(AManifest.indeksDanych, AManifest.indeksBitmapy);
+    AOdczyt.przeczytane = 0;
+    for (size_t i = 0; i <= ostatni; ++i) {
+        const int r = archive_read_next_header(czytnik.get(), &wpis);
+        if (r == ARCHIVE_EOF)
+            throw AOdczyt.Uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
+        if (r < ARCHIVE_WARN)
+            throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
+        if (i != AManifest.indeksDanych && i != AManifest.indeksBitmapy) {
+            CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *, size_t ARozmiar, qint64) { AOdczyt.Policz(ARozmiar); });
+            continue;
+        }
+        if (!CzyZwyklyPlik(wpis) || NazwaWpisu(wpis) != ASpis.wpisy[i].nazwa)
+            throw AOdczyt.Uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
+
+        struct TCel {
+            QString sciezka;
+            QString nazwa;
+            qint64 limit;
+            TDeskryptor fd;
+        };
+        std::vector<TCel> cele;
+        if (i == AManifest.indeksDanych)
+            cele.push_back({ASciezkaDanych, AManifest.nazwaDanych, AOdczyt.limity.Dane, TDeskryptor()});
+        if (i == AManifest.indeksBitmapy)
+            cele.push_back({ASciezkaBitmapy, AManifest.nazwaBitmapy, AManifest.limitBitmapy, TDeskryptor()});
+        for (auto &c : cele) {
+            c.fd = TDeskryptor(
+                ::open(Natywnie(c.sciezka).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (c.fd.Fd() < 0)
+                throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
+        }
+        CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
+            AOdczyt.Policz(ARozmiar);
+            for (auto &c : cele) {
+                if (AOffset < 0 || AOffset + qint64(ARozmiar) > c.limit)
+                    throw AOdczyt.ZaDuzy(QStringLiteral("'%1'").arg(c.nazwa), c.limit);
+                ZapiszWszystko(c.fd.Fd(), ABlok, ARozmiar, AOffset, c.sciezka);
+            }
+        });
+        for (auto &c : cele)
+            c.fd.Zamknij(c.sciezka);
     }
 }
 
@@ -256,189 +503,16 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     ODane.clear();
     OBitmapa.clear();
     OFormat = TFPNG;
-    const auto uszkodzony = [&APlik](const QString &APowod) { return Uszkodzony(APlik, APowod); };
-    const auto zaDuzy = [&APlik](const QString &ACo, qint64 ALimit) {
-        return EBladProjektu(QStringLiteral("Projekt '%1' jest zbyt duży do rozpakowania: %2 przekracza %3 MiB.")
-                                 .arg(APlik, ACo, Mib(ALimit)));
-    };
-    // Whatever the archive holds, this much unpacking is all a project may ask for.
-    const qint64 limitCalosci = _limity.Manifest + _limity.Dane + _limity.Bitmapa;
-
-    // First pass: the list of entries and the manifest. Everything is read through (the
-    // manifest usually comes last) and counted, but only the manifest is kept.
-    std::vector<TWpis> wpisy;
-    std::optional<QByteArray> tekstManifestu;
-    qint64 przeczytane = 0;
-    const auto policz = [&](size_t ARozmiar) {
-        przeczytane += qint64(ARozmiar);
-        if (przeczytane > limitCalosci)
-            throw zaDuzy(QStringLiteral("zawartość archiwum"), limitCalosci);
-    };
-    {
-        TCzytnik czytnik = OtworzDoCzytania(APlik);
-        qint64 deklarowane = 0;
-        archive_entry *wpis = nullptr;
-        for (;;) {
-            const int r = archive_read_next_header(czytnik.get(), &wpis);
-            if (r == ARCHIVE_EOF)
-                break;
-            if (r < ARCHIVE_WARN)
-                throw uszkodzony(BladNaglowka(czytnik.get()));
-            TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}};
-            // Declared sizes are only a quick first refusal; the real count is below.
-            if (archive_entry_size_is_set(wpis))
-                deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
-            if (deklarowane > limitCalosci)
-                throw zaDuzy(QStringLiteral("zawartość archiwum"), limitCalosci);
-            if (!tekstManifestu && opis.zwykly && opis.nazwa == g_manifest) {
-                QByteArray tekst;
-                CzytajWpis(czytnik.get(), APlik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
-                    policz(ARozmiar);
-                    if (AOffset < 0 || AOffset + qint64(ARozmiar) > _limity.Manifest)
-                        throw zaDuzy(g_manifest, _limity.Manifest);
-                    if (AOffset > tekst.size())
-                        tekst.append(AOffset - tekst.size(), '\0');
-                    tekst.replace(AOffset, qsizetype(ARozmiar), ABlok, qsizetype(ARozmiar));
-                });
-                tekstManifestu = tekst;
-            } else {
-                // The first bytes tell a picture from anything else. Every entry stops
-                // at the bound of its kind as soon as it passes it: a picture at what
-                // its own header allows, anything else at the state's bound. Nothing
-                // is written to disk in this pass.
-                QByteArray poczatek;
-                qint64 limit = _limity.Dane;
-                opis.naglowek.Stan = TNaglowekObrazu::ZaMalo;
-                CzytajWpis(czytnik.get(), APlik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
-                    policz(ARozmiar);
-                    if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
-                        poczatek.size() < g_najdluzszyNaglowek) {
-                        poczatek.append(ABlok, qsizetype(std::min<qint64>(qint64(ARozmiar), g_najdluzszyNaglowek - poczatek.size())));
-                        opis.naglowek = CzytajNaglowekObrazu(poczatek.constData(), size_t(poczatek.size()));
-                        if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy) {
-                            const QString powod = PowodOdmowyObrazu(
-                                opis.naglowek, QStringLiteral("Obraz z projektu '%1'").arg(APlik));
-                            if (!powod.isEmpty())
-                                throw EBladProjektu(powod);
-                            limit = std::min<qint64>(_limity.Bitmapa, NajwiecejBajtowObrazu(opis.naglowek));
-                        }
-                    }
-                    if (AOffset < 0 || AOffset + qint64(ARozmiar) > limit) {
-                        if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy)
-                            throw zaDuzy(QStringLiteral("obraz '%1'").arg(opis.nazwa), limit);
-                        throw uszkodzony(QStringLiteral("plik '%1' przekracza %2 MiB i nie jest obrazem JPEG, PNG ani BMP.")
-                                             .arg(opis.nazwa, Mib(limit)));
-                    }
-                });
-                if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
-                    opis.naglowek.Stan = poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
-            }
-            wpisy.push_back(opis);
-        }
-    }
-    if (!tekstManifestu)
-        throw uszkodzony(QStringLiteral("brak pliku MANIFEST."));
-
-    nlohmann::ordered_json manifest;
-    try {
-        manifest = nlohmann::ordered_json::parse(UsunBom(*tekstManifestu).toStdString());
-    } catch (const nlohmann::json::exception &e) {
-        throw uszkodzony(QStringLiteral("MANIFEST nie jest poprawnym JSON (%1).").arg(QString::fromUtf8(e.what())));
-    }
-    const auto tekst = [&](const char *AKlucz) {
-        if (!manifest.is_object() || !manifest.contains(AKlucz) || !manifest[AKlucz].is_string())
-            throw uszkodzony(QStringLiteral("w pliku MANIFEST brak tekstu '%1'.").arg(QString::fromUtf8(AKlucz)));
-        return QString::fromStdString(manifest[AKlucz].get<std::string>());
-    };
-    const QString nazwaDanych = tekst("plikDanych");
-    const QString nazwaBitmapy = tekst("plikBitmapy");
-    if (!manifest.contains("formatBitmapy") || !manifest["formatBitmapy"].is_number_integer())
-        throw uszkodzony(QStringLiteral("w pliku MANIFEST brak liczby 'formatBitmapy'."));
-    const auto format = manifest["formatBitmapy"].get<qint64>();
-    if (format != TFPNG && format != TFJPG)
-        throw uszkodzony(QStringLiteral("nieznany format obrazu %1.").arg(format));
-
-    // Both names must be plain files at the root of this archive; the first entry of a
-    // name counts. Whatever else the archive holds is never unpacked.
-    const auto znajdz = [&](const QString &ANazwa) {
-        if (!CzyZwyklaNazwa(ANazwa))
-            throw uszkodzony(QStringLiteral("MANIFEST wskazuje niedozwoloną nazwę pliku '%1'.").arg(ANazwa));
-        for (size_t i = 0; i < wpisy.size(); ++i)
-            if (wpisy[i].nazwa == ANazwa) {
-                if (!wpisy[i].zwykly)
-                    throw uszkodzony(QStringLiteral("'%1' wskazany w pliku MANIFEST nie jest zwykłym plikiem.").arg(ANazwa));
-                return i;
-            }
-        throw uszkodzony(QStringLiteral("brak pliku '%1' wskazanego w pliku MANIFEST.").arg(ANazwa));
-    };
-    const size_t indeksDanych = znajdz(nazwaDanych);
-    const size_t indeksBitmapy = znajdz(nazwaBitmapy);
-    const TNaglowekObrazu &naglowek = wpisy[indeksBitmapy].naglowek;
-    {
-        const QString powod = PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(APlik));
-        if (!powod.isEmpty())
-            throw EBladProjektu(powod);
-    }
-    const qint64 limitBitmapy = std::min<qint64>(_limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
+    TOdczyt odczyt{APlik, _limity};
+    const TSpis spis = SpiszWpisy(odczyt);
+    const TManifest manifest = CzytajManifest(odczyt, spis);
 
     // Our own names inside our own folder: nothing in the archive decides where a file goes.
     const QString sciezkaDanych = _tempDir + QStringLiteral("/dane.json");
-    const QString sciezkaBitmapy = _tempDir + (format == TFJPG ? QStringLiteral("/obraz.jpg") : QStringLiteral("/obraz.png"));
-
-    // Second pass: unpack the two entries, counting what is actually read.
+    const QString sciezkaBitmapy =
+        _tempDir + (manifest.format == TFJPG ? QStringLiteral("/obraz.jpg") : QStringLiteral("/obraz.png"));
     try {
-        TCzytnik czytnik = OtworzDoCzytania(APlik);
-        archive_entry *wpis = nullptr;
-        const size_t ostatni = std::max(indeksDanych, indeksBitmapy);
-        przeczytane = 0;
-        for (size_t i = 0; i <= ostatni; ++i) {
-            const int r = archive_read_next_header(czytnik.get(), &wpis);
-            if (r == ARCHIVE_EOF)
-                throw uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
-            if (r < ARCHIVE_WARN)
-                throw uszkodzony(BladNaglowka(czytnik.get()));
-            if (i != indeksDanych && i != indeksBitmapy) {
-                CzytajWpis(czytnik.get(), APlik, [&](const char *, size_t ARozmiar, qint64) { policz(ARozmiar); });
-                continue;
-            }
-            if (!CzyZwyklyPlik(wpis) || NazwaWpisu(wpis) != wpisy[i].nazwa)
-                throw uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
-
-            struct TCel {
-                QString sciezka;
-                QString nazwa;
-                qint64 limit;
-                int fd;
-            };
-            std::vector<TCel> cele;
-            if (i == indeksDanych)
-                cele.push_back({sciezkaDanych, nazwaDanych, _limity.Dane, -1});
-            if (i == indeksBitmapy)
-                cele.push_back({sciezkaBitmapy, nazwaBitmapy, limitBitmapy, -1});
-            try {
-                for (auto &c : cele) {
-                    c.fd = ::open(Natywnie(c.sciezka).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-                    if (c.fd < 0)
-                        throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
-                }
-                CzytajWpis(czytnik.get(), APlik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
-                    policz(ARozmiar);
-                    for (auto &c : cele) {
-                        if (AOffset < 0 || AOffset + qint64(ARozmiar) > c.limit)
-                            throw zaDuzy(QStringLiteral("'%1'").arg(c.nazwa), c.limit);
-                        ZapiszWszystko(c.fd, ABlok, ARozmiar, AOffset, c.sciezka);
-                    }
-                });
-                for (auto &c : cele)
-                    if (::close(std::exchange(c.fd, -1)) != 0)
-                        throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
-            } catch (...) {
-                for (auto &c : cele)
-                    if (c.fd >= 0)
-                        ::close(c.fd);
-                throw;
-            }
-        }
+        Rozpakuj(odczyt, spis, manifest, sciezkaDanych, sciezkaBitmapy);
     } catch (...) {
         // A failed load leaves the working folder empty.
         QFile::remove(sciezkaDanych);
@@ -448,5 +522,5 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
 
     ODane = sciezkaDanych;
     OBitmapa = sciezkaBitmapy;
-    OFormat = TFormat(format);
+    OFormat = manifest.format;
 }

@@ -1,10 +1,10 @@
 #include "persistence/TZapisywaczStanu.h"
 
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TStanPodgladu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/TStanPodgladu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 

@@ -1,6 +1,6 @@
 #include "render/TRysownikElementow.h"
 
-#include "drawing/TStanPodgladu.h"
+#include "drawing/view/TStanPodgladu.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TCacheTriangularyzacji.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/TekstyPowloki.h"
 #include "common/Fixtury.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "persistence/PlikiTekstowe.h"
 
 #include <QCoreApplication>

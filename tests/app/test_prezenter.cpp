@@ -4,7 +4,7 @@
 
 #include "app/TNod.h"
 #include "common/Fixtury.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "estimate/TWiersz.h"
 
 using namespace fixtury;

@@ -2,11 +2,11 @@
 // Small drawings for the tests: a root plan with the identity transform,
 // calibration rulers, shorthand for adding figures, where a figure lies on the
 // picture, a view whose screen is the drawing, and a point-by-point comparison.
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TStanPodgladu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/TStanPodgladu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 

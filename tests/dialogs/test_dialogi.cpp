@@ -4,6 +4,7 @@
 #include "dialogs/TFormPodajStrone.h"
 #include "dialogs/TFormZadanie.h"
 #include "dialogs/TFormZwrocNazwe.h"
+#include "common/WierszTabeli.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>
@@ -61,6 +62,7 @@ TEST(ZwrocNazwe, NumberCheckTakesThePointForTheCommaInTheUsersFormat)
         {"1.2.3", pl, false, ""},   {"1.25", en, false, ""},  {"1,250", en, false, ""},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         QString wynik;
         EXPECT_EQ(TFormZwrocNazwe::SprawdzWartosc(QString::fromUtf8(p.tekst), p.locale, wynik), p.ok)
             << p.tekst << " " << p.locale.name().toStdString();

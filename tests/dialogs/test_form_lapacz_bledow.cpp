@@ -31,6 +31,7 @@ protected:
         qputenv("XDG_DATA_HOME", _dom.path().toUtf8());
         TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
         TBugLogger::UstawZakonczenieProcesu([this](int AKod) { _kodWyjscia = AKod; });
+        TBugLogger::UstawKolejke([] { return TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow); });
         _forma.SetException(Blad());
         _forma.show();
         QApplication::processEvents();
@@ -38,6 +39,7 @@ protected:
     void TearDown() override
     {
         TBugLogger::UstawZakonczenieProcesu({});
+        TBugLogger::UstawKolejke({});
         qputenv("XDG_DATA_HOME", _staryDom);
     }
     template <typename T>

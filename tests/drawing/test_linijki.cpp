@@ -1,5 +1,6 @@
 // Rulers: lengths, direction angles, levelling targets and the sweep.
 #include "common/Fixtury.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 #include <numbers>
@@ -52,6 +53,7 @@ TEST(Linijka, DirectionAngle)
     };
     auto plan = PlanTozsamosciowy();
     for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
         auto *l = Dodaj<TElementLinijka>(*plan, {{0, 0}, w.Do});
         EXPECT_NEAR(static_cast<double>(l->Kat()), w.Kat, 1e-9) << w.Do.X << "," << w.Do.Y;
     }
@@ -78,6 +80,7 @@ TEST(LinijkaObrotowa, TargetPointTurnsOntoTheNearerAxis)
     };
     auto plan = PlanTozsamosciowy();
     for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
         auto *l = Dodaj<TElementLinijkaObrotowa>(*plan, {w.Od, w.Do}, w.Typ);
         l->PrzeliczCel();
         EXPECT_NEAR(l->PunktDocelowy().X, w.Cel.X, 1e-3) << int(w.Typ) << " " << w.Do.X << "," << w.Do.Y;
@@ -107,6 +110,7 @@ TEST(LinijkaObrotowa, SweepRunsToTheAxisAndRestarts)
     auto plan = PlanTozsamosciowy();
     const double krok = Pi / 600;
     for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
         auto *l = Dodaj<TElementLinijkaObrotowa>(*plan, {{0, 0}, w.Do}, w.Typ);
         l->PrzeliczCel();
         const double start = static_cast<double>(l->KatLinijki());

@@ -2,7 +2,7 @@
 // proportions, ownership of its children, and the visitor's dispatch.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/view/TStanWidoku.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

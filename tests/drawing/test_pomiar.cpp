@@ -1,8 +1,9 @@
 // Areas, formulas, perimeters, names and numbering of the drawing elements.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
-#include "drawing/FormatN.h"
+#include "drawing/elements/FormatN.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "common/WierszTabeli.h"
 
 #include <QString>
 #include <cmath>
@@ -163,6 +164,7 @@ TEST(Nazwy, AutomaticNumbersAndDisplayedNames)
         {[&] { return new TElementWIelokat(plan.get()); }, QStringLiteral("Wielokąt #16")},
     };
     for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
         TElement *e = w.Utworz();
         plan->Podelementy().Add(e);
         EXPECT_EQ(e->ZwrocNazwe(), w.Nazwa);
@@ -212,6 +214,7 @@ TEST(Prostokat, DraggingACornerKeepsTheRightAngles)
     };
     auto plan = PlanTozsamosciowy();
     for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
         auto *p = Dodaj<TElementProstokat>(*plan, w.Przed);
         p->UstawPunkt(w.Indeks, w.Punkt);
         ASSERT_EQ(p->LiczbaPunktow(), static_cast<int>(w.Po.size()));
@@ -256,9 +259,9 @@ TEST(Prostokat, MetricRectangleTestUsesThePlanScales)
         {{{0, 0}, {100, 100}, {0, 200}, {-100, 100}}, false},
     };
     for (const TWiersz &w : wiersze)
-        EXPECT_EQ(TRysowanieHelpers::CzyProstokat(*Dodaj<TElementWIelokat>(*plan, w.Punkty)), w.Prostokat);
+        EXPECT_EQ(CzyProstokat(*Dodaj<TElementWIelokat>(*plan, w.Punkty)), w.Prostokat);
     auto rowne = Plan(100, 100);
-    EXPECT_TRUE(TRysowanieHelpers::CzyProstokat(*Dodaj<TElementWIelokat>(*rowne, {{0, 0}, {100, 100}, {0, 200}, {-100, 100}})));
+    EXPECT_TRUE(CzyProstokat(*Dodaj<TElementWIelokat>(*rowne, {{0, 0}, {100, 100}, {0, 200}, {-100, 100}})));
     TElementWIelokat bezPlanu(nullptr);
-    EXPECT_FALSE(TRysowanieHelpers::CzyProstokat(bezPlanu));
+    EXPECT_FALSE(CzyProstokat(bezPlanu));
 }

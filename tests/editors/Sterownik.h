@@ -4,12 +4,12 @@
 // every event to the editor and records the two notifications. Also the
 // fixture the editor tests start from.
 #include "common/Fixtury.h"
-#include "drawing/TEdytorElementu.h"
-#include "drawing/TElement.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TFabrykaEdytorow.h"
-#include "drawing/TStanPodgladu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/editors/TEdytorElementu.h"
+#include "drawing/elements/TElement.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
+#include "drawing/view/TStanPodgladu.h"
+#include "drawing/view/TStanWidoku.h"
 
 #include <gtest/gtest.h>
 

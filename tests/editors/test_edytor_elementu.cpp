@@ -3,11 +3,12 @@
 #include "Sterownik.h"
 
 #include "common/KomunikatBledu.h"
-#include "drawing/TEdytoryElementow.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TFabrykaEdytorow.h"
+#include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "errors/Wyjatki.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ TEST_F(EdytorElementu, PuszczeniePoPrzeciagnieciuPonad30PikseliStawiaPunkt)
         {{70, 100}, 2},  {{69, 100}, 3},  {{100, 69}, 3},  {{130, 130}, 2},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TSterownik s = RysujWielokat();
         s.Wcisnij({100, 100});
         s.Rusz(p.puszczenie);
@@ -137,6 +139,7 @@ TEST_F(EdytorElementu, PrzyciaganieDoOsiIPrzekatnych)
         {{0, 0}, {100, 100}, {40, 2}, 5, {40, 0}},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         EXPECT_EQ(edytor->PrzyciagnijDoOsi(p.a, p.b, p.tolerancja, p.kursor), p.kursor) << "bez Ctrl";
         edytor->OnKlawiszWcisniety(KlawiszCtrl);
         const TPoint2 r = edytor->PrzyciagnijDoOsi(p.a, p.b, p.tolerancja, p.kursor);
@@ -161,6 +164,7 @@ TEST_F(EdytorElementu, KrawedzPrzesuwaSieRownolegleDoKursora)
         {0, 1, {40, -25}, {{0, -25}, {100, -25}, {100, 100}, {0, 100}}},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         auto *kwadrat = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
         TSterownik s = PrzeciagajKrawedz(kwadrat, p.poczatek, p.koniec);
         s.Rusz(p.kursor);

@@ -3,11 +3,12 @@
 // rectangle in its own view, and plan drags that would leave no transform.
 #include "Sterownik.h"
 
-#include "drawing/TEdytoryElementow.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TFabrykaEdytorow.h"
+#include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -68,39 +69,48 @@ TEST_F(EdytoryElementow, LinijkaObrotowaPrzeliczaCelPrzyKazdymRuchu)
     EXPECT_NEAR(linijka->PunktDocelowy().Y, 0, 1e-3);
 }
 
-TEST_F(EdytoryElementow, LinijkaKalibracyjnaTrzymaOsIWartoscWZwymiarowanymPlanie)
+struct PrzypadekKalibracyjnej
 {
-    struct Przypadek
-    {
-        std::uint8_t typ;
-        TPoint2 ruch1, punkt1, ruch2, punkt2;
-        float wartosc1, wartosc2;
-    };
-    // The value follows the ruler's length after each move, in metres at the
-    // plan's 100 units to the metre, and the scale stays 100.
-    const Przypadek przypadki[] = {
-        {0, {700, 30}, {700, 0}, {800, -5}, {800, 0}, 7, 8},
-        {1, {25, 500}, {0, 500}, {-3, 550}, {0, 550}, 5, 5.5f},
-    };
-    for (const Przypadek &p : przypadki) {
-        SetUp();
-        fixtury::Kalibruj(*plan, 600, 6, 450, 4.5f);
-        ASSERT_TRUE(plan->CzyZwymiarowana());
-        TElementLinijkaKalibracyjna *linijka = p.typ == 0 ? plan->LinijkaH() : plan->LinijkaV();
-        const auto wartosc = [&] { return p.typ == 0 ? linijka->Wartosc().X : linijka->Wartosc().Y; };
-        TSterownik s = Przeciagaj(linijka, 1);
-        s.Rusz(p.ruch1);
-        OczekujPunkty(Punkty(*linijka), {{0, 0}, p.punkt1});
-        EXPECT_NEAR(wartosc(), p.wartosc1, 1e-4);
-        s.Rusz(p.ruch2);
-        OczekujPunkty(Punkty(*linijka), {{0, 0}, p.punkt2});
-        EXPECT_NEAR(wartosc(), p.wartosc2, 1e-4);
-        EXPECT_NEAR(plan->SkalaX(), 100, 1e-4);
-        EXPECT_NEAR(plan->SkalaY(), 100, 1e-4);
-        s.Pusc(p.ruch2);
-        EXPECT_EQ(s.Zakonczono, 1);
-    }
+    const char *nazwa;
+    std::uint8_t typ;
+    TPoint2 ruch1, punkt1, ruch2, punkt2;
+    float wartosc1, wartosc2;
+};
+// The value follows the ruler's length after each move, in metres at the
+// plan's 100 units to the metre, and the scale stays 100.
+const PrzypadekKalibracyjnej kalibracyjne[] = {
+    {"Pozioma", 0, {700, 30}, {700, 0}, {800, -5}, {800, 0}, 7, 8},
+    {"Pionowa", 1, {25, 500}, {0, 500}, {-3, 550}, {0, 550}, 5, 5.5f},
+};
+
+class LinijkaKalibracyjnaWZwymiarowanymPlanie : public EdytoryElementow,
+    public ::testing::WithParamInterface<PrzypadekKalibracyjnej>
+{
+};
+
+TEST_P(LinijkaKalibracyjnaWZwymiarowanymPlanie, LinijkaKalibracyjnaTrzymaOsIWartoscWZwymiarowanymPlanie)
+{
+    const PrzypadekKalibracyjnej &p = GetParam();
+    fixtury::Kalibruj(*plan, 600, 6, 450, 4.5f);
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+    TElementLinijkaKalibracyjna *linijka = p.typ == 0 ? plan->LinijkaH() : plan->LinijkaV();
+    const auto wartosc = [&] { return p.typ == 0 ? linijka->Wartosc().X : linijka->Wartosc().Y; };
+    TSterownik s = Przeciagaj(linijka, 1);
+    s.Rusz(p.ruch1);
+    OczekujPunkty(Punkty(*linijka), {{0, 0}, p.punkt1});
+    EXPECT_NEAR(wartosc(), p.wartosc1, 1e-4);
+    s.Rusz(p.ruch2);
+    OczekujPunkty(Punkty(*linijka), {{0, 0}, p.punkt2});
+    EXPECT_NEAR(wartosc(), p.wartosc2, 1e-4);
+    EXPECT_NEAR(plan->SkalaX(), 100, 1e-4);
+    EXPECT_NEAR(plan->SkalaY(), 100, 1e-4);
+    s.Pusc(p.ruch2);
+    EXPECT_EQ(s.Zakonczono, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Przypadki, LinijkaKalibracyjnaWZwymiarowanymPlanie,
+                         ::testing::ValuesIn(kalibracyjne),
+                         [](const auto &AInfo) { return std::string(AInfo.param.nazwa); });
 
 // A plan at 120 units to the metre (10 m over 1200 units, 6 m over 720) with
 // a 4 x 5 m room. Dragging the horizontal ruler's end from 1200 to 1000 leaves
@@ -163,6 +173,7 @@ TEST_F(EdytoryElementow, EnterKonczyTrojkatLamanaIPlan)
         {podplan, {{0, 100}, {0, 0}, {100, 0}}, {110, 90}, {{0, 100}, {0, 0}, {100, 0}, {110, 90}}},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TSterownik s = Tworz(p.element);
         // One point too few: Enter does nothing yet.
         for (size_t i = 0; i + 1 < p.postawione.size(); ++i)
@@ -291,125 +302,141 @@ protected:
     std::vector<TElement *> dzieci;
 };
 
-TEST_F(PlanWPerspektywie, PrzeciaganiePlanuZostawiaDzieciNaMiejscuNaObrazie)
+struct PrzypadekPrzeciagania
 {
-    struct Przypadek
-    {
-        std::uint8_t tryb;
-        int a, b;
-        TPoint2 kursor;
-    };
-    const Przypadek przypadki[] = {
-        {TrybKrawedz, 2, 3, {1100, 500}}, // the right edge outwards
-        {TrybKrawedz, 1, 2, {500, 40}},   // the top edge outwards
-        {TrybPunkt, 2, -1, {980, 90}},    // a corner
-    };
-    for (const Przypadek &p : przypadki) {
-        SetUp();
-        const auto przed = DzieciNaObrazie();
-        const auto wnukPrzed = fixtury::NaObrazie(*wnuk);
-        const std::vector<TPoint2> wPlanie = Punkty(*dzieci[0]);
-        const TPrzeksztalceniaMacierzowe stare = podplan->Przeksztalcenie();
-        const std::vector<TPoint2> naroza = Punkty(*podplan);
-        TSterownik s = p.tryb == TrybKrawedz ? PrzeciagajKrawedz(podplan, p.a, p.b) : Przeciagaj(podplan, p.a);
-        s.Rusz(p.kursor);
+    const char *nazwa;
+    std::uint8_t tryb;
+    int a, b;
+    TPoint2 kursor;
+};
+const PrzypadekPrzeciagania przeciagania[] = {
+    {"PrawaKrawedz", TrybKrawedz, 2, 3, {1100, 500}}, // the right edge outwards
+    {"GornaKrawedz", TrybKrawedz, 1, 2, {500, 40}},   // the top edge outwards
+    {"Naroze", TrybPunkt, 2, -1, {980, 90}},          // a corner
+};
 
-        const auto po = DzieciNaObrazie();
-        for (size_t e = 0; e < po.size(); ++e)
-            OczekujPunkty(po[e], przed[e], 1e-3);
-        OczekujPunkty(fixtury::NaObrazie(*wnuk), wnukPrzed, 1e-3);
-        double zmiana = 0;
-        for (size_t i = 0; i < wPlanie.size(); ++i)
-            zmiana = std::max<double>(zmiana, std::fabs(Punkty(*dzieci[0])[i].X - wPlanie[i].X) +
-                                                  std::fabs(Punkty(*dzieci[0])[i].Y - wPlanie[i].Y));
-        EXPECT_GT(zmiana, 1.0) << "współrzędne w planie powinny się zmienić";
-        EXPECT_TRUE(podplan->StanWidoku().StanPodgladu->DoDopasowania);
+class PrzeciaganiePlanuWPerspektywie : public PlanWPerspektywie,
+    public ::testing::WithParamInterface<PrzypadekPrzeciagania>
+{
+};
 
-        // The transform is solved for the new corners.
-        const TPrzeksztalceniaMacierzowe &t = podplan->Przeksztalcenie();
-        for (int k = 0; k < 4; ++k) {
-            const TPoint2 b = t.ZAnaB(podplan->Punkty()->Items(k));
-            EXPECT_NEAR(b.X, t.Punkty()->Items(k).X, 1e-2);
-            EXPECT_NEAR(b.Y, t.Punkty()->Items(k).Y, 1e-2);
-        }
-        if (p.tryb == TrybKrawedz) {
-            // Parallel in the old plan space, through the pointer.
-            const TPoint2 a2 = stare.ZAnaB(podplan->Punkty()->Items(p.a));
-            const TPoint2 b2 = stare.ZAnaB(podplan->Punkty()->Items(p.b));
-            const TPoint2 m = stare.ZAnaB(p.kursor);
-            if (p.a == 2) {
-                EXPECT_NEAR(a2.X, m.X, 1e-2);
-                EXPECT_NEAR(b2.X, m.X, 1e-2);
-            } else {
-                EXPECT_NEAR(a2.Y, m.Y, 1e-2);
-                EXPECT_NEAR(b2.Y, m.Y, 1e-2);
-            }
-            for (int k = 0; k < 4; ++k) {
-                if (k != p.a && k != p.b) {
-                    EXPECT_EQ(podplan->Punkty()->Items(k), naroza[static_cast<size_t>(k)]);
-                }
-            }
+TEST_P(PrzeciaganiePlanuWPerspektywie, PrzeciaganiePlanuZostawiaDzieciNaMiejscuNaObrazie)
+{
+    const PrzypadekPrzeciagania &p = GetParam();
+    const auto przed = DzieciNaObrazie();
+    const auto wnukPrzed = fixtury::NaObrazie(*wnuk);
+    const std::vector<TPoint2> wPlanie = Punkty(*dzieci[0]);
+    const TPrzeksztalceniaMacierzowe stare = podplan->Przeksztalcenie();
+    const std::vector<TPoint2> naroza = Punkty(*podplan);
+    TSterownik s = p.tryb == TrybKrawedz ? PrzeciagajKrawedz(podplan, p.a, p.b) : Przeciagaj(podplan, p.a);
+    s.Rusz(p.kursor);
+
+    const auto po = DzieciNaObrazie();
+    for (size_t e = 0; e < po.size(); ++e)
+        OczekujPunkty(po[e], przed[e], 1e-3);
+    OczekujPunkty(fixtury::NaObrazie(*wnuk), wnukPrzed, 1e-3);
+    double zmiana = 0;
+    for (size_t i = 0; i < wPlanie.size(); ++i)
+        zmiana = std::max<double>(zmiana, std::fabs(Punkty(*dzieci[0])[i].X - wPlanie[i].X) +
+                                              std::fabs(Punkty(*dzieci[0])[i].Y - wPlanie[i].Y));
+    EXPECT_GT(zmiana, 1.0) << "współrzędne w planie powinny się zmienić";
+    EXPECT_TRUE(podplan->StanWidoku().StanPodgladu->DoDopasowania);
+
+    // The transform is solved for the new corners.
+    const TPrzeksztalceniaMacierzowe &t = podplan->Przeksztalcenie();
+    for (int k = 0; k < 4; ++k) {
+        const TPoint2 b = t.ZAnaB(podplan->Punkty()->Items(k));
+        EXPECT_NEAR(b.X, t.Punkty()->Items(k).X, 1e-2);
+        EXPECT_NEAR(b.Y, t.Punkty()->Items(k).Y, 1e-2);
+    }
+    if (p.tryb == TrybKrawedz) {
+        // Parallel in the old plan space, through the pointer.
+        const TPoint2 a2 = stare.ZAnaB(podplan->Punkty()->Items(p.a));
+        const TPoint2 b2 = stare.ZAnaB(podplan->Punkty()->Items(p.b));
+        const TPoint2 m = stare.ZAnaB(p.kursor);
+        if (p.a == 2) {
+            EXPECT_NEAR(a2.X, m.X, 1e-2);
+            EXPECT_NEAR(b2.X, m.X, 1e-2);
         } else {
-            EXPECT_EQ(podplan->Punkty()->Items(2), p.kursor);
+            EXPECT_NEAR(a2.Y, m.Y, 1e-2);
+            EXPECT_NEAR(b2.Y, m.Y, 1e-2);
         }
-        s.Pusc(p.kursor);
-        EXPECT_EQ(s.Zakonczono, 1);
+        for (int k = 0; k < 4; ++k) {
+            if (k != p.a && k != p.b) {
+                EXPECT_EQ(podplan->Punkty()->Items(k), naroza[static_cast<size_t>(k)]);
+            }
+        }
+    } else {
+        EXPECT_EQ(podplan->Punkty()->Items(2), p.kursor);
     }
+    s.Pusc(p.kursor);
+    EXPECT_EQ(s.Zakonczono, 1);
 }
 
-TEST_F(PlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
+INSTANTIATE_TEST_SUITE_P(Przypadki, PrzeciaganiePlanuWPerspektywie, ::testing::ValuesIn(przeciagania),
+                         [](const auto &AInfo) { return std::string(AInfo.param.nazwa); });
+
+struct PrzypadekDegeneracji
 {
-    struct Przypadek
-    {
-        int a; // the corner dragged
-        TPoint2 kursor;
-    };
-    const Przypadek przypadki[] = {
-        {3, {900, 150}},  // onto corner 2
-        {1, {100, 700}},  // onto corner 0
-        {3, {500, 425}},  // on the line of corners 0 and 2
-        {0, {1200, 170}}, // on the line of corners 1 and 2
-    };
-    for (const Przypadek &p : przypadki) {
-        SetUp();
-        const std::vector<TPoint2> naroza = Punkty(*podplan);
-        const auto wspolczynniki = podplan->Przeksztalcenie().Wspolczynniki();
-        const std::vector<TPoint2> prostokat = podplan->Przeksztalcenie().Punkty()->Punkty();
-        const auto wnukPrzed = fixtury::NaObrazie(*wnuk);
-        std::vector<std::vector<TPoint2>> dzieciPrzed;
-        for (TElement *e : dzieci)
-            dzieciPrzed.push_back(Punkty(*e));
+    const char *nazwa;
+    int a; // the corner dragged
+    TPoint2 kursor;
+};
+const PrzypadekDegeneracji degeneracje[] = {
+    {"NaNaroze2", 3, {900, 150}},  // onto corner 2
+    {"NaNaroze0", 1, {100, 700}},  // onto corner 0
+    {"NaLinii0i2", 3, {500, 425}},  // on the line of corners 0 and 2
+    {"NaLinii1i2", 0, {1200, 170}}, // on the line of corners 1 and 2
+};
 
-        TSterownik s = Przeciagaj(podplan, p.a);
-        // A first, valid move, then the one that would collapse the plan.
-        s.Rusz(naroza[static_cast<size_t>(p.a)] + TPoint2(3, -2));
-        const std::vector<TPoint2> poPierwszym = Punkty(*podplan);
-        const auto wspPoPierwszym = podplan->Przeksztalcenie().Wspolczynniki();
-        const auto wspZagniezdzonegoPoPierwszym = zagniezdzony->Przeksztalcenie().Wspolczynniki();
-        std::vector<std::vector<TPoint2>> dzieciPoPierwszym;
-        for (TElement *e : dzieci)
-            dzieciPoPierwszym.push_back(Punkty(*e));
-        ASSERT_NE(wspPoPierwszym, wspolczynniki);
+class ZdegenerowanyPlanWPerspektywie : public PlanWPerspektywie,
+    public ::testing::WithParamInterface<PrzypadekDegeneracji>
+{
+};
 
-        EXPECT_NO_THROW(s.Rusz(p.kursor));
-        EXPECT_EQ(Punkty(*podplan), poPierwszym);
-        EXPECT_EQ(podplan->Przeksztalcenie().Wspolczynniki(), wspPoPierwszym);
-        EXPECT_EQ(podplan->Przeksztalcenie().Punkty()->Punkty(), prostokat);
-        for (size_t e = 0; e < dzieci.size(); ++e)
-            EXPECT_EQ(Punkty(*dzieci[e]), dzieciPoPierwszym[e]);
-        EXPECT_EQ(zagniezdzony->Przeksztalcenie().Wspolczynniki(), wspZagniezdzonegoPoPierwszym);
-        for (const double w : podplan->Przeksztalcenie().Wspolczynniki())
-            EXPECT_TRUE(std::isfinite(w));
-        OczekujPunkty(fixtury::NaObrazie(*wnuk), wnukPrzed, 1e-3);
+TEST_P(ZdegenerowanyPlanWPerspektywie, RuchDajacyZdegenerowanyPlanJestOdrzucony)
+{
+    const PrzypadekDegeneracji &p = GetParam();
+    const std::vector<TPoint2> naroza = Punkty(*podplan);
+    const auto wspolczynniki = podplan->Przeksztalcenie().Wspolczynniki();
+    const std::vector<TPoint2> prostokat = podplan->Przeksztalcenie().Punkty()->Punkty();
+    const auto wnukPrzed = fixtury::NaObrazie(*wnuk);
+    std::vector<std::vector<TPoint2>> dzieciPrzed;
+    for (TElement *e : dzieci)
+        dzieciPrzed.push_back(Punkty(*e));
 
-        // Back where it started: the plan is whole again.
-        s.Rusz(naroza[static_cast<size_t>(p.a)]);
-        for (size_t k = 0; k < naroza.size(); ++k)
-            EXPECT_EQ(podplan->Punkty()->Items(static_cast<int>(k)), naroza[k]);
-        s.Pusc(naroza[static_cast<size_t>(p.a)]);
-        EXPECT_EQ(s.Zakonczono, 1);
-    }
+    TSterownik s = Przeciagaj(podplan, p.a);
+    // A first, valid move, then the one that would collapse the plan.
+    s.Rusz(naroza[static_cast<size_t>(p.a)] + TPoint2(3, -2));
+    const std::vector<TPoint2> poPierwszym = Punkty(*podplan);
+    const auto wspPoPierwszym = podplan->Przeksztalcenie().Wspolczynniki();
+    const auto wspZagniezdzonegoPoPierwszym = zagniezdzony->Przeksztalcenie().Wspolczynniki();
+    std::vector<std::vector<TPoint2>> dzieciPoPierwszym;
+    for (TElement *e : dzieci)
+        dzieciPoPierwszym.push_back(Punkty(*e));
+    ASSERT_NE(wspPoPierwszym, wspolczynniki);
+
+    EXPECT_NO_THROW(s.Rusz(p.kursor));
+    EXPECT_EQ(Punkty(*podplan), poPierwszym);
+    EXPECT_EQ(podplan->Przeksztalcenie().Wspolczynniki(), wspPoPierwszym);
+    EXPECT_EQ(podplan->Przeksztalcenie().Punkty()->Punkty(), prostokat);
+    for (size_t e = 0; e < dzieci.size(); ++e)
+        EXPECT_EQ(Punkty(*dzieci[e]), dzieciPoPierwszym[e]);
+    EXPECT_EQ(zagniezdzony->Przeksztalcenie().Wspolczynniki(), wspZagniezdzonegoPoPierwszym);
+    for (const double w : podplan->Przeksztalcenie().Wspolczynniki())
+        EXPECT_TRUE(std::isfinite(w));
+    OczekujPunkty(fixtury::NaObrazie(*wnuk), wnukPrzed, 1e-3);
+
+    // Back where it started: the plan is whole again.
+    s.Rusz(naroza[static_cast<size_t>(p.a)]);
+    for (size_t k = 0; k < naroza.size(); ++k)
+        EXPECT_EQ(podplan->Punkty()->Items(static_cast<int>(k)), naroza[k]);
+    s.Pusc(naroza[static_cast<size_t>(p.a)]);
+    EXPECT_EQ(s.Zakonczono, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Przypadki, ZdegenerowanyPlanWPerspektywie, ::testing::ValuesIn(degeneracje),
+                         [](const auto &AInfo) { return std::string(AInfo.param.nazwa); });
 
 TEST_F(PlanWPerspektywie, KrawedzPrzesunietaNaPrzeciwlegaJestOdrzucona)
 {
@@ -443,6 +470,7 @@ TEST_F(PlanWPerspektywie, ProstokatPlanuWJegoWidokuPrzestawiaNarozaIPodglad)
         {TrybKrawedz, 2, 3, {w + 80, h / 2}, {{2, {w + 80, 0}}, {3, {w + 80, h}}}},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         UstawPunkty(*podplan, {{100, 700}, {150, 100}, {900, 150}, {1000, 800}});
         widok.Tryb = p.tryb;
         widok.IndeksPunktu = p.a;

@@ -28,12 +28,14 @@ protected:
         qunsetenv(TWysylaczRaportow::ZmiennaAdresu);
         TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
         TBugLogger::UstawZakonczenieProcesu([this](int AKod) { _kodWyjscia = AKod; });
+        TBugLogger::UstawKolejke(&Kolejka);
     }
     void TearDown() override
     {
         TBugLogger::UstawZakonczenieProcesu({});
         TBugLogger::UstawUslugi(nullptr);
         TBugLogger::UstawZapisKopiiAwaryjnej({});
+        TBugLogger::UstawKolejke({});
         qputenv("XDG_DATA_HOME", _staryDom);
         if (_staryAdres.isEmpty())
             qunsetenv(TWysylaczRaportow::ZmiennaAdresu);

@@ -1,4 +1,5 @@
 #include "SrodowiskoBledow.h"
+#include "common/WierszTabeli.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ TEST_F(BugLoggerTest, ReportNamesTheErrorsClass)
         {nullptr, "Nieznany wyjątek: "},
     };
     for (const auto &w : tabela) {
+        SCOPED_TRACE(WierszTabeli(tabela, w));
         const auto r = TBugLogger::GenerujRaport(w.blad, TBTypBledu::TBTB_FatalCrash);
         EXPECT_EQ(r.Blad, QString::fromUtf8(w.oczekiwany));
         EXPECT_FALSE(r.StackTrace.isEmpty()) << w.oczekiwany;
@@ -140,6 +142,18 @@ TEST_F(BugLoggerTest, ClearingLeavesAnEmptyFileAndNoFileMeansNoReports)
     EXPECT_TRUE(TBugLogger::ZwrocRaporty().isEmpty());
 }
 
+TEST_F(BugLoggerTest, WithoutAQueuePathWritingFailsAndNothingIsRead)
+{
+    TBugLogger::ZapiszWyjatek(EBlad(QStringLiteral("a")), TBTypBledu::TBTB_Silent);
+    TBugLogger::UstawKolejke({});
+    EXPECT_THROW(TBugLogger::ZapiszWyjatek(EBlad(QStringLiteral("b")), TBTypBledu::TBTB_Silent), EBlad);
+    EXPECT_TRUE(TBugLogger::ZwrocRaporty().isEmpty());
+    TBugLogger::CzyscRaporty();
+    // The file of the data folder was left alone.
+    TBugLogger::UstawKolejke(&Kolejka);
+    EXPECT_EQ(TBugLogger::ZwrocRaporty().size(), 1);
+}
+
 TEST_F(BugLoggerTest, VersionPartsThatAreNotNumbersGiveZero)
 {
     const struct {
@@ -153,6 +167,7 @@ TEST_F(BugLoggerTest, VersionPartsThatAreNotNumbersGiveZero)
         {"", 0, 0, 0, 0},
     };
     for (const auto &w : tabela) {
+        SCOPED_TRACE(WierszTabeli(tabela, w));
         const auto v = TBugLogger::WersjaZTekstu(QString::fromUtf8(w.tekst));
         EXPECT_EQ((std::array{v.M1, v.M2, v.M3, v.M4}), (std::array{w.m1, w.m2, w.m3, w.m4})) << w.tekst;
     }
@@ -230,6 +245,7 @@ TEST_F(BugLoggerTest, UnhandledErrorSavesARecoveryCopyThenShowsTheDialogThenEnds
         bool kopiaRzuca;
     } tabela[] = {{"kopia udana", false}, {"kopia rzuca", true}};
     for (const auto &w : tabela) {
+        SCOPED_TRACE(WierszTabeli(tabela, w));
         TZapisWywolan zapis;
         _kodWyjscia.reset();
         TBugLogger::UstawUslugi(std::make_shared<TFalszyweUslugi>(zapis));

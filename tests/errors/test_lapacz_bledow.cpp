@@ -2,6 +2,7 @@
 
 #include "common/KomunikatBledu.h"
 #include "errors/TLapaczBledowPresenter.h"
+#include "common/WierszTabeli.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -245,6 +246,7 @@ TEST_F(LapaczBledowTest, OnlyHttpsOrLoopbackHttpIsAccepted)
         {"   ", false},
     };
     for (const auto &w : tabela) {
+        SCOPED_TRACE(WierszTabeli(tabela, w));
         qputenv(TWysylaczRaportow::ZmiennaAdresu, w.adres);
         if (w.dozwolony)
             EXPECT_NO_THROW(TWysylaczRaportow::Adres()) << w.adres;

@@ -1,5 +1,6 @@
-#include "drawing/TObrazek.h"
-#include "drawing/TStanPodgladu.h"
+#include "drawing/controller/TObrazek.h"
+#include "drawing/view/TStanPodgladu.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ TEST(Obrazek, SciezkiINazwy)
         {QString(), QString(), QStringLiteral(".wmr"), false},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TObrazek obrazek;
         EXPECT_FALSE(obrazek.CzyZmodyfikowany());
         obrazek.UstawSciezke(p.sciezka);
@@ -37,6 +39,7 @@ TEST(StanPodgladu, ObrazDoEkranuIZPowrotem)
     };
     const TPoint2 punkty[] = {{0, 0}, {123.25f, -7.5f}, {1999, 1499}};
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TStanPodgladu stan;
         stan.Skala = p.skala;
         stan.Przesuniecie = p.przesuniecie;

@@ -2,6 +2,7 @@
 
 #include "common/KomunikatBledu.h"
 #include "errors/Wyjatki.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST(Przeksztalcenie, DomyslnyProstokat)
         {{{0, 2e9f}, {0, 0}, {2e9f, 0}, {2e9f, 2e9f}}, 1200, 1200},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         const auto prostokat = TPrzeksztalceniaMacierzowe::DomyslnyProstokat(TListaPunktow(p.naroza));
         EXPECT_EQ(Wektor(*prostokat), (std::vector<TPoint2>{{0, p.h}, {0, 0}, {p.w, 0}, {p.w, p.h}}));
     }

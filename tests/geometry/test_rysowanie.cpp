@@ -1,6 +1,7 @@
 #include "common/KomunikatBledu.h"
-#include "drawing/TStanPodgladu.h"
+#include "drawing/view/TStanPodgladu.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,7 @@ TEST(CzyWTrojkacie, KrawedzINarozeNieSaWewnatrz)
         {{4.9f, 4.9f}, true},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         EXPECT_EQ(H::CzyWTrojkacie(prawy, p.p), p.wewnatrz) << p.p.X << "," << p.p.Y;
         EXPECT_EQ(H::CzyWTrojkacie(lewy, p.p), p.wewnatrz) << p.p.X << "," << p.p.Y;
     }
@@ -160,6 +162,7 @@ TEST(Naroza, OrientacjaPunktStartowyIPorzadek)
         {{}, {}},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TListaPunktow lista(p.wejscie);
         H::UporzadkujNaroza(lista);
         EXPECT_EQ(Wektor(lista), p.wynik);

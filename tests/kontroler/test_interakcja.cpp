@@ -3,15 +3,16 @@
 // prompts are answered like dialogs, and the measured values are read back.
 #include "common/Fixtury.h"
 #include "common/TestKontrolera.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ TEST_F(Interakcja, PoprawionyWymiarWWidokuGlownymPociagaDrugaLinijke)
         {"wysokość przy własnej szerokości", false, true, 80, 40},
     };
     for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         SetUp();
         prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(20.0); };
         prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(20.0); };

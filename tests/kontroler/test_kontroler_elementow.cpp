@@ -4,14 +4,15 @@
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
 #include "common/TestKontrolera.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,7 @@ TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
         {a, &root->StanWidoku(), a},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         k.ZaznaczElement(p.element);
         EXPECT_EQ(k.AktualnyStan(), p.widok) << p.element->ZwrocNazwe().toStdString();
         EXPECT_EQ(k.Zaznaczony(), p.zaznaczony) << p.element->ZwrocNazwe().toStdString();

@@ -4,14 +4,15 @@
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
 #include "common/TestKontrolera.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPaths.h"
 #include "persistence/TWmr.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,7 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
         {"gif.png", QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14), QStringLiteral(" nie jest obrazem JPEG, PNG ani BMP.")},
     };
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         const QString sciezka = ZapiszPlik(QString::fromLatin1(p.nazwa), p.zawartosc);
         EXPECT_LT(QFileInfo(sciezka).size(), 65536) << p.nazwa;
         const QString projekt = pliki.filePath(QString::fromLatin1(p.nazwa) + QStringLiteral(".wmr"));

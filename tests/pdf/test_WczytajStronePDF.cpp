@@ -2,6 +2,7 @@
 #include "common/KomunikatBledu.h"
 #include "pdf/TPDFReader.h"
 #include "pdf/WczytajStronePDF.h"
+#include "common/WierszTabeli.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,7 @@ TEST(PodajStrone, StartsAtPageOneAt300DpiAndKeepsValuesInRange)
     } przypadki[] = {{0, 1, 1}, {1, 1, 1}, {7, 7, 7}, {12, 12, 12}, {13, 12, 13}, {-5, 1, 1}, {5000, 12, 5000},
                      {5001, 12, 5000}};
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         okno.UstawWartosc(p.podana);
         okno.UstawDPI(p.podana);
         EXPECT_EQ(okno.Wartosc(), p.strona) << p.podana;

@@ -1,8 +1,8 @@
 // The element clipboard: a snapshot at copy time, pasted as new independent
 // elements as often as wanted.
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "persistence/TKontrolerKopiowania.h"
 #include "persistence/TZapisywaczStanu.h"
 

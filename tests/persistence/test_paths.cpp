@@ -1,6 +1,7 @@
 #include "common/KomunikatBledu.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TPaths.h"
+#include "common/WierszTabeli.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@ TEST_F(PathsTest, LocationsLiveInTheDataFolderAndOnlyFoldersAreCreated)
         {TRodzajSciezki::TRS_KolejkaBledow, "errqueue.log", false},
     };
     for (const auto &w : tabela) {
+        SCOPED_TRACE(WierszTabeli(tabela, w));
         const QString sciezka = TPaths::Sciezka(w.rodzaj);
         EXPECT_EQ(sciezka, Dane() + QLatin1Char('/') + QString::fromUtf8(w.plik));
         EXPECT_TRUE(QFileInfo(Dane()).isDir());

@@ -2,16 +2,17 @@
 // a whole drawing comes back, and how damaged documents are refused.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TStanPodgladu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/TStanPodgladu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TWczytywaczStanu.h"
 #include "persistence/TWmr.h"
 #include "persistence/TZapisywaczStanu.h"
+#include "common/WierszTabeli.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -417,6 +418,7 @@ TEST(StanRysunku, UszkodzonyDokumentNazywaKluczINicNieZostawia)
          "„TypLinijkiObrotowej” ma wartość spoza"},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         J j = J::parse(wzor);
         p.Zmiana(j);
         const QString blad = BladWczytania(j.dump());
@@ -454,6 +456,7 @@ TEST(StanRysunku, TekstKtoryNieJestStanemRysunku)
         {"1e999", "to nie jest poprawny dokument JSON"},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         const QString blad = BladWczytania(p.Tekst);
         EXPECT_TRUE(blad.contains(QString::fromUtf8(p.Oczekiwany)))
             << p.Oczekiwany << " / " << blad.toStdString();
@@ -492,6 +495,7 @@ TEST(StanRysunku, ZapisOdmawiaWartosciNieskonczonych)
          }},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TRysunek rysunek;
         p.Zmiana(rysunek);
         const QString blad = KomunikatBledu([&] { Zapisz(*rysunek.Korzen); });

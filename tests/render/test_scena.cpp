@@ -1,9 +1,10 @@
 // The scene painted into images: what is drawn, in which phase, and the
 // label colours picked against the label background.
 #include "common/Fixtury.h"
-#include "drawing/TKontrolerStanu.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
+#include "common/WierszTabeli.h"
 
 #include <QImage>
 #include <QPainter>
@@ -110,6 +111,7 @@ TEST_F(Scena, LabelsAreBlackOverLightWhiteOverDarkAndWhiteBeyondTheLabelBackgrou
     k.Opcje()->UstawWyswietlajOpisy(true);
     std::vector<TElementProstaLamana *> elementy;
     for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         elementy.push_back(Lamana(p.X, 150));
         elementy.back()->UstawPrzezroczystosc(255);
     }

@@ -1,5 +1,6 @@
 // Fitting a picture into the drawing area and the wheel zoom about the pointer.
-#include "drawing/Dopasowanie.h"
+#include "drawing/view/Dopasowanie.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ TEST(Dopasowanie, SkalaISrodek)
          {500.0f, 300.0f}},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TStanPodgladu stan;
         stan.Rotacja = p.rotacja;
         ASSERT_TRUE(Dopasuj(stan, NarozaObrazu(stan, p.w, p.h), p.lewy, p.szerokosc, p.wysokosc)) << p.nazwa;
@@ -123,6 +125,7 @@ TEST(Kolko, SkalaZerowaLubUjemnaStoi)
         {-1.0, true, false},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         TStanPodgladu gora, dol;
         gora.Skala = dol.Skala = p.skala;
         gora.PozycjaKursora = dol.PozycjaKursora = TPoint2(100, 300);

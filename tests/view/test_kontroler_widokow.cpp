@@ -4,15 +4,16 @@
 // and the refusal of changes that leave a plan without a transform.
 #include "common/Fixtury.h"
 #include "common/TestKontrolera.h"
-#include "drawing/Prostowanie.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/view/Prostowanie.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,7 @@ TEST_F(KontrolerWidokow, ZdegenerowanyPlanOdrzucony)
         {"dwa równe", {{100, 700}, {100, 700}, {1300, 100}, {1300, 100}}},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         prezenter.Ostrzezenia.clear();
         UstawPunkty(*plan, p.naroza);
         for (const bool zachowaj : {true, false}) {
@@ -392,6 +394,7 @@ TEST_F(KontrolerWidokow, Poziomowanie)
         {"300° do pionu", 1, 300, -30, 270},
     };
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         k.UtworzRysunek(Obraz(2000, 1000));
         root = k.PlanGlowny();
         TStanPodgladu &podglad = *root->StanWidoku().StanPodgladu;

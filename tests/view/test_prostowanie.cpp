@@ -1,11 +1,12 @@
 // Straightening a plan's picture: a grid photographed in perspective comes out
 // as the grid again, what lies outside the photograph is black, and the
 // row-by-row resampling gives exactly what mapping every pixel on its own does.
-#include "drawing/Prostowanie.h"
+#include "drawing/view/Prostowanie.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "common/WierszTabeli.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -194,6 +195,7 @@ TEST(Prostowanie, ZgodneZRegulaPikselPoPikselu)
     std::uniform_real_distribution<float> wspolrzedna(-80.0f, 400.0f);
     std::uniform_int_distribution<int> bok(40, 260);
     for (const auto &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
         const QImage z = zrodlo.convertToFormat(p.format);
         for (int proba = 0; proba < 4; ++proba) {
             TPrzeksztalceniaMacierzowe t;
@@ -252,6 +254,7 @@ TEST(Prostowanie, DzieleniaNaPolowkachJakWRegule)
         {3, 0, 0, 0, 3, 0, -0.25, -0.125},
     };
     for (const auto &wspolczynniki : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, wspolczynniki));
         TPrzeksztalceniaMacierzowe t;
         t.UstawWspolczynniki(wspolczynniki);
         for (const long double rotacja : {0.0L, 0.5L})

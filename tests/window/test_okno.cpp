@@ -4,9 +4,9 @@
 #include "app/TPresenterMain.h"
 #include "app/mainTFormMain.h"
 #include "app/mainTPowierzchniaRysunku.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "persistence/TPaths.h"
 
 #include <QAction>

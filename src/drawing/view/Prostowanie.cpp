@@ -1,4 +1,4 @@
-#include "drawing/Prostowanie.h"
+#include "drawing/view/Prostowanie.h"
 
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 

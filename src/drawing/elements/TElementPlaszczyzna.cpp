@@ -1,7 +1,7 @@
-#include "drawing/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
 
-#include "drawing/TElementLinijka.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"

@@ -4,8 +4,8 @@
 // straightened rectangle, its calibration rulers (which give that space its
 // metres), every element drawn inside it and its own view state. A plan is an
 // area element too: it has a name, a colour, a subtract flag and an area.
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TListaElementow.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/TListaElementow.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // How one view is looked at: where the picture origin sits on the screen, the
 // pan, the zoom and the rotation left by levelling. It converts picture points
 // to screen pixels and back; the hit tests and the renderer go through it.
-#include "drawing/TWizytator.h"
+#include "drawing/elements/TWizytator.h"
 #include "geometry/TPoint2.h"
 
 class TStanPodgladu : public TWizytowalny

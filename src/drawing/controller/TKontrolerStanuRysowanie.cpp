@@ -1,11 +1,11 @@
 // The controller's drawing: the scene of the current view, the label
 // background and the labels with their contrast colours.
-#include "drawing/FormatN.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "persistence/TOpcjeWymiarni.h"

@@ -1,8 +1,8 @@
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/TElementWIelokat.h"
 
-#include "drawing/FormatN.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TStanPodgladu.h"
+#include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/view/TStanPodgladu.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TCacheTriangularyzacji.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"

@@ -1,4 +1,4 @@
-#include "drawing/TObrazek.h"
+#include "drawing/controller/TObrazek.h"
 
 namespace {
 

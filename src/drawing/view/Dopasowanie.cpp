@@ -1,4 +1,4 @@
-#include "drawing/Dopasowanie.h"
+#include "drawing/view/Dopasowanie.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "drawing/TStanPodgladu.h"
+#include "drawing/view/TStanPodgladu.h"
 
 #include <cmath>
 

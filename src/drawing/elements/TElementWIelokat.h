@@ -2,7 +2,7 @@
 // Figures that measure an area (polygon, rectangle; the plan derives from the
 // polygon too), the subtraction of openings, and the polyline, which measures
 // a length along an open chain.
-#include "drawing/TElement.h"
+#include "drawing/elements/TElement.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "drawing/TFabrykaEdytorow.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 
-#include "drawing/TEdytoryElementow.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "errors/Wyjatki.h"
 
 #include <cxxabi.h>

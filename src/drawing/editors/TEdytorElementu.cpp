@@ -1,8 +1,8 @@
-#include "drawing/TEdytorElementu.h"
+#include "drawing/editors/TEdytorElementu.h"
 
-#include "drawing/TElement.h"
-#include "drawing/TStanPodgladu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/elements/TElement.h"
+#include "drawing/view/TStanPodgladu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
 
 #include <algorithm>

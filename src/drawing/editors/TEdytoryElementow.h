@@ -5,7 +5,7 @@
 // stays a two-point segment, a calibration ruler stays level or plumb and keeps
 // its plan's scale, a rectangle keeps its right angles, and a plan keeps its
 // children where they are on the picture while its corners move.
-#include "drawing/TEdytorElementu.h"
+#include "drawing/editors/TEdytorElementu.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "drawing/TElement.h"
+#include "drawing/elements/TElement.h"
 
-#include "drawing/FormatN.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
+#include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
@@ -252,10 +252,10 @@ TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const T
     return {static_cast<double>(wartosc), FormatN(static_cast<double>(wartosc))};
 }
 
-bool TRysowanieHelpers::CzyProstokat(const TElement &AElement)
+bool CzyProstokat(const TElement &AElement)
 {
     double sx = 0, sy = 0;
     if (!AElement.ZwrocSkale(sx, sy))
         return false;
-    return CzyProstokat(*AElement.Punkty(), sy, sx);
+    return TRysowanieHelpers::CzyProstokat(*AElement.Punkty(), sy, sx);
 }

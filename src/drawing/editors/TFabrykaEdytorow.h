@@ -2,7 +2,7 @@
 // Picks the editor of an element by its exact class: a subclass does not
 // inherit its parent's editor. The plan-rectangle editor is never chosen here;
 // the controller creates it itself in a plan's straightened view.
-#include "drawing/TEdytorElementu.h"
+#include "drawing/editors/TEdytorElementu.h"
 
 class TFabrykaEdytorow
 {

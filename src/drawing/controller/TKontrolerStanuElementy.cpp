@@ -1,13 +1,13 @@
 // The controller's file commands (new drawing from a picture, opening and
 // saving a project) and its element commands (tools, deleting, renaming,
 // colours, subtraction, copy and paste).
-#include "drawing/IPresenterKontrolera.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TFabrykaEdytorow.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/controller/IPresenterKontrolera.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/NaglowekObrazu.h"

@@ -1,14 +1,14 @@
 // The controller's pointer and key handling: selecting, grabbing points and
 // edges, moving and panning, acting on double clicks, and what happens when an
 // editor reports a new element finished or a drag over.
-#include "drawing/IPresenterKontrolera.h"
-#include "drawing/TEdytoryElementow.h"
-#include "drawing/TElementLinijka.h"
-#include "drawing/TElementPlaszczyzna.h"
-#include "drawing/TElementWIelokat.h"
-#include "drawing/TFabrykaEdytorow.h"
-#include "drawing/TKontrolerStanu.h"
-#include "drawing/TStanWidoku.h"
+#include "drawing/controller/IPresenterKontrolera.h"
+#include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"

@@ -4,7 +4,7 @@
 // parent plan; lengths and areas are measured there and divided by that plan's
 // scales (plan units to the metre). Elements are plain objects owned by their
 // parent plan, which frees them.
-#include "drawing/TWizytator.h"
+#include "drawing/elements/TWizytator.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPoint2.h"
 
@@ -147,3 +147,7 @@ constexpr std::uint32_t ZAlfa(std::uint32_t AKolor, std::uint8_t AAlfa)
 {
     return (AKolor & 0x00FFFFFFu) | (static_cast<std::uint32_t>(AAlfa) << 24);
 }
+
+// Four points whose every corner is a right angle in metres, measured with the
+// scales of the element's plan; false without a plan.
+bool CzyProstokat(const TElement &AElement);

@@ -4,7 +4,7 @@
 // in by the user, giving its plan the scale) and the levelling ruler (laid
 // along a line that should be level or plumb; it shows the turn that would
 // make it so).
-#include "drawing/TElement.h"
+#include "drawing/elements/TElement.h"
 
 class TElementLinijka : public TElement
 {

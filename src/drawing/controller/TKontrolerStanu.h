@@ -9,8 +9,8 @@
 // A change that would leave a plan without a usable transform (its corners on
 // one line or in one point) is refused: the plan and its children stay as
 // they were and the presenter shows why.
-#include "drawing/TEdytorElementu.h"
-#include "drawing/TObrazek.h"
+#include "drawing/editors/TEdytorElementu.h"
+#include "drawing/controller/TObrazek.h"
 #include "geometry/TListaPunktow.h"
 #include "persistence/PlikiRobocze.h"
 #include "persistence/TKontrolerKopiowania.h"

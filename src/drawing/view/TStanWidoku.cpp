@@ -1,4 +1,4 @@
-#include "drawing/TStanWidoku.h"
+#include "drawing/view/TStanWidoku.h"
 
 TStanWidoku::TStanWidoku() : StanPodgladu(std::make_unique<TStanPodgladu>()) {}
 

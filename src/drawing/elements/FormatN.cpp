@@ -1,4 +1,4 @@
-#include "drawing/FormatN.h"
+#include "drawing/elements/FormatN.h"
 
 #include <QLocale>
 #include <cmath>
