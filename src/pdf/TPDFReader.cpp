@@ -4,7 +4,17 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -36,22 +46,6 @@ QString Powod(fz_context *ctx)
     return QString::fromUtf8(fz_caught_message(ctx));
 }
 
-// The state of a PNG being written into a Qt device by MuPDF's writer.
-struct TCelZapisu
-{
-    QIODevice *urzadzenie;
-    bool nieudany;
-};
-
-void PiszDoUrzadzenia(fz_context *ctx, void *AStan, const void *ADane, size_t AIle)
-{
-    auto *cel = static_cast<TCelZapisu *>(AStan);
-    if (cel->urzadzenie->write(static_cast<const char *>(ADane), qint64(AIle)) != qint64(AIle)) {
-        cel->nieudany = true;
-        fz_throw(ctx, FZ_ERROR_GENERIC, "write failed");
-    }
-}
-
 template <typename T, void (*Zwolnij)(fz_context *, T *)>
 struct TZwalniacz
 {
@@ -61,7 +55,7 @@ struct TZwalniacz
 using TStrona = std::unique_ptr<fz_page, TZwalniacz<fz_page, fz_drop_page>>;
 using TPiksmapa = std::unique_ptr<fz_pixmap, TZwalniacz<fz_pixmap, fz_drop_pixmap>>;
 using TUrzadzenie = std::unique_ptr<fz_device, TZwalniacz<fz_device, fz_drop_device>>;
-using TWyjscie = std::unique_ptr<fz_output, TZwalniacz<fz_output, fz_drop_output>>;
+using TLista = std::unique_ptr<fz_display_list, TZwalniacz<fz_display_list, fz_drop_display_list>>;
 
 fz_matrix Skala(int ADPI)
 {
@@ -72,12 +66,26 @@ fz_matrix Skala(int ADPI)
 
 } // namespace
 
+struct TPDFReader::TZamki
+{
+    std::array<std::mutex, FZ_LOCK_MAX> Muteksy;
+    fz_locks_context Mupdf{};
+
+    TZamki()
+    {
+        Mupdf.user = this;
+        Mupdf.lock = [](void *AZamki, int ANr) { static_cast<TZamki *>(AZamki)->Muteksy[size_t(ANr)].lock(); };
+        Mupdf.unlock = [](void *AZamki, int ANr) { static_cast<TZamki *>(AZamki)->Muteksy[size_t(ANr)].unlock(); };
+    }
+};
+
 TPDFReader::TPDFReader(const QString &APlik)
-    : _plik(QFile::encodeName(APlik)), _nazwa(APlik)
+    : _plik(QFile::encodeName(APlik)), _nazwa(APlik), _zamki(std::make_unique<TZamki>()),
+      _watki(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4))
 {
     // The context lives as long as the reader; the store is unlimited because a
     // reader renders one page and is gone.
-    _context = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
+    _context = fz_new_context(nullptr, &_zamki->Mupdf, FZ_STORE_UNLIMITED);
     if (!_context)
         throw EBladPDF(QStringLiteral("Nie można uruchomić biblioteki PDF."));
     fz_set_error_callback(_context, Przemilcz, nullptr);
@@ -174,6 +182,77 @@ QSize TPDFReader::ZwrocRozmiarStrony(int ANrStrony, int ADPI) const
     return QSize(obszar.x1 - obszar.x0, obszar.y1 - obszar.y0);
 }
 
+namespace {
+
+// A page is rendered and compressed in horizontal bands, several at once: the
+// rasteriser and the compressor each take about half the time of an import,
+// and both work on rows independently. Every band is drawn from the page's
+// display list into a pixmap of its own rows of the same pixel grid, so the
+// pixels are those of the page drawn whole.
+constexpr int WysokoscPasa = 256;
+
+// One band's share of the PNG's compressed data: a run of raw deflate blocks
+// that ends on a byte boundary (or ends the stream, for the last band), so the
+// bands join into one zlib stream; with the Adler-32 checksum of its
+// uncompressed bytes, which the bands combine into the stream's.
+struct TPas
+{
+    QByteArray Dane;
+    uLong Adler = 0;
+    uLong Dlugosc = 0;
+    QString Blad;
+};
+
+void DodajFragment(QByteArray &OPlik, const char ATyp[4], const QByteArray &ADane)
+{
+    const auto be32 = [&OPlik](quint32 A) {
+        const char b[4] = {char(A >> 24), char(A >> 16), char(A >> 8), char(A)};
+        OPlik.append(b, 4);
+    };
+    be32(quint32(ADane.size()));
+    const qsizetype poczatek = OPlik.size();
+    OPlik.append(ATyp, 4);
+    OPlik.append(ADane);
+    be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(OPlik.constData() + poczatek), uInt(OPlik.size() - poczatek))));
+}
+
+// Rows of an RGB pixmap as PNG scanlines (the Sub filter: each byte less the
+// byte of the pixel to its left, so runs of one colour become runs of zeros),
+// raw-deflated at the fastest level. False when zlib fails.
+bool KompresujPas(const fz_pixmap *APas, int AWiersze, int ASzer, bool AOstatni, TPas &OPas)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const size_t bajtyWiersza = size_t(ASzer) * 3;
+    std::vector<unsigned char> wiersz(bajtyWiersza + 1);
+    OPas.Adler = adler32(0, nullptr, 0);
+    OPas.Dane.resize(qsizetype(deflateBound(&z, uLong((bajtyWiersza + 1) * size_t(AWiersze))) + 64));
+    z.next_out = reinterpret_cast<Bytef *>(OPas.Dane.data());
+    z.avail_out = uInt(OPas.Dane.size());
+    bool udane = true;
+    const unsigned char *zrodlo = APas->samples;
+    for (int y = 0; y < AWiersze && udane; ++y, zrodlo += APas->stride) {
+        wiersz[0] = 1; // Sub
+        std::memcpy(&wiersz[1], zrodlo, std::min<size_t>(3, bajtyWiersza));
+        for (size_t i = 3; i < bajtyWiersza; ++i)
+            wiersz[i + 1] = static_cast<unsigned char>(zrodlo[i] - zrodlo[i - 3]);
+        OPas.Adler = adler32(OPas.Adler, wiersz.data(), uInt(wiersz.size()));
+        OPas.Dlugosc += uLong(wiersz.size());
+        z.next_in = wiersz.data();
+        z.avail_in = uInt(wiersz.size());
+        const bool koniec = y + 1 == AWiersze;
+        const int tryb = !koniec ? Z_NO_FLUSH : AOstatni ? Z_FINISH : Z_SYNC_FLUSH;
+        const int wynik = deflate(&z, tryb);
+        udane = wynik == (tryb == Z_FINISH ? Z_STREAM_END : Z_OK) && z.avail_in == 0;
+    }
+    OPas.Dane.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return udane;
+}
+
+} // namespace
+
 void TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
 {
     SprawdzStrone(ANrStrony, ADPI);
@@ -181,46 +260,128 @@ void TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     const TStrona strona = WczytajStrone(ctx, _doc, ANrStrony, _nazwa);
     const fz_irect obszar = Obszar(ctx, strona.get(), ANrStrony, ADPI, _nazwa);
     const fz_matrix skala = Skala(ADPI);
-    const auto nieRenderuje = [&] {
+    const auto nieRenderuje = [&](const QString &APowod) {
         return EBladPDF(QStringLiteral("Nie można wyrenderować strony %1 pliku PDF \"%2\": %3")
                             .arg(ANrStrony + 1)
-                            .arg(_nazwa, Powod(ctx)));
+                            .arg(_nazwa, APowod));
     };
 
-    // Opaque RGB on white: whatever the page leaves empty or transparent is white.
-    fz_pixmap *p = nullptr;
-    if (!Probuj(ctx, [&] {
-            p = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), obszar, nullptr, 0);
-            fz_clear_pixmap_with_value(ctx, p, 255);
-        })) {
-        fz_drop_pixmap(ctx, p);
-        throw nieRenderuje();
-    }
-    const TPiksmapa piksmapa(p, {ctx});
+    // The page's drawing operations, recorded once for every band.
+    fz_display_list *l = nullptr;
+    if (!Probuj(ctx, [&] { l = fz_new_display_list_from_page(ctx, strona.get()); }))
+        throw nieRenderuje(Powod(ctx));
+    const TLista lista(l, {ctx});
 
-    fz_device *u = nullptr;
-    if (!Probuj(ctx, [&] { u = fz_new_draw_device(ctx, skala, piksmapa.get()); }))
-        throw nieRenderuje();
-    const TUrzadzenie urzadzenie(u, {ctx});
-    if (!Probuj(ctx, [&] {
-            fz_run_page(ctx, strona.get(), urzadzenie.get(), fz_identity, nullptr);
-            fz_close_device(ctx, urzadzenie.get());
-        }))
-        throw nieRenderuje();
+    const int szer = obszar.x1 - obszar.x0;
+    const int wys = obszar.y1 - obszar.y0;
+    const int liczbaPasow = (wys + WysokoscPasa - 1) / WysokoscPasa;
+    std::vector<TPas> pasy(static_cast<size_t>(liczbaPasow));
+    std::atomic<int> nastepny{0};
+    std::atomic<bool> przerwij{false};
 
-    TCelZapisu cel{&ACel, false};
-    fz_output *w = nullptr;
-    if (!Probuj(ctx, [&] { w = fz_new_output(ctx, 1 << 16, &cel, PiszDoUrzadzenia, nullptr, nullptr); }))
-        throw nieRenderuje();
-    const TWyjscie wyjscie(w, {ctx});
-    if (!Probuj(ctx, [&] {
-            fz_write_pixmap_as_png(ctx, wyjscie.get(), piksmapa.get());
-            fz_close_output(ctx, wyjscie.get());
-        })) {
-        if (cel.nieudany)
-            throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
-        throw nieRenderuje();
+    // Each thread works with a context of its own (MuPDF's rule) and takes the
+    // next band until none is left or one has failed.
+    const auto pracuj = [&](fz_context *AKontekst) {
+        for (int nr = nastepny++; nr < liczbaPasow && !przerwij; nr = nastepny++) {
+            TPas &pas = pasy[static_cast<size_t>(nr)];
+            fz_irect ramka = obszar;
+            ramka.y0 = obszar.y0 + nr * WysokoscPasa;
+            ramka.y1 = std::min(obszar.y1, ramka.y0 + WysokoscPasa);
+            fz_pixmap *p = nullptr;
+            fz_device *u = nullptr;
+            // Opaque RGB on white: whatever the page leaves empty or transparent is white.
+            const bool narysowany = Probuj(AKontekst, [&] {
+                p = fz_new_pixmap_with_bbox(AKontekst, fz_device_rgb(AKontekst), ramka, nullptr, 0);
+                fz_clear_pixmap_with_value(AKontekst, p, 255);
+                u = fz_new_draw_device(AKontekst, fz_identity, p);
+                fz_run_display_list(AKontekst, lista.get(), u, skala, fz_rect_from_irect(ramka), nullptr);
+                fz_close_device(AKontekst, u);
+            });
+            fz_drop_device(AKontekst, u);
+            if (!narysowany) {
+                pas.Blad = Powod(AKontekst);
+                fz_drop_pixmap(AKontekst, p);
+                przerwij = true;
+                return;
+            }
+            bool skompresowany = false;
+            try {
+                skompresowany = KompresujPas(p, ramka.y1 - ramka.y0, szer, nr + 1 == liczbaPasow, pas);
+            } catch (const std::bad_alloc &) {
+                // Reported below like any other failure of the band.
+            }
+            fz_drop_pixmap(AKontekst, p);
+            if (!skompresowany) {
+                pas.Blad = QStringLiteral("nie można skompresować obrazu");
+                przerwij = true;
+                return;
+            }
+        }
+    };
+
+    std::vector<fz_context *> konteksty;
+    for (int i = 1; i < std::min(_watki, liczbaPasow); ++i)
+        if (fz_context *k = fz_clone_context(ctx))
+            konteksty.push_back(k);
+    std::vector<std::thread> watki;
+    watki.reserve(konteksty.size());
+    try {
+        for (fz_context *k : konteksty)
+            watki.emplace_back(pracuj, k);
+    } catch (...) {
+        // No thread to spare: the threads already running and this one do the work.
     }
+    pracuj(ctx);
+    for (std::thread &w : watki)
+        w.join();
+    for (fz_context *k : konteksty)
+        fz_drop_context(k);
+    for (const TPas &pas : pasy)
+        if (!pas.Blad.isEmpty())
+            throw nieRenderuje(pas.Blad);
+    if (przerwij)
+        throw nieRenderuje(QStringLiteral("przerwano"));
+
+    // Signature, header, the bands' data behind the zlib header (fastest
+    // level), the combined checksum, and the end.
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray naglowek(13, '\0');
+    const auto be32 = [](char *O, quint32 A) {
+        O[0] = char(A >> 24), O[1] = char(A >> 16), O[2] = char(A >> 8), O[3] = char(A);
+    };
+    be32(naglowek.data(), quint32(szer));
+    be32(naglowek.data() + 4, quint32(wys));
+    naglowek[8] = 8; // bits per sample
+    naglowek[9] = 2; // RGB
+    DodajFragment(png, "IHDR", naglowek);
+    uLong adler = adler32(0, nullptr, 0);
+    qsizetype razem = 2 + 4;
+    for (const TPas &pas : pasy) {
+        adler = adler32_combine(adler, pas.Adler, z_off_t(pas.Dlugosc));
+        razem += pas.Dane.size();
+    }
+    QByteArray dane;
+    dane.reserve(razem);
+    dane.append("\x78\x01", 2);
+    for (TPas &pas : pasy) {
+        dane.append(pas.Dane);
+        pas.Dane = {};
+    }
+    char suma[4];
+    be32(suma, quint32(adler));
+    dane.append(suma, 4);
+    // IDAT chunks of at most 1 MiB, as common readers expect.
+    for (qsizetype od = 0; od < dane.size(); od += qsizetype(1) << 20) {
+        DodajFragment(png, "IDAT", dane.mid(od, qsizetype(1) << 20));
+        if (png.size() > (qsizetype(8) << 20)) {
+            if (ACel.write(png) != png.size())
+                throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
+            png.clear();
+        }
+    }
+    DodajFragment(png, "IEND", {});
+    if (ACel.write(png) != png.size())
+        throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
 }
 
 void TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) const
