@@ -81,6 +81,32 @@ bool RamkaPunktow(const TListaPunktow &APunkty, TRamka &ORamka)
     return true;
 }
 
+// The extents of the points as they are, for a first look: boxes apart here
+// are apart on the paths' grid too, since rounding keeps the order.
+struct TRamkaF
+{
+    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+bool RamkaF(const TListaPunktow &APunkty, TRamkaF &ORamka)
+{
+    if (APunkty.Count() == 0)
+        return false;
+    ORamka = {APunkty[0].X, APunkty[0].Y, APunkty[0].X, APunkty[0].Y};
+    for (const TPoint2 &p : APunkty) {
+        ORamka.MinX = std::min(ORamka.MinX, p.X);
+        ORamka.MaxX = std::max(ORamka.MaxX, p.X);
+        ORamka.MinY = std::min(ORamka.MinY, p.Y);
+        ORamka.MaxY = std::max(ORamka.MaxY, p.Y);
+    }
+    return true;
+}
+
+bool Rozlaczne(const TRamkaF &a, const TRamkaF &b)
+{
+    return a.MaxX < b.MinX || b.MaxX < a.MinX || a.MaxY < b.MinY || b.MaxY < a.MinY;
+}
+
 bool RamkiRozlaczne(const TRamka &a, const TRamka &b)
 {
     return a.MaxX <= b.MinX || b.MaxX <= a.MinX || a.MaxY <= b.MinY || b.MaxY <= a.MinY;
@@ -355,11 +381,20 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
         if (ja != AOdejmujace.end())
             start = static_cast<size_t>(ja - AOdejmujace.begin()) + 1;
     }
+    // A plan's refresh asks this for every element against every subtracting
+    // one, and most lie far apart: their extents tell that at once. Only a
+    // plan measured against its own children is compared by other points
+    // (CzescWspolna), so it takes the full way. Extents that merely touch
+    // are left to the exact test.
+    TRamkaF moja;
+    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && RamkaF(*_punkty, moja);
     std::vector<TElementWIelokat *> odejmowane;
     TListaTymczasowych kawalki;
     for (size_t i = start; i < AOdejmujace.size(); ++i) {
         TElementWIelokat *kandydat = AOdejmujace[i];
         if (kandydat == this)
+            continue;
+        if (TRamkaF jego; zgrubnie && (!RamkaF(*kandydat->_punkty, jego) || Rozlaczne(moja, jego)))
             continue;
         if (CzescWspolna(*kandydat, kawalki, false))
             odejmowane.push_back(kandydat);
