@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -55,7 +54,6 @@ struct TZwalniacz
 using TStrona = std::unique_ptr<fz_page, TZwalniacz<fz_page, fz_drop_page>>;
 using TPiksmapa = std::unique_ptr<fz_pixmap, TZwalniacz<fz_pixmap, fz_drop_pixmap>>;
 using TUrzadzenie = std::unique_ptr<fz_device, TZwalniacz<fz_device, fz_drop_device>>;
-using TLista = std::unique_ptr<fz_display_list, TZwalniacz<fz_display_list, fz_drop_display_list>>;
 
 fz_matrix Skala(int ADPI)
 {
@@ -66,26 +64,13 @@ fz_matrix Skala(int ADPI)
 
 } // namespace
 
-struct TPDFReader::TZamki
-{
-    std::array<std::mutex, FZ_LOCK_MAX> Muteksy;
-    fz_locks_context Mupdf{};
-
-    TZamki()
-    {
-        Mupdf.user = this;
-        Mupdf.lock = [](void *AZamki, int ANr) { static_cast<TZamki *>(AZamki)->Muteksy[size_t(ANr)].lock(); };
-        Mupdf.unlock = [](void *AZamki, int ANr) { static_cast<TZamki *>(AZamki)->Muteksy[size_t(ANr)].unlock(); };
-    }
-};
-
 TPDFReader::TPDFReader(const QString &APlik)
-    : _plik(QFile::encodeName(APlik)), _nazwa(APlik), _zamki(std::make_unique<TZamki>()),
+    : _plik(QFile::encodeName(APlik)), _nazwa(APlik),
       _watki(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4))
 {
     // The context lives as long as the reader; the store is unlimited because a
     // reader renders one page and is gone.
-    _context = fz_new_context(nullptr, &_zamki->Mupdf, FZ_STORE_UNLIMITED);
+    _context = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
     if (!_context)
         throw EBladPDF(QStringLiteral("Nie można uruchomić biblioteki PDF."));
     fz_set_error_callback(_context, Przemilcz, nullptr);
@@ -184,11 +169,10 @@ QSize TPDFReader::ZwrocRozmiarStrony(int ANrStrony, int ADPI) const
 
 namespace {
 
-// A page is rendered and compressed in horizontal bands, several at once: the
-// rasteriser and the compressor each take about half the time of an import,
-// and both work on rows independently. Every band is drawn from the page's
-// display list into a pixmap of its own rows of the same pixel grid, so the
-// pixels are those of the page drawn whole.
+// The page is drawn whole, straight from the page, as it always was (drawing
+// it in bands from a display list gives slightly different edge pixels), and
+// the PNG's compression, which took more than half of an import, is done in
+// horizontal bands on several threads at the fastest level.
 constexpr int WysokoscPasa = 256;
 
 // One band's share of the PNG's compressed data: a run of raw deflate blocks
@@ -216,10 +200,10 @@ void DodajFragment(QByteArray &OPlik, const char ATyp[4], const QByteArray &ADan
     be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(OPlik.constData() + poczatek), uInt(OPlik.size() - poczatek))));
 }
 
-// Rows of an RGB pixmap as PNG scanlines (the Sub filter: each byte less the
+// Rows APierwszy.. of an RGB pixmap as PNG scanlines (the Sub filter: each byte less the
 // byte of the pixel to its left, so runs of one colour become runs of zeros),
 // raw-deflated at the fastest level. False when zlib fails.
-bool KompresujPas(const fz_pixmap *APas, int AWiersze, int ASzer, bool AOstatni, TPas &OPas)
+bool KompresujPas(const fz_pixmap *APiksmapa, int APierwszy, int AWiersze, int ASzer, bool AOstatni, TPas &OPas)
 {
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -231,8 +215,8 @@ bool KompresujPas(const fz_pixmap *APas, int AWiersze, int ASzer, bool AOstatni,
     z.next_out = reinterpret_cast<Bytef *>(OPas.Dane.data());
     z.avail_out = uInt(OPas.Dane.size());
     bool udane = true;
-    const unsigned char *zrodlo = APas->samples;
-    for (int y = 0; y < AWiersze && udane; ++y, zrodlo += APas->stride) {
+    const unsigned char *zrodlo = APiksmapa->samples + std::ptrdiff_t(APierwszy) * APiksmapa->stride;
+    for (int y = 0; y < AWiersze && udane; ++y, zrodlo += APiksmapa->stride) {
         wiersz[0] = 1; // Sub
         std::memcpy(&wiersz[1], zrodlo, std::min<size_t>(3, bajtyWiersza));
         for (size_t i = 3; i < bajtyWiersza; ++i)
@@ -266,11 +250,25 @@ void TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
                             .arg(_nazwa, APowod));
     };
 
-    // The page's drawing operations, recorded once for every band.
-    fz_display_list *l = nullptr;
-    if (!Probuj(ctx, [&] { l = fz_new_display_list_from_page(ctx, strona.get()); }))
+    // Opaque RGB on white: whatever the page leaves empty or transparent is white.
+    fz_pixmap *p = nullptr;
+    if (!Probuj(ctx, [&] {
+            p = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), obszar, nullptr, 0);
+            fz_clear_pixmap_with_value(ctx, p, 255);
+        })) {
+        fz_drop_pixmap(ctx, p);
         throw nieRenderuje(Powod(ctx));
-    const TLista lista(l, {ctx});
+    }
+    const TPiksmapa piksmapa(p, {ctx});
+    fz_device *u = nullptr;
+    if (!Probuj(ctx, [&] { u = fz_new_draw_device(ctx, skala, piksmapa.get()); }))
+        throw nieRenderuje(Powod(ctx));
+    const TUrzadzenie urzadzenie(u, {ctx});
+    if (!Probuj(ctx, [&] {
+            fz_run_page(ctx, strona.get(), urzadzenie.get(), fz_identity, nullptr);
+            fz_close_device(ctx, urzadzenie.get());
+        }))
+        throw nieRenderuje(Powod(ctx));
 
     const int szer = obszar.x1 - obszar.x0;
     const int wys = obszar.y1 - obszar.y0;
@@ -278,69 +276,39 @@ void TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     std::vector<TPas> pasy(static_cast<size_t>(liczbaPasow));
     std::atomic<int> nastepny{0};
     std::atomic<bool> przerwij{false};
-
-    // Each thread works with a context of its own (MuPDF's rule) and takes the
-    // next band until none is left or one has failed.
-    const auto pracuj = [&](fz_context *AKontekst) {
+    // Each thread takes the next band until none is left or one has failed;
+    // only zlib runs here, MuPDF is done with the pixels.
+    const auto pracuj = [&] {
         for (int nr = nastepny++; nr < liczbaPasow && !przerwij; nr = nastepny++) {
             TPas &pas = pasy[static_cast<size_t>(nr)];
-            fz_irect ramka = obszar;
-            ramka.y0 = obszar.y0 + nr * WysokoscPasa;
-            ramka.y1 = std::min(obszar.y1, ramka.y0 + WysokoscPasa);
-            fz_pixmap *p = nullptr;
-            fz_device *u = nullptr;
-            // Opaque RGB on white: whatever the page leaves empty or transparent is white.
-            const bool narysowany = Probuj(AKontekst, [&] {
-                p = fz_new_pixmap_with_bbox(AKontekst, fz_device_rgb(AKontekst), ramka, nullptr, 0);
-                fz_clear_pixmap_with_value(AKontekst, p, 255);
-                u = fz_new_draw_device(AKontekst, fz_identity, p);
-                fz_run_display_list(AKontekst, lista.get(), u, skala, fz_rect_from_irect(ramka), nullptr);
-                fz_close_device(AKontekst, u);
-            });
-            fz_drop_device(AKontekst, u);
-            if (!narysowany) {
-                pas.Blad = Powod(AKontekst);
-                fz_drop_pixmap(AKontekst, p);
-                przerwij = true;
-                return;
-            }
+            const int y0 = nr * WysokoscPasa;
+            const int wiersze = std::min(WysokoscPasa, wys - y0);
             bool skompresowany = false;
             try {
-                skompresowany = KompresujPas(p, ramka.y1 - ramka.y0, szer, nr + 1 == liczbaPasow, pas);
+                skompresowany = KompresujPas(piksmapa.get(), y0, wiersze, szer, nr + 1 == liczbaPasow, pas);
             } catch (const std::bad_alloc &) {
                 // Reported below like any other failure of the band.
             }
-            fz_drop_pixmap(AKontekst, p);
             if (!skompresowany) {
-                pas.Blad = QStringLiteral("nie można skompresować obrazu");
+                pas.Blad = QStringLiteral("Brak pamięci na obraz strony.");
                 przerwij = true;
                 return;
             }
         }
     };
-
-    std::vector<fz_context *> konteksty;
-    for (int i = 1; i < std::min(_watki, liczbaPasow); ++i)
-        if (fz_context *k = fz_clone_context(ctx))
-            konteksty.push_back(k);
     std::vector<std::thread> watki;
-    watki.reserve(konteksty.size());
     try {
-        for (fz_context *k : konteksty)
-            watki.emplace_back(pracuj, k);
+        for (int i = 1; i < std::min(_watki, liczbaPasow); ++i)
+            watki.emplace_back(pracuj);
     } catch (...) {
         // No thread to spare: the threads already running and this one do the work.
     }
-    pracuj(ctx);
+    pracuj();
     for (std::thread &w : watki)
         w.join();
-    for (fz_context *k : konteksty)
-        fz_drop_context(k);
     for (const TPas &pas : pasy)
         if (!pas.Blad.isEmpty())
-            throw nieRenderuje(pas.Blad);
-    if (przerwij)
-        throw nieRenderuje(QStringLiteral("przerwano"));
+            throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(pas.Blad));
 
     // Signature, header, the bands' data behind the zlib header (fastest
     // level), the combined checksum, and the end.

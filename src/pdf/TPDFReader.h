@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 class QIODevice;
 struct fz_context;
@@ -46,21 +45,17 @@ public:
     // The same into an open device (for a file the caller created itself).
     void ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const;
 
-    // How many threads render and compress bands of a page at once (at least
-    // 1); by default as many as there are cores, at most four. The pixels do
-    // not depend on it.
+    // How many threads compress bands of a page's picture at once (at least
+    // 1); by default as many as there are cores, at most four. The file's
+    // pixels do not depend on it.
     void UstawLiczbeWatkow(int ALiczba) { _watki = ALiczba < 1 ? 1 : ALiczba; }
     int LiczbaWatkow() const { return _watki; }
 
 private:
-    struct TZamki;
     void SprawdzStrone(int ANrStrony, int ADPI) const;
 
     QByteArray _plik;
     QString _nazwa;
-    // MuPDF's locks, so that band threads may share the document; they
-    // outlive the context.
-    std::unique_ptr<TZamki> _zamki;
     int _watki = 1;
     fz_context *_context = nullptr;
     fz_document *_doc = nullptr;

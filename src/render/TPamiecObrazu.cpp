@@ -252,7 +252,8 @@ void TPamiecObrazu::Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransf
     const QTransform naObraz = doZrodla * ATransform * QTransform::fromTranslate(-obszar.left(), -obszar.top());
     // A view that is not turned (zoom, pan, levelling) gets the fast
     // scaler; anything else, the painter.
-    const bool prosto = naObraz.type() <= QTransform::TxScale && naObraz.m11() > 0 && naObraz.m22() > 0 &&
+    // (A mere move is the painter's: it copies whole pixels without filtering.)
+    const bool prosto = naObraz.type() == QTransform::TxScale && naObraz.m11() > 0 && naObraz.m22() > 0 &&
                         zrodlo.width() >= 2 && zrodlo.height() >= 2 &&
                         (zrodlo.format() == QImage::Format_RGB32 ||
                          zrodlo.format() == QImage::Format_ARGB32_Premultiplied);

@@ -301,8 +301,8 @@ QImage Odczytaj(const QString &APlik)
 
 } // namespace
 
-// The page is rendered in bands on several threads: the picture must be the
-// one MuPDF draws of the whole page at once, whatever the number of threads.
+// The picture is compressed in bands on several threads: the file must hold
+// the pixels MuPDF draws of the whole page, whatever the number of threads.
 TEST_F(PDFReader, BandsOnAnyNumberOfThreadsGiveThePixelsOfTheWholePage)
 {
     const QString pdf = Pdf({StronaZKreskami()});
@@ -328,5 +328,16 @@ TEST_F(PDFReader, BandsOnAnyNumberOfThreadsGiveThePixelsOfTheWholePage)
                           QStringLiteral("-o"), wzor, pdf, QStringLiteral("1")});
     ASSERT_TRUE(proces.waitForFinished(60000));
     ASSERT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
-    EXPECT_EQ(Odczytaj(wzor), jeden);
+    const QImage mu = Odczytaj(wzor);
+    ASSERT_EQ(mu.size(), jeden.size());
+    int rozne = 0, maks = 0;
+    QPoint pierwszy(-1, -1);
+    for (int y = 0; y < mu.height(); ++y)
+        for (int x = 0; x < mu.width(); ++x)
+            if (mu.pixel(x, y) != jeden.pixel(x, y)) {
+                if (!rozne++)
+                    pierwszy = {x, y};
+                maks = std::max(maks, std::abs(qGray(mu.pixel(x, y)) - qGray(jeden.pixel(x, y))));
+            }
+    EXPECT_EQ(rozne, 0) << "first at " << pierwszy.x() << "," << pierwszy.y() << " largest " << maks;
 }
