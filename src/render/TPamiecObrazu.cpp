@@ -78,10 +78,11 @@ void SkalujDwuliniowo(const QImage &AZrodlo, double ASx, double ASy, double ADx,
 {
     const int sw = AZrodlo.width(), sh = AZrodlo.height();
     const int w = ACel.width(), h = ACel.height();
-    // Device pixels whose centres lie inside the scaled picture.
+    // Device pixels whose centres lie inside the scaled picture; a centre
+    // exactly on an edge counts as the painter counts it (after the edge).
     const auto wnetrze = [](double AOd, double ADo, int AMax, int &OPierwszy, int &OZa) {
-        OPierwszy = std::clamp(static_cast<int>(std::ceil(AOd - 0.5)), 0, AMax);
-        OZa = std::clamp(static_cast<int>(std::ceil(ADo - 0.5)), OPierwszy, AMax);
+        OPierwszy = std::clamp(static_cast<int>(std::floor(AOd + 0.5)), 0, AMax);
+        OZa = std::clamp(static_cast<int>(std::floor(ADo + 0.5)), OPierwszy, AMax);
     };
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     wnetrze(ADx, ADx + ASx * sw, w, x0, x1);
