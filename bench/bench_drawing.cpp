@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,58 @@ void BM_Wartosci200Elementow(benchmark::State &AStan)
     AStan.counters["elementy"] = static_cast<double>(elementy.size());
 }
 BENCHMARK(BM_Wartosci200Elementow)->Unit(benchmark::kMillisecond);
+
+// How the values grow with the drawing: AIle elements in a grid of rooms (a
+// rectangle and a pentagon in turn); with openings every tenth element is a
+// subtracting rectangle across the corner of the room before it and of its
+// right neighbour, as a door between two rooms.
+void DodajSiatke(TElementPlaszczyzna &APlan, int AIle, bool AOtwory)
+{
+    const int pokoje = AOtwory ? AIle - AIle / 10 : AIle;
+    const int kolumny = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pokoje))));
+    const float w = 1150.0f / static_cast<float>(kolumny), h = w;
+    int pokoj = 0;
+    for (int i = 0; i < AIle; ++i) {
+        if (AOtwory && i % 10 == 9) {
+            const int p = pokoj - 1;
+            const float x = 20 + static_cast<float>(p % kolumny) * w, y = 20 + static_cast<float>(p / kolumny) * h;
+            Dodaj<TElementProstokat>(APlan, Prost(x + 0.6f * w, y + 0.3f * h, x + 1.3f * w, y + 0.6f * h), true);
+            continue;
+        }
+        const float x = 20 + static_cast<float>(pokoj % kolumny) * w, y = 20 + static_cast<float>(pokoj / kolumny) * h;
+        if (pokoj % 2)
+            Dodaj<TElementProstokat>(APlan, Prost(x, y, x + 0.85f * w, y + 0.85f * h));
+        else
+            Dodaj<TElementWIelokat>(APlan, {{x, y}, {x + 0.85f * w, y}, {x + 0.85f * w, y + 0.85f * h},
+                                           {x + 0.4f * w, y + 0.7f * h}, {x, y + 0.85f * h}});
+        ++pokoj;
+    }
+}
+
+// Every element's net area, description and perimeter, as the element tree
+// asks for them after a change. Arguments: elements, openings (0 or 1).
+void BM_WartosciWzrost(benchmark::State &AStan)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto plan = Plan();
+    DodajSiatke(*plan, static_cast<int>(AStan.range(0)), AStan.range(1) != 0);
+    const std::vector<TElement *> elementy = plan->Elementy().Kopia();
+    double suma = 0;
+    for (auto _ : AStan) {
+        suma = 0;
+        for (TElement *e : elementy) {
+            suma += TElementWIelokat::ZwrocPoleNetto(e);
+            benchmark::DoNotOptimize(e->ZwrocOpis());
+            benchmark::DoNotOptimize(e->ZwrocObwod());
+        }
+    }
+    AStan.counters["elementy"] = static_cast<double>(elementy.size());
+    AStan.counters["netto_m2"] = suma;
+}
+BENCHMARK(BM_WartosciWzrost)
+    ->ArgsProduct({{100, 500, 2000}, {0, 1}})
+    ->ArgNames({"elementy", "otwory"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

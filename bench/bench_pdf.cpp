@@ -1,5 +1,8 @@
 // Rendering a PDF page to PNG: an A3 sheet of a few thousand vector strokes at
-// 300 DPI, through our reader and, for comparison, through poppler's pdftoppm.
+// 300 DPI, through our reader and, for comparison, through MuPDF's own
+// `mutool draw` (same engine, two threads) and poppler's pdftoppm. The peers
+// run as processes, so their CPU time is taken from the finished children and
+// shown as the counter cpu_ms; ours is the whole process's (every thread).
 #include "pdf/TPDFReader.h"
 
 #include "WspolneBench.h"
@@ -12,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -93,7 +98,43 @@ void BM_TPDFReader_A3_300dpi(benchmark::State &AStan)
     }
     AStan.counters["PNG_KiB"] = double(QFile(png).size()) / 1024;
 }
-BENCHMARK(BM_TPDFReader_A3_300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TPDFReader_A3_300dpi)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// CPU time of the waited-for children so far, in milliseconds.
+double CzasDzieci()
+{
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3 +
+           (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) / 1e3;
+}
+
+// The same page through MuPDF's command-line renderer with two threads,
+// process start included.
+void BM_mutool_draw_T2_A3_300dpi(benchmark::State &AStan)
+{
+    const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
+    if (mutool.isEmpty()) {
+        AStan.SkipWithError("mutool is not installed (mupdf-tools)");
+        return;
+    }
+    const QString png = Dane().folder.filePath(QStringLiteral("mutool.png"));
+    const double przed = CzasDzieci();
+    for (auto _ : AStan) {
+        QProcess proces;
+        proces.start(mutool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QString::number(Dpi),
+                              QStringLiteral("-T"), QStringLiteral("2"), QStringLiteral("-o"), png, Dane().pdf,
+                              QStringLiteral("1")});
+        if (!proces.waitForFinished(-1) || proces.exitCode() != 0) {
+            AStan.SkipWithError("mutool draw failed");
+            return;
+        }
+    }
+    AStan.counters["cpu_ms"] =
+        benchmark::Counter((CzasDzieci() - przed), benchmark::Counter::kAvgIterations);
+    AStan.counters["PNG_KiB"] = double(QFile(png).size()) / 1024;
+}
+BENCHMARK(BM_mutool_draw_T2_A3_300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same page through pdftoppm, process start included (a few milliseconds).
 void BM_pdftoppm_A3_300dpi(benchmark::State &AStan)
@@ -104,6 +145,7 @@ void BM_pdftoppm_A3_300dpi(benchmark::State &AStan)
         return;
     }
     const QString prefiks = Dane().folder.filePath(QStringLiteral("poppler"));
+    const double przed = CzasDzieci();
     for (auto _ : AStan) {
         QProcess proces;
         proces.start(pdftoppm, {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
@@ -113,6 +155,8 @@ void BM_pdftoppm_A3_300dpi(benchmark::State &AStan)
             return;
         }
     }
+    AStan.counters["cpu_ms"] =
+        benchmark::Counter((CzasDzieci() - przed), benchmark::Counter::kAvgIterations);
     AStan.counters["PNG_KiB"] = double(QFile(prefiks + QStringLiteral(".png")).size()) / 1024;
 }
 BENCHMARK(BM_pdftoppm_A3_300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();

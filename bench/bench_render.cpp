@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -138,6 +140,100 @@ void BM_TloOpisow(benchmark::State &AStan)
     }
 }
 BENCHMARK(BM_TloOpisow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How a labelled frame grows with the drawing: AIle figures in a grid over a
+// 2400 x 1600 picture (rectangle, pentagon, polyline, ruler in turn); with
+// openings every tenth figure is a subtracting rectangle across the corner of
+// the figure before it and of its right neighbour, as a door between rooms.
+struct TScenaWzrostu
+{
+    TRysownikElementow rysownik;
+    TKontrolerStanu kontroler{&rysownik};
+
+    TScenaWzrostu(const QImage &AObraz, int AIle, bool AOtwory)
+    {
+        kontroler.UtworzRysunek(AObraz);
+        kontroler.UstawObszarRysowania(0, 1920, 1080);
+        kontroler.Opcje()->UstawWyswietlajOpisy(true);
+        TElementPlaszczyzna &plan = *kontroler.PlanGlowny();
+        auto *h = new TElementLinijkaKalibracyjna(&plan);
+        Punkty(*h, {{100, 100}, {1100, 100}});
+        h->UstawWartosc({10, 0});
+        h->UstawTypLinijki(0);
+        auto *v = new TElementLinijkaKalibracyjna(&plan);
+        Punkty(*v, {{100, 100}, {100, 1100}});
+        v->UstawWartosc({0, 10});
+        v->UstawTypLinijki(1);
+        plan.UstawLinijkeH(h);
+        plan.UstawLinijkeV(v);
+        const int figury = AOtwory ? AIle - AIle / 10 : AIle;
+        const int kolumny = static_cast<int>(std::ceil(std::sqrt(figury * 1.5)));
+        const float w = 2300.0f / static_cast<float>(kolumny), hh = w;
+        int f = 0;
+        for (int i = 0; i < AIle; ++i) {
+            TElement *e = nullptr;
+            if (AOtwory && i % 10 == 9) {
+                const float x = 50.0f + static_cast<float>((f - 1) % kolumny) * w;
+                const float y = 50.0f + static_cast<float>((f - 1) / kolumny) * hh;
+                auto *otwor = new TElementProstokat(&plan);
+                Punkty(*otwor, {{x + 0.6f * w, y + 0.6f * hh}, {x + 0.6f * w, y + 0.3f * hh},
+                                {x + 1.3f * w, y + 0.3f * hh}, {x + 1.3f * w, y + 0.6f * hh}});
+                otwor->UstawOdejmujMnie(true);
+                e = otwor;
+            } else {
+                const float x = 50.0f + static_cast<float>(f % kolumny) * w;
+                const float y = 50.0f + static_cast<float>(f / kolumny) * hh;
+                const float a = 0.85f * w, b = 0.85f * hh;
+                switch (f % 4) {
+                case 0:
+                    e = new TElementProstokat(&plan);
+                    Punkty(*e, {{x, y + b}, {x, y}, {x + a, y}, {x + a, y + b}});
+                    break;
+                case 1:
+                    e = new TElementWIelokat(&plan);
+                    Punkty(*e, {{x, y}, {x + a, y}, {x + a, y + b}, {x + 0.5f * a, y + 0.8f * b}, {x, y + b}});
+                    break;
+                case 2:
+                    e = new TElementProstaLamana(&plan);
+                    Punkty(*e, {{x, y}, {x + a / 3, y + b}, {x + 2 * a / 3, y}, {x + a, y + b}});
+                    break;
+                default:
+                    e = new TElementLinijka(&plan);
+                    Punkty(*e, {{x, y + b / 2}, {x + a, y + b / 2}});
+                    break;
+                }
+                ++f;
+            }
+            e->UstawPrzezroczystosc(255);
+            plan.Podelementy().Add(e);
+        }
+        kontroler.OdswiezTloOpisow();
+    }
+};
+
+// A labelled frame that repeats the previous one (the pointer moves, a label
+// fades in): every label's value is asked for again. Arguments: figures,
+// openings (0 or 1).
+void BM_KlatkaZOpisamiWzrost(benchmark::State &AStan)
+{
+    static const QImage obraz = ZdjecieSzumu(2400, 1600);
+    static std::map<std::pair<int64_t, int64_t>, std::unique_ptr<TScenaWzrostu>> sceny;
+    auto &scena = sceny[{AStan.range(0), AStan.range(1)}];
+    if (!scena)
+        scena = std::make_unique<TScenaWzrostu>(obraz, static_cast<int>(AStan.range(0)), AStan.range(1) != 0);
+    QImage ekran(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : AStan) {
+        ekran.fill(0xFF222222u);
+        QPainter p(&ekran);
+        scena->kontroler.RysujScene(p, true);
+        p.end();
+        benchmark::DoNotOptimize(ekran.constBits());
+    }
+}
+BENCHMARK(BM_KlatkaZOpisamiWzrost)
+    ->ArgsProduct({{100, 500, 2000}, {0, 1}})
+    ->ArgNames({"figury", "otwory"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   dbus 7zip poppler-utils xvfb xauth
+  # mutool: the PDF benchmark's peer (same engine) and a reference for the page tests.
+  mupdf-tools
 )
 # `setup.sh fuzz` (make fuzz) adds clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = "fuzz" ]; then

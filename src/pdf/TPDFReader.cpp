@@ -5,7 +5,16 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -44,22 +53,6 @@ QString Powod(fz_context *ctx)
     return QString::fromUtf8(fz_caught_message(ctx));
 }
 
-// The state of a PNG being written into a Qt device by MuPDF's writer.
-struct TCelZapisu
-{
-    QIODevice *urzadzenie;
-    bool nieudany;
-};
-
-void PiszDoUrzadzenia(fz_context *ctx, void *AStan, const void *ADane, size_t AIle)
-{
-    auto *cel = static_cast<TCelZapisu *>(AStan);
-    if (cel->urzadzenie->write(static_cast<const char *>(ADane), qint64(AIle)) != qint64(AIle)) {
-        cel->nieudany = true;
-        fz_throw(ctx, FZ_ERROR_GENERIC, "write failed");
-    }
-}
-
 template <typename T, void (*Zwolnij)(fz_context *, T *)>
 struct TZwalniacz
 {
@@ -69,7 +62,6 @@ struct TZwalniacz
 using TStrona = std::unique_ptr<fz_page, TZwalniacz<fz_page, fz_drop_page>>;
 using TPiksmapa = std::unique_ptr<fz_pixmap, TZwalniacz<fz_pixmap, fz_drop_pixmap>>;
 using TUrzadzenie = std::unique_ptr<fz_device, TZwalniacz<fz_device, fz_drop_device>>;
-using TWyjscie = std::unique_ptr<fz_output, TZwalniacz<fz_output, fz_drop_output>>;
 
 fz_matrix Skala(int ADPI)
 {
@@ -81,7 +73,8 @@ fz_matrix Skala(int ADPI)
 } // namespace
 
 TPDFReader::TPDFReader(const QString &APlik)
-    : _plik(QFile::encodeName(APlik)), _nazwa(APlik)
+    : _plik(QFile::encodeName(APlik)), _nazwa(APlik),
+      _watki(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4))
 {
     // The context lives as long as the reader; the store is unlimited because a
     // reader renders one page and is gone.
@@ -182,6 +175,76 @@ QSize TPDFReader::ZwrocRozmiarStrony(int ANrStrony, int ADPI) const
     return QSize(obszar.x1 - obszar.x0, obszar.y1 - obszar.y0);
 }
 
+namespace {
+
+// The page is drawn whole, straight from the page, as it always was (drawing
+// it in bands from a display list gives slightly different edge pixels), and
+// the PNG's compression, which took more than half of an import, is done in
+// horizontal bands on several threads at the fastest level.
+constexpr int WysokoscPasa = 256;
+
+// One band's share of the PNG's compressed data: a run of raw deflate blocks
+// that ends on a byte boundary (or ends the stream, for the last band), so the
+// bands join into one zlib stream; with the Adler-32 checksum of its
+// uncompressed bytes, which the bands combine into the stream's.
+struct TPas
+{
+    QByteArray Dane;
+    uLong Adler = 0;
+    uLong Dlugosc = 0;
+    QString Blad;
+};
+
+void DodajFragment(QByteArray &OPlik, const char ATyp[4], const QByteArray &ADane)
+{
+    const auto be32 = [&OPlik](quint32 A) {
+        const char b[4] = {char(A >> 24), char(A >> 16), char(A >> 8), char(A)};
+        OPlik.append(b, 4);
+    };
+    be32(quint32(ADane.size()));
+    const qsizetype poczatek = OPlik.size();
+    OPlik.append(ATyp, 4);
+    OPlik.append(ADane);
+    be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(OPlik.constData() + poczatek), uInt(OPlik.size() - poczatek))));
+}
+
+// Rows APierwszy.. of an RGB pixmap as PNG scanlines (the Sub filter: each byte less the
+// byte of the pixel to its left, so runs of one colour become runs of zeros),
+// raw-deflated at the fastest level. False when zlib fails.
+bool KompresujPas(const fz_pixmap *APiksmapa, int APierwszy, int AWiersze, int ASzer, bool AOstatni, TPas &OPas)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const size_t bajtyWiersza = size_t(ASzer) * 3;
+    std::vector<unsigned char> wiersz(bajtyWiersza + 1);
+    OPas.Adler = adler32(0, nullptr, 0);
+    OPas.Dane.resize(qsizetype(deflateBound(&z, uLong((bajtyWiersza + 1) * size_t(AWiersze))) + 64));
+    z.next_out = reinterpret_cast<Bytef *>(OPas.Dane.data());
+    z.avail_out = uInt(OPas.Dane.size());
+    bool udane = true;
+    const unsigned char *zrodlo = APiksmapa->samples + std::ptrdiff_t(APierwszy) * APiksmapa->stride;
+    for (int y = 0; y < AWiersze && udane; ++y, zrodlo += APiksmapa->stride) {
+        wiersz[0] = 1; // Sub
+        std::memcpy(&wiersz[1], zrodlo, std::min<size_t>(3, bajtyWiersza));
+        for (size_t i = 3; i < bajtyWiersza; ++i)
+            wiersz[i + 1] = static_cast<unsigned char>(zrodlo[i] - zrodlo[i - 3]);
+        OPas.Adler = adler32(OPas.Adler, wiersz.data(), uInt(wiersz.size()));
+        OPas.Dlugosc += uLong(wiersz.size());
+        z.next_in = wiersz.data();
+        z.avail_in = uInt(wiersz.size());
+        const bool koniec = y + 1 == AWiersze;
+        const int tryb = !koniec ? Z_NO_FLUSH : AOstatni ? Z_FINISH : Z_SYNC_FLUSH;
+        const int wynik = deflate(&z, tryb);
+        udane = wynik == (tryb == Z_FINISH ? Z_STREAM_END : Z_OK) && z.avail_in == 0;
+    }
+    OPas.Dane.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return udane;
+}
+
+} // namespace
+
 QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
 {
     SprawdzStrone(ANrStrony, ADPI);
@@ -192,10 +255,10 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     const TStrona strona = WczytajStrone(ctx, _doc, ANrStrony, _nazwa);
     const fz_irect obszar = Obszar(ctx, strona.get(), ANrStrony, ADPI, _nazwa);
     const fz_matrix skala = Skala(ADPI);
-    const auto nieRenderuje = [&] {
+    const auto nieRenderuje = [&](const QString &APowod) {
         return EBladPDF(QStringLiteral("Nie można wyrenderować strony %1 pliku PDF \"%2\": %3")
                             .arg(ANrStrony + 1)
-                            .arg(_nazwa, Powod(ctx)));
+                            .arg(_nazwa, APowod));
     };
 
     // Opaque RGB on white: whatever the page leaves empty or transparent is white.
@@ -205,33 +268,99 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
             fz_clear_pixmap_with_value(ctx, p, 255);
         })) {
         fz_drop_pixmap(ctx, p);
-        throw nieRenderuje();
+        throw nieRenderuje(Powod(ctx));
     }
     const TPiksmapa piksmapa(p, {ctx});
-
     fz_device *u = nullptr;
     if (!Probuj(ctx, [&] { u = fz_new_draw_device(ctx, skala, piksmapa.get()); }))
-        throw nieRenderuje();
+        throw nieRenderuje(Powod(ctx));
     const TUrzadzenie urzadzenie(u, {ctx});
     if (!Probuj(ctx, [&] {
             fz_run_page(ctx, strona.get(), urzadzenie.get(), fz_identity, nullptr);
             fz_close_device(ctx, urzadzenie.get());
         }))
-        throw nieRenderuje();
+        throw nieRenderuje(Powod(ctx));
 
-    TCelZapisu cel{&ACel, false};
-    fz_output *w = nullptr;
-    if (!Probuj(ctx, [&] { w = fz_new_output(ctx, 1 << 16, &cel, PiszDoUrzadzenia, nullptr, nullptr); }))
-        throw nieRenderuje();
-    const TWyjscie wyjscie(w, {ctx});
-    if (!Probuj(ctx, [&] {
-            fz_write_pixmap_as_png(ctx, wyjscie.get(), piksmapa.get());
-            fz_close_output(ctx, wyjscie.get());
-        })) {
-        if (cel.nieudany)
-            throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
-        throw nieRenderuje();
+    const int szer = obszar.x1 - obszar.x0;
+    const int wys = obszar.y1 - obszar.y0;
+    const int liczbaPasow = (wys + WysokoscPasa - 1) / WysokoscPasa;
+    std::vector<TPas> pasy(static_cast<size_t>(liczbaPasow));
+    std::atomic<int> nastepny{0};
+    std::atomic<bool> przerwij{false};
+    // Each thread takes the next band until none is left or one has failed;
+    // only zlib runs here, MuPDF is done with the pixels.
+    const auto pracuj = [&] {
+        for (int nr = nastepny++; nr < liczbaPasow && !przerwij; nr = nastepny++) {
+            TPas &pas = pasy[static_cast<size_t>(nr)];
+            const int y0 = nr * WysokoscPasa;
+            const int wiersze = std::min(WysokoscPasa, wys - y0);
+            bool skompresowany = false;
+            try {
+                skompresowany = KompresujPas(piksmapa.get(), y0, wiersze, szer, nr + 1 == liczbaPasow, pas);
+            } catch (const std::bad_alloc &) {
+                // Reported below like any other failure of the band.
+            }
+            if (!skompresowany) {
+                pas.Blad = QStringLiteral("Brak pamięci na obraz strony.");
+                przerwij = true;
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> watki;
+    try {
+        for (int i = 1; i < std::min(_watki, liczbaPasow); ++i)
+            watki.emplace_back(pracuj);
+    } catch (...) {
+        // No thread to spare: the threads already running and this one do the work.
     }
+    pracuj();
+    for (std::thread &w : watki)
+        w.join();
+    for (const TPas &pas : pasy)
+        if (!pas.Blad.isEmpty())
+            throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(pas.Blad));
+
+    // Signature, header, the bands' data behind the zlib header (fastest
+    // level), the combined checksum, and the end.
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray naglowek(13, '\0');
+    const auto be32 = [](char *O, quint32 A) {
+        O[0] = char(A >> 24), O[1] = char(A >> 16), O[2] = char(A >> 8), O[3] = char(A);
+    };
+    be32(naglowek.data(), quint32(szer));
+    be32(naglowek.data() + 4, quint32(wys));
+    naglowek[8] = 8; // bits per sample
+    naglowek[9] = 2; // RGB
+    DodajFragment(png, "IHDR", naglowek);
+    uLong adler = adler32(0, nullptr, 0);
+    qsizetype razem = 2 + 4;
+    for (const TPas &pas : pasy) {
+        adler = adler32_combine(adler, pas.Adler, z_off_t(pas.Dlugosc));
+        razem += pas.Dane.size();
+    }
+    QByteArray dane;
+    dane.reserve(razem);
+    dane.append("\x78\x01", 2);
+    for (TPas &pas : pasy) {
+        dane.append(pas.Dane);
+        pas.Dane = {};
+    }
+    char suma[4];
+    be32(suma, quint32(adler));
+    dane.append(suma, 4);
+    // IDAT chunks of at most 1 MiB, as common readers expect.
+    for (qsizetype od = 0; od < dane.size(); od += qsizetype(1) << 20) {
+        DodajFragment(png, "IDAT", dane.mid(od, qsizetype(1) << 20));
+        if (png.size() > (qsizetype(8) << 20)) {
+            if (ACel.write(png) != png.size())
+                throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
+            png.clear();
+        }
+    }
+    DodajFragment(png, "IEND", {});
+    if (ACel.write(png) != png.size())
+        throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
 
     // A file cut short is repaired on opening and its pages still render,
     // blank or white below the cut. Only a repaired file whose page reported

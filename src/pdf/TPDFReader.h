@@ -49,11 +49,18 @@ public:
     // The same into an open device (for a file the caller created itself).
     QString ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const;
 
+    // How many threads compress bands of a page's picture at once (at least
+    // 1); by default as many as there are cores, at most four. The file's
+    // pixels do not depend on it.
+    void UstawLiczbeWatkow(int ALiczba) { _watki = ALiczba < 1 ? 1 : ALiczba; }
+    int LiczbaWatkow() const { return _watki; }
+
 private:
     void SprawdzStrone(int ANrStrony, int ADPI) const;
 
     QByteArray _plik;
     QString _nazwa;
+    int _watki = 1;
     fz_context *_context = nullptr;
     fz_document *_doc = nullptr;
     int _iloscStron = 0;

@@ -311,3 +311,77 @@ TEST_F(PDFReader, PageOfADamagedFileComesWithAWarningNamingTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A page drawn like a plotted plan: strokes of many widths and greys in every
+// direction, so that plenty of them cross the boundaries of the bands a page is
+// rendered in, a filled shape and a half-transparent one.
+TStronaTestowa StronaZKreskami()
+{
+    TStronaTestowa strona;
+    strona.MediaBox = "0 0 300 420";
+    strona.Zasoby = "/ExtGState << /Polowa << /CA 0.5 /ca 0.5 >> >>";
+    QByteArray tresc = "0.2 0.4 0.8 rg 30 40 120 90 re f\nq /Polowa gs 0.9 0.1 0.1 rg 100 100 150 250 re f Q\n";
+    unsigned los = 12345;
+    const auto nastepna = [&los](int AZakres) {
+        los = los * 1103515245u + 12345u;
+        return static_cast<int>((los >> 8) % static_cast<unsigned>(AZakres));
+    };
+    for (int i = 0; i < 400; ++i)
+        tresc += QByteArray::number(nastepna(100) / 100.0) + " G " + QByteArray::number(0.1 + nastepna(30) / 10.0) +
+                 " w " + QByteArray::number(nastepna(300)) + " " + QByteArray::number(nastepna(420)) + " m " +
+                 QByteArray::number(nastepna(300)) + " " + QByteArray::number(nastepna(420)) + " l S\n";
+    strona.Tresc = tresc;
+    return strona;
+}
+
+QImage Odczytaj(const QString &APlik)
+{
+    QImage obraz(APlik);
+    EXPECT_FALSE(obraz.isNull()) << APlik.toStdString();
+    return obraz.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// The picture is compressed in bands on several threads: the file must hold
+// the pixels MuPDF draws of the whole page, whatever the number of threads.
+TEST_F(PDFReader, BandsOnAnyNumberOfThreadsGiveThePixelsOfTheWholePage)
+{
+    const QString pdf = Pdf({StronaZKreskami()});
+    TPDFReader czytnik(pdf);
+    EXPECT_GE(czytnik.LiczbaWatkow(), 1);
+    // 300 x 420 points at 300 DPI: 1250 x 1750 pixels, seven bands.
+    czytnik.UstawLiczbeWatkow(1);
+    czytnik.ZapiszStrone(Png(), 0, 300);
+    const QImage jeden = Odczytaj(Png());
+    ASSERT_EQ(jeden.size(), QSize(1250, 1750));
+    for (const int watki : {2, 3, 8}) {
+        czytnik.UstawLiczbeWatkow(watki);
+        czytnik.ZapiszStrone(Png(), 0, 300);
+        EXPECT_EQ(Odczytaj(Png()), jeden) << watki << " threads";
+    }
+
+    const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
+    if (mutool.isEmpty())
+        GTEST_SKIP() << "mutool (mupdf-tools) is not installed";
+    const QString wzor = _folder.filePath(QStringLiteral("mutool.png"));
+    QProcess proces;
+    proces.start(mutool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("300"),
+                          QStringLiteral("-o"), wzor, pdf, QStringLiteral("1")});
+    ASSERT_TRUE(proces.waitForFinished(60000));
+    ASSERT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
+    const QImage mu = Odczytaj(wzor);
+    ASSERT_EQ(mu.size(), jeden.size());
+    int rozne = 0, maks = 0;
+    QPoint pierwszy(-1, -1);
+    for (int y = 0; y < mu.height(); ++y)
+        for (int x = 0; x < mu.width(); ++x)
+            if (mu.pixel(x, y) != jeden.pixel(x, y)) {
+                if (!rozne++)
+                    pierwszy = {x, y};
+                maks = std::max(maks, std::abs(qGray(mu.pixel(x, y)) - qGray(jeden.pixel(x, y))));
+            }
+    EXPECT_EQ(rozne, 0) << "first at " << pierwszy.x() << "," << pierwszy.y() << " largest " << maks;
+}

@@ -149,3 +149,47 @@ TEST(PamiecObrazu, AFarZoomedOutPictureIsAveragedNotSampled)
 }
 
 } // namespace
+
+// A view that is only zoomed and moved is resampled by the memory's own
+// bilinear scaler, not by the painter. It must give the painter's pixels up to
+// rounding, also on a picture where neighbouring pixels differ wildly (where a
+// misplaced sample shows at once), at the picture's edges, with transparency,
+// and with the two axes scaled differently.
+TEST(PamiecObrazu, ZoomedAndMovedViewsGiveThePaintersPixels)
+{
+    QImage szum(300, 200, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < szum.height(); ++y)
+        for (int x = 0; x < szum.width(); ++x) {
+            const QRgb k = 0xFF000000u | ((static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u));
+            // A translucent strip along the left: premultiplied half alpha.
+            szum.setPixel(x, y, x < 40 ? qPremultiply(qRgba(qRed(k), qGreen(k), qBlue(k), 128)) : k);
+        }
+    const struct
+    {
+        const char *Nazwa;
+        QTransform T;
+    } przypadki[] = {
+        {"whole pixels", QTransform::fromTranslate(17, 9)},
+        {"a fraction of a pixel", QTransform::fromTranslate(17.37, 9.81)},
+        {"zoomed out", QTransform::fromScale(0.61, 0.61) * QTransform::fromTranslate(5.3, 7.7)},
+        {"zoomed in", QTransform::fromScale(3.3, 3.3) * QTransform::fromTranslate(-211.4, -97.2)},
+        {"axes apart", QTransform::fromScale(1.7, 0.8) * QTransform::fromTranslate(-3.5, 20.25)},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.Nazwa);
+        TPamiecObrazu pamiec;
+        const QImage nasz = PrzezPamiec(pamiec, szum, p.T);
+        EXPECT_EQ(pamiec.OstatniPoziom(), 0);
+        const QImage wzor = Wprost(szum, p.T);
+        int najwieksza = 0;
+        double suma = 0;
+        for (int y = 0; y < nasz.height(); ++y)
+            for (int x = 0; x < nasz.width(); ++x) {
+                const int r = Roznica(nasz.pixel(x, y), wzor.pixel(x, y));
+                najwieksza = std::max(najwieksza, r);
+                suma += r;
+            }
+        EXPECT_LE(najwieksza, 6);
+        EXPECT_LT(suma / (nasz.width() * nasz.height()), 1.5);
+    }
+}

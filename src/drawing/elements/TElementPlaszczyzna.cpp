@@ -177,6 +177,19 @@ double TElementPlaszczyzna::SkalaX() const { return SkalaOsi(*this, &TElementPla
 
 double TElementPlaszczyzna::SkalaY() const { return SkalaOsi(*this, &TElementPlaszczyzna::LinijkaV, &TPoint2::Y); }
 
+const TElementPlaszczyzna::TOdejmujace &TElementPlaszczyzna::OdejmujaceDzieci() const
+{
+    const std::uint64_t lista = _podelementy.Wersja();
+    const std::uint64_t flagi = WersjaOdejmowania();
+    if (!_odejmujaceZebrane || lista != _odejmujaceWersjaListy || flagi != _odejmujaceWersjaFlag) {
+        _odejmujace = Odejmujace(*this);
+        _odejmujaceWersjaListy = lista;
+        _odejmujaceWersjaFlag = flagi;
+        _odejmujaceZebrane = true;
+    }
+    return _odejmujace;
+}
+
 bool TElementPlaszczyzna::CzyZwymiarowana() const
 {
     if (!_linijkaH || !(_linijkaH->Wartosc().X > 0) || _linijkaH->LiczbaPunktow() < 2)

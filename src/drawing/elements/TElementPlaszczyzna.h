@@ -63,6 +63,14 @@ public:
     bool CzySkaleZgodne() const;
     bool CzyMaElementy() const { return !_elementy.CzyPusta(); }
 
+    // The subtracting area elements among the children, in list order, kept
+    // between calls: every child's net area and description needs them, and
+    // walking all the children again for each would make a refresh grow with
+    // the square of the drawing. Gathered again whenever the child list or
+    // any element's subtraction flag has changed since, so it is never stale.
+    // The reference is good until the next such change.
+    const TOdejmujace &OdejmujaceDzieci() const;
+
     // Children mapped from plan space out to the parent space, and back; used
     // in pairs around every change of the transform.
     void PodelementyDoA();
@@ -92,6 +100,12 @@ private:
     TElementLinijkaKalibracyjna *_linijkaH = nullptr;
     TElementLinijkaKalibracyjna *_linijkaV = nullptr;
     std::unique_ptr<TStanWidoku> _stanWidoku;
+    // OdejmujaceDzieci and what it was gathered under: the child list's and
+    // the subtraction flags' change numbers.
+    mutable TOdejmujace _odejmujace;
+    mutable bool _odejmujaceZebrane = false;
+    mutable std::uint64_t _odejmujaceWersjaListy = 0;
+    mutable std::uint64_t _odejmujaceWersjaFlag = 0;
 };
 
 // The element as a plan, or null.

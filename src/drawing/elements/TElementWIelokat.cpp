@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,9 @@ constexpr std::array<std::uint32_t, TElementWIelokat::LiczbaKolorowPalety> GPale
     0xFFC10FAEu, 0xFF4A0FC1u, 0xFF0FA6C1u, 0xFF0FC156u, 0xFF7CC10Fu, 0xFFF6FF00u, 0xFFC1990Fu};
 
 int GIndeksPalety = 0;
+
+// See TElementWIelokat::WersjaOdejmowania.
+std::atomic<std::uint64_t> GWersjaOdejmowania{0};
 
 // Overlaps are worked out to a thousandth of a plan unit on integer paths.
 constexpr double SkalaSciezki = 1000.0;
@@ -56,6 +60,58 @@ bool Ramka(const ClipperLib::Path &ASciezka, TRamka &ORamka)
     return true;
 }
 
+// The bounding box that DoSciezki's path of the points would have, without
+// building the path: rounding to the path's grid keeps the order of
+// coordinates, so the rounded extremes are the extremes of the rounded points.
+bool RamkaPunktow(const TListaPunktow &APunkty, TRamka &ORamka)
+{
+    if (APunkty.Count() == 0)
+        return false;
+    float minX = APunkty[0].X, maxX = minX, minY = APunkty[0].Y, maxY = minY;
+    for (const TPoint2 &p : APunkty) {
+        minX = std::min(minX, p.X);
+        maxX = std::max(maxX, p.X);
+        minY = std::min(minY, p.Y);
+        maxY = std::max(maxY, p.Y);
+    }
+    const auto naSiatke = [](float A) {
+        return static_cast<ClipperLib::cInt>(std::nearbyint(static_cast<double>(A) * SkalaSciezki));
+    };
+    ORamka = {naSiatke(minX), naSiatke(minY), naSiatke(maxX), naSiatke(maxY)};
+    return true;
+}
+
+// The extents of the points as they are, for a first look: boxes apart here
+// are apart on the paths' grid too, since rounding keeps the order.
+struct TRamkaF
+{
+    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+bool RamkaF(const TListaPunktow &APunkty, TRamkaF &ORamka)
+{
+    if (APunkty.Count() == 0)
+        return false;
+    ORamka = {APunkty[0].X, APunkty[0].Y, APunkty[0].X, APunkty[0].Y};
+    for (const TPoint2 &p : APunkty) {
+        ORamka.MinX = std::min(ORamka.MinX, p.X);
+        ORamka.MaxX = std::max(ORamka.MaxX, p.X);
+        ORamka.MinY = std::min(ORamka.MinY, p.Y);
+        ORamka.MaxY = std::max(ORamka.MaxY, p.Y);
+    }
+    return true;
+}
+
+bool Rozlaczne(const TRamkaF &a, const TRamkaF &b)
+{
+    return a.MaxX < b.MinX || b.MaxX < a.MinX || a.MaxY < b.MinY || b.MaxY < a.MinY;
+}
+
+bool RamkiRozlaczne(const TRamka &a, const TRamka &b)
+{
+    return a.MaxX <= b.MinX || b.MaxX <= a.MinX || a.MaxY <= b.MinY || b.MaxY <= a.MinY;
+}
+
 // Two outlines whose bounding boxes do not overlap with a positive area cannot
 // have an overlap of positive area, and the clipper would answer nothing; the
 // labels and the tree ask for every pair on every refresh, so this check saves
@@ -65,7 +121,7 @@ bool RamkiRozlaczne(const ClipperLib::Path &A, const ClipperLib::Path &B)
     TRamka a, b;
     if (!Ramka(A, a) || !Ramka(B, b))
         return true;
-    return a.MaxX <= b.MinX || b.MaxX <= a.MinX || a.MaxY <= b.MinY || b.MaxY <= a.MinY;
+    return RamkiRozlaczne(a, b);
 }
 
 // The piece keeps the rectangle kind only when it is still an axis-aligned
@@ -250,6 +306,11 @@ bool TElementWIelokat::CzescWspolna(const TElementWIelokat &AInny, TListaTymczas
     // else already stands in it.
     TElementPlaszczyzna *przestrzen = AInny.PlanPrzestrzeni();
     const PListaPunktow moje = przestrzen == this ? PunktyPomiaru() : _punkty;
+    // Most pairs a plan's refresh asks about lie apart: the boxes tell that
+    // before any path is built.
+    TRamka ramkaA, ramkaB;
+    if (!RamkaPunktow(*moje, ramkaA) || !RamkaPunktow(*AInny._punkty, ramkaB) || RamkiRozlaczne(ramkaA, ramkaB))
+        return false;
     const ClipperLib::Path a = DoSciezki(*moje);
     const ClipperLib::Path b = DoSciezki(*AInny._punkty);
     if (RamkiRozlaczne(a, b))
@@ -290,6 +351,15 @@ bool TElementWIelokat::CzescWspolna(const TElementWIelokat &AInny, TListaTymczas
     return true;
 }
 
+void TElementWIelokat::UstawOdejmujMnie(bool AOdejmuj)
+{
+    if (AOdejmuj != _odejmujMnie)
+        GWersjaOdejmowania.fetch_add(1, std::memory_order_relaxed);
+    _odejmujMnie = AOdejmuj;
+}
+
+std::uint64_t TElementWIelokat::WersjaOdejmowania() { return GWersjaOdejmowania.load(std::memory_order_relaxed); }
+
 TElementWIelokat::TOdejmujace TElementWIelokat::Odejmujace(const TElementPlaszczyzna &APlan)
 {
     TOdejmujace wynik;
@@ -311,11 +381,20 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
         if (ja != AOdejmujace.end())
             start = static_cast<size_t>(ja - AOdejmujace.begin()) + 1;
     }
+    // A plan's refresh asks this for every element against every subtracting
+    // one, and most lie far apart: their extents tell that at once. Only a
+    // plan measured against its own children is compared by other points
+    // (CzescWspolna), so it takes the full way. Extents that merely touch
+    // are left to the exact test.
+    TRamkaF moja;
+    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && RamkaF(*_punkty, moja);
     std::vector<TElementWIelokat *> odejmowane;
     TListaTymczasowych kawalki;
     for (size_t i = start; i < AOdejmujace.size(); ++i) {
         TElementWIelokat *kandydat = AOdejmujace[i];
         if (kandydat == this)
+            continue;
+        if (TRamkaF jego; zgrubnie && (!RamkaF(*kandydat->_punkty, jego) || Rozlaczne(moja, jego)))
             continue;
         if (CzescWspolna(*kandydat, kawalki, false))
             odejmowane.push_back(kandydat);
@@ -351,13 +430,13 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
 
 std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOdejmujace) const
 {
-    TOdejmujace zPlanu;
     if (!AOdejmujace) {
         const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
         if (!plan)
             return {};
-        zPlanu = Odejmujace(*plan);
-        AOdejmujace = &zPlanu;
+        // Nothing below changes the plan's children or flags, so the kept
+        // list stays valid for this whole computation.
+        AOdejmujace = &plan->OdejmujaceDzieci();
     }
     std::vector<TWynikPola> wynik;
     TListaTymczasowych kawalki;

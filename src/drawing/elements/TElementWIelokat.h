@@ -33,7 +33,10 @@ public:
     QString ZwrocOpis() const override;
 
     bool OdejmujMnie() const { return _odejmujMnie; }
-    void UstawOdejmujMnie(bool AOdejmuj) { _odejmujMnie = AOdejmuj; }
+    void UstawOdejmujMnie(bool AOdejmuj);
+    // Moves on whenever any element's subtraction flag changes (never back),
+    // so that lists of subtracting elements kept aside know they are out of date.
+    static std::uint64_t WersjaOdejmowania();
     const QString &DomyslnaNazwa() const { return _domyslnaNazwa; }
 
     // Overlap (or, with ARoznica, this element minus AInny) as new temporary

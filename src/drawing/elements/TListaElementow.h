@@ -3,6 +3,7 @@
 // item added or removed. It owns nothing: the plan that holds two of these
 // frees its children itself.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -65,14 +66,19 @@ public:
     }
 
     void UstawObsluge(TObsluga AObsluga) { _obsluga = std::move(AObsluga); }
+    // Moves on with every item added or removed, never back: what was worked
+    // out from the list under one number still holds while it is the same.
+    std::uint64_t Wersja() const { return _wersja; }
 
 private:
     void Zglos(TRodzajZmiany ARodzaj, TElement *AElement)
     {
+        ++_wersja;
         if (_obsluga)
             _obsluga(ARodzaj, AElement);
     }
 
     std::vector<TElement *> _elementy;
     TObsluga _obsluga;
+    std::uint64_t _wersja = 0;
 };
