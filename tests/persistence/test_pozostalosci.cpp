@@ -1,6 +1,7 @@
 // What a killed run leaves behind, and saves through symbolic links. The crash tests run
 // this very test program again as a child (the disabled test below) and kill it with
 // SIGKILL, so the kernel, not our code, decides what is left.
+#include "common/PlikiTestowe.h"
 #include "persistence/PlikiRobocze.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TPaths.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 namespace {
+using namespace pliki_testowe;
 const char *const g_tryb = "WYMIARNIA_TEST_DZIECKO";
 
 QStringList Nazwy(const QString &AFolder)
@@ -34,28 +36,6 @@ std::string L(QStringList ALista)
 {
     ALista.sort();
     return ALista.join(QLatin1Char(' ')).toStdString();
-}
-
-// A project takes only real pictures: a BMP header of 100 x 100 pixels over
-// ADane's first bytes is enough for it.
-QByteArray ZNaglowkiemBmp(QByteArray ADane)
-{
-    const QByteArray naglowek("BM\0\0\0\0\0\0\0\0\0\0\0\0(\0\0\0d\0\0\0d\0\0\0", 26);
-    ADane.replace(0, naglowek.size(), naglowek);
-    return ADane;
-}
-
-void Zapisz(const QString &APlik, const QByteArray &ADane)
-{
-    QFile plik(APlik);
-    ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(plik.write(ADane), ADane.size());
-}
-
-QByteArray Czytaj(const QString &APlik)
-{
-    QFile plik(APlik);
-    return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray("<brak pliku>");
 }
 
 // Saves a project the way the program does: a locked copy of the picture in the data

@@ -1,4 +1,5 @@
 #include "common/KomunikatBledu.h"
+#include "common/PlikiTestowe.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TWmr.h"
 
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 namespace {
+using namespace pliki_testowe;
 QByteArray Losowe(qsizetype ADlugosc)
 {
     QByteArray dane(ADlugosc, Qt::Uninitialized);
@@ -30,23 +32,7 @@ QByteArray Losowe(qsizetype ADlugosc)
 // pixels, then noise.
 QByteArray Obraz(qsizetype ADlugosc)
 {
-    QByteArray naglowek("BM\0\0\0\0\0\0\0\0\0\0\0\0(\0\0\0d\0\0\0d\0\0\0", 26);
-    QByteArray dane = Losowe(ADlugosc + 4).left(ADlugosc);
-    dane.replace(0, std::min(ADlugosc, naglowek.size()), naglowek.left(ADlugosc));
-    return dane;
-}
-
-void Zapisz(const QString &APlik, const QByteArray &ADane)
-{
-    QFile plik(APlik);
-    ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(plik.write(ADane), ADane.size());
-}
-
-QByteArray Czytaj(const QString &APlik)
-{
-    QFile plik(APlik);
-    return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray("<brak pliku>");
+    return ZNaglowkiemBmp(Losowe(ADlugosc + 4).left(ADlugosc));
 }
 
 // Every path under AFolder (hidden ones and links too), relative to it.

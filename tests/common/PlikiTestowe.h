@@ -1,0 +1,33 @@
+#pragma once
+// Small file helpers for tests that build projects and pictures by hand.
+#include <QByteArray>
+#include <algorithm>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace pliki_testowe {
+
+// A project takes only real pictures: a BMP header of 100 x 100 pixels over
+// the first bytes of ADane is enough for it (shorter data gets what fits).
+inline QByteArray ZNaglowkiemBmp(QByteArray ADane)
+{
+    const QByteArray naglowek("BM\0\0\0\0\0\0\0\0\0\0\0\0(\0\0\0d\0\0\0d\0\0\0", 26);
+    ADane.replace(0, std::min(ADane.size(), naglowek.size()), naglowek.left(ADane.size()));
+    return ADane;
+}
+
+inline void Zapisz(const QString &APlik, const QByteArray &ADane)
+{
+    QFile plik(APlik);
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(plik.write(ADane), ADane.size());
+}
+
+inline QByteArray Czytaj(const QString &APlik)
+{
+    QFile plik(APlik);
+    return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray("<brak pliku>");
+}
+
+} // namespace pliki_testowe
