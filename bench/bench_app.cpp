@@ -5,10 +5,10 @@
 // the background).
 #include "WspolneBench.h"
 #include "app/TPresenterMain.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TPaths.h"
 

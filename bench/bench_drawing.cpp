@@ -19,7 +19,10 @@ void Ustaw(TElement &AElement, const std::vector<TPoint2> &APunkty)
         AElement.DodajPunkt(p);
 }
 
-std::vector<TPoint2> Prost(float X1, float Y1, float X2, float Y2) { return {{X1, Y2}, {X1, Y1}, {X2, Y1}, {X2, Y2}}; }
+std::vector<TPoint2> Prost(float X1, float Y1, float X2, float Y2)
+{
+    return {{X1, Y2}, {X1, Y1}, {X2, Y1}, {X2, Y2}};
+}
 
 // A root plan of 1200 x 1200 units calibrated to 100 units a metre.
 std::unique_ptr<TElementPlaszczyzna> Plan()
@@ -58,8 +61,8 @@ void DodajOtwory(TElementPlaszczyzna &APlan, float X0, float Y0, float AKrok)
         const float x = X0 + (i % 10) * AKrok;
         const float y = Y0 + (i / 10) * 3 * AKrok;
         if (i % 3 == 2)
-            Dodaj<TElementWIelokat>(APlan, {{x, y}, {x + 1.6f * AKrok, y + AKrok}, {x + 0.2f * AKrok, y + 2 * AKrok}},
-                                    true);
+            Dodaj<TElementWIelokat>(
+                APlan, {{x, y}, {x + 1.6f * AKrok, y + AKrok}, {x + 0.2f * AKrok, y + 2 * AKrok}}, true);
         else
             Dodaj<TElementProstokat>(APlan, Prost(x, y, x + 1.5f * AKrok, y + AKrok), true);
     }
@@ -90,7 +93,8 @@ void BM_Wartosci200Elementow(benchmark::State &AStan)
         if (i % 2)
             Dodaj<TElementProstokat>(*plan, Prost(x, y, x + 60, y + 100));
         else
-            Dodaj<TElementWIelokat>(*plan, {{x, y}, {x + 60, y}, {x + 60, y + 100}, {x + 30, y + 80}, {x, y + 100}});
+            Dodaj<TElementWIelokat>(*plan,
+                                    {{x, y}, {x + 60, y}, {x + 60, y + 100}, {x + 30, y + 80}, {x, y + 100}});
     }
     DodajOtwory(*plan, 40, 60, 100);
     const std::vector<TElement *> elementy = plan->Elementy().Kopia();
@@ -118,16 +122,22 @@ void DodajSiatke(TElementPlaszczyzna &APlan, int AIle, bool AOtwory)
     for (int i = 0; i < AIle; ++i) {
         if (AOtwory && i % 10 == 9) {
             const int p = pokoj - 1;
-            const float x = 20 + static_cast<float>(p % kolumny) * w, y = 20 + static_cast<float>(p / kolumny) * h;
-            Dodaj<TElementProstokat>(APlan, Prost(x + 0.6f * w, y + 0.3f * h, x + 1.3f * w, y + 0.6f * h), true);
+            const float x = 20 + static_cast<float>(p % kolumny) * w,
+                        y = 20 + static_cast<float>(p / kolumny) * h;
+            Dodaj<TElementProstokat>(APlan, Prost(x + 0.6f * w, y + 0.3f * h, x + 1.3f * w, y + 0.6f * h),
+                                     true);
             continue;
         }
-        const float x = 20 + static_cast<float>(pokoj % kolumny) * w, y = 20 + static_cast<float>(pokoj / kolumny) * h;
+        const float x = 20 + static_cast<float>(pokoj % kolumny) * w,
+                    y = 20 + static_cast<float>(pokoj / kolumny) * h;
         if (pokoj % 2)
             Dodaj<TElementProstokat>(APlan, Prost(x, y, x + 0.85f * w, y + 0.85f * h));
         else
-            Dodaj<TElementWIelokat>(APlan, {{x, y}, {x + 0.85f * w, y}, {x + 0.85f * w, y + 0.85f * h},
-                                           {x + 0.4f * w, y + 0.7f * h}, {x, y + 0.85f * h}});
+            Dodaj<TElementWIelokat>(APlan, {{x, y},
+                                            {x + 0.85f * w, y},
+                                            {x + 0.85f * w, y + 0.85f * h},
+                                            {x + 0.4f * w, y + 0.7f * h},
+                                            {x, y + 0.85f * h}});
         ++pokoj;
     }
 }

@@ -122,16 +122,15 @@ void BM_mutool_draw_T2_A3_300dpi(benchmark::State &AStan)
     const double przed = CzasDzieci();
     for (auto _ : AStan) {
         QProcess proces;
-        proces.start(mutool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QString::number(Dpi),
-                              QStringLiteral("-T"), QStringLiteral("2"), QStringLiteral("-o"), png, Dane().pdf,
-                              QStringLiteral("1")});
+        proces.start(mutool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+                              QString::number(Dpi), QStringLiteral("-T"), QStringLiteral("2"),
+                              QStringLiteral("-o"), png, Dane().pdf, QStringLiteral("1")});
         if (!proces.waitForFinished(-1) || proces.exitCode() != 0) {
             AStan.SkipWithError("mutool draw failed");
             return;
         }
     }
-    AStan.counters["cpu_ms"] =
-        benchmark::Counter((CzasDzieci() - przed), benchmark::Counter::kAvgIterations);
+    AStan.counters["cpu_ms"] = benchmark::Counter((CzasDzieci() - przed), benchmark::Counter::kAvgIterations);
     AStan.counters["PNG_KiB"] = double(QFile(png).size()) / 1024;
 }
 BENCHMARK(BM_mutool_draw_T2_A3_300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -155,8 +154,7 @@ void BM_pdftoppm_A3_300dpi(benchmark::State &AStan)
             return;
         }
     }
-    AStan.counters["cpu_ms"] =
-        benchmark::Counter((CzasDzieci() - przed), benchmark::Counter::kAvgIterations);
+    AStan.counters["cpu_ms"] = benchmark::Counter((CzasDzieci() - przed), benchmark::Counter::kAvgIterations);
     AStan.counters["PNG_KiB"] = double(QFile(prefiks + QStringLiteral(".png")).size()) / 1024;
 }
 BENCHMARK(BM_pdftoppm_A3_300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();

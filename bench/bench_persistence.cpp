@@ -10,13 +10,14 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 constexpr qsizetype g_rozmiarObrazu = 20 * 1000 * 1000;
 
-struct TDane {
+struct TDane
+{
     TDane()
     {
         QByteArray obraz(g_rozmiarObrazu, Qt::Uninitialized);
@@ -50,7 +51,8 @@ TDane &Dane()
 void BM_KopiowaniePlikuObrazu(benchmark::State &AStan)
 {
     const std::filesystem::path z = QFile::encodeName(Dane().Obraz()).toStdString();
-    const std::filesystem::path cel = QFile::encodeName(Dane().folder.filePath(QStringLiteral("kopia.jpg"))).toStdString();
+    const std::filesystem::path cel =
+        QFile::encodeName(Dane().folder.filePath(QStringLiteral("kopia.jpg"))).toStdString();
     for (auto _ : AStan)
         std::filesystem::copy_file(z, cel, std::filesystem::copy_options::overwrite_existing);
 }
@@ -61,7 +63,8 @@ BENCHMARK(BM_KopiowaniePlikuObrazu)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_KopiowaniePlikuObrazuNaDysk(benchmark::State &AStan)
 {
     const std::filesystem::path z = QFile::encodeName(Dane().Obraz()).toStdString();
-    const std::filesystem::path cel = QFile::encodeName(Dane().folder.filePath(QStringLiteral("kopia.jpg"))).toStdString();
+    const std::filesystem::path cel =
+        QFile::encodeName(Dane().folder.filePath(QStringLiteral("kopia.jpg"))).toStdString();
     for (auto _ : AStan) {
         std::filesystem::copy_file(z, cel, std::filesystem::copy_options::overwrite_existing);
         const int fd = ::open(cel.c_str(), O_RDONLY | O_CLOEXEC);

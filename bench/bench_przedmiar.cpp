@@ -20,14 +20,16 @@ QString DuzyPrzedmiar()
     int ident = 1;
     for (int d = 0; d < 50; ++d) {
         s += R"({"Typ":"D","Lp":")" + std::to_string(d + 1) + R"(","Podstawa":"","Opis":"Dział )" +
-             std::to_string(d + 1) + R"(","Ident":)" + std::to_string(ident++) + R"(,"Obmiary":[],"dzieci":[)";
+             std::to_string(d + 1) + R"(","Ident":)" + std::to_string(ident++) +
+             R"(,"Obmiary":[],"dzieci":[)";
         for (int p = 0; p < 20; ++p) {
-            s += R"({"Typ":"P","Lp":")" + std::to_string(d + 1) + "." + std::to_string(p + 1) +
-                 R"(","Podstawa":"KNR 2-02 0101-01","Opis":"Tynki wewnętrzne zwykłe kat. III na ścianach","Ident":)" +
-                 std::to_string(ident++) + R"(,"Obmiary":[)";
+            s +=
+                R"({"Typ":"P","Lp":")" + std::to_string(d + 1) + "." + std::to_string(p + 1) +
+                R"(","Podstawa":"KNR 2-02 0101-01","Opis":"Tynki wewnętrzne zwykłe kat. III na ścianach","Ident":)" +
+                std::to_string(ident++) + R"(,"Obmiary":[)";
             for (int o = 0; o < 2; ++o) {
-                s += R"({"Ident":)" + std::to_string(ident++) + R"(,"Opis":"kondygnacja )" + std::to_string(o) +
-                     R"(","linie":[)";
+                s += R"({"Ident":)" + std::to_string(ident++) + R"(,"Opis":"kondygnacja )" +
+                     std::to_string(o) + R"(","linie":[)";
                 for (int l = 0; l < 5; ++l) {
                     s += R"({"Podstawa":"Pokój )" + std::to_string(l + 1) +
                          R"(","Lin":"(3,25+4,10)*2*2,75","Wartosc":"40,43","JM":"m2","Ident":)" +

@@ -4,10 +4,10 @@
 // scene without labels, 1200 x 1200) that is re-rendered after every change,
 // and a frame whose view moved by a fraction of a pixel (zoom, levelling),
 // which has to resample the picture.
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
@@ -176,8 +176,10 @@ struct TScenaWzrostu
                 const float x = 50.0f + static_cast<float>((f - 1) % kolumny) * w;
                 const float y = 50.0f + static_cast<float>((f - 1) / kolumny) * hh;
                 auto *otwor = new TElementProstokat(&plan);
-                Punkty(*otwor, {{x + 0.6f * w, y + 0.6f * hh}, {x + 0.6f * w, y + 0.3f * hh},
-                                {x + 1.3f * w, y + 0.3f * hh}, {x + 1.3f * w, y + 0.6f * hh}});
+                Punkty(*otwor, {{x + 0.6f * w, y + 0.6f * hh},
+                                {x + 0.6f * w, y + 0.3f * hh},
+                                {x + 1.3f * w, y + 0.3f * hh},
+                                {x + 1.3f * w, y + 0.6f * hh}});
                 otwor->UstawOdejmujMnie(true);
                 e = otwor;
             } else {
@@ -191,7 +193,8 @@ struct TScenaWzrostu
                     break;
                 case 1:
                     e = new TElementWIelokat(&plan);
-                    Punkty(*e, {{x, y}, {x + a, y}, {x + a, y + b}, {x + 0.5f * a, y + 0.8f * b}, {x, y + b}});
+                    Punkty(*e,
+                           {{x, y}, {x + a, y}, {x + a, y + b}, {x + 0.5f * a, y + 0.8f * b}, {x, y + b}});
                     break;
                 case 2:
                     e = new TElementProstaLamana(&plan);

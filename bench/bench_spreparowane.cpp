@@ -4,9 +4,9 @@
 // with in well under a second and without the memory it asks for; the
 // counter "MB_szczyt" is the process's peak resident memory during the open
 // (the peak is reset just before it), "kB_pliku" the project's size.
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
@@ -53,7 +53,8 @@ void Punkty(TElement &AElement, std::initializer_list<TPoint2> APunkty)
         AElement.Punkty()->Add(p);
 }
 
-TElementLinijkaKalibracyjna *Linijka(TElementPlaszczyzna &APlan, std::uint8_t ATyp, TPoint2 AKoniec, float AMetry)
+TElementLinijkaKalibracyjna *Linijka(TElementPlaszczyzna &APlan, std::uint8_t ATyp, TPoint2 AKoniec,
+                                     float AMetry)
 {
     auto *l = new TElementLinijkaKalibracyjna(&APlan);
     Punkty(*l, {{0, 0}, AKoniec});

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
 {
     try {
-        const TListaHistorii lista =
-            TWczytywaczHistorii().WczytajCalaHistorie(QByteArray(reinterpret_cast<const char *>(AData), qsizetype(ASize)));
+        const TListaHistorii lista = TWczytywaczHistorii().WczytajCalaHistorie(
+            QByteArray(reinterpret_cast<const char *>(AData), qsizetype(ASize)));
         for (const PHistoriaItem &p : lista)
             if (!p)
                 abort();

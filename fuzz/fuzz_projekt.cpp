@@ -32,12 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
         TFormat format;
         wmr.Wczytaj(plik, dane, bitmapa, format);
         // Only our own names inside our own folder may come back.
-        if (!dane.startsWith(wmr.FolderRoboczy() + QLatin1Char('/')) || !bitmapa.startsWith(wmr.FolderRoboczy() + QLatin1Char('/')))
+        if (!dane.startsWith(wmr.FolderRoboczy() + QLatin1Char('/')) ||
+            !bitmapa.startsWith(wmr.FolderRoboczy() + QLatin1Char('/')))
             abort();
     } catch (const EBlad &) {
     }
     // Nothing may be left in the temporary folder after the container is gone.
-    if (!QDir(qEnvironmentVariable("TMPDIR")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (!QDir(qEnvironmentVariable("TMPDIR"))
+             .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         abort();
     return 0;
 }

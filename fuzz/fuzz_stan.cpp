@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
 {
     try {
-        auto plan = TWczytywaczStanu(QByteArray(reinterpret_cast<const char *>(AData), qsizetype(ASize))).ZwrocStan();
+        auto plan =
+            TWczytywaczStanu(QByteArray(reinterpret_cast<const char *>(AData), qsizetype(ASize))).ZwrocStan();
     } catch (const EBlad &) {
         // A refusal with a message is the reader doing its job.
     }

@@ -2,10 +2,10 @@
 // ziarna <folder> makes <folder>/<target>/<seed> files.
 #include "common/Fixtury.h"
 #include "drawing/elements/TElementLinijka.h"
-#include "persistence/THistoriaItem.h"
 #include "errors/TBugLogger.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/THistoria.h"
+#include "persistence/THistoriaItem.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TWmr.h"
 #include "persistence/TZapisywaczStanu.h"
@@ -73,7 +73,8 @@ int main(int argc, char **argv)
         for (TFormat format : {TFPNG, TFJPG}) {
             QImage obraz(8, 6, QImage::Format_RGB32);
             obraz.fill(Qt::white);
-            const QString plikObrazu = tmp.filePath(format == TFJPG ? QStringLiteral("o.jpg") : QStringLiteral("o.png"));
+            const QString plikObrazu =
+                tmp.filePath(format == TFJPG ? QStringLiteral("o.jpg") : QStringLiteral("o.png"));
             obraz.save(plikObrazu);
             const QString projekt = tmp.filePath(QStringLiteral("p.wmr"));
             {
@@ -82,7 +83,8 @@ int main(int argc, char **argv)
                 wmr.DodajPlik(stan);
                 wmr.Zapisz(projekt);
             }
-            Ziarno("fuzz_projekt", nazwa + (format == TFJPG ? QStringLiteral("-jpg.wmr") : QStringLiteral("-png.wmr")),
+            Ziarno("fuzz_projekt",
+                   nazwa + (format == TFJPG ? QStringLiteral("-jpg.wmr") : QStringLiteral("-png.wmr")),
                    Czytaj(projekt));
         }
     }
@@ -105,11 +107,13 @@ int main(int argc, char **argv)
     Ziarno("fuzz_historia", QStringLiteral("trzy"),
            DodajBom(QByteArray::fromStdString(TZapisywaczHistorii().Zapisz(historia).dump())));
 
-    TBWstepnyRaport raport = TBugLogger::GenerujRaport(EBlad(QStringLiteral("Błędny numer punktu")), TBTypBledu::TBTB_FatalCrash);
+    TBWstepnyRaport raport =
+        TBugLogger::GenerujRaport(EBlad(QStringLiteral("Błędny numer punktu")), TBTypBledu::TBTB_FatalCrash);
     raport.Opis = QStringLiteral("Kliknąłem „Zapisz”");
     raport.EMail = QStringLiteral("jan@example.com");
     const std::string linia = TBugLogger::DoLinii(raport);
     Ziarno("fuzz_kolejka_bledow", QStringLiteral("jeden"), QByteArray::fromStdString(linia + "\n"));
-    Ziarno("fuzz_kolejka_bledow", QStringLiteral("dwa"), QByteArray::fromStdString(linia + "\r\n" + linia + "\n"));
+    Ziarno("fuzz_kolejka_bledow", QStringLiteral("dwa"),
+           QByteArray::fromStdString(linia + "\r\n" + linia + "\n"));
     return 0;
 }

@@ -3,8 +3,8 @@
 // file dialog and status text the presenter needs goes through here, so the
 // presenter runs and is tested with a stand-in window that answers the prompts.
 #include "app/INod.h"
-#include "persistence/THistoria.h"
 #include "pdf/TPodajStrone.h"
+#include "persistence/THistoria.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +19,7 @@ class QAbstractTableModel;
 // A task dialog with command links: buttons are numbered from 100 in the
 // order given. Przyciski separates buttons by a line feed and a button's
 // caption from the note under it by a backslash followed by n ("\\n").
-enum class TIkonaZadania
-{
+enum class TIkonaZadania {
     TIZ_Pytanie,
     TIZ_Ostrzezenie,
 };
@@ -40,8 +39,7 @@ struct TZadanie
 };
 
 // A modal message box with a heading, a text and one OK button.
-enum class TRodzajKomunikatu
-{
+enum class TRodzajKomunikatu {
     TRK_Blad,
     TRK_Ostrzezenie,
     TRK_Informacja,
@@ -135,7 +133,8 @@ public:
     virtual int PokazZadanie(const TZadanie &AZadanie) = 0;
     // A message box of the kind with the heading, the text and an OK button
     // (the default button).
-    virtual void PokazKomunikat(TRodzajKomunikatu ARodzaj, const QString &ANaglowek, const QString &ATekst) = 0;
+    virtual void PokazKomunikat(TRodzajKomunikatu ARodzaj, const QString &ANaglowek,
+                                const QString &ATekst) = 0;
     // The save dialog set up as asked; true with the chosen full path when
     // the user confirms. No question before an existing file is overwritten.
     virtual bool ZapytajOPlikDoZapisu(const TDialogZapisu &ADialog, QString &OPlik) = 0;

@@ -14,8 +14,7 @@
 class TElement;
 
 // The quantities a node offers (and a drag onto the bill carries).
-enum TNodWielkosc : std::uint8_t
-{
+enum TNodWielkosc : std::uint8_t {
     TNW_Obowd = 0, // perimeter or length
     TNW_Pole = 1,  // area
 };

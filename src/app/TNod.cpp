@@ -1,10 +1,11 @@
 #include "app/TNod.h"
 
 TNod::TNod(int AId, const QString &ANazwa, const QString &AWartoscPola, const QString &AOpisPola,
-           const QString &AWartoscObwodu, const QString &AOpisObwodu, const QString &AJednostka, TElement *AElement,
-           TNodWielkosci AWielkosci)
-    : _id(AId), _nazwa(ANazwa), _wartoscPola(AWartoscPola), _opisPola(AOpisPola), _wartoscObwodu(AWartoscObwodu),
-      _opisObwodu(AOpisObwodu), _jednostka(AJednostka), _element(AElement), _wielkosci(AWielkosci)
+           const QString &AWartoscObwodu, const QString &AOpisObwodu, const QString &AJednostka,
+           TElement *AElement, TNodWielkosci AWielkosci)
+    : _id(AId), _nazwa(ANazwa), _wartoscPola(AWartoscPola), _opisPola(AOpisPola),
+      _wartoscObwodu(AWartoscObwodu), _opisObwodu(AOpisObwodu), _jednostka(AJednostka), _element(AElement),
+      _wielkosci(AWielkosci)
 {
 }
 

@@ -7,8 +7,8 @@ class TNod : public INod
 {
 public:
     TNod(int AId, const QString &ANazwa, const QString &AWartoscPola, const QString &AOpisPola,
-         const QString &AWartoscObwodu, const QString &AOpisObwodu, const QString &AJednostka, TElement *AElement,
-         TNodWielkosci AWielkosci);
+         const QString &AWartoscObwodu, const QString &AOpisObwodu, const QString &AJednostka,
+         TElement *AElement, TNodWielkosci AWielkosci);
 
     QString Nazwa() const override { return _nazwa; }
     const TListaNodow &Dzieci() const override { return _dzieci; }

@@ -5,11 +5,11 @@
 
 #include "app/TNod.h"
 #include "app/TekstyPowloki.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TOpcjeWymiarni.h"
 
@@ -151,7 +151,8 @@ void TPresenterMain::ZapytajONazweIKolor()
 void TPresenterMain::PrzesunKursor(TPoint2 APunkt)
 {
     // Halves to even, as everywhere else on screen.
-    _view->PrzesunKursor(static_cast<int>(std::nearbyint(APunkt.X)), static_cast<int>(std::nearbyint(APunkt.Y)));
+    _view->PrzesunKursor(static_cast<int>(std::nearbyint(APunkt.X)),
+                         static_cast<int>(std::nearbyint(APunkt.Y)));
 }
 
 // ---- commands
@@ -371,7 +372,8 @@ void TPresenterMain::Prostuj(bool AZDrzewa)
         // From the target up to (not including) the current view's plan.
         std::vector<TElementPlaszczyzna *> sciezka{cel};
         bool wewnatrz = false;
-        for (TElementPlaszczyzna *rodzic = JakoPlan(cel->Rodzic()); rodzic; rodzic = JakoPlan(rodzic->Rodzic())) {
+        for (TElementPlaszczyzna *rodzic = JakoPlan(cel->Rodzic()); rodzic;
+             rodzic = JakoPlan(rodzic->Rodzic())) {
             if (rodzic == aktualny) {
                 wewnatrz = true;
                 break;
@@ -450,15 +452,42 @@ QString TPresenterMain::NazwaFocusowanego()
 
 // ---- state queries
 
-bool TPresenterMain::CzyMoznaDodacLinijkeH() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaDodacLinijkeV() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaDodacLinijke() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaDodacLamana() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaDodacWielokat() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaDodacProstokat() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaDodacPlaszczyzne() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaWysrodkowac() { return CzyDokument(); }
-bool TPresenterMain::CzyMoznaZapisacJako() { return CzyDokument(); }
+bool TPresenterMain::CzyMoznaDodacLinijkeH()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaDodacLinijkeV()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaDodacLinijke()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaDodacLamana()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaDodacWielokat()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaDodacProstokat()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaDodacPlaszczyzne()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaWysrodkowac()
+{
+    return CzyDokument();
+}
+bool TPresenterMain::CzyMoznaZapisacJako()
+{
+    return CzyDokument();
+}
 
 bool TPresenterMain::CzyMoznaZapisac()
 {
@@ -489,25 +518,29 @@ bool TPresenterMain::CzyDodawanaLinijka()
 bool TPresenterMain::CzyDodawanaLinijkaH()
 {
     return CzyTworzony<TElementLinijkaKalibracyjna>() &&
-           static_cast<const TElementLinijkaKalibracyjna *>(_kontrolerStanu->NowyElement())->TypLinijki() == 0;
+           static_cast<const TElementLinijkaKalibracyjna *>(_kontrolerStanu->NowyElement())->TypLinijki() ==
+               0;
 }
 
 bool TPresenterMain::CzyDodawanaLinijkaV()
 {
     return CzyTworzony<TElementLinijkaKalibracyjna>() &&
-           static_cast<const TElementLinijkaKalibracyjna *>(_kontrolerStanu->NowyElement())->TypLinijki() == 1;
+           static_cast<const TElementLinijkaKalibracyjna *>(_kontrolerStanu->NowyElement())->TypLinijki() ==
+               1;
 }
 
 bool TPresenterMain::CzyDodawanyObrotPoziomy()
 {
     return CzyTworzony<TElementLinijkaObrotowa>() &&
-           static_cast<const TElementLinijkaObrotowa *>(_kontrolerStanu->NowyElement())->TypLinijkiObrotowej() == 0;
+           static_cast<const TElementLinijkaObrotowa *>(_kontrolerStanu->NowyElement())
+                   ->TypLinijkiObrotowej() == 0;
 }
 
 bool TPresenterMain::CzyDodawanyObrotPionowy()
 {
     return CzyTworzony<TElementLinijkaObrotowa>() &&
-           static_cast<const TElementLinijkaObrotowa *>(_kontrolerStanu->NowyElement())->TypLinijkiObrotowej() == 1;
+           static_cast<const TElementLinijkaObrotowa *>(_kontrolerStanu->NowyElement())
+                   ->TypLinijkiObrotowej() == 1;
 }
 
 bool TPresenterMain::CzyDodawanyWielokat()
@@ -535,7 +568,8 @@ bool TPresenterMain::CzyMoznaKopiowac(bool AZDrzewa)
 
 bool TPresenterMain::CzyMoznaWkleic()
 {
-    return CzyDokument() && _kontrolerStanu->AktualnyStan()->Tryb == 0 && _kontrolerStanu->CzyElementWSchowku();
+    return CzyDokument() && _kontrolerStanu->AktualnyStan()->Tryb == 0 &&
+           _kontrolerStanu->CzyElementWSchowku();
 }
 
 bool TPresenterMain::CzyMoznaOdejmowac(bool AZDrzewa)
@@ -645,7 +679,8 @@ void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALic
     } else {
         const TElementPlaszczyzna *wlasny = AElement->ZwrocPlaszczyzne();
         static const QImage brak;
-        Miniatura256(nod->MiniaturaDoZmiany(), wlasny ? wlasny->StanWidoku().Bitmapa : brak, *AElement->Punkty());
+        Miniatura256(nod->MiniaturaDoZmiany(), wlasny ? wlasny->StanWidoku().Bitmapa : brak,
+                     *AElement->Punkty());
     }
 }
 

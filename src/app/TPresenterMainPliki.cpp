@@ -129,8 +129,8 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
                     // know before measuring on it.
                     if (!ostrzezenie.isEmpty()) {
                         klepsydra.Zwolnij();
-                        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBleduOdczytu,
-                                              ostrzezenie);
+                        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie,
+                                              teksty::NaglowekBleduOdczytu, ostrzezenie);
                         klepsydra.Ustaw();
                     }
                 }
@@ -364,7 +364,8 @@ void TPresenterMain::ZapiszKopieAwaryjne()
         } catch (...) {
             // A failed background copy is not shown; the previous copy stays.
         }
-        QMetaObject::invokeMethod(odbiorca, [view] { view->WyczyscStatusBar(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            odbiorca, [view] { view->WyczyscStatusBar(); }, Qt::QueuedConnection);
     });
     watek->setParent(odbiorca);
     QObject::connect(watek, &QThread::finished, odbiorca, [this, watek] { ZakonczonoKopie(watek); });
@@ -515,7 +516,8 @@ void TPresenterMain::ZachowajWadliwaKopie(const QString &APlik)
             throw EBlad(QStringLiteral("Nie można przenieść kopii awaryjnej '%1' do '%2'.").arg(kopia, cel));
     } catch (...) {
         ZapiszCicho(std::current_exception());
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekWadliwejKopii, teksty::TekstWadliwejKopii);
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekWadliwejKopii,
+                              teksty::TekstWadliwejKopii);
     }
 }
 

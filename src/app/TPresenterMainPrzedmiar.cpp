@@ -25,9 +25,7 @@ void TPresenterMain::WczytajPrzedmiar(const QString &ATekst)
     Przedmiar(_przedmiarDS).Wczytaj(ATekst);
 }
 
-void TPresenterMain::WstawDoPrzedmiaru(int, TNodWielkosc)
-{
-}
+void TPresenterMain::WstawDoPrzedmiaru(int, TNodWielkosc) {}
 
 Qt::Alignment TPresenterMain::WyrownanieOpisu(int ARekord)
 {

@@ -6,8 +6,8 @@
 namespace teksty {
 
 // Open dialog (shown by the main window): the chosen file must exist.
-inline const QString FiltrOtwierania =
-    QStringLiteral("Pliki Wymiarni oraz obrazów (*.wmr;*.jpg;*.png;*.bmp;*.pdf)|*.wmr;*.bmp;*.png;*.jpg;*.pdf");
+inline const QString FiltrOtwierania = QStringLiteral(
+    "Pliki Wymiarni oraz obrazów (*.wmr;*.jpg;*.png;*.bmp;*.pdf)|*.wmr;*.bmp;*.png;*.jpg;*.pdf");
 // Save dialog.
 inline const QString FiltrZapisu = QStringLiteral("Plik Wymiarni|*.wmr");
 inline const QString RozszerzenieProjektu = QStringLiteral("wmr");
@@ -30,7 +30,8 @@ inline const QString PrzyciskiKopii = QStringLiteral("Wczytaj kopię awaryjną\n
 
 // Message boxes (%1: the path).
 inline const QString NaglowekBrakPliku = QStringLiteral("Brak pliku");
-inline const QString TekstBrakPliku = QStringLiteral("Nie można wczytać pliku %1 ponieważ ten plik nie istnieje");
+inline const QString TekstBrakPliku =
+    QStringLiteral("Nie można wczytać pliku %1 ponieważ ten plik nie istnieje");
 inline const QString NaglowekBleduOdczytu = QStringLiteral("Błąd odczytu pliku");
 inline const QString TekstBleduOdczytu = QStringLiteral(
     "Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz odpowiednie prawa dostępu");

@@ -1,6 +1,6 @@
 // Wymiarnia: quantity take-off from construction drawings.
-#include "app/mainTAplikacja.h"
 #include "app/TPresenterMain.h"
+#include "app/mainTAplikacja.h"
 #include "app/mainTFormMain.h"
 #include "dialogs/TFormLapaczBledow.h"
 #include "errors/TBugLogger.h"

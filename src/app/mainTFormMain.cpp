@@ -15,11 +15,12 @@
 #include "dialogs/TMojdxAlertManager.h"
 #include "drawing/controller/TKontrolerStanu.h"
 #include "errors/TBugLogger.h"
-#include "persistence/TOpcjeWymiarni.h"
 #include "persistence/PlikiRobocze.h"
+#include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
 #include "render/TRysownikElementow.h"
 
+#include <QActionEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,7 +34,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QActionEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,8 +68,9 @@ constexpr int RolaObwod = Qt::UserRole + 2;
 constexpr int SzerokoscDrzewa = 216;
 constexpr int SzerokoscMiniatury = 70;
 // The five label fonts; the list shows the text after "_".
-const QStringList NazwyCzcionek = {QStringLiteral("GEO_10"), QStringLiteral("GEO_12"), QStringLiteral("GEO_14"),
-                                   QStringLiteral("GEO_16"), QStringLiteral("GEO_18")};
+const QStringList NazwyCzcionek = {QStringLiteral("GEO_10"), QStringLiteral("GEO_12"),
+                                   QStringLiteral("GEO_14"), QStringLiteral("GEO_16"),
+                                   QStringLiteral("GEO_18")};
 
 // The window system's key code the controller and the editors compare
 // against (13 Enter, 17 Ctrl, 27 Esc, letters as capitals).
@@ -222,11 +223,13 @@ class TDelegatDrzewa : public QStyledItemDelegate
 public:
     TDelegatDrzewa(std::function<bool()> ACzyMoznaEdytowac, std::function<void(QString)> AZmieniono,
                    QObject *AParent)
-        : QStyledItemDelegate(AParent), _czyMozna(std::move(ACzyMoznaEdytowac)), _zmieniono(std::move(AZmieniono))
+        : QStyledItemDelegate(AParent), _czyMozna(std::move(ACzyMoznaEdytowac)),
+          _zmieniono(std::move(AZmieniono))
     {
     }
 
-    void paint(QPainter *APainter, const QStyleOptionViewItem &AOpcje, const QModelIndex &AIndeks) const override
+    void paint(QPainter *APainter, const QStyleOptionViewItem &AOpcje,
+               const QModelIndex &AIndeks) const override
     {
         if (AIndeks.column() != 1) {
             QStyledItemDelegate::paint(APainter, AOpcje, AIndeks);
@@ -246,15 +249,16 @@ public:
         APainter->setPen(kolor);
         QFont pogrubiona = o.font;
         pogrubiona.setBold(true);
-        const QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(), AIndeks.data(RolaPole).toString(),
-                                   AIndeks.data(RolaObwod).toString()};
+        const QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(),
+                                   AIndeks.data(RolaPole).toString(), AIndeks.data(RolaObwod).toString()};
         for (int i = 0; i < 3; ++i) {
             APainter->setFont(i == 0 ? pogrubiona : o.font);
             const QRect linia(r.left(), r.top() + i * h, r.width(), h);
             // A value line ends in its result ("... = 24,46 m2"): what is
             // left out for want of room is taken from the middle.
-            const QString tekst = QFontMetrics(APainter->font())
-                                      .elidedText(linie[i], i == 0 ? Qt::ElideRight : Qt::ElideMiddle, linia.width());
+            const QString tekst =
+                QFontMetrics(APainter->font())
+                    .elidedText(linie[i], i == 0 ? Qt::ElideRight : Qt::ElideMiddle, linia.width());
             APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst);
         }
         APainter->restore();
@@ -331,12 +335,13 @@ public:
     {
         setFrameShape(QFrame::StyledPanel);
         setObjectName(QStringLiteral("backstage"));
-        setStyleSheet(QStringLiteral("#backstage { background: white; } "
-                                     "#kolumnaPolecen { background: #2b579a; } "
-                                     "#kolumnaPolecen QToolButton { color: white; border: none; padding: 8px 14px;"
-                                     " text-align: left; font-size: 11pt; } "
-                                     "#kolumnaPolecen QToolButton:hover { background: #3e6db5; } "
-                                     "#kolumnaPolecen QToolButton:checked { background: #1e4e8c; }"));
+        setStyleSheet(
+            QStringLiteral("#backstage { background: white; } "
+                           "#kolumnaPolecen { background: #2b579a; } "
+                           "#kolumnaPolecen QToolButton { color: white; border: none; padding: 8px 14px;"
+                           " text-align: left; font-size: 11pt; } "
+                           "#kolumnaPolecen QToolButton:hover { background: #3e6db5; } "
+                           "#kolumnaPolecen QToolButton:checked { background: #1e4e8c; }"));
         auto *uklad = new QHBoxLayout(this);
         uklad->setContentsMargins(0, 0, 0, 0);
         uklad->setSpacing(0);
@@ -433,7 +438,8 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     petla.UstawOnBlad([](std::exception_ptr ABlad) { TAplikacja::ObsluzBlad(ABlad); });
 
     // 6-8. Options, controller, presenter.
-    _opcje = WczytajOpcjeWymiarni(APlikOpcji.isEmpty() ? TPaths::Sciezka(TRodzajSciezki::TRS_Opcje) : APlikOpcji);
+    _opcje =
+        WczytajOpcjeWymiarni(APlikOpcji.isEmpty() ? TPaths::Sciezka(TRodzajSciezki::TRS_Opcje) : APlikOpcji);
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
     _kontrolerStanu->UstawOpcje(_opcje);
     _powierzchnia->UstawKontroler(_kontrolerStanu.get());
@@ -485,12 +491,15 @@ void TFormMain::UtworzAkcje()
     };
     auto *p = [this] { return _presenter.get(); }();
     (void)p;
-    dodaj("actOtworzObrazek", QStringLiteral("Wczytaj..."), false, [this] { OtworzPlik(); })
-        ->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    dodaj("actZapisz", QStringLiteral("Zapisz"), false, [this] { _presenter->Zapisz(); })
-        ->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    dodaj("actZapiszJako", QStringLiteral("Zapisz jako..."), false, [this] { _presenter->ZapiszJako(); })
-        ->setIcon(IkonaZapiszJako(style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    dodaj("actOtworzObrazek", QStringLiteral("Wczytaj..."), false, [this] {
+        OtworzPlik();
+    })->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    dodaj("actZapisz", QStringLiteral("Zapisz"), false, [this] {
+        _presenter->Zapisz();
+    })->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    dodaj("actZapiszJako", QStringLiteral("Zapisz jako..."), false, [this] {
+        _presenter->ZapiszJako();
+    })->setIcon(IkonaZapiszJako(style()->standardIcon(QStyle::SP_DialogSaveButton)));
     auto *zamknij = new QAction(QStringLiteral("Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("actZamknij"));
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
@@ -500,26 +509,36 @@ void TFormMain::UtworzAkcje()
     connect(oProgramie, &QAction::triggered, this, [this] { TFormOProgramie::Pokaz(this); });
     _akcje.insert(oProgramie->objectName(), oProgramie);
 
-    dodaj("actDodajPlaszczyzne", QStringLiteral("Zdefiniuj plan"), true, [this] { _presenter->DodajPlaszczyzne(); })
-        ->setIcon(Ikona(QStringLiteral("plan")));
-    dodaj("actDodajLinijkeH", QStringLiteral("Wymiar poziomy"), true, [this] { _presenter->DodajLinijkeH(); })
-        ->setIcon(Ikona(QStringLiteral("poziomy")));
-    dodaj("actDodajLinijkeV", QStringLiteral("Wymiar pionowy"), true, [this] { _presenter->DodajLinijkeV(); })
-        ->setIcon(Ikona(QStringLiteral("pionowy")));
-    dodaj("actDodajObrotPoziomy", QStringLiteral("Poziomuj"), true, [this] { _presenter->DodajObrotPoziomy(); })
-        ->setIcon(Ikona(QStringLiteral("poziomuj")));
-    dodaj("actDodajObrotPionowy", QStringLiteral("Pionuj"), true, [this] { _presenter->DodajObrotPionowy(); })
-        ->setIcon(Ikona(QStringLiteral("pionuj")));
-    dodaj("actDodajLinijke", QStringLiteral("Linijka"), true, [this] { _presenter->DodajLinijke(); })
-        ->setIcon(Ikona(QStringLiteral("linijka")));
-    dodaj("actProstokat", QStringLiteral("Prostokąt"), true, [this] { _presenter->DodajProstokat(); })
-        ->setIcon(Ikona(QStringLiteral("prostokat")));
-    dodaj("actWielokat", QStringLiteral("Wielokąt"), true, [this] { _presenter->DodajWielokat(); })
-        ->setIcon(Ikona(QStringLiteral("wielokat")));
-    dodaj("actDodajProstaLamana", QStringLiteral("Prosta łamana"), true, [this] { _presenter->DodajProstaLamana(); })
-        ->setIcon(Ikona(QStringLiteral("lamana")));
-    dodaj("actWysrodkuj", QStringLiteral("Wyśrodkuj"), false, [this] { _presenter->Wysrodkuj(); })
-        ->setIcon(Ikona(QStringLiteral("srodek")));
+    dodaj("actDodajPlaszczyzne", QStringLiteral("Zdefiniuj plan"), true, [this] {
+        _presenter->DodajPlaszczyzne();
+    })->setIcon(Ikona(QStringLiteral("plan")));
+    dodaj("actDodajLinijkeH", QStringLiteral("Wymiar poziomy"), true, [this] {
+        _presenter->DodajLinijkeH();
+    })->setIcon(Ikona(QStringLiteral("poziomy")));
+    dodaj("actDodajLinijkeV", QStringLiteral("Wymiar pionowy"), true, [this] {
+        _presenter->DodajLinijkeV();
+    })->setIcon(Ikona(QStringLiteral("pionowy")));
+    dodaj("actDodajObrotPoziomy", QStringLiteral("Poziomuj"), true, [this] {
+        _presenter->DodajObrotPoziomy();
+    })->setIcon(Ikona(QStringLiteral("poziomuj")));
+    dodaj("actDodajObrotPionowy", QStringLiteral("Pionuj"), true, [this] {
+        _presenter->DodajObrotPionowy();
+    })->setIcon(Ikona(QStringLiteral("pionuj")));
+    dodaj("actDodajLinijke", QStringLiteral("Linijka"), true, [this] {
+        _presenter->DodajLinijke();
+    })->setIcon(Ikona(QStringLiteral("linijka")));
+    dodaj("actProstokat", QStringLiteral("Prostokąt"), true, [this] {
+        _presenter->DodajProstokat();
+    })->setIcon(Ikona(QStringLiteral("prostokat")));
+    dodaj("actWielokat", QStringLiteral("Wielokąt"), true, [this] {
+        _presenter->DodajWielokat();
+    })->setIcon(Ikona(QStringLiteral("wielokat")));
+    dodaj("actDodajProstaLamana", QStringLiteral("Prosta łamana"), true, [this] {
+        _presenter->DodajProstaLamana();
+    })->setIcon(Ikona(QStringLiteral("lamana")));
+    dodaj("actWysrodkuj", QStringLiteral("Wyśrodkuj"), false, [this] {
+        _presenter->Wysrodkuj();
+    })->setIcon(Ikona(QStringLiteral("srodek")));
     // The check box's caption; a change of the check box itself toggles the option.
     auto *opisy = new QAction(QStringLiteral("Wyświetlaj opisy"), this);
     opisy->setObjectName(QStringLiteral("actWyswietlajOpisy"));
@@ -529,11 +548,13 @@ void TFormMain::UtworzAkcje()
         _presenter->Kopiuj(false);
         _presenter->KopiujWymiar(!CzyKolumnaObwod());
     })->setIcon(Ikona(QStringLiteral("kopiuj")));
-    dodaj("actWklej", QStringLiteral("Wklej"), false, [this] { _presenter->Wklej(false); })
-        ->setIcon(Ikona(QStringLiteral("wklej")));
+    dodaj("actWklej", QStringLiteral("Wklej"), false, [this] {
+        _presenter->Wklej(false);
+    })->setIcon(Ikona(QStringLiteral("wklej")));
     dodaj("actWklejZMenu", QStringLiteral("Wklej"), false, [this] { _presenter->Wklej(true); });
     dodaj("actZmienNazwe", QStringLiteral("Zmień nazwę..."), false, [this] { ZapytajONazweIKolor(false); });
-    dodaj("actOdejmujMnie", QStringLiteral("Odejmuj"), true, [this] { _presenter->PrzelaczOdejmowanie(false); });
+    dodaj("actOdejmujMnie", QStringLiteral("Odejmuj"), true,
+          [this] { _presenter->PrzelaczOdejmowanie(false); });
     dodaj("actUsunElement", QStringLiteral("Usuń"), false, [this] { _presenter->UsunElement(false); });
     dodaj("actProstuj", QStringLiteral("Prostuj"), false, [this] {
         if (_presenter->CzyWyprostowany())
@@ -543,7 +564,8 @@ void TFormMain::UtworzAkcje()
     });
     dodaj("actProstujTL", QStringLiteral("Prostuj"), false, [this] { _presenter->Prostuj(true); });
     dodaj("actZmienNazweTL", QStringLiteral("Zmień nazwę"), false, [this] { ZapytajONazweIKolor(true); });
-    dodaj("actOdejmujMnieTL", QStringLiteral("Odejmuj"), true, [this] { _presenter->PrzelaczOdejmowanie(true); });
+    dodaj("actOdejmujMnieTL", QStringLiteral("Odejmuj"), true,
+          [this] { _presenter->PrzelaczOdejmowanie(true); });
     dodaj("actKopiujTL", QStringLiteral("Kopiuj"), false, [this] { _presenter->Kopiuj(true); });
     dodaj("actUsunTL", QStringLiteral("Usuń"), false, [this] { _presenter->UsunElement(true); });
 }
@@ -553,14 +575,14 @@ void TFormMain::UtworzWstazke()
     auto *wstazka = new QWidget(this);
     wstazka->setObjectName(QStringLiteral("wstazka"));
     wstazka->setAttribute(Qt::WA_StyledBackground);
-    wstazka->setStyleSheet(
-        QStringLiteral("#wstazka { background: #f3f3f3; border-bottom: 1px solid #d4d4d4; } "
-                       "#przyciskAplikacji { background: #2b579a; color: white; border: none;"
-                       " padding: 4px 16px; font-weight: bold; } "
-                       "#przyciskAplikacji:hover { background: #3e6db5; } "
-                       "#stronaRysunek { background: white; border-top: 1px solid #d4d4d4; } "
-                       "#stronaPrzedmiar { background: white; border-top: 1px solid #d4d4d4; } "
-                       "QToolButton:checked { background: #c5d9f1; border: 1px solid #7da2ce; border-radius: 2px; }"));
+    wstazka->setStyleSheet(QStringLiteral(
+        "#wstazka { background: #f3f3f3; border-bottom: 1px solid #d4d4d4; } "
+        "#przyciskAplikacji { background: #2b579a; color: white; border: none;"
+        " padding: 4px 16px; font-weight: bold; } "
+        "#przyciskAplikacji:hover { background: #3e6db5; } "
+        "#stronaRysunek { background: white; border-top: 1px solid #d4d4d4; } "
+        "#stronaPrzedmiar { background: white; border-top: 1px solid #d4d4d4; } "
+        "QToolButton:checked { background: #c5d9f1; border: 1px solid #7da2ce; border-radius: 2px; }"));
     auto *uklad = new QVBoxLayout(wstazka);
     uklad->setContentsMargins(0, 0, 0, 0);
     uklad->setSpacing(0);
@@ -771,13 +793,13 @@ void TFormMain::UtworzDrzewo()
     _drzewo->header()->setStretchLastSection(true);
     _drzewo->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     _drzewo->setColumnWidth(0, SzerokoscMiniatury);
-    _drzewo->setItemDelegate(new TDelegatDrzewa(
-        [this] { return _presenter && _presenter->CzyMoznaZmienicNazwe(true); },
-        [this](const QString &ANazwa) {
-            if (_presenter)
-                _presenter->ZmienNazweWDrzewie(ANazwa);
-        },
-        this));
+    _drzewo->setItemDelegate(
+        new TDelegatDrzewa([this] { return _presenter && _presenter->CzyMoznaZmienicNazwe(true); },
+                           [this](const QString &ANazwa) {
+                               if (_presenter)
+                                   _presenter->ZmienNazweWDrzewie(ANazwa);
+                           },
+                           this));
     _drzewo->viewport()->installEventFilter(this);
     connect(_drzewo, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (_presenter)
@@ -898,7 +920,8 @@ void TFormMain::ZmienionoZakladke(int AIndeks)
 
 void TFormMain::OtworzPlik()
 {
-    const QString plik = QFileDialog::getOpenFileName(this, QString(), QString(), FiltrQt(teksty::FiltrOtwierania));
+    const QString plik =
+        QFileDialog::getOpenFileName(this, QString(), QString(), FiltrQt(teksty::FiltrOtwierania));
     if (!plik.isEmpty())
         _presenter->Otworz(plik, false);
 }
@@ -964,7 +987,8 @@ void TFormMain::WyswietlPopupMenuPlaszczyzny()
 void TFormMain::ZapytajOSzerokoscLinijki()
 {
     QString wartosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Szerokość:"), _presenter->WartoscLinijki(), wartosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Szerokość:"), _presenter->WartoscLinijki(),
+                                         wartosc))
         _presenter->UstawSzerokoscPlanu(wartosc);
     Zadaj();
 }
@@ -972,7 +996,8 @@ void TFormMain::ZapytajOSzerokoscLinijki()
 void TFormMain::ZapytajOWysokoscLinijki()
 {
     QString wartosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Wysokość:"), _presenter->WartoscLinijki(), wartosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Wysokość:"), _presenter->WartoscLinijki(),
+                                         wartosc))
         _presenter->UstawWysokoscPlanu(wartosc);
     Zadaj();
 }
@@ -1036,8 +1061,8 @@ void TFormMain::DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody)
         // Kept whole for the preview window; the row shows it scaled down.
         w->setData(0, Qt::UserRole + 3, nod->Miniatura());
         if (!nod->Miniatura().isNull())
-            w->setIcon(0, QIcon(QPixmap::fromImage(
-                              nod->Miniatura().scaled(42, 42, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+            w->setIcon(0, QIcon(QPixmap::fromImage(nod->Miniatura().scaled(42, 42, Qt::KeepAspectRatio,
+                                                                           Qt::SmoothTransformation))));
         DodajWiersze(w, nod->Dzieci());
     }
 }
@@ -1242,11 +1267,12 @@ void TFormMain::PrzebudujTytul()
 
 int TFormMain::PokazZadanie(const TZadanie &AZadanie)
 {
-    const TFormZadanie::TIkona ikona =
-        AZadanie.Ikona == TIkonaZadania::TIZ_Ostrzezenie ? TFormZadanie::TI_Ostrzezenie : TFormZadanie::TI_Pytanie;
-    const int wybrany = TFormZadanie::Zapytaj(this, AZadanie.Tytul, AZadanie.Instrukcja, AZadanie.Tresc,
-                                              AZadanie.Przyciski, AZadanie.Domyslny - 100, ikona,
-                                              AZadanie.EscapeZamyka);
+    const TFormZadanie::TIkona ikona = AZadanie.Ikona == TIkonaZadania::TIZ_Ostrzezenie
+                                           ? TFormZadanie::TI_Ostrzezenie
+                                           : TFormZadanie::TI_Pytanie;
+    const int wybrany =
+        TFormZadanie::Zapytaj(this, AZadanie.Tytul, AZadanie.Instrukcja, AZadanie.Tresc, AZadanie.Przyciski,
+                              AZadanie.Domyslny - 100, ikona, AZadanie.EscapeZamyka);
     return wybrany < 0 ? -1 : 100 + wybrany;
 }
 

@@ -7,8 +7,8 @@
 // drawing and the frames go straight to the controller.
 #include "app/IMainView.h"
 
-#include <QMainWindow>
 #include <QHash>
+#include <QMainWindow>
 #include <QPointer>
 
 #include <exception>

@@ -36,10 +36,7 @@ QLabel *Etykieta(const QString &ATekst, QWidget *ARodzic, bool AZawijana = false
 class TUslugiLapaczaQt : public IUslugiLapacza
 {
 public:
-    TUslugiLapaczaQt(QWidget *AOkno, std::function<void()> AUsun)
-        : _okno(AOkno), _usun(std::move(AUsun))
-    {
-    }
+    TUslugiLapaczaQt(QWidget *AOkno, std::function<void()> AUsun) : _okno(AOkno), _usun(std::move(AUsun)) {}
     void PokazBlad(const QString &AKomunikat) override
     {
         QMessageBox::critical(_okno, QGuiApplication::applicationDisplayName(), AKomunikat);
@@ -63,17 +60,17 @@ constexpr int DodatekSzczegolow = 300;
 
 } // namespace
 
-TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent)
-    : QDialog(AParent), _presenter(this)
+TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _presenter(this)
 {
     setWindowTitle(QStringLiteral("Nieobsłużony wyjątek"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *uklad = new QVBoxLayout(this);
-    cxLabel2 = Etykieta(QStringLiteral("Program wykonał nieprawidłową operację i musi zostać zamknięty. Wyślij do nas "
-                                       "ten raport błędu żebyśmy mogli naprawić błąd, który przeszkodził Ci w pracy."),
-                        this, true);
+    cxLabel2 = Etykieta(
+        QStringLiteral("Program wykonał nieprawidłową operację i musi zostać zamknięty. Wyślij do nas "
+                       "ten raport błędu żebyśmy mogli naprawić błąd, który przeszkodził Ci w pracy."),
+        this, true);
     uklad->addWidget(cxLabel2);
     uklad->addWidget(Etykieta(QStringLiteral("Opisz w jakiej sytuacji doszło do błędu:"), this));
     txtOpis = Memo(this, false);
@@ -84,9 +81,10 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent)
     txtEmail = new QLineEdit(this);
     wierszEmail->addWidget(txtEmail, 1);
     uklad->addLayout(wierszEmail);
-    cxLabel1 = Etykieta(QStringLiteral("(możesz podać adres e-mail żebyśmy, w razie potrzeby, mogli się z Tobą "
-                                       "skontaktować w celu szybszego wyeliminowania błędu)"),
-                        this, true);
+    cxLabel1 =
+        Etykieta(QStringLiteral("(możesz podać adres e-mail żebyśmy, w razie potrzeby, mogli się z Tobą "
+                                "skontaktować w celu szybszego wyeliminowania błędu)"),
+                 this, true);
     uklad->addWidget(cxLabel1);
 
     grpSzczegoly = new QGroupBox(QStringLiteral("Szczegóły błędu"), this);

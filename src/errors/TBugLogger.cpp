@@ -1,6 +1,5 @@
 #include "errors/TBugLogger.h"
 
-
 #include <cxxabi.h>
 
 #include <QDateTime>
@@ -16,7 +15,8 @@ using nlohmann::json;
 
 namespace {
 
-struct TStan {
+struct TStan
+{
     std::shared_ptr<IUslugiLapacza> uslugi;
     std::function<void()> zapisKopii;
     std::function<void(int)> zakoncz;
@@ -86,7 +86,12 @@ json DoJson(const TBWstepnyRaport &R)
         {"StackTrace", R.StackTrace.toStdString()},
         {"EMail", R.EMail.toStdString()},
         {"WersjaProgramu",
-         {{"Typ", w.Typ}, {"M1", w.M1}, {"M2", w.M2}, {"M3", w.M3}, {"M4", w.M4}, {"Release", w.Release},
+         {{"Typ", w.Typ},
+          {"M1", w.M1},
+          {"M2", w.M2},
+          {"M3", w.M3},
+          {"M4", w.M4},
+          {"Release", w.Release},
           {"Bit32", w.Bit32}}},
         {"DataBledu", R.DataBledu},
         {"TypBledu", static_cast<int>(R.TypBledu)},
@@ -177,9 +182,9 @@ TOpisBledu TBugLogger::OpiszBlad(std::exception_ptr E)
         return OpiszBlad(e);
     } catch (...) {
         // Something that is not an exception class at all (a thrown int, say).
-        return {QStringLiteral("Nieznany wyjątek"), Odmangluj(abi::__cxa_current_exception_type()
-                                                                  ? abi::__cxa_current_exception_type()->name()
-                                                                  : nullptr),
+        return {QStringLiteral("Nieznany wyjątek"),
+                Odmangluj(abi::__cxa_current_exception_type() ? abi::__cxa_current_exception_type()->name()
+                                                              : nullptr),
                 ZrzucStos(2)};
     }
 }
@@ -234,8 +239,10 @@ void TBugLogger::ZapiszRaport(const TBWstepnyRaport &ARaport)
         throw EBlad(QStringLiteral("Nie można zapisać raportu błędu: nie wskazano pliku kolejki raportów"));
     QFile plik(sciezka);
     const QByteArray linia = QByteArray::fromStdString(DoLinii(ARaport)) + '\n';
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Append) || plik.write(linia) != linia.size() || !plik.flush())
-        throw EBlad(QStringLiteral("Nie można zapisać raportu błędu w pliku '%1': %2").arg(sciezka, plik.errorString()));
+    if (!plik.open(QIODevice::WriteOnly | QIODevice::Append) || plik.write(linia) != linia.size() ||
+        !plik.flush())
+        throw EBlad(QStringLiteral("Nie można zapisać raportu błędu w pliku '%1': %2")
+                        .arg(sciezka, plik.errorString()));
 }
 
 void TBugLogger::ZapiszWyjatek(const std::exception &E, TBTypBledu ATypBledu)

@@ -17,12 +17,13 @@ WYMIARNIA_WYJATEK(EBladWalidacji, EBlad);
 enum class TBTypBledu {
     TBTB_FatalCrash = 0, // an error that ended the program
     TBTB_Fatal = 1,
-    TBTB_Silent = 2,     // recorded without telling the user
+    TBTB_Silent = 2, // recorded without telling the user
     TBTB_Info = 3,
-    TBTB_SendError = 4,  // sending reports failed
+    TBTB_SendError = 4, // sending reports failed
 };
 
-struct TBWersjaProgramu {
+struct TBWersjaProgramu
+{
     int Typ = 0; // 2 in reports made by the error dialog, 0 in the logger's own
     int M1 = 0;
     int M2 = 0;
@@ -34,7 +35,8 @@ struct TBWersjaProgramu {
     bool operator==(const TBWersjaProgramu &) const = default;
 };
 
-struct TBWstepnyRaport {
+struct TBWstepnyRaport
+{
     QString Opis;       // the user's description
     QString Blad;       // class name, ": ", message
     QString StackTrace; // one frame a line
@@ -47,7 +49,8 @@ struct TBWstepnyRaport {
 };
 
 // What a report shows of an error.
-struct TOpisBledu {
+struct TOpisBledu
+{
     QString NazwaKlasy;
     QString Komunikat;
     QString StackTrace;

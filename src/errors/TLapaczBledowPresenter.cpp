@@ -16,10 +16,7 @@ QString NaCrLf(QString ATekst)
 }
 } // namespace
 
-TLapaczBledowPresenter::TLapaczBledowPresenter(ILapaczBledowView *AView)
-    : _view(AView)
-{
-}
+TLapaczBledowPresenter::TLapaczBledowPresenter(ILapaczBledowView *AView) : _view(AView) {}
 
 void TLapaczBledowPresenter::SetException(std::exception_ptr E)
 {

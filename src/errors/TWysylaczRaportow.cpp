@@ -65,8 +65,9 @@ void Przeslij(const QByteArray &ATresc)
         throw EBladWysylania(
             QStringLiteral("Serwer raportów błędów %1 odpowiedział kodem %2.").arg(Pokaz(adres)).arg(kod));
     if (odpowiedz->error() != QNetworkReply::NoError || kod == 0)
-        throw EBladWysylania(QStringLiteral("Nie udało się wysłać raportu błędu do %1: %2")
-                                 .arg(Pokaz(adres), odpowiedz->errorString().replace(adres.toString(), Pokaz(adres))));
+        throw EBladWysylania(
+            QStringLiteral("Nie udało się wysłać raportu błędu do %1: %2")
+                .arg(Pokaz(adres), odpowiedz->errorString().replace(adres.toString(), Pokaz(adres))));
 }
 
 } // namespace
@@ -79,12 +80,14 @@ QUrl TWysylaczRaportow::Adres()
                                  .arg(QString::fromLatin1(ZmiennaAdresu)));
     const QUrl adres(tekst, QUrl::StrictMode);
     const QString schemat = adres.scheme().toLower();
-    const bool dozwolony = adres.isValid() && !adres.host().isEmpty() &&
-                           (schemat == QStringLiteral("https") || (schemat == QStringLiteral("http") && CzyLokalny(adres)));
+    const bool dozwolony =
+        adres.isValid() && !adres.host().isEmpty() &&
+        (schemat == QStringLiteral("https") || (schemat == QStringLiteral("http") && CzyLokalny(adres)));
     if (!dozwolony)
-        throw EBladWysylania(QStringLiteral("Niedozwolony adres wysyłania raportów błędów: '%1' (wymagany https; "
-                                            "http tylko na tym komputerze).")
-                                 .arg(adres.isValid() ? Pokaz(adres) : QStringLiteral("?")));
+        throw EBladWysylania(
+            QStringLiteral("Niedozwolony adres wysyłania raportów błędów: '%1' (wymagany https; "
+                           "http tylko na tym komputerze).")
+                .arg(adres.isValid() ? Pokaz(adres) : QStringLiteral("?")));
     return adres;
 }
 

@@ -38,6 +38,7 @@ QString ZrzucStos(int APomin)
     std::unique_ptr<char *, void (*)(void *)> symbole(backtrace_symbols(ramki, ile), std::free);
     QStringList linie;
     for (int i = APomin; i < ile; ++i)
-        linie << (symbole ? OpisRamki(symbole.get()[i]) : QStringLiteral("0x%1").arg(quintptr(ramki[i]), 0, 16));
+        linie << (symbole ? OpisRamki(symbole.get()[i])
+                          : QStringLiteral("0x%1").arg(quintptr(ramki[i]), 0, 16));
     return linie.join(QLatin1Char('\n'));
 }

@@ -25,12 +25,12 @@ private:
 };
 
 // Declares a subclass of EBlad (or of another of ours) with its report name.
-#define WYMIARNIA_WYJATEK(Nazwa, Baza)                                                                   \
-    class Nazwa : public Baza                                                                            \
-    {                                                                                                    \
-    public:                                                                                              \
-        using Baza::Baza;                                                                                \
-        QString NazwaKlasy() const override { return QStringLiteral(#Nazwa); }                           \
+#define WYMIARNIA_WYJATEK(Nazwa, Baza)                                                                       \
+    class Nazwa : public Baza                                                                                \
+    {                                                                                                        \
+    public:                                                                                                  \
+        using Baza::Baza;                                                                                    \
+        QString NazwaKlasy() const override { return QStringLiteral(#Nazwa); }                               \
     }
 
 // Captures the current call stack as text (used by EBlad and by the error logger

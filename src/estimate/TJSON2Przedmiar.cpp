@@ -34,7 +34,10 @@ public:
     bool boolean(bool AWartosc) { return _dom.boolean(AWartosc); }
     bool number_integer(number_integer_t AWartosc) { return _dom.number_integer(AWartosc); }
     bool number_unsigned(number_unsigned_t AWartosc) { return _dom.number_unsigned(AWartosc); }
-    bool number_float(number_float_t AWartosc, const string_t &ATekst) { return _dom.number_float(AWartosc, ATekst); }
+    bool number_float(number_float_t AWartosc, const string_t &ATekst)
+    {
+        return _dom.number_float(AWartosc, ATekst);
+    }
     bool string(string_t &AWartosc) { return _dom.string(AWartosc); }
     bool binary(binary_t &AWartosc) { return _dom.binary(AWartosc); }
     bool start_object(std::size_t ARozmiar)
@@ -60,7 +63,8 @@ public:
     }
     template <class TWyjatek> bool parse_error(std::size_t, const std::string &, const TWyjatek &AWyjatek)
     {
-        Blad(QStringLiteral("to nie jest poprawny dokument JSON (%1)").arg(QString::fromUtf8(AWyjatek.what())));
+        Blad(QStringLiteral("to nie jest poprawny dokument JSON (%1)")
+                 .arg(QString::fromUtf8(AWyjatek.what())));
     }
 
 private:
@@ -93,7 +97,8 @@ struct TWartosc
         const QString rodzic = Rodzic->Sciezka();
         if (!Klucz)
             return QStringLiteral("%1[%2]").arg(rodzic).arg(Indeks);
-        return rodzic.isEmpty() ? QString::fromLatin1(Klucz) : rodzic + QLatin1Char('.') + QLatin1String(Klucz);
+        return rodzic.isEmpty() ? QString::fromLatin1(Klucz)
+                                : rodzic + QLatin1Char('.') + QLatin1String(Klucz);
     }
 
     [[noreturn]] void ZlyTyp(const QString &AOczekiwany) const
@@ -106,7 +111,8 @@ struct TWartosc
     {
         const auto it = J.find(AKlucz);
         if (it == J.end())
-            Blad(QStringLiteral("brak klucza „%1” (%2)").arg(QLatin1String(AKlucz), Rodzic ? Sciezka() : QStringLiteral("/")));
+            Blad(QStringLiteral("brak klucza „%1” (%2)")
+                     .arg(QLatin1String(AKlucz), Rodzic ? Sciezka() : QStringLiteral("/")));
         return {*it, this, AKlucz};
     }
 
@@ -209,7 +215,11 @@ private:
     void Element(const TWartosc &AElement, TTypyWiersza ATyp)
     {
         Dodaj(ATyp, AElement.Pole("Ident").Calkowita(),
-              {{AElement.Pole("Lp").Tekst(), AElement.Pole("Podstawa").Tekst(), AElement.Pole("Opis").Tekst(), {}, {}}});
+              {{AElement.Pole("Lp").Tekst(),
+                AElement.Pole("Podstawa").Tekst(),
+                AElement.Pole("Opis").Tekst(),
+                {},
+                {}}});
         const TWartosc obmiary = AElement.Pole("Obmiary");
         // A heading tells the sets apart only when there is more than one.
         const bool kilka = obmiary.RozmiarTablicy() > 1;
@@ -221,11 +231,15 @@ private:
     {
         const int ident = AObmiar.Pole("Ident").Calkowita();
         if (ZNaglowkiem)
-            Dodaj(TW_Obmiar, ident, {{{}, {}, QStringLiteral("Obmiar - ") + AObmiar.Pole("Opis").Tekst(), {}, {}}});
+            Dodaj(TW_Obmiar, ident,
+                  {{{}, {}, QStringLiteral("Obmiar - ") + AObmiar.Pole("Opis").Tekst(), {}, {}}});
         AObmiar.Pole("linie").KazdyElement([this](const TWartosc &ALinia) {
             ALinia.Obiekt();
             Dodaj(TW_Linia, ALinia.Pole("Ident").Calkowita(),
-                  {{{}, ALinia.Pole("Podstawa").Tekst(), ALinia.Pole("Lin").Tekst(), ALinia.Pole("JM").Tekst(),
+                  {{{},
+                    ALinia.Pole("Podstawa").Tekst(),
+                    ALinia.Pole("Lin").Tekst(),
+                    ALinia.Pole("JM").Tekst(),
                     ALinia.Pole("Wartosc").Tekst()}});
         });
         Dodaj(TW_ObmiarRazem, ident,

@@ -11,10 +11,8 @@ struct TKolumna
 
 // Ordinals and values line up on their digits, units sit in the middle.
 constexpr TKolumna g_kolumny[TKP_Ilosc] = {
-    {u"Lp", Qt::AlignRight | Qt::AlignVCenter},
-    {u"Podstawa", Qt::AlignLeft | Qt::AlignVCenter},
-    {u"Opis", Qt::AlignLeft | Qt::AlignVCenter},
-    {u"j.m.", Qt::AlignHCenter | Qt::AlignVCenter},
+    {u"Lp", Qt::AlignRight | Qt::AlignVCenter},      {u"Podstawa", Qt::AlignLeft | Qt::AlignVCenter},
+    {u"Opis", Qt::AlignLeft | Qt::AlignVCenter},     {u"j.m.", Qt::AlignHCenter | Qt::AlignVCenter},
     {u"Wartość", Qt::AlignRight | Qt::AlignVCenter},
 };
 } // namespace
@@ -43,7 +41,8 @@ void TPrzedmiarDS::Wczytaj(const QString &AJSON)
 
 Qt::Alignment TPrzedmiarDS::WyrownanieOpisu(int ARekord) const
 {
-    if (ARekord >= 0 && ARekord < rowCount() && _wiersze[static_cast<size_t>(ARekord)]->Typ() == TW_ObmiarRazem)
+    if (ARekord >= 0 && ARekord < rowCount() &&
+        _wiersze[static_cast<size_t>(ARekord)]->Typ() == TW_ObmiarRazem)
         return Qt::AlignRight | Qt::AlignVCenter;
     return g_kolumny[TKP_Opis].Wyrownanie;
 }

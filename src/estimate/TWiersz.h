@@ -48,8 +48,7 @@ class TWiersz final : public IWiersz
 public:
     using TCele = std::array<QString, TKP_Ilosc>;
 
-    TWiersz(TTypyWiersza ATyp, int AIdent, TCele ADane)
-        : _cele(std::move(ADane)), _typ(ATyp), _ident(AIdent)
+    TWiersz(TTypyWiersza ATyp, int AIdent, TCele ADane) : _cele(std::move(ADane)), _typ(ATyp), _ident(AIdent)
     {
     }
 

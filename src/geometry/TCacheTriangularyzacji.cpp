@@ -6,27 +6,49 @@
 
 namespace {
 
-constexpr std::uint32_t Rot(std::uint32_t AX, int AK) { return (AX << AK) | (AX >> (32 - AK)); }
+constexpr std::uint32_t Rot(std::uint32_t AX, int AK)
+{
+    return (AX << AK) | (AX >> (32 - AK));
+}
 
 inline void Mieszaj(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
 {
-    a -= c; a ^= Rot(c, 4);  c += b;
-    b -= a; b ^= Rot(a, 6);  a += c;
-    c -= b; c ^= Rot(b, 8);  b += a;
-    a -= c; a ^= Rot(c, 16); c += b;
-    b -= a; b ^= Rot(a, 19); a += c;
-    c -= b; c ^= Rot(b, 4);  b += a;
+    a -= c;
+    a ^= Rot(c, 4);
+    c += b;
+    b -= a;
+    b ^= Rot(a, 6);
+    a += c;
+    c -= b;
+    c ^= Rot(b, 8);
+    b += a;
+    a -= c;
+    a ^= Rot(c, 16);
+    c += b;
+    b -= a;
+    b ^= Rot(a, 19);
+    a += c;
+    c -= b;
+    c ^= Rot(b, 4);
+    b += a;
 }
 
 inline void Zakoncz(std::uint32_t &a, std::uint32_t &b, std::uint32_t &c)
 {
-    c ^= b; c -= Rot(b, 14);
-    a ^= c; a -= Rot(c, 11);
-    b ^= a; b -= Rot(a, 25);
-    c ^= b; c -= Rot(b, 16);
-    a ^= c; a -= Rot(c, 4);
-    b ^= a; b -= Rot(a, 14);
-    c ^= b; c -= Rot(b, 24);
+    c ^= b;
+    c -= Rot(b, 14);
+    a ^= c;
+    a -= Rot(c, 11);
+    b ^= a;
+    b -= Rot(a, 25);
+    c ^= b;
+    c -= Rot(b, 16);
+    a ^= c;
+    a -= Rot(c, 4);
+    b ^= a;
+    b -= Rot(a, 14);
+    c ^= b;
+    c -= Rot(b, 24);
 }
 
 // Little-endian 32-bit word from up to four bytes.
@@ -40,7 +62,8 @@ inline std::uint32_t Slowo(const unsigned char *AB, std::size_t ALiczba)
 
 } // namespace
 
-std::uint32_t TCacheTriangularyzacji::HashLittle(const void *ADane, std::size_t ADlugosc, std::uint32_t AZiarno)
+std::uint32_t TCacheTriangularyzacji::HashLittle(const void *ADane, std::size_t ADlugosc,
+                                                 std::uint32_t AZiarno)
 {
     const auto *k = static_cast<const unsigned char *>(ADane);
     std::uint32_t a, b, c;

@@ -7,9 +7,8 @@
 void TListaPunktow::SprawdzIndeks(int AIndeks, int AGranica) const
 {
     if (AIndeks < 0 || AIndeks >= AGranica)
-        throw EBlad(QStringLiteral("Indeks %1 poza listą punktów (liczba punktów: %2)")
-                        .arg(AIndeks)
-                        .arg(Count()));
+        throw EBlad(
+            QStringLiteral("Indeks %1 poza listą punktów (liczba punktów: %2)").arg(AIndeks).arg(Count()));
 }
 
 TPoint2 TListaPunktow::Items(int AIndeks) const
@@ -43,7 +42,10 @@ void TListaPunktow::AddRange(const TListaPunktow &AInna)
     _punkty.insert(_punkty.end(), kopia.begin(), kopia.end());
 }
 
-void TListaPunktow::Reverse() { std::reverse(_punkty.begin(), _punkty.end()); }
+void TListaPunktow::Reverse()
+{
+    std::reverse(_punkty.begin(), _punkty.end());
+}
 
 int TListaPunktow::IndexOf(TPoint2 APunkt) const
 {

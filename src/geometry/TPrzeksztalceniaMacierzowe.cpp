@@ -2,8 +2,8 @@
 
 #include "errors/Wyjatki.h"
 
-#include <algorithm>
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 
 TPrzeksztalceniaMacierzowe::TPrzeksztalceniaMacierzowe() : _punkty(TListaPunktow::Utworz()) {}
@@ -46,12 +46,14 @@ PListaPunktow TPrzeksztalceniaMacierzowe::DomyslnyProstokat(const TListaPunktow 
         h = std::max(h, std::nearbyint(std::fabs(static_cast<double>(q.Y) - p.Y)));
     }
     if (!(w <= NajwiekszyBok && h <= NajwiekszyBok))
-        throw EBlad(QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko od siebie "
-                                   "(%1 x %2 jednostek)")
-                        .arg(w, 0, 'g', 3)
-                        .arg(h, 0, 'g', 3));
+        throw EBlad(
+            QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko od siebie "
+                           "(%1 x %2 jednostek)")
+                .arg(w, 0, 'g', 3)
+                .arg(h, 0, 'g', 3));
     if (w == 0 && h == 0)
-        throw EBlad(QStringLiteral("Nie można wyznaczyć prostokąta planu: wszystkie narożniki leżą w jednym punkcie"));
+        throw EBlad(QStringLiteral(
+            "Nie można wyznaczyć prostokąta planu: wszystkie narożniki leżą w jednym punkcie"));
     if (h < w) {
         h = std::nearbyint(h * 1200.0 / w);
         w = 1200;
@@ -64,8 +66,8 @@ PListaPunktow TPrzeksztalceniaMacierzowe::DomyslnyProstokat(const TListaPunktow 
     return TListaPunktow::Utworz({{0.0f, fh}, {0.0f, 0.0f}, {fw, 0.0f}, {fw, fh}});
 }
 
-void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA, const TListaPunktow &AListaPunktowB,
-                                        bool ADomyslnyRozmiar)
+void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA,
+                                         const TListaPunktow &AListaPunktowB, bool ADomyslnyRozmiar)
 {
     // Everything is worked out on the side and committed only at the end, so
     // a refused corner set leaves the plan exactly as it was.
@@ -73,13 +75,15 @@ void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA, co
     PListaPunktow nowyProstokat;
     if (ADomyslnyRozmiar || _punkty->CzyPusta())
         nowyProstokat = DomyslnyProstokat(AListaPunktowA);
-    const std::vector<TPoint2> b =
-        (nowyProstokat && &AListaPunktowB == _punkty.get()) ? nowyProstokat->Punkty() : AListaPunktowB.Punkty();
+    const std::vector<TPoint2> b = (nowyProstokat && &AListaPunktowB == _punkty.get())
+                                       ? nowyProstokat->Punkty()
+                                       : AListaPunktowB.Punkty();
 
     if (a.size() != b.size())
-        throw EBlad(QStringLiteral("Nie można wyznaczyć przekształcenia: listy punktów mają różne długości (%1 i %2)")
-                        .arg(a.size())
-                        .arg(b.size()));
+        throw EBlad(
+            QStringLiteral("Nie można wyznaczyć przekształcenia: listy punktów mają różne długości (%1 i %2)")
+                .arg(a.size())
+                .arg(b.size()));
 
     const Eigen::Index n = static_cast<Eigen::Index>(a.size());
     Eigen::MatrixXd m = Eigen::MatrixXd::Zero(2 * n, 8);
@@ -109,13 +113,13 @@ void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA, co
 
 void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWspolczynniki &OOdwrotne)
 {
-    const double ca = AW(0), cb = AW(1), cc = AW(2), cd = AW(3), ce = AW(4), cf = AW(5), cg = AW(6), ch = AW(7);
+    const double ca = AW(0), cb = AW(1), cc = AW(2), cd = AW(3), ce = AW(4), cf = AW(5), cg = AW(6),
+                 ch = AW(7);
     // Adjugate of [[a, b, c], [d, e, f], [g, h, 1]], row by row; the inverse
     // coefficients are normalised by its last entry.
     Eigen::Matrix<double, 9, 1> adjunkta;
-    adjunkta << ce - cf * ch, cc * ch - cb, cb * cf - cc * ce,
-            cf * cg - cd, ca - cc * cg, cc * cd - ca * cf,
-            cd * ch - ce * cg, cb * cg - ca * ch, ca * ce - cb * cd;
+    adjunkta << ce - cf * ch, cc * ch - cb, cb * cf - cc * ce, cf * cg - cd, ca - cc * cg, cc * cd - ca * cf,
+        cd * ch - ce * cg, cb * cg - ca * ch, ca * ce - cb * cd;
     const double m8 = adjunkta(8);
     bool poprawne = AW.allFinite() && std::isfinite(m8) && m8 != 0.0;
     for (int i = 0; poprawne && i < 8; ++i) {
@@ -132,8 +136,9 @@ void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWspolczynniki &OOdw
         poprawne = s(2) > 1e-12 * s(0);
     }
     if (!poprawne)
-        throw EBlad(QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
-                                   "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
+        throw EBlad(
+            QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+                           "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
 }
 
 void TPrzeksztalceniaMacierzowe::Zatwierdz(const TWektor8 &AW, const TWspolczynniki &AOdwrotne)
@@ -169,9 +174,10 @@ TPoint2 TPrzeksztalceniaMacierzowe::MapujLubBlad(const TWspolczynniki &AW, TPoin
     bool poprawny = false;
     const TPoint2 wynik = Mapuj(AW, APunkt, poprawny);
     if (!poprawny)
-        throw EBlad(QStringLiteral("Punkt (%1; %2) leży na linii zbiegu przekształcenia planu i nie ma obrazu")
-                        .arg(static_cast<double>(APunkt.X))
-                        .arg(static_cast<double>(APunkt.Y)));
+        throw EBlad(
+            QStringLiteral("Punkt (%1; %2) leży na linii zbiegu przekształcenia planu i nie ma obrazu")
+                .arg(static_cast<double>(APunkt.X))
+                .arg(static_cast<double>(APunkt.Y)));
     return wynik;
 }
 
@@ -187,8 +193,14 @@ void TPrzeksztalceniaMacierzowe::MapujWmiejscu(const TWspolczynniki &AW, TListaP
     }
 }
 
-TPoint2 TPrzeksztalceniaMacierzowe::ZAnaB(TPoint2 APunkt) const { return MapujLubBlad(Wspolczynniki(), APunkt); }
-TPoint2 TPrzeksztalceniaMacierzowe::ZBnaA(TPoint2 APunkt) const { return MapujLubBlad(WspolczynnikiOdwrotne(), APunkt); }
+TPoint2 TPrzeksztalceniaMacierzowe::ZAnaB(TPoint2 APunkt) const
+{
+    return MapujLubBlad(Wspolczynniki(), APunkt);
+}
+TPoint2 TPrzeksztalceniaMacierzowe::ZBnaA(TPoint2 APunkt) const
+{
+    return MapujLubBlad(WspolczynnikiOdwrotne(), APunkt);
+}
 
 PListaPunktow TPrzeksztalceniaMacierzowe::ZAnaB(const TListaPunktow &ALista) const
 {
@@ -204,5 +216,11 @@ PListaPunktow TPrzeksztalceniaMacierzowe::ZBnaA(const TListaPunktow &ALista) con
     return wynik;
 }
 
-void TPrzeksztalceniaMacierzowe::ZAnaBWmiejscu(TListaPunktow &ALista) const { MapujWmiejscu(Wspolczynniki(), ALista); }
-void TPrzeksztalceniaMacierzowe::ZBnaAWmiejscu(TListaPunktow &ALista) const { MapujWmiejscu(WspolczynnikiOdwrotne(), ALista); }
+void TPrzeksztalceniaMacierzowe::ZAnaBWmiejscu(TListaPunktow &ALista) const
+{
+    MapujWmiejscu(Wspolczynniki(), ALista);
+}
+void TPrzeksztalceniaMacierzowe::ZBnaAWmiejscu(TListaPunktow &ALista) const
+{
+    MapujWmiejscu(WspolczynnikiOdwrotne(), ALista);
+}

@@ -25,7 +25,8 @@ public:
     // against the new rectangle. On any error (lists of different lengths, all
     // A points equal, no inverse mapping) nothing changes: coefficients,
     // matrices and Punkty stay as they were.
-    void Prostuj(const TListaPunktow &AListaPunktowA, const TListaPunktow &AListaPunktowB, bool ADomyslnyRozmiar);
+    void Prostuj(const TListaPunktow &AListaPunktowA, const TListaPunktow &AListaPunktowB,
+                 bool ADomyslnyRozmiar);
 
     // One point. A point on the vanishing line has no image: error.
     TPoint2 ZAnaB(TPoint2 APunkt) const;

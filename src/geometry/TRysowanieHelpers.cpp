@@ -7,16 +7,23 @@
 
 namespace {
 
-TPoint2 DoPunktu(double AX, double AY) { return {static_cast<float>(AX), static_cast<float>(AY)}; }
+TPoint2 DoPunktu(double AX, double AY)
+{
+    return {static_cast<float>(AX), static_cast<float>(AY)};
+}
 
 // Cross product at vertex cur of the outline prev -> cur -> next, in double.
 double Iloczyn(TPoint2 APoprzedni, TPoint2 ABiezacy, TPoint2 ANastepny)
 {
-    return (static_cast<double>(APoprzedni.X) - ABiezacy.X) * (static_cast<double>(ANastepny.Y) - ABiezacy.Y) -
+    return (static_cast<double>(APoprzedni.X) - ABiezacy.X) *
+               (static_cast<double>(ANastepny.Y) - ABiezacy.Y) -
            (static_cast<double>(APoprzedni.Y) - ABiezacy.Y) * (static_cast<double>(ANastepny.X) - ABiezacy.X);
 }
 
-int Modulo(int A, int M) { return ((A % M) + M) % M; }
+int Modulo(int A, int M)
+{
+    return ((A % M) + M) % M;
+}
 
 } // namespace
 
@@ -51,14 +58,18 @@ TPoint2 TRysowanieHelpers::Rzut(TPoint2 P, TPoint2 A, TPoint2 B)
     return DoPunktu(A.X + t * dx, A.Y + t * dy);
 }
 
-double TRysowanieHelpers::OdlegloscOdProstej(TPoint2 P, TPoint2 A, TPoint2 B) { return Odleglosc(P, Rzut(P, A, B)); }
+double TRysowanieHelpers::OdlegloscOdProstej(TPoint2 P, TPoint2 A, TPoint2 B)
+{
+    return Odleglosc(P, Rzut(P, A, B));
+}
 
 TPoint2 TRysowanieHelpers::PrzesunProstopadle(TPoint2 P, TPoint2 A, TPoint2 B, double D)
 {
     const double l = Odleglosc(A, B);
     if (l == 0.0)
         return P;
-    return DoPunktu(P.X + D * ((static_cast<double>(A.Y) - B.Y) / l), P.Y + D * ((static_cast<double>(B.X) - A.X) / l));
+    return DoPunktu(P.X + D * ((static_cast<double>(A.Y) - B.Y) / l),
+                    P.Y + D * ((static_cast<double>(B.X) - A.X) / l));
 }
 
 TPoint2 TRysowanieHelpers::Wersor(TPoint2 V)
@@ -152,10 +163,12 @@ bool TRysowanieHelpers::CzyNaOdcinku(TPoint2 P, TPoint2 A, TPoint2 B, const TSta
     const TPoint2 b = AStan.ObrazDoEkranu(B, false);
     const TPoint2 wn = DoPunktu(AW * nx, AW * ny);
     const TPoint2 aPlus = a + wn, aMinus = a - wn, bPlus = b + wn, bMinus = b - wn;
-    return CzyWTrojkacie(TTrojkat{aPlus, bPlus, aMinus}, P) || CzyWTrojkacie(TTrojkat{aMinus, bMinus, bPlus}, P);
+    return CzyWTrojkacie(TTrojkat{aPlus, bPlus, aMinus}, P) ||
+           CzyWTrojkacie(TTrojkat{aMinus, bMinus, bPlus}, P);
 }
 
-int TRysowanieHelpers::ZnajdzPunkt(const TListaPunktow &ALista, TPoint2 P, const TStanPodgladu &AStan, double AR)
+int TRysowanieHelpers::ZnajdzPunkt(const TListaPunktow &ALista, TPoint2 P, const TStanPodgladu &AStan,
+                                   double AR)
 {
     for (int i = 0; i < ALista.Count(); ++i) {
         const TPoint2 s = AStan.ObrazDoEkranu(ALista[i], false);
@@ -322,7 +335,10 @@ bool TRysowanieHelpers::Trianguluj(const TListaPunktow &ALista, TListaIndeksow &
     return true;
 }
 
-int TRysowanieHelpers::LiczbaTrojkatow(const TListaPunktow &ALista) { return ALista.Count() - 2; }
+int TRysowanieHelpers::LiczbaTrojkatow(const TListaPunktow &ALista)
+{
+    return ALista.Count() - 2;
+}
 
 TIndeksyTrojkata TRysowanieHelpers::IndeksyTrojkata(const TListaPunktow &ALista, int K)
 {

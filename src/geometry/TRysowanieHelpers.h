@@ -64,8 +64,8 @@ public:
     static int ZnajdzPunkt(const TListaPunktow &ALista, TPoint2 P, const TStanPodgladu &AStan, double AR);
     // First edge of the closed outline (the closing edge included) hit by P, as
     // (i, (i + 1) mod n); (-1, -1) when none is hit.
-    static std::pair<int, int> ZnajdzKrawedz(const TListaPunktow &ALista, TPoint2 P, const TStanPodgladu &AStan,
-                                             double AW);
+    static std::pair<int, int> ZnajdzKrawedz(const TListaPunktow &ALista, TPoint2 P,
+                                             const TStanPodgladu &AStan, double AW);
 
     // True when the outline turns so that its convex corners have a positive
     // turn (prev - cur) x (next - cur): the sign of the enclosed area. An empty list gives false.

@@ -39,12 +39,17 @@ void Zglos(void *AZgloszenia, const char *AKomunikat)
 // (the reason is then in fz_caught_message). A step only calls the library
 // with plain pointers: the trap leaves by longjmp, which must skip no C++
 // destructor, and no C++ exception may cross it.
-template <typename F>
-bool Probuj(fz_context *ctx, F &&AKrok)
+template <typename F> bool Probuj(fz_context *ctx, F &&AKrok)
 {
     volatile bool udane = true;
-    fz_try(ctx) { AKrok(); }
-    fz_catch(ctx) { udane = false; }
+    fz_try(ctx)
+    {
+        AKrok();
+    }
+    fz_catch(ctx)
+    {
+        udane = false;
+    }
     return udane;
 }
 
@@ -53,8 +58,7 @@ QString Powod(fz_context *ctx)
     return QString::fromUtf8(fz_caught_message(ctx));
 }
 
-template <typename T, void (*Zwolnij)(fz_context *, T *)>
-struct TZwalniacz
+template <typename T, void (*Zwolnij)(fz_context *, T *)> struct TZwalniacz
 {
     fz_context *ctx;
     void operator()(T *AObiekt) const { Zwolnij(ctx, AObiekt); }
@@ -88,7 +92,8 @@ TPDFReader::TPDFReader(const QString &APlik)
     try {
         pdf_document *pdf = nullptr;
         if (!Probuj(ctx, [&] { pdf = pdf_open_document(ctx, _plik.constData()); }))
-            throw EBladPDF(QStringLiteral("Plik \"%1\" nie jest poprawnym plikiem PDF: %2").arg(_nazwa, Powod(ctx)));
+            throw EBladPDF(
+                QStringLiteral("Plik \"%1\" nie jest poprawnym plikiem PDF: %2").arg(_nazwa, Powod(ctx)));
         _doc = &pdf->super;
 
         int chroniony = 0;
@@ -99,7 +104,8 @@ TPDFReader::TPDFReader(const QString &APlik)
 
         int ile = 0;
         if (!Probuj(ctx, [&] { ile = fz_count_pages(ctx, _doc); }))
-            throw EBladPDF(QStringLiteral("Nie można odczytać stron pliku PDF \"%1\": %2").arg(_nazwa, Powod(ctx)));
+            throw EBladPDF(
+                QStringLiteral("Nie można odczytać stron pliku PDF \"%1\": %2").arg(_nazwa, Powod(ctx)));
         if (ile < 1)
             throw EBladPDF(QStringLiteral("Plik PDF \"%1\" nie zawiera żadnej strony.").arg(_nazwa));
         _iloscStron = ile;
@@ -152,16 +158,18 @@ fz_irect Obszar(fz_context *ctx, fz_page *AStrona, int ANrStrony, int ADPI, cons
     const std::int64_t szer = std::int64_t(obszar.x1) - obszar.x0;
     const std::int64_t wys = std::int64_t(obszar.y1) - obszar.y0;
     if (szer <= 0 || wys <= 0)
-        throw EBladPDF(QStringLiteral("Strona %1 pliku PDF \"%2\" ma zerowy rozmiar.").arg(ANrStrony + 1).arg(ANazwa));
+        throw EBladPDF(
+            QStringLiteral("Strona %1 pliku PDF \"%2\" ma zerowy rozmiar.").arg(ANrStrony + 1).arg(ANazwa));
     // Checked on the box, before any pixel is allocated.
     if (szer * wys > TPDFReader::MaksPikseli)
-        throw EBladPDF(QStringLiteral("Strona %1 w rozdzielczości %2 DPI miałaby %3 x %4 pikseli, a obraz może mieć "
-                                      "najwyżej %5 mln pikseli. Wybierz mniejszą rozdzielczość.")
-                           .arg(ANrStrony + 1)
-                           .arg(ADPI)
-                           .arg(szer)
-                           .arg(wys)
-                           .arg(TPDFReader::MaksPikseli / 1'000'000));
+        throw EBladPDF(
+            QStringLiteral("Strona %1 w rozdzielczości %2 DPI miałaby %3 x %4 pikseli, a obraz może mieć "
+                           "najwyżej %5 mln pikseli. Wybierz mniejszą rozdzielczość.")
+                .arg(ANrStrony + 1)
+                .arg(ADPI)
+                .arg(szer)
+                .arg(wys)
+                .arg(TPDFReader::MaksPikseli / 1'000'000));
     return obszar;
 }
 
@@ -205,13 +213,15 @@ void DodajFragment(QByteArray &OPlik, const char ATyp[4], const QByteArray &ADan
     const qsizetype poczatek = OPlik.size();
     OPlik.append(ATyp, 4);
     OPlik.append(ADane);
-    be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(OPlik.constData() + poczatek), uInt(OPlik.size() - poczatek))));
+    be32(quint32(crc32(0, reinterpret_cast<const Bytef *>(OPlik.constData() + poczatek),
+                       uInt(OPlik.size() - poczatek))));
 }
 
 // Rows APierwszy.. of an RGB pixmap as PNG scanlines (the Sub filter: each byte less the
 // byte of the pixel to its left, so runs of one colour become runs of zeros),
 // raw-deflated at the fastest level. False when zlib fails.
-bool KompresujPas(const fz_pixmap *APiksmapa, int APierwszy, int AWiersze, int ASzer, bool AOstatni, TPas &OPas)
+bool KompresujPas(const fz_pixmap *APiksmapa, int APierwszy, int AWiersze, int ASzer, bool AOstatni,
+                  TPas &OPas)
 {
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -319,7 +329,8 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
         w.join();
     for (const TPas &pas : pasy)
         if (!pas.Blad.isEmpty())
-            throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(pas.Blad));
+            throw EBladPDF(
+                QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(pas.Blad));
 
     // Signature, header, the bands' data behind the zlib header (fastest
     // level), the combined checksum, and the end.
@@ -354,13 +365,17 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
         DodajFragment(png, "IDAT", dane.mid(od, qsizetype(1) << 20));
         if (png.size() > (qsizetype(8) << 20)) {
             if (ACel.write(png) != png.size())
-                throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
+                throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2")
+                                   .arg(ANrStrony + 1)
+                                   .arg(ACel.errorString()));
             png.clear();
         }
     }
     DodajFragment(png, "IEND", {});
     if (ACel.write(png) != png.size())
-        throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(ACel.errorString()));
+        throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2")
+                           .arg(ANrStrony + 1)
+                           .arg(ACel.errorString()));
 
     // A file cut short is repaired on opening and its pages still render,
     // blank or white below the cut. Only a repaired file whose page reported
@@ -371,8 +386,9 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     pdf_document *pdf = pdf_specifics(ctx, _doc);
     if (_zgloszenia.isEmpty() || !pdf || !pdf_was_repaired(ctx, pdf))
         return {};
-    return QStringLiteral("Plik PDF \"%1\" jest uszkodzony: strona %2 mogła zostać wczytana tylko w części (%3). "
-                          "Sprawdź obraz, zanim zaczniesz na nim mierzyć.")
+    return QStringLiteral(
+               "Plik PDF \"%1\" jest uszkodzony: strona %2 mogła zostać wczytana tylko w części (%3). "
+               "Sprawdź obraz, zanim zaczniesz na nim mierzyć.")
         .arg(_nazwa)
         .arg(ANrStrony + 1)
         .arg(_zgloszenia.first());
@@ -383,7 +399,8 @@ QString TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) 
     QSaveFile plik(APlik);
     if (!plik.open(QIODevice::WriteOnly))
         throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
-    const QString ostrzezenie = ZapiszStrone(plik, ANrStrony, ADPI); // on failure QSaveFile drops what it wrote
+    const QString ostrzezenie =
+        ZapiszStrone(plik, ANrStrony, ADPI); // on failure QSaveFile drops what it wrote
     if (!plik.commit())
         throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
     return ostrzezenie;

@@ -4,13 +4,29 @@
 
 namespace {
 
-std::uint32_t Bajt(const char *AD, std::size_t AI) { return static_cast<unsigned char>(AD[AI]); }
-std::uint32_t Be16(const char *AD, std::size_t AI) { return Bajt(AD, AI) << 8 | Bajt(AD, AI + 1); }
-std::uint32_t Be32(const char *AD, std::size_t AI) { return Be16(AD, AI) << 16 | Be16(AD, AI + 2); }
-std::uint32_t Le16(const char *AD, std::size_t AI) { return Bajt(AD, AI) | Bajt(AD, AI + 1) << 8; }
-std::uint32_t Le32(const char *AD, std::size_t AI) { return Le16(AD, AI) | Le16(AD, AI + 2) << 16; }
+std::uint32_t Bajt(const char *AD, std::size_t AI)
+{
+    return static_cast<unsigned char>(AD[AI]);
+}
+std::uint32_t Be16(const char *AD, std::size_t AI)
+{
+    return Bajt(AD, AI) << 8 | Bajt(AD, AI + 1);
+}
+std::uint32_t Be32(const char *AD, std::size_t AI)
+{
+    return Be16(AD, AI) << 16 | Be16(AD, AI + 2);
+}
+std::uint32_t Le16(const char *AD, std::size_t AI)
+{
+    return Bajt(AD, AI) | Bajt(AD, AI + 1) << 8;
+}
+std::uint32_t Le32(const char *AD, std::size_t AI)
+{
+    return Le16(AD, AI) | Le16(AD, AI + 2) << 16;
+}
 
-TNaglowekObrazu Wynik(TNaglowekObrazu::TStan AStan, TRodzajObrazu ARodzaj, std::int64_t AW = 0, std::int64_t AH = 0)
+TNaglowekObrazu Wynik(TNaglowekObrazu::TStan AStan, TRodzajObrazu ARodzaj, std::int64_t AW = 0,
+                      std::int64_t AH = 0)
 {
     TNaglowekObrazu n;
     n.Stan = AStan;
@@ -74,8 +90,8 @@ TNaglowekObrazu Jpeg(const char *AD, std::size_t AN)
         const std::uint32_t dlugosc = Be16(AD, i);
         if (dlugosc < 2)
             return Wynik(TNaglowekObrazu::Uszkodzony, TRO_Jpeg);
-        const bool ramka = znacznik >= 0xC0 && znacznik <= 0xCF && znacznik != 0xC4 && znacznik != 0xC8 &&
-                           znacznik != 0xCC;
+        const bool ramka =
+            znacznik >= 0xC0 && znacznik <= 0xCF && znacznik != 0xC4 && znacznik != 0xC8 && znacznik != 0xCC;
         if (ramka) {
             if (i + 7 > AN)
                 return Wynik(TNaglowekObrazu::ZaMalo, TRO_Jpeg);

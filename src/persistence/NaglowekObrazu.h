@@ -22,10 +22,10 @@ enum TRodzajObrazu : int { TRO_Brak = 0, TRO_Jpeg, TRO_Png, TRO_Bmp };
 struct TNaglowekObrazu
 {
     enum TStan : int {
-        NieObraz,  // not a JPEG, PNG or BMP signature
-        ZaMalo,    // a picture signature, but its size lies further on
+        NieObraz,   // not a JPEG, PNG or BMP signature
+        ZaMalo,     // a picture signature, but its size lies further on
         Uszkodzony, // a picture signature followed by a header that makes no sense
-        Gotowy,    // kind and size known
+        Gotowy,     // kind and size known
     };
     TStan Stan = NieObraz;
     TRodzajObrazu Rodzaj = TRO_Brak;

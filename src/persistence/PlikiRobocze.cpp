@@ -18,9 +18,15 @@
 #include <vector>
 
 namespace {
-QByteArray Natywnie(const QString &ASciezka) { return QFile::encodeName(ASciezka); }
+QByteArray Natywnie(const QString &ASciezka)
+{
+    return QFile::encodeName(ASciezka);
+}
 
-bool TenSam(const struct stat &A, const struct stat &B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+bool TenSam(const struct stat &A, const struct stat &B)
+{
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
 
 // The twelve hexadecimal digits UtworzPlikObok puts in its names.
 const QRegularExpression &WzorTymczasowego()
@@ -54,7 +60,9 @@ bool ZablokujUtworzony(int AFd, const QString &ASciezka)
     while (::flock(AFd, LOCK_EX) != 0)
         if (errno != EINTR)
             return false;
-    struct stat otwarty {}, podSciezka {};
+    struct stat otwarty
+    {
+    }, podSciezka{};
     return ::fstat(AFd, &otwarty) == 0 && ::lstat(Natywnie(ASciezka).constData(), &podSciezka) == 0 &&
            TenSam(otwarty, podSciezka);
 }
@@ -67,12 +75,15 @@ bool UsunJesliPorzucony(const QString &ASciezka)
     if (fd < 0)
         return false;
     bool usuniety = false;
-    struct stat otwarty {}, podSciezka {};
+    struct stat otwarty
+    {
+    }, podSciezka{};
     if (::fstat(fd, &otwarty) == 0 && otwarty.st_uid == ::geteuid() &&
         (S_ISREG(otwarty.st_mode) || S_ISDIR(otwarty.st_mode)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::lstat(sciezka.constData(), &podSciezka) == 0 && TenSam(otwarty, podSciezka)) {
         // Still held by us here, so a creator that raced us finds the name gone and picks another.
-        usuniety = S_ISDIR(otwarty.st_mode) ? QDir(ASciezka).removeRecursively() : ::unlink(sciezka.constData()) == 0;
+        usuniety = S_ISDIR(otwarty.st_mode) ? QDir(ASciezka).removeRecursively()
+                                            : ::unlink(sciezka.constData()) == 0;
     }
     ::close(fd);
     return usuniety;
@@ -84,7 +95,10 @@ void UsunPorzuconeTymczasoweObok(const QString &ASciezka)
     UsunPorzuconeTymczasoweW(info.absolutePath(), info.fileName());
 }
 
-QString PrefiksFolderuRoboczego() { return QStringLiteral("wymiarnia-"); }
+QString PrefiksFolderuRoboczego()
+{
+    return QStringLiteral("wymiarnia-");
+}
 
 QString FolderPlikowTymczasowych()
 {
@@ -99,8 +113,8 @@ std::unique_ptr<TPlikZBlokada> TPlikZBlokada::Kopia(const QString &AZrodlo, cons
 {
     QString cel;
     const auto blad = [&](int ANumer) {
-        return EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") + cel +
-                     QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(ANumer)));
+        return EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") +
+                     cel + QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(ANumer)));
     };
     const int zrodlo = ::open(Natywnie(AZrodlo).constData(), O_RDONLY | O_CLOEXEC);
     if (zrodlo < 0)
@@ -164,7 +178,8 @@ int UsunPozostalosciPoAwarii()
     const QString temp = QDir::tempPath();
     if (!temp.isEmpty())
         for (const QString &nazwa : Nazwy(temp))
-            if (nazwa.startsWith(PrefiksFolderuRoboczego()) && UsunJesliPorzucony(temp + QLatin1Char('/') + nazwa))
+            if (nazwa.startsWith(PrefiksFolderuRoboczego()) &&
+                UsunJesliPorzucony(temp + QLatin1Char('/') + nazwa))
                 ++usuniete;
     try {
         // The whole "tmp" folder is ours: whatever nobody holds there is a lost picture copy.

@@ -16,9 +16,15 @@
 namespace {
 const QByteArray g_bom("\xEF\xBB\xBF", 3);
 
-QString OpisBledu(int ANumer) { return QString::fromLocal8Bit(std::strerror(ANumer)); }
+QString OpisBledu(int ANumer)
+{
+    return QString::fromLocal8Bit(std::strerror(ANumer));
+}
 
-QByteArray Natywnie(const QString &ASciezka) { return QFile::encodeName(ASciezka); }
+QByteArray Natywnie(const QString &ASciezka)
+{
+    return QFile::encodeName(ASciezka);
+}
 
 void ZapiszWszystko(int AFd, const char *ADane, qint64 ADlugosc, const QString &ASciezka)
 {
@@ -35,7 +41,10 @@ void ZapiszWszystko(int AFd, const char *ADane, qint64 ADlugosc, const QString &
 }
 } // namespace
 
-QByteArray DodajBom(const QByteArray &ATekstUtf8) { return g_bom + ATekstUtf8; }
+QByteArray DodajBom(const QByteArray &ATekstUtf8)
+{
+    return g_bom + ATekstUtf8;
+}
 
 QByteArray UsunBom(const QByteArray &ATekst)
 {
@@ -63,7 +72,8 @@ int UtworzPlikObok(const QString &ASciezka, QString &OTymczasowy)
         // Hidden and clearly temporary, so a leftover after a power cut is recognisable.
         OTymczasowy = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
                       QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
-        const int fd = ::open(Natywnie(OTymczasowy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(Natywnie(OTymczasowy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             // Held from here to the rename, so another instance's sweep leaves it alone.
             if (ZablokujUtworzony(fd, OTymczasowy))
@@ -93,7 +103,9 @@ void ZakonczPlikObok(int AFd, const QString &ATymczasowy, const QString &ASciezk
         PorzucPlikObok(AFd, ATymczasowy);
         throw;
     }
-    struct stat stary {};
+    struct stat stary
+    {
+    };
     if (::stat(cel.constData(), &stary) == 0 && S_ISREG(stary.st_mode))
         ::fchmod(AFd, stary.st_mode & 07777);
     if (::fsync(AFd) != 0) {
@@ -110,7 +122,8 @@ void ZakonczPlikObok(int AFd, const QString &ATymczasowy, const QString &ASciezk
     // The data reached the disk with fsync; a failing close cannot take it back.
     ::close(AFd);
     // The rename itself must reach the disk too, or a crash may bring the old file back.
-    const int folder = ::open(Natywnie(QFileInfo(QFile::decodeName(cel)).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(Natywnie(QFileInfo(QFile::decodeName(cel)).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);

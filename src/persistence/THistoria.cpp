@@ -40,12 +40,14 @@ nlohmann::ordered_json TZapisywaczHistorii::Zapisz(const TListaHistorii &AListaH
     return tablica;
 }
 
-std::shared_ptr<IHistoriaItem> TWczytywaczHistorii::WczytajElement(const nlohmann::ordered_json &AElement) const
+std::shared_ptr<IHistoriaItem>
+TWczytywaczHistorii::WczytajElement(const nlohmann::ordered_json &AElement) const
 {
     const auto wymagany = [&AElement](const char *AKlucz, bool ALogiczny) -> const nlohmann::ordered_json & {
         const auto it = AElement.is_object() ? AElement.find(AKlucz) : AElement.end();
         if (it == AElement.end() || (ALogiczny ? !it->is_boolean() : !it->is_string()))
-            throw EBlad(QStringLiteral("Brak klucza '%1' albo ma on zły typ.").arg(QString::fromUtf8(AKlucz)));
+            throw EBlad(
+                QStringLiteral("Brak klucza '%1' albo ma on zły typ.").arg(QString::fromUtf8(AKlucz)));
         return *it;
     };
     auto pozycja = std::make_shared<THistoriaItem>();
@@ -80,7 +82,8 @@ TListaHistorii WczytajHistorie(const QString &APlik)
 
 void ZapiszHistorie(const TListaHistorii &AHistoria, const QString &APlik)
 {
-    ZapiszPlikAtomowo(APlik, DodajBom(QByteArray::fromStdString(TZapisywaczHistorii().Zapisz(AHistoria).dump())));
+    ZapiszPlikAtomowo(APlik,
+                      DodajBom(QByteArray::fromStdString(TZapisywaczHistorii().Zapisz(AHistoria).dump())));
 }
 
 void DodajDoHistorii(TListaHistorii &AHistoria, const QString &APlik)
@@ -103,7 +106,8 @@ void DodajDoHistorii(TListaHistorii &AHistoria, const QString &APlik)
 
 void UsunZHistorii(TListaHistorii &AHistoria, const QString &APlik)
 {
-    AHistoria.removeIf([&APlik](const auto &APozycja) { return RowneBezWielkosciLiterAscii(APozycja->PodajOpis(), APlik); });
+    AHistoria.removeIf(
+        [&APlik](const auto &APozycja) { return RowneBezWielkosciLiterAscii(APozycja->PodajOpis(), APlik); });
 }
 
 bool PrzypnijHistorie(TListaHistorii &AHistoria, qsizetype AIndeks)

@@ -39,7 +39,10 @@ void TSerializerOpcji::WczytajOpcje(IOpcjeWymiarni &AOpcje, const QByteArray &AD
     }
 }
 
-TOpcjeWymiarni::TOpcjeWymiarni(std::shared_ptr<ISerializerOpcji> ASerializer) : _serializer(std::move(ASerializer)) {}
+TOpcjeWymiarni::TOpcjeWymiarni(std::shared_ptr<ISerializerOpcji> ASerializer)
+    : _serializer(std::move(ASerializer))
+{
+}
 
 void TOpcjeWymiarni::Zmieniono()
 {
@@ -73,9 +76,15 @@ void TOpcjeWymiarni::UstawCzcionka(int AValue)
     Zmieniono();
 }
 
-QByteArray TOpcjeWymiarni::ZwrocZserializowane() const { return _serializer->ZapiszOpcje(*this); }
+QByteArray TOpcjeWymiarni::ZwrocZserializowane() const
+{
+    return _serializer->ZapiszOpcje(*this);
+}
 
-void TOpcjeWymiarni::WczytajOpcje(const QByteArray &AValue) { _serializer->WczytajOpcje(*this, AValue); }
+void TOpcjeWymiarni::WczytajOpcje(const QByteArray &AValue)
+{
+    _serializer->WczytajOpcje(*this, AValue);
+}
 
 std::shared_ptr<IOpcjeWymiarni> WczytajOpcjeWymiarni(const QString &ASciezka)
 {

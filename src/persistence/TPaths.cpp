@@ -63,12 +63,23 @@ QString TPaths::Sciezka(TRodzajSciezki ARodzaj)
 {
     QString plik;
     switch (ARodzaj) {
-    case TRodzajSciezki::TRS_Historia: plik = QStringLiteral("historia.cfz"); break;
-    case TRodzajSciezki::TRS_Opcje: plik = QStringLiteral("opcje_wmr.cfz"); break;
-    case TRodzajSciezki::TRS_KopiaAwaryjna: plik = QStringLiteral("kopia_awaryjna"); break;
-    case TRodzajSciezki::TRS_ListaKopii: plik = QStringLiteral("kopieAwaryjne.cfz"); break;
-    case TRodzajSciezki::TRS_KolejkaBledow: plik = QStringLiteral("errqueue.log"); break;
-    default: throw EBlad(QStringLiteral("0x0017: Niepoprawny rodzaj ścieżki."));
+    case TRodzajSciezki::TRS_Historia:
+        plik = QStringLiteral("historia.cfz");
+        break;
+    case TRodzajSciezki::TRS_Opcje:
+        plik = QStringLiteral("opcje_wmr.cfz");
+        break;
+    case TRodzajSciezki::TRS_KopiaAwaryjna:
+        plik = QStringLiteral("kopia_awaryjna");
+        break;
+    case TRodzajSciezki::TRS_ListaKopii:
+        plik = QStringLiteral("kopieAwaryjne.cfz");
+        break;
+    case TRodzajSciezki::TRS_KolejkaBledow:
+        plik = QStringLiteral("errqueue.log");
+        break;
+    default:
+        throw EBlad(QStringLiteral("0x0017: Niepoprawny rodzaj ścieżki."));
     }
     const QString sciezka = FolderDanych() + QLatin1Char('/') + plik;
     if (ARodzaj == TRodzajSciezki::TRS_KopiaAwaryjna)
@@ -88,7 +99,7 @@ QString TPaths::WolnaNazwa(const QString &AFolder, const QString &ANazwa)
     const QString rozszerzenie = kropka > 0 ? ANazwa.mid(kropka) : QString();
     QString sciezka = AFolder + QLatin1Char('/') + ANazwa;
     for (int licznik = 1; QFileInfo::exists(sciezka); ++licznik)
-        sciezka = AFolder + QLatin1Char('/') + rdzen + QStringLiteral("-%1").arg(licznik, 5, 10, QLatin1Char('0')) +
-                  rozszerzenie;
+        sciezka = AFolder + QLatin1Char('/') + rdzen +
+                  QStringLiteral("-%1").arg(licznik, 5, 10, QLatin1Char('0')) + rozszerzenie;
     return sciezka;
 }

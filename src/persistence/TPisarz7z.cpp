@@ -104,7 +104,8 @@ TPisarz7z::TPisarz7z(int AFd, const QString &ANazwa) : _fd(AFd), _nazwa(ANazwa)
 
 void TPisarz7z::BladZapisu(int ANumer) const
 {
-    throw EBladProjektu(QStringLiteral("Nie można zapisać projektu '%1': %2").arg(_nazwa, QString::fromLocal8Bit(std::strerror(ANumer))));
+    throw EBladProjektu(QStringLiteral("Nie można zapisać projektu '%1': %2")
+                            .arg(_nazwa, QString::fromLocal8Bit(std::strerror(ANumer))));
 }
 
 void TPisarz7z::Pisz(const char *ADane, size_t ADlugosc)
@@ -139,7 +140,8 @@ void TPisarz7z::DodajWpis(const QString &ANazwaWpisu, int AFdZrodla, qint64 ARoz
             continue;
         if (n <= 0)
             throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1")
-                                    .arg(n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("plik skrócił się w czasie zapisu")));
+                                    .arg(n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                               : QStringLiteral("plik skrócił się w czasie zapisu")));
         wpis.crc = Crc32(wpis.crc, bufor.data(), size_t(n));
         Pisz(bufor.data(), size_t(n));
         offset += n;
@@ -176,7 +178,7 @@ QByteArray TPisarz7z::Naglowek() const
         DopiszLiczbe(n, zDanymi.size());
         n.append(char(0)); // folders follow here, not in another stream
         for (size_t i = 0; i < zDanymi.size(); ++i) {
-            DopiszLiczbe(n, 1);    // one coder
+            DopiszLiczbe(n, 1);   // one coder
             n.append(char(0x01)); // a simple coder with a one-byte id and no properties
             n.append(char(0x00)); // id of the copy method
         }
@@ -244,7 +246,8 @@ void TPisarz7z::Zakoncz()
     DopiszLE(start, Crc32(0, koniec.constData(), size_t(koniec.size())), 4);
     start.append(koniec);
     for (qsizetype zapisano = 0; zapisano < start.size();) {
-        const ssize_t r = ::pwrite(_fd, start.constData() + zapisano, size_t(start.size() - zapisano), zapisano);
+        const ssize_t r =
+            ::pwrite(_fd, start.constData() + zapisano, size_t(start.size() - zapisano), zapisano);
         if (r < 0) {
             if (errno == EINTR)
                 continue;

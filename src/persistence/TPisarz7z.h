@@ -30,7 +30,8 @@ public:
     void Zakoncz();
 
 private:
-    struct TWpis {
+    struct TWpis
+    {
         QString nazwa;
         quint64 rozmiar = 0;
         quint32 crc = 0;

@@ -459,9 +459,15 @@ public:
 
 private:
     // A heap block of AIle bytes as the allocator hands it out.
-    static std::uint64_t Blok(std::uint64_t AIle) { return std::max<std::uint64_t>(32, (AIle + 8 + 15) / 16 * 16); }
+    static std::uint64_t Blok(std::uint64_t AIle)
+    {
+        return std::max<std::uint64_t>(32, (AIle + 8 + 15) / 16 * 16);
+    }
     // Short texts live inside the string object itself.
-    static std::uint64_t Tekst(const string_t &ATekst) { return ATekst.size() > 15 ? Blok(ATekst.size() + 1) : 0; }
+    static std::uint64_t Tekst(const string_t &ATekst)
+    {
+        return ATekst.size() > 15 ? Blok(ATekst.size() + 1) : 0;
+    }
 
     bool Dodaj(std::uint64_t AIle)
     {
@@ -501,10 +507,11 @@ std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
     TSzacunekPamieci szacunek(rozmiar * NajwiecejPamieciNaBajt + (std::uint64_t(1) << 20));
     ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &szacunek);
     if (szacunek.ZaDuzo())
-        throw EBladStanu(QStringLiteral("Błąd danych rysunku: dokument ma budowę, jakiej nie ma żaden rysunek "
-                                        "(po wczytaniu zająłby ponad %1 MB pamięci przy %2 MB tekstu)")
-                             .arg(szacunek.Bajty() >> 20)
-                             .arg((rozmiar + (1 << 20) - 1) >> 20));
+        throw EBladStanu(
+            QStringLiteral("Błąd danych rysunku: dokument ma budowę, jakiej nie ma żaden rysunek "
+                           "(po wczytaniu zająłby ponad %1 MB pamięci przy %2 MB tekstu)")
+                .arg(szacunek.Bajty() >> 20)
+                .arg((rozmiar + (1 << 20) - 1) >> 20));
     ordered_json dokument;
     TParserZeSciezka parser(dokument);
     ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &parser);

@@ -27,11 +27,20 @@ namespace {
 const QString g_manifest = QStringLiteral("MANIFEST");
 constexpr size_t g_blok = size_t(1) << 20;
 
-QByteArray Natywnie(const QString &ASciezka) { return QFile::encodeName(ASciezka); }
-QString OpisBledu(int ANumer) { return QString::fromLocal8Bit(std::strerror(ANumer)); }
+QByteArray Natywnie(const QString &ASciezka)
+{
+    return QFile::encodeName(ASciezka);
+}
+QString OpisBledu(int ANumer)
+{
+    return QString::fromLocal8Bit(std::strerror(ANumer));
+}
 
 // A fresh name of 32 upper-case hexadecimal digits.
-QString NazwaGuid() { return QUuid::createUuid().toString(QUuid::Id128).toUpper(); }
+QString NazwaGuid()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
+}
 
 QString BladArchiwum(archive *AArchiwum)
 {
@@ -39,7 +48,10 @@ QString BladArchiwum(archive *AArchiwum)
     return opis ? QString::fromUtf8(opis) : QStringLiteral("nieznany błąd archiwum");
 }
 
-QString Mib(qint64 ABajty) { return QString::number(ABajty / (1 << 20)); }
+QString Mib(qint64 ABajty)
+{
+    return QString::number(ABajty / (1 << 20));
+}
 
 // A table of entries the library cannot read. A damaged count or size in it
 // makes the library try an absurd allocation, which it reports as a lack of
@@ -51,7 +63,8 @@ QString BladNaglowka(archive *AArchiwum)
     return QStringLiteral("spis zawartości archiwum jest błędny (%1).").arg(BladArchiwum(AArchiwum));
 }
 
-struct TUsunArchiwumCzytane {
+struct TUsunArchiwumCzytane
+{
     void operator()(archive *A) const { archive_read_free(A); }
 };
 using TCzytnik = std::unique_ptr<archive, TUsunArchiwumCzytane>;
@@ -65,8 +78,10 @@ TCzytnik OtworzDoCzytania(const QString &APlik)
     archive_read_support_format_7zip(czytnik.get());
     if (archive_read_open_filename(czytnik.get(), Natywnie(APlik).constData(), g_blok) != ARCHIVE_OK) {
         if (archive_errno(czytnik.get()) == ENOMEM)
-            throw EBladProjektu(QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, BladNaglowka(czytnik.get())));
-        throw EBladProjektu(QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, BladArchiwum(czytnik.get())));
+            throw EBladProjektu(
+                QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, BladNaglowka(czytnik.get())));
+        throw EBladProjektu(
+            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, BladArchiwum(czytnik.get())));
     }
     return czytnik;
 }
@@ -113,7 +128,8 @@ template <typename F> void CzytajWpis(archive *ACzytnik, const QString &APlik, F
         throw Uszkodzony(APlik, BladArchiwum(ACzytnik));
 }
 
-struct TWpis {
+struct TWpis
+{
     QString nazwa;
     bool zwykly = false;
     // What the entry's first bytes say; only a picture entry has a size.
@@ -130,7 +146,8 @@ void ZapiszWszystko(int AFd, const char *ADane, size_t ADlugosc, qint64 AOffset,
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+            throw EBladProjektu(
+                QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
         }
         ADane += n;
         ADlugosc -= size_t(n);
@@ -166,7 +183,8 @@ public:
     void Zamknij(const QString &ASciezka)
     {
         if (::close(std::exchange(_fd, -1)) != 0)
-            throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+            throw EBladProjektu(
+                QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
     }
 
 private:
@@ -175,7 +193,8 @@ private:
 
 // What one load of a project shares between its passes: the file, the bounds, and the
 // count of bytes unpacked so far.
-struct TOdczyt {
+struct TOdczyt
+{
     const QString &plik;
     const TLimityWmr &limity;
     // Whatever the archive holds, this much unpacking is all a project may ask for.
@@ -185,8 +204,9 @@ struct TOdczyt {
     EBladProjektu Uszkodzony(const QString &APowod) const { return ::Uszkodzony(plik, APowod); }
     EBladProjektu ZaDuzy(const QString &ACo, qint64 ALimit) const
     {
-        return EBladProjektu(QStringLiteral("Projekt '%1' jest zbyt duży do rozpakowania: %2 przekracza %3 MiB.")
-                                 .arg(plik, ACo, Mib(ALimit)));
+        return EBladProjektu(
+            QStringLiteral("Projekt '%1' jest zbyt duży do rozpakowania: %2 przekracza %3 MiB.")
+                .arg(plik, ACo, Mib(ALimit)));
     }
     void Policz(size_t ARozmiar)
     {
@@ -197,7 +217,8 @@ struct TOdczyt {
 };
 
 // The archive's entries in order, and the manifest's text.
-struct TSpis {
+struct TSpis
+{
     std::vector<TWpis> wpisy;
     QByteArray manifest;
 };
@@ -247,7 +268,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
                 AOdczyt.Policz(ARozmiar);
                 if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
                     poczatek.size() < g_najdluzszyNaglowek) {
-                    poczatek.append(ABlok, qsizetype(std::min<qint64>(qint64(ARozmiar), g_najdluzszyNaglowek - poczatek.size())));
+                    poczatek.append(ABlok, qsizetype(std::min<qint64>(
+                                               qint64(ARozmiar), g_najdluzszyNaglowek - poczatek.size())));
                     opis.naglowek = CzytajNaglowekObrazu(poczatek.constData(), size_t(poczatek.size()));
                     if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy) {
                         const QString powod = PowodOdmowyObrazu(
@@ -260,12 +282,14 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
                 if (AOffset < 0 || AOffset + qint64(ARozmiar) > limit) {
                     if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy)
                         throw AOdczyt.ZaDuzy(QStringLiteral("obraz '%1'").arg(opis.nazwa), limit);
-                    throw AOdczyt.Uszkodzony(QStringLiteral("plik '%1' przekracza %2 MiB i nie jest obrazem JPEG, PNG ani BMP.")
-                                                 .arg(opis.nazwa, Mib(limit)));
+                    throw AOdczyt.Uszkodzony(
+                        QStringLiteral("plik '%1' przekracza %2 MiB i nie jest obrazem JPEG, PNG ani BMP.")
+                            .arg(opis.nazwa, Mib(limit)));
                 }
             });
             if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
-                opis.naglowek.Stan = poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
+                opis.naglowek.Stan =
+                    poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
         }
         spis.wpisy.push_back(opis);
     }
@@ -276,7 +300,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
 }
 
 // What the manifest points at, checked against the list of entries.
-struct TManifest {
+struct TManifest
+{
     QString nazwaDanych;
     QString nazwaBitmapy;
     size_t indeksDanych = 0;
@@ -291,11 +316,13 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
     try {
         manifest = nlohmann::ordered_json::parse(UsunBom(ASpis.manifest).toStdString());
     } catch (const nlohmann::json::exception &e) {
-        throw AOdczyt.Uszkodzony(QStringLiteral("MANIFEST nie jest poprawnym JSON (%1).").arg(QString::fromUtf8(e.what())));
+        throw AOdczyt.Uszkodzony(
+            QStringLiteral("MANIFEST nie jest poprawnym JSON (%1).").arg(QString::fromUtf8(e.what())));
     }
     const auto tekst = [&](const char *AKlucz) {
         if (!manifest.is_object() || !manifest.contains(AKlucz) || !manifest[AKlucz].is_string())
-            throw AOdczyt.Uszkodzony(QStringLiteral("w pliku MANIFEST brak tekstu '%1'.").arg(QString::fromUtf8(AKlucz)));
+            throw AOdczyt.Uszkodzony(
+                QStringLiteral("w pliku MANIFEST brak tekstu '%1'.").arg(QString::fromUtf8(AKlucz)));
         return QString::fromStdString(manifest[AKlucz].get<std::string>());
     };
     TManifest wynik;
@@ -312,12 +339,14 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
     // name counts. Whatever else the archive holds is never unpacked.
     const auto znajdz = [&](const QString &ANazwa) {
         if (!CzyZwyklaNazwa(ANazwa))
-            throw AOdczyt.Uszkodzony(QStringLiteral("MANIFEST wskazuje niedozwoloną nazwę pliku '%1'.").arg(ANazwa));
+            throw AOdczyt.Uszkodzony(
+                QStringLiteral("MANIFEST wskazuje niedozwoloną nazwę pliku '%1'.").arg(ANazwa));
         for (size_t i = 0; i < ASpis.wpisy.size(); ++i)
             if (ASpis.wpisy[i].nazwa == ANazwa) {
                 if (!ASpis.wpisy[i].zwykly)
                     throw AOdczyt.Uszkodzony(
-                        QStringLiteral("'%1' wskazany w pliku MANIFEST nie jest zwykłym plikiem.").arg(ANazwa));
+                        QStringLiteral("'%1' wskazany w pliku MANIFEST nie jest zwykłym plikiem.")
+                            .arg(ANazwa));
                 return i;
             }
         throw AOdczyt.Uszkodzony(QStringLiteral("brak pliku '%1' wskazanego w pliku MANIFEST.").arg(ANazwa));
@@ -325,7 +354,8 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
     wynik.indeksDanych = znajdz(wynik.nazwaDanych);
     wynik.indeksBitmapy = znajdz(wynik.nazwaBitmapy);
     const TNaglowekObrazu &naglowek = ASpis.wpisy[wynik.indeksBitmapy].naglowek;
-    const QString powod = PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
+    const QString powod =
+        PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
     if (!powod.isEmpty())
         throw EBladProjektu(powod);
     wynik.limitBitmapy = std::min<qint64>(AOdczyt.limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
@@ -348,13 +378,15 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
         if (i != AManifest.indeksDanych && i != AManifest.indeksBitmapy) {
-            CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *, size_t ARozmiar, qint64) { AOdczyt.Policz(ARozmiar); });
+            CzytajWpis(czytnik.get(), AOdczyt.plik,
+                       [&](const char *, size_t ARozmiar, qint64) { AOdczyt.Policz(ARozmiar); });
             continue;
         }
         if (!CzyZwyklyPlik(wpis) || NazwaWpisu(wpis) != ASpis.wpisy[i].nazwa)
             throw AOdczyt.Uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
 
-        struct TCel {
+        struct TCel
+        {
             QString sciezka;
             QString nazwa;
             qint64 limit;
@@ -366,10 +398,11 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
         if (i == AManifest.indeksBitmapy)
             cele.push_back({ASciezkaBitmapy, AManifest.nazwaBitmapy, AManifest.limitBitmapy, TDeskryptor()});
         for (auto &c : cele) {
-            c.fd = TDeskryptor(
-                ::open(Natywnie(c.sciezka).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            c.fd = TDeskryptor(::open(Natywnie(c.sciezka).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (c.fd.Fd() < 0)
-                throw EBladProjektu(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
+                throw EBladProjektu(
+                    QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
         }
         CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
             AOdczyt.Policz(ARozmiar);
@@ -394,7 +427,8 @@ TWmr::TWmr(const TLimityWmr &ALimity) : _limity(ALimity)
         const QString folder = baza + QLatin1Char('/') + PrefiksFolderuRoboczego() + NazwaGuid();
         if (::mkdir(Natywnie(folder).constData(), 0700) == 0) {
             // Held for the object's whole life, so another instance's sweep leaves it alone.
-            const int fd = ::open(Natywnie(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd =
+                ::open(Natywnie(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0 && ZablokujUtworzony(fd, folder)) {
                 _tempDir = folder;
                 _folderFd = fd;
@@ -404,11 +438,13 @@ TWmr::TWmr(const TLimityWmr &ALimity) : _limity(ALimity)
             if (fd >= 0)
                 ::close(fd);
             else
-                throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2").arg(folder, OpisBledu(blad)));
+                throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2")
+                                        .arg(folder, OpisBledu(blad)));
             continue;
         }
         if (errno != EEXIST)
-            throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2").arg(folder, OpisBledu(errno)));
+            throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2")
+                                    .arg(folder, OpisBledu(errno)));
     }
     throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego w '%1'.").arg(baza));
 }
@@ -430,7 +466,8 @@ void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)
         throw EBladProjektu(QStringLiteral("Nieznany format obrazu %1.").arg(int(AFormat)));
     const int fd = ::open(Natywnie(ASciezkaDoBitmapy).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(ASciezkaDoBitmapy, OpisBledu(errno)));
+        throw EBladProjektu(
+            QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(ASciezkaDoBitmapy, OpisBledu(errno)));
     try {
         DodajObraz(fd, AFormat, ASciezkaDoBitmapy);
     } catch (...) {
@@ -444,12 +481,16 @@ void TWmr::DodajObraz(int AFdBitmapy, TFormat AFormat, const QString &AOpis)
 {
     if (AFormat != TFPNG && AFormat != TFJPG)
         throw EBladProjektu(QStringLiteral("Nieznany format obrazu %1.").arg(int(AFormat)));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (AFdBitmapy < 0 || ::fstat(AFdBitmapy, &info) != 0 || !S_ISREG(info.st_mode))
-        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': to nie jest zwykły plik.").arg(AOpis));
+        throw EBladProjektu(
+            QStringLiteral("Nie można odczytać obrazu '%1': to nie jest zwykły plik.").arg(AOpis));
     const int fd = ::fcntl(AFdBitmapy, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(AOpis, OpisBledu(errno)));
+        throw EBladProjektu(
+            QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(AOpis, OpisBledu(errno)));
     if (_bitmapaFd >= 0)
         ::close(_bitmapaFd);
     _bitmapaFd = fd;
@@ -462,7 +503,8 @@ void TWmr::DodajPlik(const QByteArray &ADane)
 {
     do
         _plikZDanymi = NazwaGuid();
-    while (_plikZDanymi + QStringLiteral(".png") == _plikZBitmapa || _plikZDanymi + QStringLiteral(".jpg") == _plikZBitmapa);
+    while (_plikZDanymi + QStringLiteral(".png") == _plikZBitmapa ||
+           _plikZDanymi + QStringLiteral(".jpg") == _plikZBitmapa);
     _dane = DodajBom(ADane);
 }
 
@@ -470,7 +512,9 @@ void TWmr::Zapisz(const QString &ANazwa)
 {
     if (_bitmapaFd < 0 || _plikZDanymi.isEmpty())
         throw EBladProjektu(QStringLiteral("Projekt do zapisu nie ma obrazu albo danych."));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(_bitmapaFd, &info) != 0)
         throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1").arg(OpisBledu(errno)));
     const qint64 rozmiarObrazu = info.st_size;

@@ -15,7 +15,8 @@ WYMIARNIA_WYJATEK(EBladProjektu, EBlad);
 
 // How much one project may unpack. Real projects with big scans stay far below; a
 // crafted archive (a few kilobytes of packed zeros can unpack to gigabytes) stops here.
-struct TLimityWmr {
+struct TLimityWmr
+{
     qint64 Manifest = qint64(1) << 20; // the manifest is three short keys
     // The drawing state: no real drawing comes near (about 100,000 figures).
     qint64 Dane = qint64(32) << 20;

@@ -1,7 +1,7 @@
 #include "render/TPamiecObrazu.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -126,11 +126,14 @@ void SkalujDwuliniowo(const QImage &AZrodlo, double ASx, double ASy, double ADx,
         for (int x = x0; x < x1; ++x, ++k, ++wk) {
             // Left and right pixel of the upper and the lower row, channels
             // in 16-bit lanes; the rows mixed, then the two columns.
-            const __m128i gora = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(g + *k)), zero);
-            const __m128i dol = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + *k)), zero);
+            const __m128i gora =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(g + *k)), zero);
+            const __m128i dol =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(d + *k)), zero);
             const __m128i pion =
                 _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(gora, wg), _mm_mullo_epi16(dol, wd)), 8);
-            __m128i poziom = _mm_mullo_epi16(pion, _mm_loadu_si128(reinterpret_cast<const __m128i *>(wk->data())));
+            __m128i poziom =
+                _mm_mullo_epi16(pion, _mm_loadu_si128(reinterpret_cast<const __m128i *>(wk->data())));
             poziom = _mm_srli_epi16(_mm_add_epi16(poziom, _mm_srli_si128(poziom, 8)), 8);
             cel[x] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_packus_epi16(poziom, poziom)));
         }
@@ -209,8 +212,9 @@ void TPamiecObrazu::Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransf
         APlotno.restore();
         return;
     }
-    const QRect urzadzenie = APlotno.hasClipping() ? APlotno.clipBoundingRect().toAlignedRect()
-                                                   : QRect(0, 0, APlotno.device()->width(), APlotno.device()->height());
+    const QRect urzadzenie = APlotno.hasClipping()
+                                 ? APlotno.clipBoundingRect().toAlignedRect()
+                                 : QRect(0, 0, APlotno.device()->width(), APlotno.device()->height());
     const QRect obrazNaEkranie = ATransform.mapRect(QRectF(AObraz.rect())).toAlignedRect();
     const QRect potrzebny = urzadzenie.intersected(obrazNaEkranie);
     if (potrzebny.isEmpty())
@@ -250,14 +254,15 @@ void TPamiecObrazu::Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransf
             wpis = &w;
     if (wpis->Obraz.size() != obszar.size())
         wpis->Obraz = QImage(obszar.size(), QImage::Format_ARGB32_Premultiplied);
-    const QTransform naObraz = doZrodla * ATransform * QTransform::fromTranslate(-obszar.left(), -obszar.top());
+    const QTransform naObraz =
+        doZrodla * ATransform * QTransform::fromTranslate(-obszar.left(), -obszar.top());
     // A view that is not turned (zoom, pan, levelling) gets the fast
     // scaler; anything else, the painter.
     // (A mere move is the painter's: it copies whole pixels without filtering.)
-    const bool prosto = naObraz.type() == QTransform::TxScale && naObraz.m11() > 0 && naObraz.m22() > 0 &&
-                        zrodlo.width() >= 2 && zrodlo.height() >= 2 &&
-                        (zrodlo.format() == QImage::Format_RGB32 ||
-                         zrodlo.format() == QImage::Format_ARGB32_Premultiplied);
+    const bool prosto =
+        naObraz.type() == QTransform::TxScale && naObraz.m11() > 0 && naObraz.m22() > 0 &&
+        zrodlo.width() >= 2 && zrodlo.height() >= 2 &&
+        (zrodlo.format() == QImage::Format_RGB32 || zrodlo.format() == QImage::Format_ARGB32_Premultiplied);
     if (prosto) {
         SkalujDwuliniowo(zrodlo, naObraz.m11(), naObraz.m22(), naObraz.dx(), naObraz.dy(), wpis->Obraz);
     } else {

@@ -17,9 +17,15 @@
 
 namespace {
 
-QColor Kolor(std::uint32_t AKolor) { return QColor::fromRgba(AKolor); }
+QColor Kolor(std::uint32_t AKolor)
+{
+    return QColor::fromRgba(AKolor);
+}
 
-QPointF DoQt(TPoint2 P) { return {P.X, P.Y}; }
+QPointF DoQt(TPoint2 P)
+{
+    return {P.X, P.Y};
+}
 
 // Fills larger than this many pixels (a figure seen close up) are painted
 // directly: there are few of them on screen and their pictures would be large.
@@ -59,9 +65,15 @@ TRysownikElementow::TCzcionki TRysownikElementow::DomyslneCzcionki()
     return czcionki;
 }
 
-TRysownikElementow::TRysownikElementow() { UstawCzcionki(DomyslneCzcionki()); }
+TRysownikElementow::TRysownikElementow()
+{
+    UstawCzcionki(DomyslneCzcionki());
+}
 
-TRysownikElementow::TRysownikElementow(const TCzcionki &ACzcionki) { UstawCzcionki(ACzcionki); }
+TRysownikElementow::TRysownikElementow(const TCzcionki &ACzcionki)
+{
+    UstawCzcionki(ACzcionki);
+}
 
 void TRysownikElementow::UstawCzcionki(const TCzcionki &ACzcionki)
 {
@@ -266,8 +278,8 @@ void TRysownikElementow::RysujObraz(const QImage &AObraz, const std::array<TPoin
 {
     if (!_plotno || AObraz.isNull())
         return;
-    const QPolygonF zrodlo{QPointF(0, 0), QPointF(AObraz.width(), 0), QPointF(AObraz.width(), AObraz.height()),
-                           QPointF(0, AObraz.height())};
+    const QPolygonF zrodlo{QPointF(0, 0), QPointF(AObraz.width(), 0),
+                           QPointF(AObraz.width(), AObraz.height()), QPointF(0, AObraz.height())};
     const QPolygonF cel{DoQt(ARogi[0]), DoQt(ARogi[1]), DoQt(ARogi[2]), DoQt(ARogi[3])};
     QTransform t;
     if (!QTransform::quadToQuad(zrodlo, cel, t))
@@ -323,7 +335,8 @@ void TRysownikElementow::RysujTlo(int ABand, const QRect &AZakryte)
         pas(QRectF(x, 0, ABand, h));
 }
 
-void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka, std::uint32_t AKolor)
+void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka,
+                                    std::uint32_t AKolor)
 {
     if (!_plotno || ACzcionka < 0 || ACzcionka >= LiczbaCzcionek)
         return;
@@ -403,9 +416,10 @@ std::uint32_t TRysownikElementow::SredniKolor(TPoint2 ALewyGorny, TPoint2 APrawy
     const int x1 = std::max(klucz.X1, 0), y1 = std::max(klucz.Y1, 0);
     const int x2 = std::min(klucz.X2, ABitmapa.width() - 1), y2 = std::min(klucz.Y2, ABitmapa.height() - 1);
     if (x1 <= x2 && y1 <= y2) {
-        const QImage obraz = ABitmapa.format() == QImage::Format_RGB32 || ABitmapa.format() == QImage::Format_ARGB32
-                                 ? ABitmapa
-                                 : ABitmapa.convertToFormat(QImage::Format_ARGB32);
+        const QImage obraz =
+            ABitmapa.format() == QImage::Format_RGB32 || ABitmapa.format() == QImage::Format_ARGB32
+                ? ABitmapa
+                : ABitmapa.convertToFormat(QImage::Format_ARGB32);
         std::uint64_t b = 0, g = 0, c = 0;
         for (int y = y1; y <= y2; ++y) {
             const auto *linia = reinterpret_cast<const QRgb *>(obraz.constScanLine(y));
@@ -415,7 +429,8 @@ std::uint32_t TRysownikElementow::SredniKolor(TPoint2 ALewyGorny, TPoint2 APrawy
                 c += qRed(linia[x]);
             }
         }
-        const std::uint64_t n = static_cast<std::uint64_t>(x2 - x1 + 1) * static_cast<std::uint64_t>(y2 - y1 + 1);
+        const std::uint64_t n =
+            static_cast<std::uint64_t>(x2 - x1 + 1) * static_cast<std::uint64_t>(y2 - y1 + 1);
         wynik = static_cast<std::uint32_t>((c / n) << 16 | (g / n) << 8 | (b / n));
     }
     _pamiecKolorow.emplace(klucz, wynik);

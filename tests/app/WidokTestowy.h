@@ -55,7 +55,11 @@ public:
     void UwidocznijFocusowany() override { ++Uwidocznien; }
 
     void PrzesunKursor(int AX, int AY) override { Kursory.push_back({AX, AY}); }
-    void SetCursor(Qt::CursorShape ACursor) override { StosKursorow.push_back(ACursor); ++Klepsydr; }
+    void SetCursor(Qt::CursorShape ACursor) override
+    {
+        StosKursorow.push_back(ACursor);
+        ++Klepsydr;
+    }
     void RestoreCursor() override
     {
         EXPECT_FALSE(StosKursorow.empty()) << "RestoreCursor without SetCursor";
@@ -77,7 +81,10 @@ public:
     }
     void UstawStatusBar(const QString &AString) override { Statusy << AString; }
     void WyczyscStatusBar() override { Statusy << QString(); }
-    void WyswietlAlert(const QString &ATytul, const QString &ATresc) override { Alerty << (ATytul + u'|' + ATresc); }
+    void WyswietlAlert(const QString &ATytul, const QString &ATresc) override
+    {
+        Alerty << (ATytul + u'|' + ATresc);
+    }
     void UstawNazwePliku(const QString &ANazwaPliku) override { NazwaPliku = ANazwaPliku; }
 
     int PokazZadanie(const TZadanie &AZadanie) override

@@ -76,8 +76,9 @@ TEST_F(Pliki, BrakPlikuNieZmieniaHistorii)
     ASSERT_TRUE(p->Otworz(obraz, false));
     const QString brak = pliki.filePath(QStringLiteral("nie_ma.jpg"));
     EXPECT_FALSE(p->Otworz(brak, false));
-    OczekujJedenKomunikat(QStringLiteral("Brak pliku"),
-                          QStringLiteral("Nie można wczytać pliku %1 ponieważ ten plik nie istnieje").arg(brak));
+    OczekujJedenKomunikat(
+        QStringLiteral("Brak pliku"),
+        QStringLiteral("Nie można wczytać pliku %1 ponieważ ten plik nie istnieje").arg(brak));
     EXPECT_EQ(widok.Historia, QStringList{obraz});
     EXPECT_EQ(k.Obrazek()->PodajSciezke(), obraz);
     EXPECT_TRUE(widok.StosKursorow.empty());
@@ -93,10 +94,11 @@ TEST_F(Pliki, UszkodzonyProjektZnikaZHistorii)
     }
     widok.OdpowiedziZadan = {};
     p->Uruchom();
-    OczekujJedenKomunikat(QStringLiteral("Błąd odczytu pliku"),
-                          QStringLiteral("Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz "
-                                         "odpowiednie prawa dostępu")
-                              .arg(projekt));
+    OczekujJedenKomunikat(
+        QStringLiteral("Błąd odczytu pliku"),
+        QStringLiteral("Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz "
+                       "odpowiednie prawa dostępu")
+            .arg(projekt));
     EXPECT_TRUE(widok.Historia.isEmpty());
     EXPECT_TRUE(WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia)).isEmpty());
     EXPECT_TRUE(widok.StosKursorow.empty());
@@ -170,11 +172,12 @@ TEST_F(Pliki, AnulowanyWyborStronyPDFZostawiaRysunek)
 
     // A page whose content is cut off still opens, and the user is warned
     // before measuring on what may be an incomplete drawing.
-    const QString uciety = ZapiszPlik(QStringLiteral("uciety.pdf"),
-                                      "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                                      "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                                      "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 200]/Contents 4 0 R>>endobj\n"
-                                      "4 0 obj<</Length 200>>stream\n0 0 1 rg 10 10 80 1");
+    const QString uciety =
+        ZapiszPlik(QStringLiteral("uciety.pdf"),
+                   "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                   "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                   "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 200]/Contents 4 0 R>>endobj\n"
+                   "4 0 obj<</Length 200>>stream\n0 0 1 rg 10 10 80 1");
     EXPECT_TRUE(p->Otworz(uciety, false));
     EXPECT_EQ(k.Obrazek()->PodajSciezke(), uciety);
     ASSERT_EQ(widok.Komunikaty.size(), 1u);
@@ -226,7 +229,8 @@ TEST_F(Pliki, KopiaPiszeSieCo30TykniecIZastepujePoprzednia)
     Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{100, 10}, {160, 10}, {160, 60}});
     p->ZapiszKopieAwaryjne();
     p->ZatrzymajKopie();
-    EXPECT_EQ(QDir(FolderKopii()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"plan.wmr"});
+    EXPECT_EQ(QDir(FolderKopii()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"plan.wmr"});
     EXPECT_EQ(Otworz(kopia)->PlanGlowny()->Podelementy().Count(), 2);
 }
 
@@ -296,10 +300,11 @@ TEST_F(Pliki, WadliwaKopiaOdlozonaIZgloszona)
                   QStringLiteral("Progam znalazł kopię awaryjną pliku \"plan.jpg\" z 2016-03-05 14:07"));
         EXPECT_EQ(widok.Zadania.back().Ikona, TIkonaZadania::TIZ_Ostrzezenie);
         EXPECT_FALSE(widok.Zadania.back().EscapeZamyka);
-        OczekujJedenKomunikat(QStringLiteral("Błąd odczytu kopii awaryjnej"),
-                              QStringLiteral("Nie udało się wczytać kopii awaryjnej pliku /gdzies/plan.jpg. Plik nie "
-                                             "istnieje lub został uszkodzony. W razie pytań skontaktuj się z "
-                                             "producentem programu."));
+        OczekujJedenKomunikat(
+            QStringLiteral("Błąd odczytu kopii awaryjnej"),
+            QStringLiteral("Nie udało się wczytać kopii awaryjnej pliku /gdzies/plan.jpg. Plik nie "
+                           "istnieje lub został uszkodzony. W razie pytań skontaktuj się z "
+                           "producentem programu."));
         EXPECT_TRUE(QFileInfo::exists(kopia + QStringLiteral("-awaria_%1").arg(n)));
         EXPECT_FALSE(QFileInfo::exists(kopia));
         EXPECT_FALSE(QFileInfo::exists(ListaKopii()));
@@ -358,7 +363,8 @@ TEST_F(Pliki, KopiaPrzetrwaZabicieProcesu)
         dziecko.waitForReadyRead(1000);
         wyjscie += dziecko.readAllStandardOutput();
     }
-    ASSERT_TRUE(wyjscie.contains("KOPIA")) << wyjscie.toStdString() << dziecko.readAllStandardError().toStdString();
+    ASSERT_TRUE(wyjscie.contains("KOPIA"))
+        << wyjscie.toStdString() << dziecko.readAllStandardError().toStdString();
     dziecko.kill(); // SIGKILL
     ASSERT_TRUE(dziecko.waitForFinished());
     EXPECT_EQ(dziecko.exitStatus(), QProcess::CrashExit);
@@ -367,7 +373,8 @@ TEST_F(Pliki, KopiaPrzetrwaZabicieProcesu)
     widok.OdpowiedziZadan = {100};
     p->Uruchom();
     ASSERT_EQ(widok.Zadania.size(), 1u);
-    EXPECT_TRUE(widok.Zadania[0].Tresc.startsWith(QStringLiteral("Progam znalazł kopię awaryjną pliku \"plan.jpg\" z ")))
+    EXPECT_TRUE(widok.Zadania[0].Tresc.startsWith(
+        QStringLiteral("Progam znalazł kopię awaryjną pliku \"plan.jpg\" z ")))
         << widok.Zadania[0].Tresc.toStdString();
     EXPECT_TRUE(widok.Komunikaty.empty());
     ASSERT_NE(k.PlanGlowny(), nullptr);

@@ -12,17 +12,18 @@ using namespace fixtury;
 namespace {
 std::vector<bool> WszystkieCzy(TPresenterMain &P)
 {
-    return {P.CzyMoznaDodacLinijkeH(), P.CzyMoznaDodacLinijkeV(), P.CzyMoznaDodacLinijke(),
-            P.CzyMoznaDodacLamana(), P.CzyMoznaDodacWielokat(), P.CzyMoznaDodacProstokat(),
-            P.CzyMoznaDodacPlaszczyzne(), P.CzyMoznaWysrodkowac(), P.CzyMoznaZapisacJako(),
+    return {P.CzyMoznaDodacLinijkeH(),     P.CzyMoznaDodacLinijkeV(),    P.CzyMoznaDodacLinijke(),
+            P.CzyMoznaDodacLamana(),       P.CzyMoznaDodacWielokat(),    P.CzyMoznaDodacProstokat(),
+            P.CzyMoznaDodacPlaszczyzne(),  P.CzyMoznaWysrodkowac(),      P.CzyMoznaZapisacJako(),
             P.CzyMoznaZmienicNazwe(false), P.CzyMoznaZmienicNazwe(true), P.CzyMoznaUsunac(false),
-            P.CzyMoznaUsunac(true), P.CzyDodawanaPlaszczyzna(), P.CzyDodawanaLinijkaH(), P.CzyDodawanaLinijkaV(),
-            P.CzyDodawanaLinijka(), P.CzyDodawanyWielokat(), P.CzyDodawanyProstokat(), P.CzyMoznaPoziomowac(),
-            P.CzyMoznaPionowac(), P.CzyDodawanyObrotPionowy(), P.CzyDodawanyObrotPoziomy(),
-            P.CzyMoznaKopiowac(false), P.CzyMoznaKopiowac(true), P.CzyMoznaWkleic(), P.CzyMoznaOdejmowac(false),
-            P.CzyMoznaOdejmowac(true), P.CzyOdejmuje(false), P.CzyOdejmuje(true), P.CzyDodawanaLamana(),
-            P.CzyMoznaZapisac(), P.CzyZaznaczonyMaPoleIObwod(), P.CzyMoznaProstowac(false),
-            P.CzyMoznaProstowac(true), P.CzyWyprostowany()};
+            P.CzyMoznaUsunac(true),        P.CzyDodawanaPlaszczyzna(),   P.CzyDodawanaLinijkaH(),
+            P.CzyDodawanaLinijkaV(),       P.CzyDodawanaLinijka(),       P.CzyDodawanyWielokat(),
+            P.CzyDodawanyProstokat(),      P.CzyMoznaPoziomowac(),       P.CzyMoznaPionowac(),
+            P.CzyDodawanyObrotPionowy(),   P.CzyDodawanyObrotPoziomy(),  P.CzyMoznaKopiowac(false),
+            P.CzyMoznaKopiowac(true),      P.CzyMoznaWkleic(),           P.CzyMoznaOdejmowac(false),
+            P.CzyMoznaOdejmowac(true),     P.CzyOdejmuje(false),         P.CzyOdejmuje(true),
+            P.CzyDodawanaLamana(),         P.CzyMoznaZapisac(),          P.CzyZaznaczonyMaPoleIObwod(),
+            P.CzyMoznaProstowac(false),    P.CzyMoznaProstowac(true),    P.CzyWyprostowany()};
 }
 
 // A root plan of 1200 x 1200 units for 12 x 12 m holding a polygon, a nested
@@ -56,7 +57,8 @@ class Prezenter : public TestPrezentera
 protected:
     void Wczytaj()
     {
-        ASSERT_TRUE(p->Otworz(ZapiszObraz(QStringLiteral("plan.png"), 1200, 1200, qRgb(200, 200, 200)), false));
+        ASSERT_TRUE(
+            p->Otworz(ZapiszObraz(QStringLiteral("plan.png"), 1200, 1200, qRgb(200, 200, 200)), false));
     }
 };
 
@@ -229,8 +231,9 @@ TEST_F(Prezenter, KopiujWymiarTekstIAlert)
     p->KopiujWymiar(true);
     EXPECT_EQ(widok.Schowek, p->ZnajdzNod(1)->OpisPola() + u'\n' + p->ZnajdzNod(5)->OpisPola());
     ASSERT_EQ(widok.Alerty.size(), 1);
-    EXPECT_EQ(widok.Alerty[0], QStringLiteral("Wymiar skopiowany|Wymiar elementu %1 został skopiowany do schowka")
-                                   .arg(p->ZnajdzNod(5)->Nazwa()));
+    EXPECT_EQ(widok.Alerty[0],
+              QStringLiteral("Wymiar skopiowany|Wymiar elementu %1 został skopiowany do schowka")
+                  .arg(p->ZnajdzNod(5)->Nazwa()));
 
     p->KopiujWymiar(false);
     EXPECT_EQ(widok.Schowek, p->ZnajdzNod(1)->OpisObwodu() + u'\n' + p->ZnajdzNod(5)->OpisObwodu());
@@ -240,7 +243,8 @@ TEST_F(Prezenter, ProstujZDrzewa)
 {
     Wczytaj();
     TElementPlaszczyzna &root = *k.PlanGlowny();
-    auto *zewnetrzny = Dodaj<TElementPlaszczyzna>(root, Prost(100, 100, 1100, 1100), std::make_unique<TStanWidoku>());
+    auto *zewnetrzny =
+        Dodaj<TElementPlaszczyzna>(root, Prost(100, 100, 1100, 1100), std::make_unique<TStanWidoku>());
     ASSERT_TRUE(k.PrzeliczPrzeksztalcenie(zewnetrzny));
     auto *wewnetrzny =
         Dodaj<TElementPlaszczyzna>(*zewnetrzny, Prost(100, 100, 600, 600), std::make_unique<TStanWidoku>());

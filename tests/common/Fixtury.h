@@ -120,8 +120,8 @@ inline void WidokJedenDoJednego(TStanWidoku &AStan, double ASkala = 1.0)
 }
 
 // The points agree with the expected ones to ATol drawing units.
-inline void OczekujPunkty(const std::vector<TPoint2> &AJest, const std::vector<TPoint2> &AMaBy, double ATol = 1e-3,
-                          const char *AOpis = "")
+inline void OczekujPunkty(const std::vector<TPoint2> &AJest, const std::vector<TPoint2> &AMaBy,
+                          double ATol = 1e-3, const char *AOpis = "")
 {
     ASSERT_EQ(AJest.size(), AMaBy.size()) << AOpis;
     for (size_t i = 0; i < AJest.size(); ++i) {

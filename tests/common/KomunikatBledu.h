@@ -11,8 +11,7 @@
 
 // The message of the E (EBlad or one of its subclasses) that AWywolanie
 // throws; a test failure and an empty text when it throws nothing.
-template <class E = EBlad, class F>
-QString KomunikatBledu(F &&AWywolanie)
+template <class E = EBlad, class F> QString KomunikatBledu(F &&AWywolanie)
 {
     try {
         std::forward<F>(AWywolanie)();

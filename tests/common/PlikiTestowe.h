@@ -1,9 +1,9 @@
 #pragma once
 // Small file helpers for tests that build projects and pictures by hand.
 #include <QByteArray>
-#include <algorithm>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pliki_testowe {

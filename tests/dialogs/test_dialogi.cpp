@@ -1,10 +1,10 @@
 // The small dialogs, driven through their real widgets with key and mouse events.
+#include "common/WierszTabeli.h"
 #include "dialogs/TFormNazwaIKolor.h"
 #include "dialogs/TFormOProgramie.h"
 #include "dialogs/TFormPodajStrone.h"
 #include "dialogs/TFormZadanie.h"
 #include "dialogs/TFormZwrocNazwe.h"
-#include "common/WierszTabeli.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>

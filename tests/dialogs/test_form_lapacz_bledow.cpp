@@ -42,8 +42,7 @@ protected:
         TBugLogger::UstawKolejke({});
         qputenv("XDG_DATA_HOME", _staryDom);
     }
-    template <typename T>
-    T *Kontrolka(const char *ANazwa)
+    template <typename T> T *Kontrolka(const char *ANazwa)
     {
         T *k = _forma.findChild<T *>(QString::fromLatin1(ANazwa));
         EXPECT_NE(k, nullptr) << ANazwa;
@@ -96,7 +95,8 @@ TEST_F(FormLapaczBledowTest, CloseButtonAndWindowCloseQueueTheReportOnce)
         forma.SetException(Blad());
         forma.show();
         QApplication::processEvents();
-        forma.findChild<QPlainTextEdit *>(QStringLiteral("txtOpis"))->setPlainText(QStringLiteral("Otwierałem plik"));
+        forma.findChild<QPlainTextEdit *>(QStringLiteral("txtOpis"))
+            ->setPlainText(QStringLiteral("Otwierałem plik"));
         _kodWyjscia.reset();
         if (przyciskiem)
             forma.findChild<QPushButton *>(QStringLiteral("btnZamknij"))->click();

@@ -48,7 +48,7 @@ TEST(Linijka, DirectionAngle)
         double Kat;
     };
     const std::vector<TWiersz> wiersze{
-        {{0, 10}, Pi / 2}, {{-10, 0}, Pi},          {{0, -10}, 3 * Pi / 2}, {{10, 0}, 0},
+        {{0, 10}, Pi / 2},  {{-10, 0}, Pi},          {{0, -10}, 3 * Pi / 2},   {{10, 0}, 0},
         {{10, 10}, Pi / 4}, {{10, -10}, 7 * Pi / 4}, {{-10, -10}, 5 * Pi / 4}, {{0, 0}, 0},
     };
     auto plan = PlanTozsamosciowy();
@@ -69,14 +69,9 @@ TEST(LinijkaObrotowa, TargetPointTurnsOntoTheNearerAxis)
     };
     const float d = 14.142136f;
     const std::vector<TWiersz> wiersze{
-        {0, {0, 0}, {10, -10}, {d, 0}},
-        {0, {0, 0}, {10, 10}, {d, 0}},
-        {0, {0, 0}, {-10, 10}, {-d, 0}},
-        {0, {5, 5}, {-5, -5}, {5 - d, 5}},
-        {1, {0, 0}, {10, 10}, {0, d}},
-        {1, {0, 0}, {-10, 10}, {0, d}},
-        {1, {0, 0}, {10, -10}, {0, -d}},
-        {1, {0, 0}, {0, -7}, {0, -7}},
+        {0, {0, 0}, {10, -10}, {d, 0}},    {0, {0, 0}, {10, 10}, {d, 0}}, {0, {0, 0}, {-10, 10}, {-d, 0}},
+        {0, {5, 5}, {-5, -5}, {5 - d, 5}}, {1, {0, 0}, {10, 10}, {0, d}}, {1, {0, 0}, {-10, 10}, {0, d}},
+        {1, {0, 0}, {10, -10}, {0, -d}},   {1, {0, 0}, {0, -7}, {0, -7}},
     };
     auto plan = PlanTozsamosciowy();
     for (const TWiersz &w : wiersze) {
@@ -103,8 +98,8 @@ TEST(LinijkaObrotowa, SweepRunsToTheAxisAndRestarts)
         double Granica;
     };
     const std::vector<TWiersz> wiersze{
-        {1, {10, 10}, +1, Pi / 2},      {1, {-10, 10}, -1, Pi / 2},    {1, {-10, -10}, +1, 3 * Pi / 2},
-        {1, {10, -10}, -1, 3 * Pi / 2}, {0, {10, 10}, -1, 0},          {0, {-10, 10}, +1, Pi},
+        {1, {10, 10}, +1, Pi / 2},      {1, {-10, 10}, -1, Pi / 2}, {1, {-10, -10}, +1, 3 * Pi / 2},
+        {1, {10, -10}, -1, 3 * Pi / 2}, {0, {10, 10}, -1, 0},       {0, {-10, 10}, +1, Pi},
         {0, {-10, -10}, -1, Pi},        {0, {10, -10}, +1, 2 * Pi},
     };
     auto plan = PlanTozsamosciowy();
@@ -146,7 +141,8 @@ TEST(Linijka, HitTests)
     obrotowa->PrzeliczCel();
     EXPECT_TRUE(obrotowa->CzyZawiera({100, 155 - 20}, stan));  // inside the swept triangle
     EXPECT_FALSE(obrotowa->CzyZawiera({100, 155 + 20}, stan)); // below the target line
-    auto *wielokat = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}});
+    auto *wielokat =
+        Dodaj<TElementWIelokat>(*plan, {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}});
     EXPECT_TRUE(wielokat->CzyZawiera({150, 155 + 350}, stan));
     EXPECT_FALSE(wielokat->CzyZawiera({300, 155 + 300}, stan)); // the L's notch
     EXPECT_FALSE(wielokat->CzyZawiera({350, 155 + 220}, stan)); // near the notch corner, off the diagonal

@@ -185,7 +185,8 @@ TEST(Odejmowanie, PlanSubtractsTheOpeningsMarkedInsideIt)
     // extent of the plan's corners: 200 x 150 units = 1,33 x 1,00 m.
     Otwor(*plan, Prost(900, 400, 1100, 550));
     EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(plan), 32 - 1.33, 1e-9);
-    EXPECT_TRUE(plan->ZwrocOpis().startsWith(QStringLiteral("4,00*8,00 - ("))) << plan->ZwrocOpis().toStdString();
+    EXPECT_TRUE(plan->ZwrocOpis().startsWith(QStringLiteral("4,00*8,00 - (")))
+        << plan->ZwrocOpis().toStdString();
 
     // The root does not see the nested plan's openings; a subtracting nested
     // plan is measured in its parent's units against its parent's elements.
@@ -222,7 +223,8 @@ TEST(Odejmowanie, PieceLeftByALaterRectangleIsMeasuredByItsOutline)
             else
                 Otwor<TElementWIelokat>(*plan, p.Wczesniejszy);
             Otwor<TElementProstokat>(*plan, p.Pozniejszy);
-            const std::string opis = std::string(p.Nazwa) + (wczesniejszyProstokat ? " po prostokącie" : " po wielokącie");
+            const std::string opis =
+                std::string(p.Nazwa) + (wczesniejszyProstokat ? " po prostokącie" : " po wielokącie");
             EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(pokoj), p.Netto, 1e-9) << opis;
             EXPECT_FALSE(pokoj->ZwrocOpis().contains(QStringLiteral("0,00*0,00")))
                 << opis << ": " << pokoj->ZwrocOpis().toStdString();
@@ -260,8 +262,9 @@ double PoleNettoSkrzynek(const std::vector<TSkrzynka> &APokoj, const std::vector
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     const auto zawiera = [](const std::vector<TSkrzynka> &ALista, double AX, double AY) {
-        return std::any_of(ALista.begin(), ALista.end(),
-                           [&](const TSkrzynka &s) { return s.X1 < AX && AX < s.X2 && s.Y1 < AY && AY < s.Y2; });
+        return std::any_of(ALista.begin(), ALista.end(), [&](const TSkrzynka &s) {
+            return s.X1 < AX && AX < s.X2 && s.Y1 < AY && AY < s.Y2;
+        });
     };
     double pole = 0;
     for (size_t i = 0; i + 1 < xs.size(); ++i)
@@ -314,7 +317,8 @@ TEST(Odejmowanie, NetAreaOfRandomLayoutsMatchesTheExactUnion)
         std::vector<TSkrzynka> otwory;
         std::string uklad = "pokój";
         for (const TPoint2 &p : pokoj.Obrys)
-            uklad += " (" + std::to_string(static_cast<int>(p.X)) + "," + std::to_string(static_cast<int>(p.Y)) + ")";
+            uklad += " (" + std::to_string(static_cast<int>(p.X)) + "," +
+                     std::to_string(static_cast<int>(p.Y)) + ")";
         const int m = liczbaOtworow(los);
         for (int i = 0; i < m; ++i) {
             const TFigura f = LosowaFigura(los);
@@ -326,7 +330,8 @@ TEST(Odejmowanie, NetAreaOfRandomLayoutsMatchesTheExactUnion)
             otwory.insert(otwory.end(), f.Skrzynki.begin(), f.Skrzynki.end());
             uklad += prostokat ? " | P" : " | W";
             for (const TPoint2 &p : f.Obrys)
-                uklad += " (" + std::to_string(static_cast<int>(p.X)) + "," + std::to_string(static_cast<int>(p.Y)) + ")";
+                uklad += " (" + std::to_string(static_cast<int>(p.X)) + "," +
+                         std::to_string(static_cast<int>(p.Y)) + ")";
         }
         const double oczekiwane = PoleNettoSkrzynek(pokoj.Skrzynki, otwory) / 10000.0;
         const double netto = TElementWIelokat::ZwrocPoleNetto(pokojElement);

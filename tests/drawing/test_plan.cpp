@@ -35,7 +35,8 @@ TEST_P(Skale, FromTheCalibrationRulers)
     EXPECT_NEAR(plan->SkalaY(), p.SkalaY, 1e-9);
     EXPECT_EQ(plan->CzyZwymiarowana(), p.Zwymiarowana);
     if (p.Zgodne < 0) {
-        EXPECT_EQ(KomunikatBledu([&] { plan->CzySkaleZgodne(); }), QStringLiteral("Płaszczyzna nie jest zwymiarowana"));
+        EXPECT_EQ(KomunikatBledu([&] { plan->CzySkaleZgodne(); }),
+                  QStringLiteral("Płaszczyzna nie jest zwymiarowana"));
     } else {
         EXPECT_EQ(plan->CzySkaleZgodne(), p.Zgodne == 1);
     }
@@ -44,7 +45,8 @@ TEST_P(Skale, FromTheCalibrationRulers)
 INSTANTIATE_TEST_SUITE_P(
     Przypadki, Skale,
     ::testing::Values(
-        TPrzypadekSkal{"SzescMetrowNa600", {{0, 0}, {600, 0}}, 6, {{0, 0}, {0, 450}}, 4.5f, 100, 100, true, 1},
+        TPrzypadekSkal{
+            "SzescMetrowNa600", {{0, 0}, {600, 0}}, 6, {{0, 0}, {0, 450}}, 4.5f, 100, 100, true, 1},
         TPrzypadekSkal{"Zgodne111", {{0, 0}, {100, 0}}, 1, {{0, 0}, {0, 111}}, 1, 100, 111, true, 1},
         TPrzypadekSkal{"Niezgodne112", {{0, 0}, {100, 0}}, 1, {{0, 0}, {0, 112}}, 1, 100, 112, true, 0},
         // Only the ruler's extent along its own axis counts.
@@ -213,7 +215,10 @@ public:
         AWynik = 5;
     }
     void OdwiedzLinijke(TElementLinijka &, nlohmann::ordered_json &AWynik) override { AWynik = 6; }
-    void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &, nlohmann::ordered_json &AWynik) override { AWynik = 7; }
+    void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &, nlohmann::ordered_json &AWynik) override
+    {
+        AWynik = 7;
+    }
     void OdwiedzLamana(TElementProstaLamana &, nlohmann::ordered_json &AWynik) override { AWynik = 8; }
 };
 
@@ -224,14 +229,14 @@ TEST(Wizytator, EveryClassLandsInItsOwnVisit)
     auto plan = PlanTozsamosciowy();
     TStanWidoku stan;
     std::vector<TWizytowalny *> obiekty{&stan,
-                                       stan.StanPodgladu.get(),
-                                       plan.get(),
-                                       Dodaj<TElementProstokat>(*plan, {}),
-                                       Dodaj<TElementWIelokat>(*plan, {}),
-                                       new TElementLinijkaKalibracyjna(plan.get()),
-                                       Dodaj<TElementLinijka>(*plan, {}),
-                                       Dodaj<TElementLinijkaObrotowa>(*plan, {}, std::uint8_t{0}),
-                                       Dodaj<TElementProstaLamana>(*plan, {})};
+                                        stan.StanPodgladu.get(),
+                                        plan.get(),
+                                        Dodaj<TElementProstokat>(*plan, {}),
+                                        Dodaj<TElementWIelokat>(*plan, {}),
+                                        new TElementLinijkaKalibracyjna(plan.get()),
+                                        Dodaj<TElementLinijka>(*plan, {}),
+                                        Dodaj<TElementLinijkaObrotowa>(*plan, {}, std::uint8_t{0}),
+                                        Dodaj<TElementProstaLamana>(*plan, {})};
     plan->UstawLinijkeH(static_cast<TElementLinijkaKalibracyjna *>(obiekty[5]));
     TRejestrator rejestrator;
     for (size_t i = 0; i < obiekty.size(); ++i) {

@@ -1,9 +1,9 @@
 // Areas, formulas, perimeters, names and numbering of the drawing elements.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
+#include "common/WierszTabeli.h"
 #include "drawing/elements/FormatN.h"
 #include "geometry/TRysowanieHelpers.h"
-#include "common/WierszTabeli.h"
 
 #include <QString>
 #include <cmath>
@@ -43,7 +43,8 @@ TEST_P(RegulaPola, GivesTheValueAndFormula)
 {
     const TPrzypadekPola &p = GetParam();
     auto plan = Plan(p.SkalaX, p.SkalaY);
-    TElementWIelokat *e = p.Prostokat ? Dodaj<TElementProstokat>(*plan, p.Punkty) : Dodaj<TElementWIelokat>(*plan, p.Punkty);
+    TElementWIelokat *e =
+        p.Prostokat ? Dodaj<TElementProstokat>(*plan, p.Punkty) : Dodaj<TElementWIelokat>(*plan, p.Punkty);
     EXPECT_NEAR(e->ZwrocPole(), p.Pole, 1e-9);
     EXPECT_EQ(e->ZwrocWzor(), QString::fromUtf8(p.Wzor));
     EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(e), p.Pole, 1e-9);
@@ -59,12 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
         TPrzypadekPola{"Rownoleglobok", Prost(0, 0, 400, 300), false, 100, 150, 8, "2,00*4,00"},
         TPrzypadekPola{"Trojkat", {{0, 0}, {300, 0}, {0, 400}}, false, 100, 100, 6, "3,00*4,00/2"},
         TPrzypadekPola{"LSzesciokat",
-                       {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}}, false, 100, 100, 12, "12,00"},
+                       {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}},
+                       false,
+                       100,
+                       100,
+                       12,
+                       "12,00"},
         // Each side is rounded to the centimetre before multiplying.
         TPrzypadekPola{"BokiZaokraglane", Prost(0, 0, 333, 111), true, 100, 100, 3.7, "1,11*3,33"},
-        TPrzypadekPola{"Grupowanie", Prost(0, 0, 1000, 1000), true, 1, 1, 1000000, "1\u00a0000,00*1\u00a0000,00"},
+        TPrzypadekPola{"Grupowanie", Prost(0, 0, 1000, 1000), true, 1, 1, 1000000,
+                       "1\u00a0000,00*1\u00a0000,00"},
         // A skewed quadrilateral is not a rectangle: shoelace.
-        TPrzypadekPola{"Czworokat", {{0, 400}, {100, 0}, {400, 0}, {400, 400}}, false, 100, 100, 14, "14,00"}),
+        TPrzypadekPola{
+            "Czworokat", {{0, 400}, {100, 0}, {400, 0}, {400, 400}}, false, 100, 100, 14, "14,00"}),
     [](const ::testing::TestParamInfo<TPrzypadekPola> &AInfo) { return AInfo.param.Nazwa; });
 
 TEST(RegulaPola, UndimensionedPlanHasNoValueExceptForTriangles)
@@ -87,7 +95,8 @@ TEST(RegulaPola, ZeroScaleGivesNoValueInsteadOfInfinity)
     auto plan = Plan(100, 100);
     UstawPunkty(*plan->LinijkaH(), {{50, 0}, {50, 300}});
     ASSERT_EQ(plan->SkalaX(), 0);
-    auto *szesciokat = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}});
+    auto *szesciokat =
+        Dodaj<TElementWIelokat>(*plan, {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}});
     auto *trojkat = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {300, 0}, {0, 400}});
     for (TElementWIelokat *e : {szesciokat, trojkat}) {
         EXPECT_EQ(e->ZwrocPole(), 0);
@@ -176,7 +185,8 @@ TEST(Kolory, PaletteForAreasFixedColoursForTheRest)
 {
     auto plan = PlanTozsamosciowy();
     TElementWIelokat::UstawIndeksPalety(0);
-    const std::uint32_t paleta[] = {0xFFC10FAE, 0xFF4A0FC1, 0xFF0FA6C1, 0xFF0FC156, 0xFF7CC10F, 0xFFF6FF00, 0xFFC1990F};
+    const std::uint32_t paleta[] = {0xFFC10FAE, 0xFF4A0FC1, 0xFF0FA6C1, 0xFF0FC156,
+                                    0xFF7CC10F, 0xFFF6FF00, 0xFFC1990F};
     for (int i = 0; i < 9; ++i) {
         auto *e = Dodaj<TElementWIelokat>(*plan, {});
         EXPECT_EQ(e->Kolor(), paleta[i % 7]) << i;
@@ -204,7 +214,10 @@ TEST(Prostokat, DraggingACornerKeepsTheRightAngles)
     const std::vector<TWiersz> wiersze{
         // The opposite corner stays, the neighbours follow.
         {{{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 2, {150, 80}, {{0, 0}, {150, 0}, {150, 80}, {0, 80}}},
-        {{{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 0, {-20, -10}, {{-20, -10}, {100, -10}, {100, 50}, {-20, 50}}},
+        {{{0, 0}, {100, 0}, {100, 50}, {0, 50}},
+         0,
+         {-20, -10},
+         {{-20, -10}, {100, -10}, {100, 50}, {-20, 50}}},
         // While drawing: the third point slides on the perpendicular through the second.
         // A horizontal first side has no finite slope: its Y difference counts as 1.
         {{{0, 0}, {100, 0}, {0, 0}}, 2, {130, 70}, {{0, 0}, {100, 0}, {130, -3000}}},
@@ -234,7 +247,8 @@ TEST(Element, ContractChecksCarryTheirMessages)
         EXPECT_EQ(KomunikatBledu([&] { e->UstawPunkt(2, {0, 0}); }), QStringLiteral("Błędny numer punktu"));
     }
     TElementLinijka luzna(nullptr);
-    EXPECT_EQ(KomunikatBledu([&] { luzna.Przeksztalcenie(); }), QStringLiteral("Element nie zawiera przekształceń"));
+    EXPECT_EQ(KomunikatBledu([&] { luzna.Przeksztalcenie(); }),
+              QStringLiteral("Element nie zawiera przekształceń"));
     EXPECT_EQ(&w->Przeksztalcenie(), &plan->Przeksztalcenie());
     EXPECT_EQ(w->ZwrocPlaszczyzne(), plan.get());
     EXPECT_EQ(plan->ZwrocPlaszczyzne(), plan.get());

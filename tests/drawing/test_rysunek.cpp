@@ -29,9 +29,18 @@ QImage Namaluj(TElementPlaszczyzna &APlan, TElement &AElement, bool AZaznaczony)
 
 // A one-pixel antialiased line on a pixel diagonal covers two pixels by half:
 // the colour dominates rather than fills.
-bool CzyCzerwony(QRgb K) { return qRed(K) > qGreen(K) + 80 && qRed(K) > qBlue(K) + 30; }
-bool CzyZielony(QRgb K) { return qGreen(K) > qRed(K) + 40 && qGreen(K) > qBlue(K) + 40; }
-bool CzyBialy(QRgb K) { return qRed(K) > 250 && qGreen(K) > 250 && qBlue(K) > 250; }
+bool CzyCzerwony(QRgb K)
+{
+    return qRed(K) > qGreen(K) + 80 && qRed(K) > qBlue(K) + 30;
+}
+bool CzyZielony(QRgb K)
+{
+    return qGreen(K) > qRed(K) + 40 && qGreen(K) > qBlue(K) + 40;
+}
+bool CzyBialy(QRgb K)
+{
+    return qRed(K) > 250 && qGreen(K) > 250 && qBlue(K) > 250;
+}
 
 } // namespace
 
@@ -83,7 +92,8 @@ TEST(Rysowanie, BackgroundBandsAndPicture)
     rysownik.RysujTlo(50);
     QImage czerwony(10, 10, QImage::Format_ARGB32);
     czerwony.fill(Qt::red);
-    rysownik.RysujObraz(czerwony, {TPoint2{120, 120}, TPoint2{190, 120}, TPoint2{190, 190}, TPoint2{120, 190}});
+    rysownik.RysujObraz(czerwony,
+                        {TPoint2{120, 120}, TPoint2{190, 120}, TPoint2{190, 190}, TPoint2{120, 190}});
     painter.end();
     // Crossing bands are blended twice, single bands once, the rest stays white.
     EXPECT_LT(qRed(obraz.pixel(10, 10)), qRed(obraz.pixel(10, 70)));

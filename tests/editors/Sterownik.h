@@ -5,9 +5,9 @@
 // fixture the editor tests start from.
 #include "common/Fixtury.h"
 #include "drawing/editors/TEdytorElementu.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElement.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/view/TStanPodgladu.h"
 #include "drawing/view/TStanWidoku.h"
 
@@ -16,15 +16,17 @@
 #include <memory>
 #include <vector>
 
-namespace edytory
-{
+namespace edytory {
 
 using fixtury::Dodaj;
 using fixtury::OczekujPunkty;
 using fixtury::UstawPunkty;
 using fixtury::WidokJedenDoJednego;
 
-inline std::vector<TPoint2> Punkty(const TElement &AElement) { return AElement.Punkty()->Punkty(); }
+inline std::vector<TPoint2> Punkty(const TElement &AElement)
+{
+    return AElement.Punkty()->Punkty();
+}
 
 // A root plan over a 1200 x 1200 picture with the identity transform, seen one to one.
 inline std::unique_ptr<TElementPlaszczyzna> PlanGlowny()

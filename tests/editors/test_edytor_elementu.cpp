@@ -3,12 +3,12 @@
 #include "Sterownik.h"
 
 #include "common/KomunikatBledu.h"
+#include "common/WierszTabeli.h"
 #include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/editors/TFabrykaEdytorow.h"
 #include "errors/Wyjatki.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@
 
 using namespace edytory;
 
-namespace
-{
+namespace {
 
 class EdytorElementu : public TestEdytora
 {

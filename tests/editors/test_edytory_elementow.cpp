@@ -3,12 +3,12 @@
 // rectangle in its own view, and plan drags that would leave no transform.
 #include "Sterownik.h"
 
+#include "common/WierszTabeli.h"
 #include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/editors/TFabrykaEdytorow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@
 
 using namespace edytory;
 
-namespace
-{
+namespace {
 
 class EdytoryElementow : public TestEdytora
 {
@@ -84,7 +83,7 @@ const PrzypadekKalibracyjnej kalibracyjne[] = {
 };
 
 class LinijkaKalibracyjnaWZwymiarowanymPlanie : public EdytoryElementow,
-    public ::testing::WithParamInterface<PrzypadekKalibracyjnej>
+                                                public ::testing::WithParamInterface<PrzypadekKalibracyjnej>
 {
 };
 
@@ -316,7 +315,7 @@ const PrzypadekPrzeciagania przeciagania[] = {
 };
 
 class PrzeciaganiePlanuWPerspektywie : public PlanWPerspektywie,
-    public ::testing::WithParamInterface<PrzypadekPrzeciagania>
+                                       public ::testing::WithParamInterface<PrzypadekPrzeciagania>
 {
 };
 
@@ -383,14 +382,14 @@ struct PrzypadekDegeneracji
     TPoint2 kursor;
 };
 const PrzypadekDegeneracji degeneracje[] = {
-    {"NaNaroze2", 3, {900, 150}},  // onto corner 2
-    {"NaNaroze0", 1, {100, 700}},  // onto corner 0
+    {"NaNaroze2", 3, {900, 150}},   // onto corner 2
+    {"NaNaroze0", 1, {100, 700}},   // onto corner 0
     {"NaLinii0i2", 3, {500, 425}},  // on the line of corners 0 and 2
     {"NaLinii1i2", 0, {1200, 170}}, // on the line of corners 1 and 2
 };
 
 class ZdegenerowanyPlanWPerspektywie : public PlanWPerspektywie,
-    public ::testing::WithParamInterface<PrzypadekDegeneracji>
+                                       public ::testing::WithParamInterface<PrzypadekDegeneracji>
 {
 };
 

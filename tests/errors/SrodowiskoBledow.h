@@ -67,8 +67,7 @@ protected:
 class TTestowySerwer : public QObject
 {
 public:
-    explicit TTestowySerwer(int AStatus = 200)
-        : _status(AStatus)
+    explicit TTestowySerwer(int AStatus = 200) : _status(AStatus)
     {
         _serwer.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&_serwer, &QTcpServer::newConnection, this, [this] {

@@ -15,8 +15,7 @@ class BugLoggerTest : public SrodowiskoBledow
 {
 };
 
-template <typename T>
-std::exception_ptr Rzucony(T AWyjatek)
+template <typename T> std::exception_ptr Rzucony(T AWyjatek)
 {
     try {
         throw AWyjatek;
@@ -29,7 +28,8 @@ std::exception_ptr Rzucony(T AWyjatek)
 TEST_F(BugLoggerTest, SilentErrorsAppendOneLineEachOlderFirst)
 {
     const qint64 przed = TBugLogger::Teraz();
-    TBugLogger::ZapiszWyjatek(ETestowy(QStringLiteral("Nie udało się otworzyć pliku")), TBTypBledu::TBTB_Silent);
+    TBugLogger::ZapiszWyjatek(ETestowy(QStringLiteral("Nie udało się otworzyć pliku")),
+                              TBTypBledu::TBTB_Silent);
     TBugLogger::ZapiszWyjatek(Rzucony(std::out_of_range("drugi")), TBTypBledu::TBTB_Silent);
     const qint64 po = TBugLogger::Teraz();
 
@@ -56,7 +56,8 @@ TEST_F(BugLoggerTest, SilentErrorsAppendOneLineEachOlderFirst)
 
 TEST_F(BugLoggerTest, ReportNamesTheErrorsClass)
 {
-    const struct {
+    const struct
+    {
         std::exception_ptr blad;
         const char *oczekiwany;
     } tabela[] = {
@@ -156,15 +157,13 @@ TEST_F(BugLoggerTest, WithoutAQueuePathWritingFailsAndNothingIsRead)
 
 TEST_F(BugLoggerTest, VersionPartsThatAreNotNumbersGiveZero)
 {
-    const struct {
+    const struct
+    {
         const char *tekst;
         int m1, m2, m3, m4;
     } tabela[] = {
-        {"3.1.7.1542", 3, 1, 7, 1542},
-        {"1.0.0.1", 1, 0, 0, 1},
-        {"2.x.5.beta", 2, 0, 5, 0},
-        {"1.2", 1, 2, 0, 0},
-        {"", 0, 0, 0, 0},
+        {"3.1.7.1542", 3, 1, 7, 1542}, {"1.0.0.1", 1, 0, 0, 1}, {"2.x.5.beta", 2, 0, 5, 0},
+        {"1.2", 1, 2, 0, 0},           {"", 0, 0, 0, 0},
     };
     for (const auto &w : tabela) {
         SCOPED_TRACE(WierszTabeli(tabela, w));
@@ -185,17 +184,15 @@ TEST_F(BugLoggerTest, ReportTimeIsTheLocalClockReadAsUtc)
 // --- errors nothing handled ---------------------------------------------------------
 
 namespace {
-struct TZapisWywolan {
+struct TZapisWywolan
+{
     QStringList wywolania;
 };
 
 class TFalszywyLapacz : public ILapaczForm
 {
 public:
-    explicit TFalszywyLapacz(TZapisWywolan &AZapis)
-        : _zapis(AZapis)
-    {
-    }
+    explicit TFalszywyLapacz(TZapisWywolan &AZapis) : _zapis(AZapis) {}
     void SetException(std::exception_ptr E) override
     {
         _zapis.wywolania << QStringLiteral("SetException ") + TBugLogger::OpiszBlad(E).Blad();
@@ -213,7 +210,10 @@ public:
         : _zapis(AZapis), _zLapaczem(AZLapaczem)
     {
     }
-    void PokazBlad(const QString &AKomunikat) override { _zapis.wywolania << QStringLiteral("PokazBlad ") + AKomunikat; }
+    void PokazBlad(const QString &AKomunikat) override
+    {
+        _zapis.wywolania << QStringLiteral("PokazBlad ") + AKomunikat;
+    }
     void UsunObslugeBledow() override { _zapis.wywolania << QStringLiteral("UsunObslugeBledow"); }
     std::unique_ptr<ILapaczForm> UtworzLapacz() override
     {
@@ -240,7 +240,8 @@ TEST_F(BugLoggerTest, ValidationErrorOnlyShowsItsMessage)
 
 TEST_F(BugLoggerTest, UnhandledErrorSavesARecoveryCopyThenShowsTheDialogThenEnds)
 {
-    const struct {
+    const struct
+    {
         const char *nazwa;
         bool kopiaRzuca;
     } tabela[] = {{"kopia udana", false}, {"kopia rzuca", true}};
@@ -257,8 +258,8 @@ TEST_F(BugLoggerTest, UnhandledErrorSavesARecoveryCopyThenShowsTheDialogThenEnds
         TBugLogger::WyswietlKomunikatIWyslijBledy(Rzucony(ETestowy(QStringLiteral("awaria"))));
         EXPECT_EQ(zapis.wywolania,
                   (QStringList{QStringLiteral("UsunObslugeBledow"), QStringLiteral("kopia"),
-                               QStringLiteral("UtworzLapacz"), QStringLiteral("SetException ETestowy: awaria"),
-                               QStringLiteral("Wyswietl")}))
+                               QStringLiteral("UtworzLapacz"),
+                               QStringLiteral("SetException ETestowy: awaria"), QStringLiteral("Wyswietl")}))
             << w.nazwa;
         EXPECT_EQ(_kodWyjscia, 0) << w.nazwa;
         // The dialog decides about the queue; the logger adds nothing when it was shown.

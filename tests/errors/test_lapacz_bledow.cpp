@@ -1,8 +1,8 @@
 #include "SrodowiskoBledow.h"
 
 #include "common/KomunikatBledu.h"
-#include "errors/TLapaczBledowPresenter.h"
 #include "common/WierszTabeli.h"
+#include "errors/TLapaczBledowPresenter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -63,7 +63,9 @@ protected:
     {
         QStringList wynik;
         for (const auto &r : TBugLogger::ZwrocRaporty())
-            wynik << QStringLiteral("%1 %2").arg(static_cast<int>(r.TypBledu)).arg(r.Blad.section(QLatin1Char(':'), 0, 0));
+            wynik << QStringLiteral("%1 %2")
+                         .arg(static_cast<int>(r.TypBledu))
+                         .arg(r.Blad.section(QLatin1Char(':'), 0, 0));
         return wynik;
     }
 
@@ -95,16 +97,17 @@ TEST_F(LapaczBledowTest, ReportTextLayout)
     _widok.opis = QStringLiteral("Kliknąłem\nzapisz");
     const QString stos = _widok.stos;
     const QString tekst = _presenter.TekstRaportu(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
-    const QString oczekiwany = QStringLiteral("============================================================\r\n"
-                                              "Błąd wysąpił: 2024.03.05 07:08:09\r\n"
-                                              "============================================================\r\n"
-                                              "Jak doszło do błędu:\r\n"
-                                              "Kliknąłem\r\nzapisz\r\n"
-                                              "Treść błędu:\r\n"
-                                              "Błędny numer punktu\r\n"
-                                              "------------------------------------------------------------\r\n"
-                                              "Stos wywołań:\r\n") +
-                               QString(stos).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const QString oczekiwany =
+        QStringLiteral("============================================================\r\n"
+                       "Błąd wysąpił: 2024.03.05 07:08:09\r\n"
+                       "============================================================\r\n"
+                       "Jak doszło do błędu:\r\n"
+                       "Kliknąłem\r\nzapisz\r\n"
+                       "Treść błędu:\r\n"
+                       "Błędny numer punktu\r\n"
+                       "------------------------------------------------------------\r\n"
+                       "Stos wywołań:\r\n") +
+        QString(stos).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     EXPECT_EQ(tekst, oczekiwany);
     EXPECT_EQ(QString(60, QLatin1Char('=')), tekst.section(QStringLiteral("\r\n"), 0, 0));
 
@@ -188,7 +191,8 @@ TEST_F(LapaczBledowTest, FailedSendingKeepsEverythingAndRecordsEachFailure)
         TTestowySerwer zamkniety;
         odmowa = zamkniety.Adres(); // nobody listens there once it is gone
     }
-    const struct {
+    const struct
+    {
         const char *nazwa;
         QByteArray adres;
         const char *powod;
@@ -230,7 +234,8 @@ TEST_F(LapaczBledowTest, FailedSendingKeepsEverythingAndRecordsEachFailure)
 
 TEST_F(LapaczBledowTest, OnlyHttpsOrLoopbackHttpIsAccepted)
 {
-    const struct {
+    const struct
+    {
         const char *adres;
         bool dozwolony;
     } tabela[] = {

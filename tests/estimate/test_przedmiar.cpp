@@ -37,7 +37,8 @@ std::vector<std::string> Wiersze(const std::string &AJSON)
 
 QString Blad(const std::string &AJSON)
 {
-    return KomunikatBledu<EBladPrzedmiaru>([&] { TJSON2Przedmiar(QString::fromStdString(AJSON)).ZwrocWiersze(); });
+    return KomunikatBledu<EBladPrzedmiaru>(
+        [&] { TJSON2Przedmiar(QString::fromStdString(AJSON)).ZwrocWiersze(); });
 }
 
 const std::string KOSZTORYS = "Kosztorys|-1|||Kosztorys||";
@@ -106,12 +107,14 @@ TEST(Przedmiar, NieznanyTypPominietyZPotomkami)
 TEST(Przedmiar, ZagniezdzenieWObieStronyWKolejnosciCzytania)
 {
     // Section > position (with a set) > section > position, then a top-level position.
-    const std::string drzewo = Element("D", 1, "", Element("P", 2, Obmiar(3, Linia(4)), Element("D", 5, "", Element("P", 6)))) +
-                               "," + Element("P", 7);
+    const std::string drzewo =
+        Element("D", 1, "", Element("P", 2, Obmiar(3, Linia(4)), Element("D", 5, "", Element("P", 6)))) +
+        "," + Element("P", 7);
     EXPECT_THAT(Wiersze(Korzen(drzewo)),
                 ElementsAre(KOSZTORYS, "Dzial|1|1|B-1|Element 1||", "Pozycja|2|2|B-2|Element 2||",
-                            "Linia|4||KNR|2*1,25|m2|2.5", "Razem|3|||RAZEM|m2|5.00", "Dzial|5|5|B-5|Element 5||",
-                            "Pozycja|6|6|B-6|Element 6||", "Pozycja|7|7|B-7|Element 7||"));
+                            "Linia|4||KNR|2*1,25|m2|2.5", "Razem|3|||RAZEM|m2|5.00",
+                            "Dzial|5|5|B-5|Element 5||", "Pozycja|6|6|B-6|Element 6||",
+                            "Pozycja|7|7|B-7|Element 7||"));
 }
 
 TEST(Przedmiar, LiczbyJakoTekstIIdentyfikatory)
@@ -144,22 +147,27 @@ TEST(Przedmiar, UszkodzonyPrzedmiarNazywaBlad)
         {Korzen("{}"), "brak klucza „Typ” (dzieci[0])"},
         {Korzen(R"({"Typ":"P","Lp":"1","Podstawa":"","Opis":"","Ident":1,"Obmiary":[]})"),
          "brak klucza „dzieci” (dzieci[0])"},
-        {Korzen(Element("D", 1, "", Element("P", 2, bezRazem))), "brak klucza „Razem” (dzieci[0].dzieci[0].Obmiary[0])"},
+        {Korzen(Element("D", 1, "", Element("P", 2, bezRazem))),
+         "brak klucza „Razem” (dzieci[0].dzieci[0].Obmiary[0])"},
         // With two sets the heading's description is required too.
         {Korzen(Element("P", 1, bezRazem + "," + bezRazem)), "brak klucza „Opis” (dzieci[0].Obmiary[0])"},
-        {Korzen(Element("P", 1, Obmiar(2, Linia(3, "a", "null")))), "„dzieci[0].Obmiary[0].linie[0].Wartosc” ma zły typ"},
-        {Korzen(Element("P", 1, Obmiar(2, Linia(3, "a", "true")))), "„dzieci[0].Obmiary[0].linie[0].Wartosc” ma zły typ"},
+        {Korzen(Element("P", 1, Obmiar(2, Linia(3, "a", "null")))),
+         "„dzieci[0].Obmiary[0].linie[0].Wartosc” ma zły typ"},
+        {Korzen(Element("P", 1, Obmiar(2, Linia(3, "a", "true")))),
+         "„dzieci[0].Obmiary[0].linie[0].Wartosc” ma zły typ"},
         {Korzen(R"({"Typ":"D","Lp":"1","Podstawa":"","Opis":"","Ident":"abc","Obmiary":[],"dzieci":[]})"),
          "„dzieci[0].Ident” nie jest liczbą całkowitą"},
         {Korzen(R"({"Typ":"D","Lp":"1","Podstawa":"","Opis":"","Ident":1.5,"Obmiary":[],"dzieci":[]})"),
          "„dzieci[0].Ident” nie jest liczbą całkowitą"},
-        {Korzen(R"({"Typ":"D","Lp":"1","Podstawa":"","Opis":"","Ident":2147483648,"Obmiary":[],"dzieci":[]})"),
+        {Korzen(
+             R"({"Typ":"D","Lp":"1","Podstawa":"","Opis":"","Ident":2147483648,"Obmiary":[],"dzieci":[]})"),
          "„dzieci[0].Ident” nie jest liczbą całkowitą"},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.Json);
         const QString komunikat = Blad(p.Json);
-        EXPECT_TRUE(komunikat.startsWith(QStringLiteral("Błąd danych przedmiaru: "))) << komunikat.toStdString();
+        EXPECT_TRUE(komunikat.startsWith(QStringLiteral("Błąd danych przedmiaru: ")))
+            << komunikat.toStdString();
         EXPECT_THAT(komunikat.toStdString(), HasSubstr(p.Fragment));
     }
 }
@@ -200,6 +208,9 @@ TEST(Przedmiar, ZnakBomITekstUtf8)
     const TWiersze z = TJSON2Przedmiar(bajty).ZwrocWiersze();
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(TJSON2Przedmiar(QString::fromUtf8(bajty)).ZwrocWiersze().size(), 2u);
-    EXPECT_EQ(Wiersze(Korzen(R"({"Typ":"D","Lp":"1","Podstawa":"","Opis":"Ściany łazienki – żółte","Ident":1,"Obmiary":[],"dzieci":[]})"))[1],
-              "Dzial|1|1||Ściany łazienki – żółte||");
+    EXPECT_EQ(
+        Wiersze(Korzen(
+            R"({"Typ":"D","Lp":"1","Podstawa":"","Opis":"Ściany łazienki – żółte","Ident":1,"Obmiary":[],"dzieci":[]})"))
+            [1],
+        "Dzial|1|1||Ściany łazienki – żółte||");
 }

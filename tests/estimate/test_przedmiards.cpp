@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // A position with one set of one line: the estimate row, the position, the line

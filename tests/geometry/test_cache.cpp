@@ -24,10 +24,13 @@ TEST(CacheTriangularyzacji, HashLookup3)
     EXPECT_EQ(TCacheTriangularyzacji::HashLittle(tekst, std::strlen(tekst), 1), 0xcd628161u);
 
     const TListaPunktow a{{1, 2}, {3, 4}, {5, 6}};
-    EXPECT_EQ(TCacheTriangularyzacji::Klucz(a), TCacheTriangularyzacji::Klucz(TListaPunktow{{1, 2}, {3, 4}, {5, 6}}));
+    EXPECT_EQ(TCacheTriangularyzacji::Klucz(a),
+              TCacheTriangularyzacji::Klucz(TListaPunktow{{1, 2}, {3, 4}, {5, 6}}));
     // Every coordinate counts, and so does the order.
-    const TListaPunktow inne[] = {{{1, 2}, {3, 4}, {5, 6.5f}}, {{1.5f, 2}, {3, 4}, {5, 6}},
-                                  {{3, 4}, {1, 2}, {5, 6}},    {{2, 1}, {3, 4}, {5, 6}},
+    const TListaPunktow inne[] = {{{1, 2}, {3, 4}, {5, 6.5f}},
+                                  {{1.5f, 2}, {3, 4}, {5, 6}},
+                                  {{3, 4}, {1, 2}, {5, 6}},
+                                  {{2, 1}, {3, 4}, {5, 6}},
                                   {{1, 2}, {3, 4}}};
     for (const auto &l : inne)
         EXPECT_NE(TCacheTriangularyzacji::Klucz(a), TCacheTriangularyzacji::Klucz(l));
@@ -82,9 +85,8 @@ TEST(CacheTriangularyzacji, KolizjaKluczaToChybienie)
     // Colliding replacements keep the ring consistent: filling the cache
     // afterwards still evicts in order and never holds more than 512.
     // Polygons 0 and 1 share a key; every other one has its own.
-    TCacheTriangularyzacji mieszany([](const TListaPunktow &l) {
-        return l[0].X < 2 ? 1u : static_cast<std::uint32_t>(l[0].X) + 100;
-    });
+    TCacheTriangularyzacji mieszany(
+        [](const TListaPunktow &l) { return l[0].X < 2 ? 1u : static_cast<std::uint32_t>(l[0].X) + 100; });
     mieszany.ZwrocTriangulacje(Wielokat(0));
     mieszany.ZwrocTriangulacje(Wielokat(1)); // collides with 0, replaces it
     for (int i = 2; i < 600; ++i)

@@ -1,6 +1,6 @@
+#include "common/WierszTabeli.h"
 #include "drawing/controller/TObrazek.h"
 #include "drawing/view/TStanPodgladu.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,20 @@
 
 TEST(Obrazek, SciezkiINazwy)
 {
-    struct Przypadek { QString sciezka, nazwa, projekt; bool czyProjekt; };
+    struct Przypadek
+    {
+        QString sciezka, nazwa, projekt;
+        bool czyProjekt;
+    };
     const Przypadek przypadki[] = {
         {QStringLiteral("/home/ola/plany/plan.jpg"), QStringLiteral("plan.jpg"),
          QStringLiteral("/home/ola/plany/plan.wmr"), false},
-        {QStringLiteral("/home/ola/PLAN.WMR"), QStringLiteral("PLAN.WMR"), QStringLiteral("/home/ola/PLAN.wmr"), true},
-        {QStringLiteral("/home/ola/dom.Wmr"), QStringLiteral("dom.Wmr"), QStringLiteral("/home/ola/dom.wmr"), true},
-        {QStringLiteral("/home/o.la/plan"), QStringLiteral("plan"), QStringLiteral("/home/o.la/plan.wmr"), false},
+        {QStringLiteral("/home/ola/PLAN.WMR"), QStringLiteral("PLAN.WMR"),
+         QStringLiteral("/home/ola/PLAN.wmr"), true},
+        {QStringLiteral("/home/ola/dom.Wmr"), QStringLiteral("dom.Wmr"), QStringLiteral("/home/ola/dom.wmr"),
+         true},
+        {QStringLiteral("/home/o.la/plan"), QStringLiteral("plan"), QStringLiteral("/home/o.la/plan.wmr"),
+         false},
         {QStringLiteral("/a/b.tar.gz"), QStringLiteral("b.tar.gz"), QStringLiteral("/a/b.tar.wmr"), false},
         {QStringLiteral("/a/wmr"), QStringLiteral("wmr"), QStringLiteral("/a/wmr.wmr"), false},
         {QString(), QString(), QStringLiteral(".wmr"), false},
@@ -33,9 +40,17 @@ TEST(Obrazek, SciezkiINazwy)
 
 TEST(StanPodgladu, ObrazDoEkranuIZPowrotem)
 {
-    struct Przypadek { double skala; TPoint2 przesuniecie; long double rotacja; };
+    struct Przypadek
+    {
+        double skala;
+        TPoint2 przesuniecie;
+        long double rotacja;
+    };
     const Przypadek przypadki[] = {
-        {1.0, {0, 0}, 0.0L}, {2.5, {-40, 12}, 0.3L}, {0.37, {800, -300}, -1.2L}, {1.1 * 1.1 * 1.1, {3, 4}, 3.0L},
+        {1.0, {0, 0}, 0.0L},
+        {2.5, {-40, 12}, 0.3L},
+        {0.37, {800, -300}, -1.2L},
+        {1.1 * 1.1 * 1.1, {3, 4}, 3.0L},
     };
     const TPoint2 punkty[] = {{0, 0}, {123.25f, -7.5f}, {1999, 1499}};
     for (const auto &p : przypadki) {
@@ -49,7 +64,8 @@ TEST(StanPodgladu, ObrazDoEkranuIZPowrotem)
             EXPECT_NEAR(bez.X, q.X, 1e-3);
             EXPECT_NEAR(bez.Y, q.Y, 1e-3);
             // Going back does not undo the rotation: the result is the rotated point.
-            const double c = std::cos(static_cast<double>(p.rotacja)), s = std::sin(static_cast<double>(p.rotacja));
+            const double c = std::cos(static_cast<double>(p.rotacja)),
+                         s = std::sin(static_cast<double>(p.rotacja));
             const TPoint2 z = stan.EkranDoObrazu(stan.ObrazDoEkranu(q, true));
             EXPECT_NEAR(z.X, q.X * c - q.Y * s, 1e-3);
             EXPECT_NEAR(z.Y, q.Y * c + q.X * s, 1e-3);

@@ -1,8 +1,8 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
 #include "common/KomunikatBledu.h"
-#include "errors/Wyjatki.h"
 #include "common/WierszTabeli.h"
+#include "errors/Wyjatki.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@
 
 namespace {
 
-std::vector<TPoint2> Wektor(const TListaPunktow &ALista) { return ALista.Punkty(); }
+std::vector<TPoint2> Wektor(const TListaPunktow &ALista)
+{
+    return ALista.Punkty();
+}
 
 void ExpectPunkt(TPoint2 AOczekiwany, TPoint2 AWynik, double ATolerancja)
 {
@@ -23,7 +26,11 @@ void ExpectPunkt(TPoint2 AOczekiwany, TPoint2 AWynik, double ATolerancja)
 
 TEST(Przeksztalcenie, DomyslnyProstokat)
 {
-    struct Przypadek { std::vector<TPoint2> naroza; float w, h; };
+    struct Przypadek
+    {
+        std::vector<TPoint2> naroza;
+        float w, h;
+    };
     const Przypadek przypadki[] = {
         {{{0, 300}, {0, 0}, {400, 0}, {400, 300}}, 1200, 900},
         {{{0, 400}, {0, 0}, {100, 0}, {100, 400}}, 300, 1200},   // taller than wide
@@ -31,7 +38,7 @@ TEST(Przeksztalcenie, DomyslnyProstokat)
         {{{10, 310}, {30, 5}, {420, 0}, {405, 290}}, 1200, 927}, // largest extents W 395, H 305
         // Halves go to even: |dx| 480.5 -> 480, then 1 * 1200 / 480 = 2.5 -> 2.
         {{{0, 1}, {0, 0}, {480.5f, 0}, {480.5f, 1}}, 1200, 2},
-        {{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 1200, 0},          // flat: the solve refuses it later
+        {{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 1200, 0}, // flat: the solve refuses it later
         // Sides whose 1200-fold leaves the int range: worked out in full.
         {{{0, 1.8e6f}, {0, 0}, {1.9e6f, 0}, {1.9e6f, 1.8e6f}}, 1200, 1137},
         {{{0, 1.9e6f}, {0, 0}, {1000, 0}, {1000, 1.9e6f}}, 1, 1200},
@@ -49,8 +56,10 @@ TEST(Przeksztalcenie, DomyslnyProstokat)
         {{0, 3e38f}, {0, -3e38f}, {1, -3e38f}, {1, 3e38f}},
     };
     for (const auto &naroza : daleko)
-        EXPECT_TRUE(KomunikatBledu([&] { TPrzeksztalceniaMacierzowe::DomyslnyProstokat(TListaPunktow(naroza)); })
-                        .startsWith(QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko")));
+        EXPECT_TRUE(
+            KomunikatBledu([&] { TPrzeksztalceniaMacierzowe::DomyslnyProstokat(TListaPunktow(naroza)); })
+                .startsWith(
+                    QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko")));
 }
 
 TEST(Przeksztalcenie, PrzykladPlanu400na300)
@@ -120,7 +129,12 @@ TEST(Przeksztalcenie, ZdegenerowaneOdrzucaneBezZmianyStanu)
 {
     const TListaPunktow dobre{{0, 300}, {0, 0}, {400, 0}, {400, 300}};
     const TListaPunktow prostokat{{0, 900}, {0, 0}, {1200, 0}, {1200, 900}};
-    struct Przypadek { const char *opis; TListaPunktow a, b; bool domyslny; };
+    struct Przypadek
+    {
+        const char *opis;
+        TListaPunktow a, b;
+        bool domyslny;
+    };
     const Przypadek przypadki[] = {
         {"all A corners in one point", {{5, 5}, {5, 5}, {5, 5}, {5, 5}}, prostokat, true},
         {"A corners on a line", {{0, 0}, {10, 0}, {20, 0}, {30, 0}}, prostokat, false},

@@ -1,7 +1,7 @@
 #include "common/KomunikatBledu.h"
+#include "common/WierszTabeli.h"
 #include "drawing/view/TStanPodgladu.h"
 #include "geometry/TRysowanieHelpers.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +18,23 @@ void ExpectPunkt(TPoint2 AOczekiwany, TPoint2 AWynik, double ATolerancja = 1e-4)
     EXPECT_NEAR(AWynik.Y, AOczekiwany.Y, ATolerancja);
 }
 
-std::vector<TPoint2> Wektor(const TListaPunktow &ALista) { return ALista.Punkty(); }
+std::vector<TPoint2> Wektor(const TListaPunktow &ALista)
+{
+    return ALista.Punkty();
+}
 
 } // namespace
 
 TEST(Zaokraglij, PolowkiDoParzystej)
 {
-    struct Przypadek { long double x; long long setne; };
+    struct Przypadek
+    {
+        long double x;
+        long long setne;
+    };
     const Przypadek przypadki[] = {
-        {0.125L, 12}, {0.375L, 38}, {0.1251L, 13}, {-0.125L, -12}, {0.135L, 14},
-        {2.5L, 250},  {1.234L, 123}, {0.0L, 0},    {12345.675L, 1234568},
+        {0.125L, 12}, {0.375L, 38},  {0.1251L, 13}, {-0.125L, -12},        {0.135L, 14},
+        {2.5L, 250},  {1.234L, 123}, {0.0L, 0},     {12345.675L, 1234568},
     };
     for (const auto &p : przypadki)
         EXPECT_EQ(H::Zaokraglij(p.x), static_cast<long double>(p.setne) * 0.01L) << static_cast<double>(p.x);
@@ -35,7 +42,10 @@ TEST(Zaokraglij, PolowkiDoParzystej)
 
 TEST(DlugoscWMetrach, ZerowaSkalaPomijaOs)
 {
-    struct Przypadek { double skalaY, skalaX, oczekiwana; };
+    struct Przypadek
+    {
+        double skalaY, skalaX, oczekiwana;
+    };
     // Segment (0, 0) - (300, 400): 300 along X, 400 along Y.
     const Przypadek przypadki[] = {
         {1, 1, 500}, {100, 100, 5}, {0, 100, 3}, {100, 0, 4}, {0, 0, 0}, {200, 100, std::sqrt(9.0 + 4.0)},
@@ -81,11 +91,14 @@ TEST(CzyWTrojkacie, KrawedzINarozeNieSaWewnatrz)
 {
     const TTrojkat prawy{TPoint2{0, 0}, TPoint2{10, 0}, TPoint2{0, 10}};
     const TTrojkat lewy{TPoint2{0, 0}, TPoint2{0, 10}, TPoint2{10, 0}};
-    struct Przypadek { TPoint2 p; bool wewnatrz; };
+    struct Przypadek
+    {
+        TPoint2 p;
+        bool wewnatrz;
+    };
     const Przypadek przypadki[] = {
         {{2, 2}, true},  {{0, 5}, false},  {{5, 0}, false}, {{5, 5}, false}, // on the three edges
-        {{0, 0}, false}, {{10, 0}, false}, {{6, 6}, false}, {{-1, 2}, false},
-        {{4.9f, 4.9f}, true},
+        {{0, 0}, false}, {{10, 0}, false}, {{6, 6}, false}, {{-1, 2}, false}, {{4.9f, 4.9f}, true},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(WierszTabeli(przypadki, p));
@@ -95,7 +108,9 @@ TEST(CzyWTrojkacie, KrawedzINarozeNieSaWewnatrz)
     const TTrojkat plaski{TPoint2{0, 0}, TPoint2{5, 5}, TPoint2{10, 10}};
     EXPECT_FALSE(H::CzyWTrojkacie(plaski, {5, 5}));
     EXPECT_TRUE(H::CzyWTrojkacie(TListaPunktow{{0, 0}, {10, 0}, {0, 10}}, {1, 1}));
-    EXPECT_EQ(KomunikatBledu([] { H::CzyWTrojkacie(TListaPunktow{{0, 0}, {10, 0}}, {1, 1}); }),
+    EXPECT_EQ(KomunikatBledu([] {
+                  H::CzyWTrojkacie(TListaPunktow{{0, 0}, {10, 0}}, {1, 1});
+              }),
               QStringLiteral("Błędna ilość wierzchołków trójkąta aby określić czy zawiera punkt"));
 }
 
@@ -107,9 +122,13 @@ TEST(TrafieniaNaEkranie, PasOdcinkaIKwadratPunktu)
     stan.Poczatek = {0, 155}; // the hit tests below count from this origin
     stan.Skala = 2;
     stan.Przesuniecie = {10, 20};
-    struct Przypadek { TPoint2 p; bool trafiony; };
+    struct Przypadek
+    {
+        TPoint2 p;
+        bool trafiony;
+    };
     const Przypadek przypadki[] = {
-        {{50, 179.9f}, true}, {{50, 180}, false}, {{50, 170.1f}, true}, {{50, 170}, false},
+        {{50, 179.9f}, true}, {{50, 180}, false},   {{50, 170.1f}, true},  {{50, 170}, false},
         {{10.5f, 178}, true}, {{9.5f, 178}, false}, {{209.5f, 171}, true}, {{210.5f, 171}, false},
     };
     for (const auto &p : przypadki)
@@ -117,10 +136,14 @@ TEST(TrafieniaNaEkranie, PasOdcinkaIKwadratPunktu)
     EXPECT_FALSE(H::CzyNaOdcinku({10, 175}, {0, 0}, {0, 0}, stan, 5)); // zero length hits nothing
 
     const TListaPunktow punkty{{0, 0}, {3, 0}, {100, 100}};
-    struct PrzypadekPunktu { TPoint2 p; int indeks; };
+    struct PrzypadekPunktu
+    {
+        TPoint2 p;
+        int indeks;
+    };
     const PrzypadekPunktu punktowe[] = {
         {{19.9f, 184.9f}, 0}, // inside the square around (10, 175): the first point wins over (16, 175)
-        {{25.9f, 175}, 1},  {{26, 175}, -1}, {{210, 375}, 2}, {{220, 375}, -1}, {{210, 365}, -1},
+        {{25.9f, 175}, 1},    {{26, 175}, -1}, {{210, 375}, 2}, {{220, 375}, -1}, {{210, 365}, -1},
     };
     for (const auto &p : punktowe)
         EXPECT_EQ(H::ZnajdzPunkt(punkty, p.p, stan, 10), p.indeks) << p.p.X << "," << p.p.Y;
@@ -145,14 +168,19 @@ TEST(Naroza, OrientacjaPunktStartowyIPorzadek)
     EXPECT_FALSE(H::Orientacja(TListaPunktow{}));
     // A star whose reflex corners turn harder than its tips: orientation is
     // the direction of the outline, not a vote of its corners.
-    EXPECT_FALSE(H::Orientacja(TListaPunktow{{50, 0}, {60, 40}, {100, 50}, {60, 60}, {50, 100}, {40, 60}, {0, 50}, {40, 40}}));
-    EXPECT_TRUE(H::Orientacja(TListaPunktow{{40, 40}, {0, 50}, {40, 60}, {50, 100}, {60, 60}, {100, 50}, {60, 40}, {50, 0}}));
+    EXPECT_FALSE(H::Orientacja(
+        TListaPunktow{{50, 0}, {60, 40}, {100, 50}, {60, 60}, {50, 100}, {40, 60}, {0, 50}, {40, 40}}));
+    EXPECT_TRUE(H::Orientacja(
+        TListaPunktow{{40, 40}, {0, 50}, {40, 60}, {50, 100}, {60, 60}, {100, 50}, {60, 40}, {50, 0}}));
     // No point is both left of and below the centre: the lowest one.
     EXPECT_EQ(H::PunktStartowy(TListaPunktow{{0, 0}, {10, 0}, {5, 10}}), 2);
     // Two candidates: the lower of them, even though (20, 20) is lower still.
     EXPECT_EQ(H::PunktStartowy(TListaPunktow{{0, 12}, {20, 0}, {20, 20}, {1, 14}}), 3);
 
-    struct Przypadek { std::vector<TPoint2> wejscie, wynik; };
+    struct Przypadek
+    {
+        std::vector<TPoint2> wejscie, wynik;
+    };
     const std::vector<TPoint2> plan{{10, 50}, {10, 10}, {60, 10}, {60, 50}};
     const Przypadek przypadki[] = {
         {{{60, 50}, {60, 10}, {10, 10}, {10, 50}}, plan}, // reversed, then starts at (10, 50)
@@ -233,10 +261,10 @@ TEST(Triangulacja, WkleslyWielokatPokrytyTrojkatamiWewnatrz)
     std::vector<std::vector<TPoint2>> wielokaty = {
         {{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 30}, {0, 30}},         // L
         {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}}, // L, notch corner on a diagonal
-        {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 20}, {10, 20}, {10, 30}, {0, 30}}, // U, ditto
-        {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}, // U
+        {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 20}, {10, 20}, {10, 30}, {0, 30}},     // U, ditto
+        {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}},     // U
         {{50, 0}, {60, 40}, {100, 50}, {60, 60}, {50, 100}, {40, 60}, {0, 50}, {40, 40}}, // star
-        {{0, 0}, {10, 5}, {20, 0}, {20, 20}, {0, 20}},                    // reflex at a vertex
+        {{0, 0}, {10, 5}, {20, 0}, {20, 20}, {0, 20}}, // reflex at a vertex
         Grzebien(8),
     };
     // Every shape also clockwise.

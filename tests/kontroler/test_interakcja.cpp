@@ -3,16 +3,16 @@
 // prompts are answered like dialogs, and the measured values are read back.
 #include "common/Fixtury.h"
 #include "common/TestKontrolera.h"
+#include "common/WierszTabeli.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,10 @@ protected:
     }
 
     // Where a point of the current view's drawing is on the screen.
-    TPoint2 Ekran(TPoint2 AObraz) const { return k.AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false); }
+    TPoint2 Ekran(TPoint2 AObraz) const
+    {
+        return k.AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false);
+    }
 
     void KlikEkran(TPoint2 AEkran, std::uint8_t APrzycisk = PrzyciskLewy)
     {
@@ -244,7 +247,10 @@ double PolePunktow(const TListaPunktow &P)
     return std::fabs(s) / 2;
 }
 
-double Kierunek(TPoint2 A, TPoint2 B) { return std::atan2(static_cast<double>(B.Y) - A.Y, static_cast<double>(B.X) - A.X); }
+double Kierunek(TPoint2 A, TPoint2 B)
+{
+    return std::atan2(static_cast<double>(B.Y) - A.Y, static_cast<double>(B.X) - A.X);
+}
 
 // Rectangles along slanted walls keep their own orientation when the plan's
 // corners or edges are dragged in the root view: squaring after the drag
@@ -313,7 +319,8 @@ TEST_F(Interakcja, ProstokatySkosneZostajaSkosnePoPrzeciagnieciuPlanu)
             EXPECT_GT(prostokaty[i]->ZwrocPole(), 0.1) << opis;
             // Right angles, the first side's direction as the drag left it.
             const double u = Kierunek(p[0], p[1]), v = Kierunek(p[0], p[3]);
-            EXPECT_NEAR(std::fabs(std::remainder(u - v, std::numbers::pi)), std::numbers::pi / 2, 1e-4) << opis;
+            EXPECT_NEAR(std::fabs(std::remainder(u - v, std::numbers::pi)), std::numbers::pi / 2, 1e-4)
+                << opis;
             if (katy[i] == 0) {
                 EXPECT_EQ(p[1].X, p[0].X) << opis;
                 EXPECT_EQ(p[3].Y, p[0].Y) << opis;

@@ -4,15 +4,15 @@
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
 #include "common/TestKontrolera.h"
+#include "common/WierszTabeli.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,8 @@ TEST_F(KontrolerElementow, NieudaneWczytanieZostawiaRysunek)
         {pliki.filePath(QStringLiteral("brak.wmr")), true},
     };
     for (const auto &[sciezka, projekt] : przypadki) {
-        EXPECT_THROW(projekt ? k.WczytajProjekt(sciezka) : k.WczytajObraz(sciezka), EBlad) << sciezka.toStdString();
+        EXPECT_THROW(projekt ? k.WczytajProjekt(sciezka) : k.WczytajObraz(sciezka), EBlad)
+            << sciezka.toStdString();
         EXPECT_EQ(k.PlanGlowny(), plan);
         EXPECT_NE(k.ElementWgIndeksu(1), nullptr);
         EXPECT_EQ(k.Obrazek()->PodajSciezke(), obrazPng);
@@ -300,8 +301,8 @@ TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
     k.WczytajObraz(obrazPng);
     TElementPlaszczyzna *root = k.PlanGlowny();
     auto *a = Dodaj<TElementWIelokat>(*root, {});
-    auto *plan =
-        Dodaj<TElementPlaszczyzna>(*root, {{10, 290}, {10, 10}, {390, 10}, {390, 290}}, std::make_unique<TStanWidoku>());
+    auto *plan = Dodaj<TElementPlaszczyzna>(*root, {{10, 290}, {10, 10}, {390, 10}, {390, 290}},
+                                            std::make_unique<TStanWidoku>());
     auto *podplan = Dodaj<TElementPlaszczyzna>(*plan, {{100, 500}, {100, 100}, {500, 100}, {500, 500}},
                                                std::make_unique<TStanWidoku>());
     auto *x = Dodaj<TElementLinijka>(*podplan, {});
@@ -313,10 +314,8 @@ TEST_F(KontrolerElementow, ZaznaczenieZDrzewaOtwieraPlanyNaDrodze)
         TElement *zaznaczony;
     };
     const Przypadek przypadki[] = {
-        {a, &root->StanWidoku(), a},
-        {x, &podplan->StanWidoku(), x},
-        {plan, &plan->StanWidoku(), nullptr},
-        {podplan, &podplan->StanWidoku(), nullptr},
+        {a, &root->StanWidoku(), a},          {x, &podplan->StanWidoku(), x},
+        {plan, &plan->StanWidoku(), nullptr}, {podplan, &podplan->StanWidoku(), nullptr},
         {a, &root->StanWidoku(), a},
     };
     for (const Przypadek &p : przypadki) {

@@ -4,15 +4,15 @@
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
 #include "common/TestKontrolera.h"
+#include "common/WierszTabeli.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPaths.h"
 #include "persistence/TWmr.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +56,14 @@ QByteArray Fragment(const char *ATyp, const QByteArray &ADane)
 // A PNG written by hand, so that its header may claim any size: AWiersze is
 // the image data before compression (a filter byte before every row), and may
 // well be shorter than the header says.
-QByteArray Png(quint32 ASzerokosc, quint32 AWysokosc, quint8 AGlebia, quint8 ATypKoloru, const QByteArray &AWiersze)
+QByteArray Png(quint32 ASzerokosc, quint32 AWysokosc, quint8 AGlebia, quint8 ATypKoloru,
+               const QByteArray &AWiersze)
 {
     QByteArray ihdr = Liczba32(ASzerokosc) + Liczba32(AWysokosc);
     ihdr.append(char(AGlebia)).append(char(ATypKoloru)).append(3, '\0');
     // qCompress puts the length in front of a plain zlib stream.
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Fragment("IHDR", ihdr) + Fragment("IDAT", qCompress(AWiersze, 1).mid(4)) +
-           Fragment("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Fragment("IHDR", ihdr) +
+           Fragment("IDAT", qCompress(AWiersze, 1).mid(4)) + Fragment("IEND", {});
 }
 
 class KontrolerObrazow : public TestKontrolera
@@ -79,7 +80,8 @@ protected:
     // A polygon at the end of the root plan.
     void DodajWielokat(const QString &ANazwa)
     {
-        fixtury::Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {100, 10}, {100, 100}})->UstawNazwe(ANazwa);
+        fixtury::Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {100, 10}, {100, 100}})
+            ->UstawNazwe(ANazwa);
     }
 
     QString obrazA, obrazB;
@@ -129,7 +131,8 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
          QStringLiteral(" ma 16000 x 15626 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
         // Its pixel count does not fit 32 bits.
         {"ogromny.png", Png(100000, 100000, 8, 2, wiersz),
-         QStringLiteral(" ma 100000 x 100000 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
+         QStringLiteral(
+             " ma 100000 x 100000 pikseli; największy obsługiwany obraz ma 250 milionów pikseli.")},
         {"bez_naglowka.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + "nic",
          QStringLiteral(" jest uszkodzony: nagłówek obrazu jest niepełny albo błędny.")},
         {"ucięty.jpg", jpeg.left(jpeg.size() / 2),
@@ -137,8 +140,10 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
         {"pusty_w_srodku.jpg", zRozmiarem(15000, 15000),
          QStringLiteral(" jest uszkodzony: plik JPEG urywa się przed końcem obrazu.")},
         {"za_szeroki.jpg", zRozmiarem(65535, 10),
-         QStringLiteral(" ma 65535 x 10 pikseli; obraz JPEG może mieć najwyżej 65500 pikseli szerokości i wysokości.")},
-        {"gif.png", QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14), QStringLiteral(" nie jest obrazem JPEG, PNG ani BMP.")},
+         QStringLiteral(
+             " ma 65535 x 10 pikseli; obraz JPEG może mieć najwyżej 65500 pikseli szerokości i wysokości.")},
+        {"gif.png", QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14),
+         QStringLiteral(" nie jest obrazem JPEG, PNG ani BMP.")},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(WierszTabeli(przypadki, p));
@@ -174,7 +179,8 @@ TEST_F(KontrolerObrazow, BladDekodowaniaObrazuZProjektuNazywaProjekt)
 {
     k.WczytajObraz(obrazA);
     const std::string stan = k.Migawka().Dane();
-    const QString sciezka = ZapiszPlik(QStringLiteral("na_granicy.png"), Png(20000, 12500, 1, 0, QByteArray(2001, '\0')));
+    const QString sciezka =
+        ZapiszPlik(QStringLiteral("na_granicy.png"), Png(20000, 12500, 1, 0, QByteArray(2001, '\0')));
     const QString projekt = pliki.filePath(QStringLiteral("na_granicy.wmr"));
     {
         TWmr wmr;
@@ -182,8 +188,9 @@ TEST_F(KontrolerObrazow, BladDekodowaniaObrazuZProjektuNazywaProjekt)
         wmr.DodajPlik(stan);
         wmr.Zapisz(projekt);
     }
-    EXPECT_TRUE(KomunikatBledu([&] { k.WczytajObraz(sciezka); })
-                    .startsWith(QStringLiteral("Nie można wczytać obrazu '%1': ").arg(sciezka)));
+    EXPECT_TRUE(KomunikatBledu([&] {
+                    k.WczytajObraz(sciezka);
+                }).startsWith(QStringLiteral("Nie można wczytać obrazu '%1': ").arg(sciezka)));
     const QString blad = KomunikatBledu([&] { k.WczytajProjekt(projekt); });
     EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można wczytać obrazu z projektu '%1': ").arg(projekt)))
         << blad.toStdString();
@@ -232,8 +239,8 @@ TEST_F(KontrolerObrazow, ObrazInnegoFormatuZostajeTylkoPoKonwersji)
     QImage paleta(64, 48, QImage::Format_Indexed8);
     paleta.setColorTable({qRgb(1, 2, 3), qRgb(40, 50, 60)});
     paleta.fill(1);
-    for (const auto &[nazwa, obraz, kolor] :
-         {std::tuple{"mono.png", mono, qRgb(255, 255, 255)}, std::tuple{"paleta.png", paleta, qRgb(40, 50, 60)}}) {
+    for (const auto &[nazwa, obraz, kolor] : {std::tuple{"mono.png", mono, qRgb(255, 255, 255)},
+                                              std::tuple{"paleta.png", paleta, qRgb(40, 50, 60)}}) {
         const QString sciezka = pliki.filePath(QString::fromLatin1(nazwa));
         ASSERT_TRUE(obraz.save(sciezka));
         ASSERT_NE(QImageReader(sciezka).read().format(), QImage::Format_RGB32) << nazwa;
@@ -386,9 +393,10 @@ TEST_F(KontrolerObrazow, WyprostowanyObrazMaGranicePikseli)
     EXPECT_FALSE(k.WyprostujObraz(plan));
     EXPECT_TRUE(plan->StanWidoku().Bitmapa.isNull());
     ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
-    EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst,
-              QStringLiteral("Wyprostowany obraz planu „Duży” miałby 20000 x 20000 pikseli; największy obsługiwany "
-                             "obraz ma 250 milionów pikseli."));
+    EXPECT_EQ(
+        prezenter.Ostrzezenia[0].Tekst,
+        QStringLiteral("Wyprostowany obraz planu „Duży” miałby 20000 x 20000 pikseli; największy obsługiwany "
+                       "obraz ma 250 milionów pikseli."));
 
     *plan->Przeksztalcenie().Punkty() = TListaPunktow(fixtury::Prost(0, 0, 300, 200));
     plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);

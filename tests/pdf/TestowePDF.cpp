@@ -19,7 +19,8 @@ QByteArray ZbudujPDF(const QList<TStronaTestowa> &AStrony, const TOpcjePDF &AOpc
         obiekty << "<< /Type /Page /Parent 2 0 R /MediaBox [" + s.MediaBox + "] /Rotate " +
                        QByteArray::number(s.Obrot) + " /Resources << " + s.Zasoby + " >> /Contents " +
                        QByteArray::number(pierwsza + 2 * i + 1) + " 0 R >>";
-        obiekty << "<< /Length " + QByteArray::number(s.Tresc.size()) + " >>\nstream\n" + s.Tresc + "\nendstream";
+        obiekty << "<< /Length " + QByteArray::number(s.Tresc.size()) + " >>\nstream\n" + s.Tresc +
+                       "\nendstream";
     }
     int szyfr = 0;
     if (AOpcje.ZHaslem) {
@@ -42,8 +43,9 @@ QByteArray ZbudujPDF(const QList<TStronaTestowa> &AStrony, const TOpcjePDF &AOpc
         pdf += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<< /Size " + QByteArray::number(obiekty.size() + 1) + " /Root 1 0 R";
     if (szyfr)
-        pdf += " /Encrypt " + QByteArray::number(szyfr) + " 0 R /ID [<0123456789abcdef0123456789abcdef> "
-                                                           "<0123456789abcdef0123456789abcdef>]";
+        pdf += " /Encrypt " + QByteArray::number(szyfr) +
+               " 0 R /ID [<0123456789abcdef0123456789abcdef> "
+               "<0123456789abcdef0123456789abcdef>]";
     pdf += " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }

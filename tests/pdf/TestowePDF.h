@@ -9,8 +9,8 @@ struct TStronaTestowa
 {
     QByteArray MediaBox = "0 0 100 200";
     int Obrot = 0;
-    QByteArray Tresc;   // content stream
-    QByteArray Zasoby;  // resource dictionary body, e.g. "/ExtGState << ... >>"
+    QByteArray Tresc;        // content stream
+    QByteArray Zasoby;       // resource dictionary body, e.g. "/ExtGState << ... >>"
     bool BrakStrony = false; // counted by the page tree but missing from it (put it last)
 };
 

@@ -68,17 +68,18 @@ const TRozmiar Rozmiary[] = {
     {"0 0 100 200", 0, 144, {200, 400}},
     {"0 0 100.5 200.25", 0, 72, {101, 201}},
     {"0 0 100.5 200.25", 0, 144, {201, 401}},
-    {"0 0 100.5 200.25", 0, 300, {419, 835}}, // 418.75 x 834.375
+    {"0 0 100.5 200.25", 0, 300, {419, 835}},    // 418.75 x 834.375
     {"0 0 595.28 841.89", 0, 150, {1241, 1754}}, // A4 as most writers give it
-    {"50 50 150 250", 0, 72, {100, 200}},       // the box need not start at the origin
-    {"0 0 100 200", 90, 72, {200, 100}},        // the page's own rotation is kept
+    {"50 50 150 250", 0, 72, {100, 200}},        // the box need not start at the origin
+    {"0 0 100 200", 90, 72, {200, 100}},         // the page's own rotation is kept
     {"0 0 100 200", 0, 1, {2, 3}},
 };
 
 TEST_F(PDFReader, PictureHasThePageSizeScaledByDpiAndWidenedToWholePixels)
 {
     for (const TRozmiar &r : Rozmiary) {
-        SCOPED_TRACE(r.mediaBox.toStdString() + " rotate " + std::to_string(r.obrot) + " at " + std::to_string(r.dpi));
+        SCOPED_TRACE(r.mediaBox.toStdString() + " rotate " + std::to_string(r.obrot) + " at " +
+                     std::to_string(r.dpi));
         TStronaTestowa strona;
         strona.MediaBox = r.mediaBox;
         strona.Obrot = r.obrot;
@@ -165,7 +166,8 @@ TEST_F(PDFReader, UnreadableFilesAreClearErrors)
     }
     EXPECT_THROW(TPDFReader(_folder.filePath(QStringLiteral("brak.pdf"))), EBladPDF);
     // A file truncated past its pages is repaired, as viewers do.
-    const QString uciety = ZapiszPlik(_folder.path(), QStringLiteral("uciety.pdf"), poprawny.left(poprawny.indexOf("xref")));
+    const QString uciety =
+        ZapiszPlik(_folder.path(), QStringLiteral("uciety.pdf"), poprawny.left(poprawny.indexOf("xref")));
     EXPECT_EQ(TPDFReader(uciety).ZwrocIloscStron(), 1);
 }
 
@@ -182,12 +184,9 @@ TEST_F(PDFReader, PagesThatCannotBeRenderedAreClearErrorsAndLeaveNoFile)
         int dpi;
         const char *wKomunikacie;
     } przypadki[] = {
-        {-1, 72, "Błędny numer strony: 0"},
-        {3, 72, "Błędny numer strony: 4"},
-        {0, 0, "Błędna rozdzielczość"},
-        {2, 72, "Nie można wczytać strony 3"},
-        {1, 72, "250 mln pikseli"},
-        {0, 5'000'000, "250 mln pikseli"},
+        {-1, 72, "Błędny numer strony: 0"}, {3, 72, "Błędny numer strony: 4"},
+        {0, 0, "Błędna rozdzielczość"},     {2, 72, "Nie można wczytać strony 3"},
+        {1, 72, "250 mln pikseli"},         {0, 5'000'000, "250 mln pikseli"},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.wKomunikacie);
@@ -223,7 +222,8 @@ TEST_F(PDFReader, PixelBoundIsCheckedBeforeRendering)
     a0na420.MediaBox = "0 0 2384 3370";
     const QString blad = KomunikatBledu<EBladPDF>(
         [&] { TPDFReader(Pdf({a0na420}, {}, QStringLiteral("a0_420.pdf"))).ZapiszStrone(Png(), 0, 420); });
-    EXPECT_TRUE(blad.startsWith(QStringLiteral("Strona 1 w rozdzielczości 420 DPI miałaby"))) << blad.toStdString();
+    EXPECT_TRUE(blad.startsWith(QStringLiteral("Strona 1 w rozdzielczości 420 DPI miałaby")))
+        << blad.toStdString();
     EXPECT_TRUE(blad.contains(QStringLiteral("250 mln pikseli"))) << blad.toStdString();
     EXPECT_FALSE(QFile::exists(Png()));
     // An A0 sheet at the dialog's highest resolution would need billions of pixels.
@@ -244,8 +244,8 @@ TEST_F(PDFReader, SizeMatchesPdftoppm)
         int obrot;
         int dpi;
     } przypadki[] = {
-        {"0 0 100 200", 0, 72},      {"0 0 100.5 200.25", 0, 144}, {"0 0 100.5 200.25", 0, 300},
-        {"0 0 595.28 841.89", 0, 96}, {"0 0 612 792", 90, 150},    {"0 0 841.89 1190.55", 0, 200},
+        {"0 0 100 200", 0, 72},       {"0 0 100.5 200.25", 0, 144}, {"0 0 100.5 200.25", 0, 300},
+        {"0 0 595.28 841.89", 0, 96}, {"0 0 612 792", 90, 150},     {"0 0 841.89 1190.55", 0, 200},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.mediaBox.toStdString() + " at " + std::to_string(p.dpi));
@@ -301,9 +301,10 @@ TEST_F(PDFReader, PageOfADamagedFileComesWithAWarningNamingTheFile)
             EXPECT_TRUE(ostrzezenie.isEmpty()) << ostrzezenie.toStdString();
             continue;
         }
-        EXPECT_TRUE(ostrzezenie.startsWith(QStringLiteral("Plik PDF \"%1\" jest uszkodzony: strona 1 mogła zostać "
-                                                          "wczytana tylko w części (")
-                                               .arg(plik)))
+        EXPECT_TRUE(
+            ostrzezenie.startsWith(QStringLiteral("Plik PDF \"%1\" jest uszkodzony: strona 1 mogła zostać "
+                                                  "wczytana tylko w części (")
+                                       .arg(plik)))
             << ostrzezenie.toStdString();
         // A second page read on the same reader starts afresh.
         EXPECT_EQ(czytnik.ZapiszStrone(Png(), 0, 72), ostrzezenie);
@@ -322,16 +323,18 @@ TStronaTestowa StronaZKreskami()
     TStronaTestowa strona;
     strona.MediaBox = "0 0 300 420";
     strona.Zasoby = "/ExtGState << /Polowa << /CA 0.5 /ca 0.5 >> >>";
-    QByteArray tresc = "0.2 0.4 0.8 rg 30 40 120 90 re f\nq /Polowa gs 0.9 0.1 0.1 rg 100 100 150 250 re f Q\n";
+    QByteArray tresc =
+        "0.2 0.4 0.8 rg 30 40 120 90 re f\nq /Polowa gs 0.9 0.1 0.1 rg 100 100 150 250 re f Q\n";
     unsigned los = 12345;
     const auto nastepna = [&los](int AZakres) {
         los = los * 1103515245u + 12345u;
         return static_cast<int>((los >> 8) % static_cast<unsigned>(AZakres));
     };
     for (int i = 0; i < 400; ++i)
-        tresc += QByteArray::number(nastepna(100) / 100.0) + " G " + QByteArray::number(0.1 + nastepna(30) / 10.0) +
-                 " w " + QByteArray::number(nastepna(300)) + " " + QByteArray::number(nastepna(420)) + " m " +
-                 QByteArray::number(nastepna(300)) + " " + QByteArray::number(nastepna(420)) + " l S\n";
+        tresc += QByteArray::number(nastepna(100) / 100.0) + " G " +
+                 QByteArray::number(0.1 + nastepna(30) / 10.0) + " w " + QByteArray::number(nastepna(300)) +
+                 " " + QByteArray::number(nastepna(420)) + " m " + QByteArray::number(nastepna(300)) + " " +
+                 QByteArray::number(nastepna(420)) + " l S\n";
     strona.Tresc = tresc;
     return strona;
 }
@@ -368,8 +371,8 @@ TEST_F(PDFReader, BandsOnAnyNumberOfThreadsGiveThePixelsOfTheWholePage)
         GTEST_SKIP() << "mutool (mupdf-tools) is not installed";
     const QString wzor = _folder.filePath(QStringLiteral("mutool.png"));
     QProcess proces;
-    proces.start(mutool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("300"),
-                          QStringLiteral("-o"), wzor, pdf, QStringLiteral("1")});
+    proces.start(mutool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+                          QStringLiteral("300"), QStringLiteral("-o"), wzor, pdf, QStringLiteral("1")});
     ASSERT_TRUE(proces.waitForFinished(60000));
     ASSERT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
     const QImage mu = Odczytaj(wzor);

@@ -1,8 +1,8 @@
 #include "TestowePDF.h"
 #include "common/KomunikatBledu.h"
+#include "common/WierszTabeli.h"
 #include "pdf/TPDFReader.h"
 #include "pdf/WczytajStronePDF.h"
-#include "common/WierszTabeli.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,8 +30,8 @@ TEST(PodajStrone, StartsAtPageOneAt300DpiAndKeepsValuesInRange)
         int podana;
         int strona;
         int dpi;
-    } przypadki[] = {{0, 1, 1}, {1, 1, 1}, {7, 7, 7}, {12, 12, 12}, {13, 12, 13}, {-5, 1, 1}, {5000, 12, 5000},
-                     {5001, 12, 5000}};
+    } przypadki[] = {{0, 1, 1},    {1, 1, 1},  {7, 7, 7},        {12, 12, 12},
+                     {13, 12, 13}, {-5, 1, 1}, {5000, 12, 5000}, {5001, 12, 5000}};
     for (const auto &p : przypadki) {
         SCOPED_TRACE(WierszTabeli(przypadki, p));
         okno.UstawWartosc(p.podana);
@@ -138,7 +138,8 @@ TEST_F(ImportStrony, ConfirmedPageBecomesANewPngInTheTemporaryFolder)
     EXPECT_EQ(QDir(info.absolutePath()).canonicalPath(), QDir(_tmp.path()).canonicalPath());
     EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("tmp"))) << png.toStdString();
     EXPECT_EQ(info.suffix(), QStringLiteral("png"));
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    EXPECT_EQ(info.permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions{});
     QImageReader obraz(png);
     EXPECT_EQ(obraz.format(), QByteArray("png"));
@@ -159,7 +160,8 @@ TEST_F(ImportStrony, ConfirmedPageBecomesANewPngInTheTemporaryFolder)
         s.Tresc = "0 0 1 rg 10 10 80 180 re f\n";
         return s;
     }()});
-    const QString uciety = ZapiszPlik(_dane.path(), QStringLiteral("uciety.pdf"), caly.left(caly.indexOf("4 0 obj")));
+    const QString uciety =
+        ZapiszPlik(_dane.path(), QStringLiteral("uciety.pdf"), caly.left(caly.indexOf("4 0 obj")));
     odp.strona = 1;
     QString trzeci;
     ASSERT_TRUE(WczytajStronePDF(uciety, Okno(odp), trzeci, &ostrzezenie));
@@ -203,7 +205,8 @@ TEST_F(ImportStrony, MissingTemporaryFolderIsAClearError)
     TOdpowiedz odp;
     QString png;
     const QString blad = KomunikatBledu<EBladPDF>([&] { WczytajStronePDF(TrzyStrony(), Okno(odp), png); });
-    EXPECT_TRUE(blad.contains(QStringLiteral("pliku tymczasowego"))) << blad.toStdString() << png.toStdString();
+    EXPECT_TRUE(blad.contains(QStringLiteral("pliku tymczasowego")))
+        << blad.toStdString() << png.toStdString();
     EXPECT_EQ(odp.zwolniono, 1);
 }
 

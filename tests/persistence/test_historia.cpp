@@ -53,9 +53,12 @@ TEST(Historia, FileHoldsTheListInOrderAndReadsBack)
     ZapiszHistorie(lista, plik);
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), g_bom + QStringLiteral("[{\"nazwa\":\"Plan piętra.wmr\",\"opis\":\"/dom/Plan piętra.wmr\",\"przyklejony\":true},"
-                                                  "{\"nazwa\":\"a.jpg\",\"opis\":\"/dom/a.jpg\",\"przyklejony\":false}]")
-                                       .toUtf8());
+    EXPECT_EQ(
+        f.readAll(),
+        g_bom + QStringLiteral(
+                    "[{\"nazwa\":\"Plan piętra.wmr\",\"opis\":\"/dom/Plan piętra.wmr\",\"przyklejony\":true},"
+                    "{\"nazwa\":\"a.jpg\",\"opis\":\"/dom/a.jpg\",\"przyklejony\":false}]")
+                    .toUtf8());
     const TListaHistorii wczytana = WczytajHistorie(plik);
     EXPECT_EQ(Opisy(wczytana), Opisy(lista));
     EXPECT_EQ(wczytana[0]->PodajNazwe(), QStringLiteral("Plan piętra.wmr"));
@@ -91,22 +94,35 @@ TEST(Historia, DamagedFilesAreErrors)
 
 TEST(Historia, AddingMovesToTheTopAndRemovingIgnoresCase)
 {
-    struct TPrzypadek {
+    struct TPrzypadek
+    {
         const char *opis;
         QStringList przed;
         QString plik;
         QStringList po;
     };
     const TPrzypadek przypadki[] = {
-        {"new file", {QStringLiteral("/a")}, QStringLiteral("/d/Nowy.wmr"), {QStringLiteral("/d/Nowy.wmr"), QStringLiteral("/a")}},
-        {"same file again", {QStringLiteral("/a"), QStringLiteral("/b")}, QStringLiteral("/b"), {QStringLiteral("/b"), QStringLiteral("/a")}},
-        {"case differs: a second entry", {QStringLiteral("/d/Plan.wmr")}, QStringLiteral("/d/plan.wmr"),
+        {"new file",
+         {QStringLiteral("/a")},
+         QStringLiteral("/d/Nowy.wmr"),
+         {QStringLiteral("/d/Nowy.wmr"), QStringLiteral("/a")}},
+        {"same file again",
+         {QStringLiteral("/a"), QStringLiteral("/b")},
+         QStringLiteral("/b"),
+         {QStringLiteral("/b"), QStringLiteral("/a")}},
+        {"case differs: a second entry",
+         {QStringLiteral("/d/Plan.wmr")},
+         QStringLiteral("/d/plan.wmr"),
          {QStringLiteral("/d/plan.wmr"), QStringLiteral("/d/Plan.wmr")}},
-        {"pinned one goes above the other pinned", {QStringLiteral("/a*"), QStringLiteral("/b*"), QStringLiteral("/c")},
-         QStringLiteral("/b"), {QStringLiteral("/b*"), QStringLiteral("/a*"), QStringLiteral("/c")}},
-        {"sixteenth unpinned drops the oldest", QStringList{QStringLiteral("/x*")} + Kolejne(1, 15), QStringLiteral("/nowy"),
+        {"pinned one goes above the other pinned",
+         {QStringLiteral("/a*"), QStringLiteral("/b*"), QStringLiteral("/c")},
+         QStringLiteral("/b"),
+         {QStringLiteral("/b*"), QStringLiteral("/a*"), QStringLiteral("/c")}},
+        {"sixteenth unpinned drops the oldest", QStringList{QStringLiteral("/x*")} + Kolejne(1, 15),
+         QStringLiteral("/nowy"),
          QStringList{QStringLiteral("/nowy"), QStringLiteral("/x*")} + Kolejne(1, 14)},
-        {"fifteen unpinned stay", Kolejne(1, 14), QStringLiteral("/nowy"), QStringList{QStringLiteral("/nowy")} + Kolejne(1, 14)},
+        {"fifteen unpinned stay", Kolejne(1, 14), QStringLiteral("/nowy"),
+         QStringList{QStringLiteral("/nowy")} + Kolejne(1, 14)},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -127,22 +143,28 @@ TEST(Historia, AddingMovesToTheTopAndRemovingIgnoresCase)
 
 TEST(Historia, PinningKeepsPinnedEntriesAtTheTop)
 {
-    struct TPrzypadek {
+    struct TPrzypadek
+    {
         const char *opis;
         QStringList przed;
         qsizetype indeks;
         bool zmiana;
         QStringList po;
     };
-    const QStringList dwaPrzypiete = QStringList{QStringLiteral("/d/p1*"), QStringLiteral("/d/p2*")} + Kolejne(3, 12);
+    const QStringList dwaPrzypiete =
+        QStringList{QStringLiteral("/d/p1*"), QStringLiteral("/d/p2*")} + Kolejne(3, 12);
     const TPrzypadek przypadki[] = {
         {"10th below two pinned goes to index 2", dwaPrzypiete, 9, true,
-         QStringList{QStringLiteral("/d/p1*"), QStringLiteral("/d/p2*"), QStringLiteral("/d/p10*")} + Kolejne(3, 9) + Kolejne(11, 12)},
+         QStringList{QStringLiteral("/d/p1*"), QStringLiteral("/d/p2*"), QStringLiteral("/d/p10*")} +
+             Kolejne(3, 9) + Kolejne(11, 12)},
         {"only pinned above: stays", dwaPrzypiete, 2, true,
-         QStringList{QStringLiteral("/d/p1*"), QStringLiteral("/d/p2*"), QStringLiteral("/d/p3*")} + Kolejne(4, 12)},
-        {"unpinning stays in place", dwaPrzypiete, 0, true, QStringList{QStringLiteral("/d/p1"), QStringLiteral("/d/p2*")} + Kolejne(3, 12)},
-        {"unpinned as the 16th is dropped", QStringList{QStringLiteral("/d/p0")} + Kolejne(1, 14) + QStringList{QStringLiteral("/x*")}, 15,
-         true, QStringList{QStringLiteral("/d/p0")} + Kolejne(1, 14)},
+         QStringList{QStringLiteral("/d/p1*"), QStringLiteral("/d/p2*"), QStringLiteral("/d/p3*")} +
+             Kolejne(4, 12)},
+        {"unpinning stays in place", dwaPrzypiete, 0, true,
+         QStringList{QStringLiteral("/d/p1"), QStringLiteral("/d/p2*")} + Kolejne(3, 12)},
+        {"unpinned as the 16th is dropped",
+         QStringList{QStringLiteral("/d/p0")} + Kolejne(1, 14) + QStringList{QStringLiteral("/x*")}, 15, true,
+         QStringList{QStringLiteral("/d/p0")} + Kolejne(1, 14)},
         {"outside the list", dwaPrzypiete, 12, false, dwaPrzypiete},
         {"negative index", dwaPrzypiete, -1, false, dwaPrzypiete},
     };
@@ -157,7 +179,8 @@ TEST(Historia, PinningKeepsPinnedEntriesAtTheTop)
 TEST(Historia, TrimmingDropsUnpinnedFromTheSixteenthDown)
 {
     // Pinned entries among the dropped ones stay.
-    TListaHistorii lista = Lista(Kolejne(1, 15) + QStringList{QStringLiteral("/a"), QStringLiteral("/b*"), QStringLiteral("/c")});
+    TListaHistorii lista = Lista(
+        Kolejne(1, 15) + QStringList{QStringLiteral("/a"), QStringLiteral("/b*"), QStringLiteral("/c")});
     PrzytnijHistorie(lista);
     EXPECT_EQ(Opisy(lista), Kolejne(1, 15) + QStringList{QStringLiteral("/b*")});
     PrzytnijHistorie(lista);

@@ -23,7 +23,8 @@ void Zapisz(const QString &APlik, const QByteArray &ADane)
     plik.write(ADane);
 }
 
-struct TStan {
+struct TStan
+{
     bool rysujCiagle, wyswietlajSiatke, wyswietlajOpisy;
     int czcionka;
 };
@@ -45,10 +46,14 @@ TEST(Opcje, WithoutAFileDefaultsAndTheFileAppearsAtTheFirstChange)
     EXPECT_FALSE(QFile::exists(plik));
 
     opcje->UstawRysujCiagle(true);
-    EXPECT_EQ(Czytaj(plik), g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
+    EXPECT_EQ(
+        Czytaj(plik),
+        g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
     opcje->UstawCzcionka(4);
     opcje->UstawWyswietlajOpisy(true);
-    EXPECT_EQ(Czytaj(plik), g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":4}");
+    EXPECT_EQ(
+        Czytaj(plik),
+        g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":4}");
     // Setting the same value still writes the file.
     ASSERT_TRUE(QFile::remove(plik));
     opcje->UstawCzcionka(4);
@@ -77,15 +82,21 @@ TEST(Opcje, APartialFileIsReadWithoutWritingAndToggledBackWithAllKeys)
         zapis();
     });
     opcje->UstawWyswietlajSiatke(!opcje->WyswietlajSiatke());
-    EXPECT_EQ(Czytaj(plik), g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
+    EXPECT_EQ(
+        Czytaj(plik),
+        g_bom +
+            "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
     opcje->UstawWyswietlajSiatke(!opcje->WyswietlajSiatke());
     EXPECT_EQ(zapisy, 2);
-    EXPECT_EQ(Czytaj(plik), g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
+    EXPECT_EQ(
+        Czytaj(plik),
+        g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
 }
 
 TEST(Opcje, DamagedFilesKeepTheDefaultsForWhatCannotBeRead)
 {
-    struct TPrzypadek {
+    struct TPrzypadek
+    {
         QByteArray tresc;
         TStan stan;
     };
@@ -99,8 +110,10 @@ TEST(Opcje, DamagedFilesKeepTheDefaultsForWhatCannotBeRead)
         {"{\"Czcionka\":-1}", {false, false, false, 2}},
         {"{\"Czcionka\":\"3\",\"RysujCiagle\":1}", {false, false, false, 2}},
         {"{\"Czcionka\":0}", {false, false, false, 0}},
-        {"{\"RysujCiagle\":null,\"WyswietlajSiatke\":\"tak\",\"Czcionka\":4,\"Nieznany\":5}", {false, false, false, 4}},
-        {"{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":true,\"Czcionka\":3}", {true, true, true, 3}},
+        {"{\"RysujCiagle\":null,\"WyswietlajSiatke\":\"tak\",\"Czcionka\":4,\"Nieznany\":5}",
+         {false, false, false, 4}},
+        {"{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":true,\"Czcionka\":3}",
+         {true, true, true, 3}},
     };
     QTemporaryDir dom;
     const QString plik = dom.filePath(QStringLiteral("opcje_wmr.cfz"));
@@ -133,7 +146,9 @@ TEST(Opcje, SettersCallTheCallbackAndAFontOutsideTheListIsRefused)
     // Reading a text goes through the same setters.
     opcje.WczytajOpcje("{\"RysujCiagle\":true,\"Czcionka\":1}");
     EXPECT_EQ(wywolania, 6);
-    EXPECT_EQ(opcje.ZwrocZserializowane(),
-              QByteArray("{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":1}"));
+    EXPECT_EQ(
+        opcje.ZwrocZserializowane(),
+        QByteArray(
+            "{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":1}"));
 }
 } // namespace

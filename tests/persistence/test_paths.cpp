@@ -1,7 +1,7 @@
 #include "common/KomunikatBledu.h"
+#include "common/WierszTabeli.h"
 #include "errors/Wyjatki.h"
 #include "persistence/TPaths.h"
-#include "common/WierszTabeli.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,8 @@ protected:
 
 TEST_F(PathsTest, LocationsLiveInTheDataFolderAndOnlyFoldersAreCreated)
 {
-    struct Wiersz {
+    struct Wiersz
+    {
         TRodzajSciezki rodzaj;
         const char *plik;
         bool folder;
@@ -78,7 +79,8 @@ TEST_F(PathsTest, ErrorsCarryTheirMessages)
               QStringLiteral("0x0018: Nie można utworzyć katalogu '") + Dane() + QStringLiteral("'"));
 
     TPaths::UstawNazweKatalogu(QString());
-    EXPECT_EQ(KomunikatBledu([] { TPaths::FolderDanych(); }), QStringLiteral("Nie przypisana nazwa katalogu"));
+    EXPECT_EQ(KomunikatBledu([] { TPaths::FolderDanych(); }),
+              QStringLiteral("Nie przypisana nazwa katalogu"));
 }
 
 TEST_F(PathsTest, TemporaryNamesAreFreshAndCounted)

@@ -26,7 +26,8 @@ const char *const g_tryb = "WYMIARNIA_TEST_DZIECKO";
 
 QStringList Nazwy(const QString &AFolder)
 {
-    QStringList n = QDir(AFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList n =
+        QDir(AFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     n.sort();
     return n;
 }
@@ -70,7 +71,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(_tmp));
         ASSERT_TRUE(QDir().mkpath(_projekty));
         ASSERT_TRUE(QDir().mkpath(_dom.filePath(QStringLiteral("run"))));
-        QFile::setPermissions(_dom.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(_dom.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         for (const char *zmienna : {"TMPDIR", "XDG_DATA_HOME"})
             _stare.push_back({zmienna, qgetenv(zmienna)});
         qputenv("TMPDIR", QFile::encodeName(_tmp));
@@ -117,7 +119,10 @@ protected:
         AProces.waitForFinished(10000);
     }
 
-    QStringList FolderyRobocze() const { return Nazwy(_tmp).filter(QRegularExpression(QStringLiteral("^wymiarnia-"))); }
+    QStringList FolderyRobocze() const
+    {
+        return Nazwy(_tmp).filter(QRegularExpression(QStringLiteral("^wymiarnia-")));
+    }
 
     QTemporaryDir _dom;
     QString _tmp, _projekty, _kopie;
@@ -173,7 +178,8 @@ TEST_F(PozostalosciTest, KilledSavesLeaveNothingAfterTheNextSaveAndTheSweepButAn
         auto dziecko = Dziecko("zapis", projekt, plikObrazu, znacznik);
         QThread::msleep(QRandomGenerator::global()->bounded(30, 400));
         Zabij(*dziecko);
-        pozostalosci = int(Nazwy(_projekty).size()) - 2 + int(FolderyRobocze().size()) + int(Nazwy(_kopie).size());
+        pozostalosci =
+            int(Nazwy(_projekty).size()) - 2 + int(FolderyRobocze().size()) + int(Nazwy(_kopie).size());
         // Whatever the moment, the project itself is whole.
         EXPECT_NO_THROW(StanProjektu(projekt)) << "after kill " << i;
     }
@@ -186,8 +192,8 @@ TEST_F(PozostalosciTest, KilledSavesLeaveNothingAfterTheNextSaveAndTheSweepButAn
 
     ZapiszProjekt(plikObrazu, projekt, "{\"Typ\":0,\"Zapis\":\"ostatni\"}");
     EXPECT_EQ(StanProjektu(projekt), "{\"Typ\":0,\"Zapis\":\"ostatni\"}");
-    EXPECT_EQ(L(Nazwy(_projekty)), L((QStringList{QFileInfo(trzymane[2]).fileName(), QFileInfo(obcy).fileName(),
-                                             QStringLiteral("plan.wmr")})))
+    EXPECT_EQ(L(Nazwy(_projekty)), L((QStringList{QFileInfo(trzymane[2]).fileName(),
+                                                  QFileInfo(obcy).fileName(), QStringLiteral("plan.wmr")})))
         << "the save removed its own abandoned temporaries and nothing held or foreign";
 
     EXPECT_GT(UsunPozostalosciPoAwarii(), 0);
@@ -213,8 +219,8 @@ TEST_F(PozostalosciTest, SweepLeavesWhatIsNotOursAlone)
     ASSERT_TRUE(QFile::link(_dom.filePath(QStringLiteral("cel")), _tmp + QStringLiteral("/wymiarnia-link")));
     Zapisz(_tmp + QStringLiteral("/inny.tmp"), "x");
     UsunPozostalosciPoAwarii();
-    EXPECT_EQ(L(Nazwy(_tmp)), L((QStringList{QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), QStringLiteral("inny.tmp"),
-                                        QStringLiteral("wymiarnia-link")})));
+    EXPECT_EQ(L(Nazwy(_tmp)), L((QStringList{QStringLiteral("0123456789ABCDEF0123456789ABCDEF"),
+                                             QStringLiteral("inny.tmp"), QStringLiteral("wymiarnia-link")})));
     EXPECT_EQ(Czytaj(_dom.filePath(QStringLiteral("cel/plik"))), "x");
 }
 
@@ -225,7 +231,8 @@ TEST_F(PozostalosciTest, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsTheL
     const QString wspolny = _dom.filePath(QStringLiteral("wspolny"));
     ASSERT_TRUE(QDir().mkpath(wspolny));
 
-    struct Wiersz {
+    struct Wiersz
+    {
         const char *opis;
         QString link;     // what the user opened
         QString tekst;    // what the link says (relative or absolute)
@@ -247,9 +254,12 @@ TEST_F(PozostalosciTest, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsTheL
             ::chmod(QFile::encodeName(w.ostatni).constData(), 0640);
         }
         if (!w.posredni.isEmpty()) {
-            ASSERT_EQ(::symlink(QFile::encodeName(w.ostatni).constData(), QFile::encodeName(w.posredni).constData()), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(w.ostatni).constData(),
+                                QFile::encodeName(w.posredni).constData()),
+                      0);
         }
-        ASSERT_EQ(::symlink(QFile::encodeName(w.tekst).constData(), QFile::encodeName(w.link).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(w.tekst).constData(), QFile::encodeName(w.link).constData()),
+                  0);
         const QString ostatni = w.ostatni;
 
         ZapiszProjekt(obraz, w.link, "{\"Typ\":0,\"Nowy\":1}");

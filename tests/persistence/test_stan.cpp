@@ -2,6 +2,7 @@
 // a whole drawing comes back, and how damaged documents are refused.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
+#include "common/WierszTabeli.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -12,7 +13,6 @@
 #include "persistence/TWczytywaczStanu.h"
 #include "persistence/TWmr.h"
 #include "persistence/TZapisywaczStanu.h"
-#include "common/WierszTabeli.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -135,7 +135,7 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
     auto *v = Linijka(plan, 1, {{0, 0}, {0, 0.1f}}, 4.5f);
     auto *trojkat = Dodaj<TElementWIelokat>(plan, {{0, 0}, {3, 0}, {0, 4}});
     trojkat->UstawKolor(0xFFC10FAEu);
-    Dodaj<TElementWIelokat>(plan, {});                              // no points: left out
+    Dodaj<TElementWIelokat>(plan, {});                                         // no points: left out
     Plan(&plan, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}, QStringLiteral("W środku")); // travels in PodStany
     auto *prostokat = Dodaj<TElementProstokat>(plan, {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
     prostokat->UstawOdejmujMnie(true);
@@ -541,7 +541,8 @@ TEST(StanRysunku, DokumentZbytPamiecozernyJestOdrzucanyPrzedZbudowaniem)
     auto korzen = fixtury::PlanTozsamosciowy();
     for (int i = 0; i < 20000; ++i) {
         const auto x = static_cast<float>(i % 100), y = static_cast<float>(i / 100);
-        Dodaj<TElementWIelokat>(*korzen, {{x, y}, {x + 1, y}, {x + 2, y + 1}, {x + 1, y + 2}, {x, y + 1}, {x, y + 3}});
+        Dodaj<TElementWIelokat>(*korzen,
+                                {{x, y}, {x + 1, y}, {x + 2, y + 1}, {x + 1, y + 2}, {x, y + 1}, {x, y + 3}});
     }
     const std::string duzy = Zapisz(*korzen);
     EXPECT_EQ(Zapisz(*Wczytaj(duzy)), duzy);
@@ -556,7 +557,8 @@ TEST(StanRysunku, DokumentZbytPamiecozernyJestOdrzucanyPrzedZbudowaniem)
         for (size_t n = 0; n < (size_t(2) << 20) / powtorka.size(); ++n)
             wstawka += powtorka;
         junk.insert(miejsce + klucz.size(), wstawka);
-        EXPECT_TRUE(BladWczytania(junk).contains(QStringLiteral("dokument ma budowę, jakiej nie ma żaden rysunek")))
+        EXPECT_TRUE(
+            BladWczytania(junk).contains(QStringLiteral("dokument ma budowę, jakiej nie ma żaden rysunek")))
             << powtorka;
     }
 }

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <archive.h>
 #include <archive_entry.h>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -73,12 +73,16 @@ QStringList Wpisy7z(const QString &AArchiwum)
     return nazwy;
 }
 
-struct TWpisTestowy {
-    TWpisTestowy(std::string ANazwa, QByteArray ATresc, mode_t ATyp = AE_IFREG, std::string ACel = {}, qint64 AZera = 0)
+struct TWpisTestowy
+{
+    TWpisTestowy(std::string ANazwa, QByteArray ATresc, mode_t ATyp = AE_IFREG, std::string ACel = {},
+                 qint64 AZera = 0)
         : nazwa(std::move(ANazwa)), tresc(std::move(ATresc)), typ(ATyp), cel(std::move(ACel)), zera(AZera)
     {
     }
-    TWpisTestowy(std::string ANazwa, const char *ATresc) : TWpisTestowy(std::move(ANazwa), QByteArray(ATresc)) {}
+    TWpisTestowy(std::string ANazwa, const char *ATresc) : TWpisTestowy(std::move(ANazwa), QByteArray(ATresc))
+    {
+    }
     std::string nazwa;
     QByteArray tresc;
     mode_t typ;
@@ -108,7 +112,8 @@ void ZbudujArchiwum(const QString &APlik, const std::vector<TWpisTestowy> &AWpis
         if (w.typ == AE_IFREG) {
             if (w.zera)
                 for (qint64 z = 0; z < w.zera; z += zera.size())
-                    archive_write_data(a, zera.constData(), size_t(std::min<qint64>(zera.size(), w.zera - z)));
+                    archive_write_data(a, zera.constData(),
+                                       size_t(std::min<qint64>(zera.size(), w.zera - z)));
             else
                 archive_write_data(a, w.tresc.constData(), size_t(w.tresc.size()));
         }
@@ -120,8 +125,8 @@ void ZbudujArchiwum(const QString &APlik, const std::vector<TWpisTestowy> &AWpis
 
 QByteArray Manifest(const std::string &ADane, const std::string &ABitmapa, const std::string &AFormat = "1")
 {
-    return QByteArray::fromStdString("\xEF\xBB\xBF{\"plikDanych\":\"" + ADane + "\",\"plikBitmapy\":\"" + ABitmapa +
-                                     "\",\"formatBitmapy\":" + AFormat + "}");
+    return QByteArray::fromStdString("\xEF\xBB\xBF{\"plikDanych\":\"" + ADane + "\",\"plikBitmapy\":\"" +
+                                     ABitmapa + "\",\"formatBitmapy\":" + AFormat + "}");
 }
 
 // Loading APlik must fail with a project error: its message.
@@ -154,7 +159,10 @@ protected:
         else
             qputenv("TMPDIR", _staryTmp);
     }
-    QString Projekt(const char *ANazwa) const { return _projekty + QLatin1Char('/') + QString::fromUtf8(ANazwa); }
+    QString Projekt(const char *ANazwa) const
+    {
+        return _projekty + QLatin1Char('/') + QString::fromUtf8(ANazwa);
+    }
 
     QTemporaryDir _dom;
     QString _tmp, _projekty;
@@ -174,7 +182,9 @@ TEST_F(WmrTest, RoundTripKeepsStateTextPictureBytesAndFormat)
             TWmr wmr;
             const QString folder = wmr.FolderRoboczy();
             EXPECT_EQ(QFileInfo(folder).path(), _tmp);
-            struct stat info {};
+            struct stat info
+            {
+            };
             ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
             EXPECT_EQ(info.st_mode & 07777, 0700u);
             wmr.DodajObraz(plikObrazu, format);
@@ -205,7 +215,8 @@ TEST_F(WmrTest, SavedProjectIsAStandard7zArchiveOfThreeEntries)
     Zapisz(plikObrazu, obraz);
     const QString projekt = Projekt("plan.wmr");
     // An older project with more entries is replaced, not updated.
-    ZbudujArchiwum(projekt, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"MANIFEST", Manifest("a", "b")}});
+    ZbudujArchiwum(projekt,
+                   {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"MANIFEST", Manifest("a", "b")}});
     {
         TWmr wmr;
         wmr.DodajObraz(plikObrazu, TFJPG);
@@ -225,7 +236,8 @@ TEST_F(WmrTest, SavedProjectIsAStandard7zArchiveOfThreeEntries)
     SiedemZip({QStringLiteral("t"), projekt});
     const QString cel = _dom.filePath(QStringLiteral("x"));
     SiedemZip({QStringLiteral("x"), QStringLiteral("-o") + cel, projekt});
-    EXPECT_EQ(Czytaj(cel + QStringLiteral("/MANIFEST")), Manifest(wpisy[0].toStdString(), wpisy[1].toStdString(), "1"));
+    EXPECT_EQ(Czytaj(cel + QStringLiteral("/MANIFEST")),
+              Manifest(wpisy[0].toStdString(), wpisy[1].toStdString(), "1"));
     EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[0]), QByteArray("\xEF\xBB\xBF{\"Typ\":0}"));
     EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[1]), obraz);
 }
@@ -309,7 +321,8 @@ TEST_F(WmrTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
     wmr.DodajObraz(plikObrazu, TFPNG);
     wmr.DodajPlik(std::string("{}"));
     EXPECT_THROW(wmr.Zapisz(projekt), EBlad);
-    EXPECT_EQ(Drzewo(_projekty), (QStringList{QStringLiteral("folder.wmr"), QStringLiteral("folder.wmr/w_srodku")}));
+    EXPECT_EQ(Drzewo(_projekty),
+              (QStringList{QStringLiteral("folder.wmr"), QStringLiteral("folder.wmr/w_srodku")}));
 
     // A disk that fills up in the middle of the archive: the old project stays as it was.
     const QString stary = Projekt("stary.wmr");
@@ -320,7 +333,9 @@ TEST_F(WmrTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
         TWmr duzy;
         duzy.DodajObraz(duzyObraz, TFPNG);
         duzy.DodajPlik(std::string("{}"));
-        struct rlimit poprzedni {};
+        struct rlimit poprzedni
+        {
+        };
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &poprzedni), 0);
         const auto staryHandler = ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit maly = poprzedni;
@@ -331,7 +346,9 @@ TEST_F(WmrTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
         ::signal(SIGXFSZ, staryHandler);
     }
     EXPECT_EQ(Czytaj(stary), "poprzedni projekt");
-    EXPECT_EQ(Drzewo(_projekty), (QStringList{QStringLiteral("folder.wmr"), QStringLiteral("folder.wmr/w_srodku"), QStringLiteral("stary.wmr")}));
+    EXPECT_EQ(Drzewo(_projekty),
+              (QStringList{QStringLiteral("folder.wmr"), QStringLiteral("folder.wmr/w_srodku"),
+                           QStringLiteral("stary.wmr")}));
     // Only the working folder of the first container is left, empty.
     EXPECT_EQ(Drzewo(_tmp), QStringList{QFileInfo(wmr.FolderRoboczy()).fileName()});
 
@@ -370,26 +387,37 @@ TEST_F(WmrTest, CraftedArchivesStayInsideTheWorkingFolder)
         return wpisy;
     };
 
-    struct TPrzypadek {
+    struct TPrzypadek
+    {
         const char *opis;
         std::vector<TWpisTestowy> wpisy;
         const char *blad; // nullptr: loads
     };
     const std::vector<TPrzypadek> przypadki = {
         {"valid entries among bad ones", zDobrymi(Manifest("dane", "obraz.jpg")), nullptr},
-        {"manifest names a path out", zDobrymi(Manifest("dane", "../../etc/passwd")), "niedozwoloną nazwę pliku '../../etc/passwd'"},
-        {"manifest names an existing ../ entry", zDobrymi(Manifest("../x", "obraz.jpg")), "niedozwoloną nazwę pliku '../x'"},
-        {"manifest names an absolute entry", zDobrymi(Manifest(absolutna, "obraz.jpg")), "niedozwoloną nazwę pliku"},
-        {"manifest names a nested entry", zDobrymi(Manifest("katalog/w_srodku", "obraz.jpg")), "niedozwoloną nazwę pliku"},
-        {"manifest names a link", zDobrymi(Manifest("dane", "dowiazanie")), "'dowiazanie' wskazany w pliku MANIFEST nie jest zwykłym plikiem"},
+        {"manifest names a path out", zDobrymi(Manifest("dane", "../../etc/passwd")),
+         "niedozwoloną nazwę pliku '../../etc/passwd'"},
+        {"manifest names an existing ../ entry", zDobrymi(Manifest("../x", "obraz.jpg")),
+         "niedozwoloną nazwę pliku '../x'"},
+        {"manifest names an absolute entry", zDobrymi(Manifest(absolutna, "obraz.jpg")),
+         "niedozwoloną nazwę pliku"},
+        {"manifest names a nested entry", zDobrymi(Manifest("katalog/w_srodku", "obraz.jpg")),
+         "niedozwoloną nazwę pliku"},
+        {"manifest names a link", zDobrymi(Manifest("dane", "dowiazanie")),
+         "'dowiazanie' wskazany w pliku MANIFEST nie jest zwykłym plikiem"},
         {"manifest names a folder", zDobrymi(Manifest("katalog", "obraz.jpg")), "'katalog'"},
-        {"manifest names a missing entry", zDobrymi(Manifest("dane", "brak.jpg")), "brak pliku 'brak.jpg' wskazanego w pliku MANIFEST"},
+        {"manifest names a missing entry", zDobrymi(Manifest("dane", "brak.jpg")),
+         "brak pliku 'brak.jpg' wskazanego w pliku MANIFEST"},
         {"no manifest", zle, "brak pliku MANIFEST"},
         {"manifest is not JSON", zDobrymi("{\"plikDanych\":"), "MANIFEST nie jest poprawnym JSON"},
-        {"manifest lacks the format", zDobrymi("{\"plikDanych\":\"dane\",\"plikBitmapy\":\"obraz.jpg\"}"), "brak liczby 'formatBitmapy'"},
-        {"manifest lacks a name", zDobrymi("{\"plikDanych\":\"dane\",\"formatBitmapy\":1}"), "brak tekstu 'plikBitmapy'"},
+        {"manifest lacks the format", zDobrymi("{\"plikDanych\":\"dane\",\"plikBitmapy\":\"obraz.jpg\"}"),
+         "brak liczby 'formatBitmapy'"},
+        {"manifest lacks a name", zDobrymi("{\"plikDanych\":\"dane\",\"formatBitmapy\":1}"),
+         "brak tekstu 'plikBitmapy'"},
         {"unknown picture format", zDobrymi(Manifest("dane", "obraz.jpg", "7")), "nieznany format obrazu 7"},
-        {"manifest is a link", {{"dane", "{}"}, {"obraz.jpg", obraz}, {"MANIFEST", {}, AE_IFLNK, "dane"}}, "brak pliku MANIFEST"},
+        {"manifest is a link",
+         {{"dane", "{}"}, {"obraz.jpg", obraz}, {"MANIFEST", {}, AE_IFLNK, "dane"}},
+         "brak pliku MANIFEST"},
     };
 
     const QString projekt = Projekt("spreparowany.wmr");
@@ -413,10 +441,13 @@ TEST_F(WmrTest, CraftedArchivesStayInsideTheWorkingFolder)
                 EXPECT_EQ(Czytaj(bitmapa), obraz);
                 EXPECT_EQ(Czytaj(dane), "{\"Typ\":0}");
                 // Only the two named entries are unpacked, under our own names.
-                EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), (QStringList{QStringLiteral("dane.json"), QStringLiteral("obraz.jpg")}));
+                EXPECT_EQ(Drzewo(wmr.FolderRoboczy()),
+                          (QStringList{QStringLiteral("dane.json"), QStringLiteral("obraz.jpg")}));
             }
             QStringList obecnie = Drzewo(_dom.path());
-            obecnie.removeIf([&](const QString &s) { return s.startsWith(QDir(_dom.path()).relativeFilePath(wmr.FolderRoboczy())); });
+            obecnie.removeIf([&](const QString &s) {
+                return s.startsWith(QDir(_dom.path()).relativeFilePath(wmr.FolderRoboczy()));
+            });
             EXPECT_EQ(obecnie, przedDom);
         }
         EXPECT_EQ(Drzewo(_dom.path()), przedDom);
@@ -436,19 +467,37 @@ TEST_F(WmrTest, UnpackingStopsAtTheLimits)
     const QByteArray naglowekBmp = Obraz(26);
     // A PNG header claiming 20000 x 20000 pixels.
     const QByteArray naglowekPng("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x02\0\0\0", 29);
-    struct TPrzypadek {
+    struct TPrzypadek
+    {
         const char *opis;
         std::vector<TWpisTestowy> wpisy;
         const char *blad;
     };
     const std::vector<TPrzypadek> przypadki = {
-        {"picture of zeros", {{"d", "{}"}, {"o", {}, AE_IFREG, {}, 3 * mib}, {"MANIFEST", Manifest("d", "o")}}, "przekracza 1 MiB i nie jest obrazem JPEG, PNG ani BMP"},
-        {"state of zeros", {{"d", {}, AE_IFREG, {}, mib + 1}, {"o", naglowekBmp}, {"MANIFEST", Manifest("d", "o")}}, "przekracza 1 MiB"},
-        {"huge manifest", {{"d", "{}"}, {"o", naglowekBmp}, {"MANIFEST", Manifest("d", "o") + QByteArray(5000, ' ')}}, "MANIFEST przekracza"},
-        {"unnamed entry before the manifest", {{"d", "{}"}, {"o", naglowekBmp}, {"z", {}, AE_IFREG, {}, 8 * mib}, {"MANIFEST", Manifest("d", "o")}}, "przekracza"},
-        {"picture header, then zeros", {{"d", "{}"}, {"o", naglowekBmp + QByteArray(3 * mib, '\0')}, {"MANIFEST", Manifest("d", "o")}}, "zbyt duży"},
-        {"picture header asking too much", {{"d", "{}"}, {"o", naglowekPng}, {"MANIFEST", Manifest("d", "o")}}, "ma 20000 x 20000 pikseli"},
-        {"not a picture", {{"d", "{}"}, {"o", "GIF89a"}, {"MANIFEST", Manifest("d", "o")}}, "nie jest obrazem JPEG, PNG ani BMP"},
+        {"picture of zeros",
+         {{"d", "{}"}, {"o", {}, AE_IFREG, {}, 3 * mib}, {"MANIFEST", Manifest("d", "o")}},
+         "przekracza 1 MiB i nie jest obrazem JPEG, PNG ani BMP"},
+        {"state of zeros",
+         {{"d", {}, AE_IFREG, {}, mib + 1}, {"o", naglowekBmp}, {"MANIFEST", Manifest("d", "o")}},
+         "przekracza 1 MiB"},
+        {"huge manifest",
+         {{"d", "{}"}, {"o", naglowekBmp}, {"MANIFEST", Manifest("d", "o") + QByteArray(5000, ' ')}},
+         "MANIFEST przekracza"},
+        {"unnamed entry before the manifest",
+         {{"d", "{}"},
+          {"o", naglowekBmp},
+          {"z", {}, AE_IFREG, {}, 8 * mib},
+          {"MANIFEST", Manifest("d", "o")}},
+         "przekracza"},
+        {"picture header, then zeros",
+         {{"d", "{}"}, {"o", naglowekBmp + QByteArray(3 * mib, '\0')}, {"MANIFEST", Manifest("d", "o")}},
+         "zbyt duży"},
+        {"picture header asking too much",
+         {{"d", "{}"}, {"o", naglowekPng}, {"MANIFEST", Manifest("d", "o")}},
+         "ma 20000 x 20000 pikseli"},
+        {"not a picture",
+         {{"d", "{}"}, {"o", "GIF89a"}, {"MANIFEST", Manifest("d", "o")}},
+         "nie jest obrazem JPEG, PNG ani BMP"},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -462,7 +511,9 @@ TEST_F(WmrTest, UnpackingStopsAtTheLimits)
     }
 
     // Just below the limits it loads.
-    ZbudujArchiwum(projekt, {{"d", {}, AE_IFREG, {}, mib}, {"o", naglowekBmp + QByteArray(2 * mib - 26, '\0')}, {"MANIFEST", Manifest("d", "o")}});
+    ZbudujArchiwum(projekt, {{"d", {}, AE_IFREG, {}, mib},
+                             {"o", naglowekBmp + QByteArray(2 * mib - 26, '\0')},
+                             {"MANIFEST", Manifest("d", "o")}});
     TWmr wmr(limity);
     QString dane, bitmapa;
     TFormat format;
@@ -488,7 +539,9 @@ qint64 Zapisane()
 TEST_F(WmrTest, PictureBombIsRefusedBeforeAnythingIsWritten)
 {
     const QString projekt = Projekt("bomba.wmr");
-    ZbudujArchiwum(projekt, {{"d", "{}"}, {"o.jpg", {}, AE_IFREG, {}, qint64(96) << 20}, {"MANIFEST", Manifest("d", "o.jpg")}});
+    ZbudujArchiwum(
+        projekt,
+        {{"d", "{}"}, {"o.jpg", {}, AE_IFREG, {}, qint64(96) << 20}, {"MANIFEST", Manifest("d", "o.jpg")}});
     ASSERT_LT(QFileInfo(projekt).size(), 1 << 20);
     const qint64 przed = Zapisane();
     ASSERT_GE(przed, 0);

@@ -35,7 +35,8 @@ QImage Wprost(const QImage &AObraz, const QTransform &T, QSize ARozmiar = {400, 
     return cel;
 }
 
-QImage PrzezPamiec(TPamiecObrazu &APamiec, const QImage &AObraz, const QTransform &T, QSize ARozmiar = {400, 300})
+QImage PrzezPamiec(TPamiecObrazu &APamiec, const QImage &AObraz, const QTransform &T,
+                   QSize ARozmiar = {400, 300})
 {
     QImage cel = Plotno(ARozmiar.width(), ARozmiar.height());
     QPainter p(&cel);
@@ -45,7 +46,8 @@ QImage PrzezPamiec(TPamiecObrazu &APamiec, const QImage &AObraz, const QTransfor
 
 int Roznica(QRgb A, QRgb B)
 {
-    return std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
+    return std::max(
+        {std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
 }
 
 // Largest difference over points well inside the mapped picture.
@@ -78,7 +80,8 @@ TEST(PamiecObrazu, LooksLikeThePictureDrawnDirectly)
         {"moved", QTransform::fromTranslate(-37, 12)},
         {"zoomed out", QTransform::fromScale(0.45, 0.45) * QTransform::fromTranslate(10.3, 20.7)},
         {"zoomed in", QTransform::fromScale(3.2, 3.2) * QTransform::fromTranslate(-500, -300)},
-        {"turned", QTransform().rotate(30) * QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(150, 10)},
+        {"turned",
+         QTransform().rotate(30) * QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(150, 10)},
         {"perspective", perspektywa},
     };
     for (const Przypadek &p : przypadki) {
@@ -160,7 +163,8 @@ TEST(PamiecObrazu, ZoomedAndMovedViewsGiveThePaintersPixels)
     QImage szum(300, 200, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < szum.height(); ++y)
         for (int x = 0; x < szum.width(); ++x) {
-            const QRgb k = 0xFF000000u | ((static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u));
+            const QRgb k = 0xFF000000u |
+                           ((static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u));
             // A translucent strip along the left: premultiplied half alpha.
             szum.setPixel(x, y, x < 40 ? qPremultiply(qRgba(qRed(k), qGreen(k), qBlue(k), 128)) : k);
         }

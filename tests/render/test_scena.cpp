@@ -1,10 +1,10 @@
 // The scene painted into images: what is drawn, in which phase, and the
 // label colours picked against the label background.
 #include "common/Fixtury.h"
+#include "common/WierszTabeli.h"
 #include "drawing/controller/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
-#include "common/WierszTabeli.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,7 +18,10 @@ namespace {
 
 constexpr QRgb Ciemny = 0xFF202020u;
 
-int Jasnosc(QRgb K) { return (qRed(K) * 3 + qGreen(K) * 6 + qBlue(K)) / 10; }
+int Jasnosc(QRgb K)
+{
+    return (qRed(K) * 3 + qGreen(K) * 6 + qBlue(K)) / 10;
+}
 
 // Pixels of the rectangle darker (or lighter) than a bound.
 int Ile(const QImage &AObraz, QRect AProst, bool ACiemne)
@@ -70,7 +73,8 @@ struct Scena : ::testing::Test
     // A wide V whose lines stay clear of the name written at its centre.
     TElementProstaLamana *Lamana(float AX, float AY)
     {
-        return Dodaj<TElementProstaLamana>(Plan(), {{AX - 150, AY - 60}, {AX, AY + 100}, {AX + 150, AY - 60}});
+        return Dodaj<TElementProstaLamana>(Plan(),
+                                           {{AX - 150, AY - 60}, {AX, AY + 100}, {AX + 150, AY - 60}});
     }
 
     QImage Maluj(bool AZOpisami, double ASkala = 1.0)
@@ -89,8 +93,8 @@ struct Scena : ::testing::Test
     {
         const QSize s = rysownik.RozmiarTekstu(AElement.ZwrocNazwe(), 2);
         const TPoint2 c = rysownik.Mapuj(AElement.ZwrocSrodek());
-        return {static_cast<int>(c.X) - s.width() / 2, static_cast<int>(c.Y + AWDol) - s.height() / 2, s.width(),
-                s.height()};
+        return {static_cast<int>(c.X) - s.width() / 2, static_cast<int>(c.Y + AWDol) - s.height() / 2,
+                s.width(), s.height()};
     }
 };
 

@@ -89,13 +89,20 @@ TEST(WartosciAktualne, EveryEditShowsAtOnceInValuesAndLabels)
 {
     const std::vector<TEdycja> edycje = {
         {"a corner of the window moved",
-         [](TRysunek &R) { R.Okno->UstawPunkt(2, {350, 100}); },
-         [](TRysunek &R) { R.Okno->UstawPunkt(2, {350, 100}); }},
+         [](TRysunek &R) {
+             R.Okno->UstawPunkt(2, {350, 100});
+         },
+         [](TRysunek &R) {
+             R.Okno->UstawPunkt(2, {350, 100});
+         }},
         {"the scale changed",
-         [](TRysunek &R) { R.k.PlanGlowny()->LinijkaH()->UstawWartosc({3, 0}); },
-         [](TRysunek &R) { R.k.PlanGlowny()->LinijkaH()->UstawWartosc({3, 0}); }},
-        {"the window no longer subtracts",
-         [](TRysunek &R) { R.Okno->UstawOdejmujMnie(false); },
+         [](TRysunek &R) {
+             R.k.PlanGlowny()->LinijkaH()->UstawWartosc({3, 0});
+         },
+         [](TRysunek &R) {
+             R.k.PlanGlowny()->LinijkaH()->UstawWartosc({3, 0});
+         }},
+        {"the window no longer subtracts", [](TRysunek &R) { R.Okno->UstawOdejmujMnie(false); },
          [](TRysunek &R) { R.Okno->UstawOdejmujMnie(false); }},
         {"the door deleted",
          [](TRysunek &R) {

@@ -1,6 +1,6 @@
 // Fitting a picture into the drawing area and the wheel zoom about the pointer.
-#include "drawing/view/Dopasowanie.h"
 #include "common/WierszTabeli.h"
+#include "drawing/view/Dopasowanie.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,14 @@ TEST(Dopasowanie, SkalaISrodek)
         // 800/1000 = 0.8 >= 600/2000 = 0.3: the height decides.
         {"wysoki", 1000, 2000, 0.0L, 0, 800, 600, 600.0 / 2020.0, {400.0f, 300.0f}},
         // Turned a quarter, the wide picture stands up.
-        {"obrócony", 2000, 1000, std::numbers::pi_v<long double> / 2, 100, 800, 600, 600.0 / 2020.0,
+        {"obrócony",
+         2000,
+         1000,
+         std::numbers::pi_v<long double> / 2,
+         100,
+         800,
+         600,
+         600.0 / 2020.0,
          {500.0f, 300.0f}},
     };
     for (const auto &p : przypadki) {

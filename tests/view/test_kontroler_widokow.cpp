@@ -4,16 +4,16 @@
 // and the refusal of changes that leave a plan without a transform.
 #include "common/Fixtury.h"
 #include "common/TestKontrolera.h"
-#include "drawing/view/Prostowanie.h"
+#include "common/WierszTabeli.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/view/Prostowanie.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
-#include "common/WierszTabeli.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,10 @@ TElementPlaszczyzna *DodajPlan(TElementPlaszczyzna &ARodzic, const std::vector<T
     return Dodaj<TElementPlaszczyzna>(ARodzic, ANaroza, std::make_unique<TStanWidoku>());
 }
 
-std::vector<TPoint2> Prostokat(float AW, float AH) { return {{0, AH}, {0, 0}, {AW, 0}, {AW, AH}}; }
+std::vector<TPoint2> Prostokat(float AW, float AH)
+{
+    return {{0, AH}, {0, 0}, {AW, 0}, {AW, AH}};
+}
 
 // A 2000 x 1000 picture in an 800 x 778 drawing area, with one plan over
 // (100..1300) x (100..700): its default rectangle is 1200 x 600, so plan units
@@ -400,12 +403,15 @@ TEST_F(KontrolerWidokow, Poziomowanie)
         TStanPodgladu &podglad = *root->StanWidoku().StanPodgladu;
         const TPoint2 p0(500, 400);
         const double b = p.katStopnie * Pi / 180;
-        auto *linijka = Dodaj<TElementLinijkaObrotowa>(
-            *root, {p0, TPoint2(static_cast<float>(500 + 200 * std::cos(b)), static_cast<float>(400 + 200 * std::sin(b)))},
-            p.cel);
+        auto *linijka =
+            Dodaj<TElementLinijkaObrotowa>(*root,
+                                           {p0, TPoint2(static_cast<float>(500 + 200 * std::cos(b)),
+                                                        static_cast<float>(400 + 200 * std::sin(b)))},
+                                           p.cel);
         auto *kalibracyjna = Linijka(*root, 0, {{100, 100}, {400, 130}}, 3);
         auto *wielokat = Dodaj<TElementWIelokat>(*root, {{700, 100}, {900, 300}, {650, 350}});
-        TElementPlaszczyzna *wewnetrzny = DodajPlan(*root, {{1100, 700}, {1100, 300}, {1600, 300}, {1600, 700}});
+        TElementPlaszczyzna *wewnetrzny =
+            DodajPlan(*root, {{1100, 700}, {1100, 300}, {1600, 300}, {1600, 700}});
         ASSERT_TRUE(k.PrzeliczPrzeksztalcenie(wewnetrzny));
         auto *wewnatrz = Dodaj<TElementWIelokat>(*wewnetrzny, {{100, 100}, {500, 150}, {300, 700}});
         const auto wewnatrzPrzed = NaObrazie(*wewnatrz);
@@ -458,7 +464,8 @@ TEST_F(KontrolerWidokow, PoziomowanieNieproporcjonalnegoPlanuOstrzega)
               QStringLiteral("Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje "
                              "zafałszowanie wyników. Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\"."));
     // It still levels.
-    EXPECT_NEAR(static_cast<double>(root->StanWidoku().StanPodgladu->Rotacja), -std::atan2(10.0, 100.0), 1e-6);
+    EXPECT_NEAR(static_cast<double>(root->StanWidoku().StanPodgladu->Rotacja), -std::atan2(10.0, 100.0),
+                1e-6);
 }
 
 TEST_F(KontrolerWidokow, PoziomowanieBezKierunkuNicNieRobi)

@@ -1,12 +1,12 @@
 // Straightening a plan's picture: a grid photographed in perspective comes out
 // as the grid again, what lies outside the photograph is black, and the
 // row-by-row resampling gives exactly what mapping every pixel on its own does.
+#include "common/WierszTabeli.h"
 #include "drawing/view/Prostowanie.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
-#include "common/WierszTabeli.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -26,11 +26,13 @@ constexpr int WysokoscPlanu = 400;
 
 // The plain rule, one pixel at a time through the single-point mapping and the
 // point rotation; a point without an image reads as black.
-QImage Wzorzec(const QImage &AZrodlo, long double ARotacja, const TPrzeksztalceniaMacierzowe &AT, int AW, int AH)
+QImage Wzorzec(const QImage &AZrodlo, long double ARotacja, const TPrzeksztalceniaMacierzowe &AT, int AW,
+               int AH)
 {
-    const QImage zrodlo = AZrodlo.format() == QImage::Format_ARGB32 || AZrodlo.format() == QImage::Format_RGB32
-                              ? AZrodlo
-                              : AZrodlo.convertToFormat(QImage::Format_ARGB32);
+    const QImage zrodlo =
+        AZrodlo.format() == QImage::Format_ARGB32 || AZrodlo.format() == QImage::Format_RGB32
+            ? AZrodlo
+            : AZrodlo.convertToFormat(QImage::Format_ARGB32);
     QImage wynik(AW, AH, zrodlo.format());
     for (int x = 0; x < AW; ++x)
         for (int y = 0; y < AH; ++y) {
@@ -64,7 +66,10 @@ std::string PierwszaRoznica(const QImage &A, const QImage &B)
     return {};
 }
 
-QRgb KolorKomorki(int AI, int AJ) { return qRgb(20 + 15 * AI, 20 + 20 * AJ, 200 - 10 * AI); }
+QRgb KolorKomorki(int AI, int AJ)
+{
+    return qRgb(20 + 15 * AI, 20 + 20 * AJ, 200 - 10 * AI);
+}
 
 // The plan transform of a quadrilateral in the photograph onto the grid's rectangle.
 TPrzeksztalceniaMacierzowe PlanNaZdjeciu()
@@ -86,9 +91,10 @@ QImage SfotografowanaSiatka(const TPrzeksztalceniaMacierzowe &AT)
         for (int x = 0; x < zdjecie.width(); ++x) {
             const TPoint2 q = AT.ZAnaB(TPoint2(static_cast<float>(x), static_cast<float>(y)));
             const bool wPlanie = q.X >= 0 && q.Y >= 0 && q.X < SzerokoscPlanu && q.Y < WysokoscPlanu;
-            zdjecie.setPixel(x, y,
-                             wPlanie ? KolorKomorki(static_cast<int>(q.X) / Komorka, static_cast<int>(q.Y) / Komorka)
-                                     : Tlo);
+            zdjecie.setPixel(
+                x, y,
+                wPlanie ? KolorKomorki(static_cast<int>(q.X) / Komorka, static_cast<int>(q.Y) / Komorka)
+                        : Tlo);
         }
     return zdjecie;
 }
@@ -105,8 +111,8 @@ TEST(Prostowanie, SiatkaZPerspektywyWracaDoKomorek)
         for (int j = 0; j < WysokoscPlanu / Komorka; ++j)
             for (const auto &[dx, dy] : {std::pair{25, 25}, {8, 8}, {41, 8}, {8, 41}, {41, 41}}) {
                 const int x = i * Komorka + dx, y = j * Komorka + dy;
-                EXPECT_EQ(wynik.pixel(x, y), KolorKomorki(i, j)) << "komórka " << i << "," << j << " piksel " << x
-                                                                 << "," << y;
+                EXPECT_EQ(wynik.pixel(x, y), KolorKomorki(i, j))
+                    << "komórka " << i << "," << j << " piksel " << x << "," << y;
             }
 }
 
@@ -232,7 +238,8 @@ TEST(Prostowanie, LiniaZbieguDajeCzarnePiksele)
 
     for (const long double rotacja : {0.0L, 0.25L}) {
         const QImage wynik = WyprostujBitmape(zrodlo, rotacja, t, 600, 20);
-        EXPECT_EQ(PierwszaRoznica(wynik, Wzorzec(zrodlo, rotacja, t, 600, 20)), "") << static_cast<double>(rotacja);
+        EXPECT_EQ(PierwszaRoznica(wynik, Wzorzec(zrodlo, rotacja, t, 600, 20)), "")
+            << static_cast<double>(rotacja);
         for (int y = 0; y < 20; ++y)
             EXPECT_EQ(wynik.pixel(512, y), Czarny);
     }

@@ -4,8 +4,8 @@
 #include "app/TPresenterMain.h"
 #include "app/mainTFormMain.h"
 #include "app/mainTPowierzchniaRysunku.h"
-#include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TPaths.h"
 
@@ -98,11 +98,30 @@ TEST_F(Okno, PrzedPierwszymRysunkiemDzialaTylkoWczytywanieZamykanieIOpcje)
     EXPECT_EQ(okno->windowTitle(), QStringLiteral("Wymiarnia"));
     for (const char *a : {"actOtworzObrazek", "actZamknij", "actOProgramie"})
         EXPECT_TRUE(Wlaczona(a)) << a;
-    for (const char *a : {"actZapisz", "actZapiszJako", "actDodajPlaszczyzne", "actDodajLinijkeH", "actDodajLinijkeV",
-                          "actDodajObrotPoziomy", "actDodajObrotPionowy", "actDodajLinijke", "actProstokat",
-                          "actWielokat", "actDodajProstaLamana", "actWysrodkuj", "actKopiuj", "actWklej",
-                          "actWklejZMenu", "actZmienNazwe", "actOdejmujMnie", "actUsunElement", "actProstuj",
-                          "actProstujTL", "actZmienNazweTL", "actOdejmujMnieTL", "actKopiujTL", "actUsunTL"})
+    for (const char *a : {"actZapisz",
+                          "actZapiszJako",
+                          "actDodajPlaszczyzne",
+                          "actDodajLinijkeH",
+                          "actDodajLinijkeV",
+                          "actDodajObrotPoziomy",
+                          "actDodajObrotPionowy",
+                          "actDodajLinijke",
+                          "actProstokat",
+                          "actWielokat",
+                          "actDodajProstaLamana",
+                          "actWysrodkuj",
+                          "actKopiuj",
+                          "actWklej",
+                          "actWklejZMenu",
+                          "actZmienNazwe",
+                          "actOdejmujMnie",
+                          "actUsunElement",
+                          "actProstuj",
+                          "actProstujTL",
+                          "actZmienNazweTL",
+                          "actOdejmujMnieTL",
+                          "actKopiujTL",
+                          "actUsunTL"})
         EXPECT_FALSE(Wlaczona(a)) << a;
     EXPECT_FALSE(Przycisk("actDodajPlaszczyzne")->isEnabled());
     for (QWidget *w : std::initializer_list<QWidget *>{okno->PoleOpisow(), okno->PoleSiatki(),

@@ -1,11 +1,11 @@
 #include "drawing/controller/TKontrolerStanu.h"
 
-#include "drawing/view/Dopasowanie.h"
 #include "drawing/controller/IPresenterKontrolera.h"
-#include "drawing/view/Prostowanie.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/Dopasowanie.h"
+#include "drawing/view/Prostowanie.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
@@ -346,13 +346,16 @@ void TKontrolerStanu::WyrownajElementy(TElementPlaszczyzna *APlan)
                     podwojne += static_cast<long double>(a.X) * b.Y - static_cast<long double>(b.X) * a.Y;
                 }
                 const auto strona = [&](int i) {
-                    return (static_cast<double>(p[i].X) - p[0].X) * -ey + (static_cast<double>(p[i].Y) - p[0].Y) * ex;
+                    return (static_cast<double>(p[i].X) - p[0].X) * -ey +
+                           (static_cast<double>(p[i].Y) - p[0].Y) * ex;
                 };
                 const double kierunek = strona(3) != 0 ? strona(3) : strona(2);
                 const double b =
                     static_cast<double>(std::fabs(podwojne) / 2) / du * (kierunek < 0 ? -1.0 : 1.0);
-                p.UstawItem(2, TPoint2(static_cast<float>(p[1].X - ey * b), static_cast<float>(p[1].Y + ex * b)));
-                p.UstawItem(3, TPoint2(static_cast<float>(p[0].X - ey * b), static_cast<float>(p[0].Y + ex * b)));
+                p.UstawItem(
+                    2, TPoint2(static_cast<float>(p[1].X - ey * b), static_cast<float>(p[1].Y + ex * b)));
+                p.UstawItem(
+                    3, TPoint2(static_cast<float>(p[0].X - ey * b), static_cast<float>(p[0].Y + ex * b)));
             }
         } else if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(e);
                    linijka && p.Count() >= 2) {
@@ -441,8 +444,8 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
     // the same ratio, so they still agree (its scale moves with this one's).
     // Scales that already disagreed were set so by the user and stay.
     TElementLinijkaKalibracyjna *druga = APoziomo ? plan->LinijkaV() : plan->LinijkaH();
-    const bool pociagnijDruga = CzyStanGlowny() && druga && druga != linijka && plan->CzyZwymiarowana() &&
-                                plan->CzySkaleZgodne();
+    const bool pociagnijDruga =
+        CzyStanGlowny() && druga && druga != linijka && plan->CzyZwymiarowana() && plan->CzySkaleZgodne();
     linijka->UstawWartosc(APoziomo ? TPoint2(metry, 0.0f) : TPoint2(0.0f, metry));
     if (pociagnijDruga) {
         const double stara = APoziomo ? poprzednia.X : poprzednia.Y;

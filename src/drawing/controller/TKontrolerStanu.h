@@ -9,8 +9,8 @@
 // A change that would leave a plan without a usable transform (its corners on
 // one line or in one point) is refused: the plan and its children stay as
 // they were and the presenter shows why.
-#include "drawing/editors/TEdytorElementu.h"
 #include "drawing/controller/TObrazek.h"
+#include "drawing/editors/TEdytorElementu.h"
 #include "geometry/TListaPunktow.h"
 #include "persistence/PlikiRobocze.h"
 #include "persistence/TKontrolerKopiowania.h"
@@ -47,8 +47,9 @@ inline const QString TytulZlegoPlanu = QStringLiteral("Nieprawidłowy plan");
 inline const QString TekstZlegoPlanu = QStringLiteral(
     "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
     "Zmiana nie została wprowadzona.");
-inline const QString TekstZaDuzegoPlanu = QStringLiteral(
-    "Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 milionów pikseli.");
+inline const QString TekstZaDuzegoPlanu =
+    QStringLiteral("Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 "
+                   "milionów pikseli.");
 inline const QString TekstPlanowBezProstokata = QStringLiteral(
     "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
     "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");

@@ -2,11 +2,11 @@
 // saving a project) and its element commands (tools, deleting, renaming,
 // colours, subtraction, copy and paste).
 #include "drawing/controller/IPresenterKontrolera.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/editors/TFabrykaEdytorow.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
@@ -86,7 +86,8 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     if (const QString powod = PowodOdmowyObrazu(naglowek, obraz); !powod.isEmpty())
         throw EBlad(powod);
     if (naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
-        throw EBlad(QStringLiteral("%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.").arg(obraz));
+        throw EBlad(
+            QStringLiteral("%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.").arg(obraz));
     if (mapa)
         plik.unmap(const_cast<uchar *>(mapa));
     plik.close();
@@ -95,7 +96,8 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     czytnik.setAutoTransform(false);
     const QSize rozmiar = czytnik.size();
     if (!rozmiar.isValid() || rozmiar.isEmpty())
-        throw EBlad(QStringLiteral("Nie można odczytać rozmiaru obrazu %1: %2").arg(AOpis, czytnik.errorString()));
+        throw EBlad(
+            QStringLiteral("Nie można odczytać rozmiaru obrazu %1: %2").arg(AOpis, czytnik.errorString()));
     const qint64 piksele = qint64(rozmiar.width()) * rozmiar.height();
     if (piksele > NajwiecejPikseliObrazu)
         throw EBlad(PowodOdmowyObrazu(naglowek, obraz));
@@ -112,7 +114,10 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     return Bitmapa32(std::move(wynik));
 }
 
-QString OpisObrazu(const QString &ASciezka) { return QStringLiteral("'%1'").arg(ASciezka); }
+QString OpisObrazu(const QString &ASciezka)
+{
+    return QStringLiteral("'%1'").arg(ASciezka);
+}
 
 // Pre-order walk: a plan, then its children.
 void Zbierz(const TElementPlaszczyzna &APlan, std::vector<TElement *> &OWynik)
@@ -152,7 +157,10 @@ std::unique_ptr<TPlikZBlokada> TKontrolerStanu::KopiujObrazTymczasowo(const QStr
     return TPlikZBlokada::Kopia(AZrodlo, FolderPlikowTymczasowych(), TObrazek::Rozszerzenie(AZrodlo));
 }
 
-void TKontrolerStanu::UsunObrazTymczasowy() { _obrazTymczasowy.reset(); }
+void TKontrolerStanu::UsunObrazTymczasowy()
+{
+    _obrazTymczasowy.reset();
+}
 
 void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
 {
@@ -291,9 +299,15 @@ void TKontrolerStanu::DodajLinijke()
         RozpocznijTworzenie(new TElementLinijka(stan->Plaszczyzna));
 }
 
-void TKontrolerStanu::DodajLinijkeH() { DodajLinijkeKalibracyjna(true); }
+void TKontrolerStanu::DodajLinijkeH()
+{
+    DodajLinijkeKalibracyjna(true);
+}
 
-void TKontrolerStanu::DodajLinijkeV() { DodajLinijkeKalibracyjna(false); }
+void TKontrolerStanu::DodajLinijkeV()
+{
+    DodajLinijkeKalibracyjna(false);
+}
 
 void TKontrolerStanu::DodajLinijkeKalibracyjna(bool APozioma)
 {

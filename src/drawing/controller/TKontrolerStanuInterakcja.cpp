@@ -2,12 +2,12 @@
 // edges, moving and panning, acting on double clicks, and what happens when an
 // editor reports a new element finished or a drag over.
 #include "drawing/controller/IPresenterKontrolera.h"
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/editors/TFabrykaEdytorow.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"

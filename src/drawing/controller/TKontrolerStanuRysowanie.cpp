@@ -1,10 +1,10 @@
 // The controller's drawing: the scene of the current view, the label
 // background and the labels with their contrast colours.
+#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"

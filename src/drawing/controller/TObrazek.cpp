@@ -31,5 +31,6 @@ QString TObrazek::PodajSciezkeProjektu() const
 
 bool TObrazek::CzyProjekt() const
 {
-    return !_sciezka.isEmpty() && Rozszerzenie(_sciezka).compare(QStringLiteral(".wmr"), Qt::CaseInsensitive) == 0;
+    return !_sciezka.isEmpty() &&
+           Rozszerzenie(_sciezka).compare(QStringLiteral(".wmr"), Qt::CaseInsensitive) == 0;
 }

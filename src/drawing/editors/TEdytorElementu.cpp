@@ -15,11 +15,20 @@ TEdytorElementu::TEdytorElementu(TStanWidoku &AStanWidoku, TElement &AElement)
 {
 }
 
-TPoint2 TEdytorElementu::Swiat(TPoint2 AEkran) const { return _stanWidoku->StanPodgladu->EkranDoObrazu(AEkran); }
+TPoint2 TEdytorElementu::Swiat(TPoint2 AEkran) const
+{
+    return _stanWidoku->StanPodgladu->EkranDoObrazu(AEkran);
+}
 
-double TEdytorElementu::Zoom() const { return _stanWidoku->StanPodgladu->Skala; }
+double TEdytorElementu::Zoom() const
+{
+    return _stanWidoku->StanPodgladu->Skala;
+}
 
-int TEdytorElementu::LiczbaPunktow() const { return _element->LiczbaPunktow(); }
+int TEdytorElementu::LiczbaPunktow() const
+{
+    return _element->LiczbaPunktow();
+}
 
 void TEdytorElementu::Powiadom(const TPowiadomienie &APowiadomienie) const
 {
@@ -30,7 +39,10 @@ void TEdytorElementu::Powiadom(const TPowiadomienie &APowiadomienie) const
     }
 }
 
-TPoint2 TEdytorElementu::PodajPunkt(int AIndeks) const { return _element->Punkty()->Items(AIndeks); }
+TPoint2 TEdytorElementu::PodajPunkt(int AIndeks) const
+{
+    return _element->Punkty()->Items(AIndeks);
+}
 
 void TEdytorElementu::DodajPunktWcisniecia()
 {
@@ -45,7 +57,10 @@ void TEdytorElementu::DodajPunktWcisniecia()
     _element->DodajPunkt(p);
 }
 
-void TEdytorElementu::PrzesunOstatniPunkt() { PrzesunPunkt(LiczbaPunktow() - 1); }
+void TEdytorElementu::PrzesunOstatniPunkt()
+{
+    PrzesunPunkt(LiczbaPunktow() - 1);
+}
 
 void TEdytorElementu::PrzesunPunkt(int AIndeks)
 {
@@ -93,7 +108,10 @@ void TEdytorElementu::UsunOstatni()
         _element->UsunOstatniPunkt();
 }
 
-void TEdytorElementu::Anuluj() { Powiadom(_onAnulowano); }
+void TEdytorElementu::Anuluj()
+{
+    Powiadom(_onAnulowano);
+}
 
 void TEdytorElementu::Cofnij()
 {
@@ -180,9 +198,15 @@ void TEdytorElementu::OnKlawiszPuszczony(int AKlawisz)
         _ctrl = false;
 }
 
-void TEdytorElementu::UstawOnZakonczono(TPowiadomienie AOnZakonczono) { _onZakonczono = std::move(AOnZakonczono); }
+void TEdytorElementu::UstawOnZakonczono(TPowiadomienie AOnZakonczono)
+{
+    _onZakonczono = std::move(AOnZakonczono);
+}
 
-void TEdytorElementu::UstawOnAnulowano(TPowiadomienie AOnAnulowano) { _onAnulowano = std::move(AOnAnulowano); }
+void TEdytorElementu::UstawOnAnulowano(TPowiadomienie AOnAnulowano)
+{
+    _onAnulowano = std::move(AOnAnulowano);
+}
 
 TPoint2 TEdytorElementu::PrzyciagnijDoOsi(TPoint2 A, TPoint2 B, double ATolerancja, TPoint2 AKursor) const
 {

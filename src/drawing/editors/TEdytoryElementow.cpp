@@ -18,8 +18,7 @@
 
 using H = TRysowanieHelpers;
 
-namespace
-{
+namespace {
 
 // Point of a list with the index taken round the outline.
 TPoint2 PunktModulo(const TListaPunktow &APunkty, int AIndeks)
@@ -48,9 +47,7 @@ class TKopiaPlanu
 {
 public:
     explicit TKopiaPlanu(TElementPlaszczyzna &APlan)
-        : _plan(APlan),
-          _naroza(*APlan.Punkty()),
-          _wspolczynniki(APlan.Przeksztalcenie().Wspolczynniki()),
+        : _plan(APlan), _naroza(*APlan.Punkty()), _wspolczynniki(APlan.Przeksztalcenie().Wspolczynniki()),
           _prostokat(*APlan.Przeksztalcenie().Punkty()),
           _doDopasowania(APlan.StanWidoku().StanPodgladu->DoDopasowania)
     {
@@ -76,7 +73,8 @@ public:
     }
 
 private:
-    static void PrzywrocWspolczynniki(TPrzeksztalceniaMacierzowe &ATransformacja, const std::array<double, 8> &AStare)
+    static void PrzywrocWspolczynniki(TPrzeksztalceniaMacierzowe &ATransformacja,
+                                      const std::array<double, 8> &AStare)
     {
         if (ATransformacja.Wspolczynniki() == AStare)
             return;
@@ -101,7 +99,8 @@ private:
 // Corners with three in a line or two on one spot have no such mapping; the
 // solver may still return a best fit for them, which would put the plan's
 // children anywhere. The trial runs on a copy, so a refusal changes nothing.
-void ProstujDokladnie(TPrzeksztalceniaMacierzowe &ATransformacja, const TListaPunktow &AA, const TListaPunktow &AB)
+void ProstujDokladnie(TPrzeksztalceniaMacierzowe &ATransformacja, const TListaPunktow &AA,
+                      const TListaPunktow &AB)
 {
     TPrzeksztalceniaMacierzowe proba = ATransformacja;
     const bool naWlasny = &AB == ATransformacja.Punkty().get();
@@ -114,8 +113,9 @@ void ProstujDokladnie(TPrzeksztalceniaMacierzowe &ATransformacja, const TListaPu
         const TPoint2 obraz = proba.ZAnaB(AA[k]);
         if (std::fabs(static_cast<double>(obraz.X) - cel[k].X) > 1e-4 * zasieg ||
             std::fabs(static_cast<double>(obraz.Y) - cel[k].Y) > 1e-4 * zasieg)
-            throw EBlad(QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
-                                       "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
+            throw EBlad(
+                QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+                               "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
     }
     ATransformacja.Prostuj(AA, AB, false);
 }
@@ -174,7 +174,10 @@ void TEdytorElementuLinijka::PrzesunPunkt(int AIndeks)
     _linijka->UstawPunkt(AIndeks, r);
 }
 
-void TEdytorElementuLinijka::Cofnij() { Anuluj(); }
+void TEdytorElementuLinijka::Cofnij()
+{
+    Anuluj();
+}
 
 // ---------------------------------------------------------------- levelling ruler
 
@@ -242,7 +245,10 @@ TEdytorElementuWielokat::TEdytorElementuWielokat(TStanWidoku &AStanWidoku, TElem
 {
 }
 
-void TEdytorElementuWielokat::PrzesunPunkt(int AIndeks) { PrzesunDoKursoraMiedzySasiadami(AIndeks); }
+void TEdytorElementuWielokat::PrzesunPunkt(int AIndeks)
+{
+    PrzesunDoKursoraMiedzySasiadami(AIndeks);
+}
 
 void TEdytorElementuWielokat::OnKlawisz(int AKlawisz)
 {
@@ -253,12 +259,16 @@ void TEdytorElementuWielokat::OnKlawisz(int AKlawisz)
 
 // ---------------------------------------------------------------- polyline
 
-TEdytorElementuProstaLamana::TEdytorElementuProstaLamana(TStanWidoku &AStanWidoku, TElementProstaLamana &ALamana)
+TEdytorElementuProstaLamana::TEdytorElementuProstaLamana(TStanWidoku &AStanWidoku,
+                                                         TElementProstaLamana &ALamana)
     : TEdytorElementu(AStanWidoku, ALamana)
 {
 }
 
-void TEdytorElementuProstaLamana::PrzesunPunkt(int AIndeks) { PrzesunDoKursoraMiedzySasiadami(AIndeks); }
+void TEdytorElementuProstaLamana::PrzesunPunkt(int AIndeks)
+{
+    PrzesunDoKursoraMiedzySasiadami(AIndeks);
+}
 
 void TEdytorElementuProstaLamana::OnKlawisz(int AKlawisz)
 {
@@ -306,7 +316,10 @@ void TEdytorElementuProstokat::PrzesunPunkt(int AIndeks)
     _wielokat->UstawPunkt(AIndeks, r);
 }
 
-void TEdytorElementuProstokat::Cofnij() { Anuluj(); }
+void TEdytorElementuProstokat::Cofnij()
+{
+    Anuluj();
+}
 
 void TEdytorElementuProstokat::OnKlawisz(int AKlawisz)
 {
@@ -326,7 +339,10 @@ TEdytorElementuPlaszczyzna::TEdytorElementuPlaszczyzna(TStanWidoku &AStanWidoku,
 {
 }
 
-TElementPlaszczyzna &TEdytorElementuPlaszczyzna::Plan() const { return *static_cast<TElementPlaszczyzna *>(_wielokat); }
+TElementPlaszczyzna &TEdytorElementuPlaszczyzna::Plan() const
+{
+    return *static_cast<TElementPlaszczyzna *>(_wielokat);
+}
 
 bool TEdytorElementuPlaszczyzna::CzyPrzeciaganie() const
 {
@@ -371,7 +387,8 @@ void TEdytorElementuPlaszczyzna::PrzesunKrawedz()
     int i = 0, j = 0;
     if (!KrawedzPrzeciagana(i, j))
         return;
-    ZmienNaroza(CzyPrzeciaganie(), [&] { PrzesunKrawedzWPlanie(i, j, Plan().Przeksztalcenie().ZAnaB(Kursor())); });
+    ZmienNaroza(CzyPrzeciaganie(),
+                [&] { PrzesunKrawedzWPlanie(i, j, Plan().Przeksztalcenie().ZAnaB(Kursor())); });
 }
 
 void TEdytorElementuPlaszczyzna::ZmienNaroza(bool APrzeciaganie, const std::function<void()> &ARuch)

@@ -6,13 +6,12 @@
 #include "drawing/elements/TElementWIelokat.h"
 #include "errors/Wyjatki.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
-namespace
-{
+namespace {
 
 // The class name as written in the source, without namespaces.
 QString NazwaKlasy(const std::type_info &ATyp)
@@ -27,8 +26,7 @@ QString NazwaKlasy(const std::type_info &ATyp)
     return nazwa;
 }
 
-template <class TEdytor, class TKlasa>
-PEdytorElementu Utworz(TStanWidoku &AStanWidoku, TElement *AElement)
+template <class TEdytor, class TKlasa> PEdytorElementu Utworz(TStanWidoku &AStanWidoku, TElement *AElement)
 {
     return std::make_shared<TEdytor>(AStanWidoku, *static_cast<TKlasa *>(AElement));
 }
@@ -44,7 +42,8 @@ PEdytorElementu TFabrykaEdytorow::UtworzEdytor(TStanWidoku &AStanWidoku, TElemen
     if (typ == typeid(TElementLinijka))
         edytor = Utworz<TEdytorElementuLinijka, TElementLinijka>(AStanWidoku, AElement);
     else if (typ == typeid(TElementLinijkaKalibracyjna))
-        edytor = Utworz<TEdytorElementuLinijkaKalibracyjna, TElementLinijkaKalibracyjna>(AStanWidoku, AElement);
+        edytor =
+            Utworz<TEdytorElementuLinijkaKalibracyjna, TElementLinijkaKalibracyjna>(AStanWidoku, AElement);
     else if (typ == typeid(TElementProstokat))
         edytor = Utworz<TEdytorElementuProstokat, TElementWIelokat>(AStanWidoku, AElement);
     else if (typ == typeid(TElementWIelokat))

@@ -20,15 +20,27 @@ int GLicznikElementow = 0;
 
 using H = TRysowanieHelpers;
 
-bool CzySkalaUzyteczna(double ASkala) { return ASkala != 0.0 && std::isfinite(ASkala); }
+bool CzySkalaUzyteczna(double ASkala)
+{
+    return ASkala != 0.0 && std::isfinite(ASkala);
+}
 
 } // namespace
 
-int TElement::LicznikElementow() { return GLicznikElementow; }
+int TElement::LicznikElementow()
+{
+    return GLicznikElementow;
+}
 
-void TElement::UstawLicznikElementow(int AWartosc) { GLicznikElementow = AWartosc; }
+void TElement::UstawLicznikElementow(int AWartosc)
+{
+    GLicznikElementow = AWartosc;
+}
 
-int TElement::PobierzNumer() { return GLicznikElementow++; }
+int TElement::PobierzNumer()
+{
+    return GLicznikElementow++;
+}
 
 TElement::TElement(TElement *ARodzic) : _punkty(TListaPunktow::Utworz()), _rodzic(ARodzic) {}
 
@@ -42,7 +54,10 @@ TPrzeksztalceniaMacierzowe &TElement::Przeksztalcenie() const
     return plan->Przeksztalcenie();
 }
 
-QString TElement::ZwrocNazwe() const { return _nazwa; }
+QString TElement::ZwrocNazwe() const
+{
+    return _nazwa;
+}
 
 void TElement::RysujPunkty(TRysownikElementow &ARysownik)
 {
@@ -76,7 +91,10 @@ bool TElement::CzyNaKrawedzi(TPoint2 APunkt, const TStanPodgladu &AStan, int &OP
     return true;
 }
 
-void TElement::DodajPunkt(TPoint2 APunkt) { _punkty->Add(APunkt); }
+void TElement::DodajPunkt(TPoint2 APunkt)
+{
+    _punkty->Add(APunkt);
+}
 
 void TElement::UsunOstatniPunkt()
 {
@@ -84,13 +102,25 @@ void TElement::UsunOstatniPunkt()
         _punkty->Delete(_punkty->Count() - 1);
 }
 
-QString TElement::ZwrocWzor() const { return {}; }
+QString TElement::ZwrocWzor() const
+{
+    return {};
+}
 
-QString TElement::ZwrocOpis() const { return {}; }
+QString TElement::ZwrocOpis() const
+{
+    return {};
+}
 
-QString TElement::ZwrocJednostke() const { return QStringLiteral("m2"); }
+QString TElement::ZwrocJednostke() const
+{
+    return QStringLiteral("m2");
+}
 
-double TElement::ZwrocPole() const { return RegulaPola().Wartosc; }
+double TElement::ZwrocPole() const
+{
+    return RegulaPola().Wartosc;
+}
 
 QString TElement::ZwrocOpisObwodu() const
 {
@@ -127,7 +157,10 @@ TElementPlaszczyzna *TElement::ZwrocPlaszczyzne() const
     return nullptr;
 }
 
-TElementPlaszczyzna *TElement::PlanPrzestrzeni() const { return _rodzic ? _rodzic->ZwrocPlaszczyzne() : nullptr; }
+TElementPlaszczyzna *TElement::PlanPrzestrzeni() const
+{
+    return _rodzic ? _rodzic->ZwrocPlaszczyzne() : nullptr;
+}
 
 bool TElement::ZwrocSkale(double &OSkalaX, double &OSkalaY) const
 {

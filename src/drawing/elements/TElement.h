@@ -20,8 +20,7 @@ class TStanPodgladu;
 // How Rysuj places the points: as stored, from the element's plan space out to
 // the plan's parent space, or from the parent space into the plan space (a plan
 // drawn inside its own straightened view).
-enum TTrybRysowania : int
-{
+enum TTrybRysowania : int {
     TR_Wprost = 0,
     TR_DoRodzica = 1,
     TR_DoPlanu = 2,
@@ -60,7 +59,8 @@ public:
     virtual bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const = 0;
     // Whether the screen point hits an edge of the closed outline; the first
     // edge hit is returned as its two point indices.
-    virtual bool CzyNaKrawedzi(TPoint2 APunkt, const TStanPodgladu &AStan, int &OPoczatek, int &OKoniec) const;
+    virtual bool CzyNaKrawedzi(TPoint2 APunkt, const TStanPodgladu &AStan, int &OPoczatek,
+                               int &OKoniec) const;
     virtual void DodajPunkt(TPoint2 APunkt);
     virtual void UsunOstatniPunkt();
     // Formula text of the gross value.
@@ -95,7 +95,8 @@ public:
     TWynikPola RegulaPola() const;
     // The area rule on any outline: triangle, rectangle/parallelogram (also for
     // every rectangle by class) or shoelace.
-    static TWynikPola RegulaPola(const TListaPunktow &APunkty, bool AProstokat, const TElementPlaszczyzna *APlan);
+    static TWynikPola RegulaPola(const TListaPunktow &APunkty, bool AProstokat,
+                                 const TElementPlaszczyzna *APlan);
 
     std::uint32_t Kolor() const { return _kolor; }
     void UstawKolor(std::uint32_t AKolor) { _kolor = AKolor; }

@@ -17,10 +17,16 @@ using H = TRysowanieHelpers;
 
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
-bool W(long double AWartosc, long double AOd, long double ADo) { return AWartosc >= AOd && AWartosc <= ADo; }
+bool W(long double AWartosc, long double AOd, long double ADo)
+{
+    return AWartosc >= AOd && AWartosc <= ADo;
+}
 
 // Zoom usable as a divisor: a zero zoom is taken as the smallest one the view knows.
-double Zoom(double ASkala) { return std::fabs(ASkala) <= 0.000001 ? 0.000001 : ASkala; }
+double Zoom(double ASkala)
+{
+    return std::fabs(ASkala) <= 0.000001 ? 0.000001 : ASkala;
+}
 
 } // namespace
 
@@ -71,8 +77,10 @@ void TElementLinijka::Rysuj(TRysownikElementow &ARysownik, bool, TTrybRysowania 
     };
     // Short rulers get their arrowheads outside the ends.
     const double u = l > 34.0 / z ? 1.0 : -1.0;
-    ARysownik.WypelnijWielokat(TListaPunktow{umiesc(p1, -15 * u, 5), umiesc(p1, 0, 0), umiesc(p1, -15 * u, -5)}, _kolor);
-    ARysownik.WypelnijWielokat(TListaPunktow{umiesc(p0, 15 * u, 5), umiesc(p0, 0, 0), umiesc(p0, 15 * u, -5)}, _kolor);
+    ARysownik.WypelnijWielokat(
+        TListaPunktow{umiesc(p1, -15 * u, 5), umiesc(p1, 0, 0), umiesc(p1, -15 * u, -5)}, _kolor);
+    ARysownik.WypelnijWielokat(TListaPunktow{umiesc(p0, 15 * u, 5), umiesc(p0, 0, 0), umiesc(p0, 15 * u, -5)},
+                               _kolor);
     ARysownik.RysujLinie(umiesc(p1, 0, 15), umiesc(p1, 0, -15), _kolor);
     ARysownik.RysujLinie(umiesc(p0, 0, 15), umiesc(p0, 0, -15), _kolor);
 }
@@ -92,11 +100,20 @@ QString TElementLinijka::ZwrocOpis() const
     return FormatN(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(1), sy, sx));
 }
 
-QString TElementLinijka::ZwrocJednostke() const { return QStringLiteral("m"); }
+QString TElementLinijka::ZwrocJednostke() const
+{
+    return QStringLiteral("m");
+}
 
-QString TElementLinijka::ZwrocOpisObwodu() const { return OpisObwoduOtwartego(); }
+QString TElementLinijka::ZwrocOpisObwodu() const
+{
+    return OpisObwoduOtwartego();
+}
 
-double TElementLinijka::ZwrocObwod() const { return ObwodOtwarty(); }
+double TElementLinijka::ZwrocObwod() const
+{
+    return ObwodOtwarty();
+}
 
 long double TElementLinijka::Kat() const
 {
@@ -122,7 +139,9 @@ long double TElementLinijka::Kat() const
 
 // ---------------------------------------------------------------- calibration ruler
 
-TElementLinijkaKalibracyjna::TElementLinijkaKalibracyjna(TElement *ARodzic) : TElementLinijka(ARodzic, false) {}
+TElementLinijkaKalibracyjna::TElementLinijkaKalibracyjna(TElement *ARodzic) : TElementLinijka(ARodzic, false)
+{
+}
 
 void TElementLinijkaKalibracyjna::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
 {
@@ -277,5 +296,6 @@ bool TElementLinijkaObrotowa::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AS
         return false;
     const TPoint2 p = AStan.EkranDoObrazu(APunkt);
     const TTrojkat t{_punkty->Items(0), _punkty->Items(1), _punktDocelowy};
-    return H::CzyWTrojkacie(t, p) || H::CzyNaOdcinku(APunkt, _punkty->Items(0), _punkty->Items(1), AStan, 10.0);
+    return H::CzyWTrojkacie(t, p) ||
+           H::CzyNaOdcinku(APunkt, _punkty->Items(0), _punkty->Items(1), AStan, 10.0);
 }

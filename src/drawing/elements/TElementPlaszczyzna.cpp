@@ -63,15 +63,15 @@ double SkalaOsi(const TElementPlaszczyzna &APlan, TLinijkaPlanu ALinijka, float 
 } // namespace
 
 TElementPlaszczyzna::TElementPlaszczyzna(TElement *ARodzic)
-    : TElementWIelokat(ARodzic),
-      _przeksztalcenie(std::make_unique<TPrzeksztalceniaMacierzowe>()),
+    : TElementWIelokat(ARodzic), _przeksztalcenie(std::make_unique<TPrzeksztalceniaMacierzowe>()),
       _przeksztalceniePodgladu(std::make_unique<TPrzeksztalceniaMacierzowe>()),
       _stanWidoku(std::make_unique<TStanWidoku>())
 {
     _kolor = 0xFFFF0000u;
     _nazwa = QStringLiteral("Plan #%1").arg(NumerAutomatyczny());
     _stanWidoku->Plaszczyzna = this;
-    _elementy.UstawObsluge([this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianieElementow(ARodzaj, AElement); });
+    _elementy.UstawObsluge(
+        [this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianieElementow(ARodzaj, AElement); });
     _podelementy.UstawObsluge(
         [this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianiePodelementow(ARodzaj, AElement); });
 }
@@ -107,9 +107,15 @@ void TElementPlaszczyzna::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_jso
     AWizytator.OdwiedzPlaszczyzne(*this, AWynik);
 }
 
-TPrzeksztalceniaMacierzowe &TElementPlaszczyzna::Przeksztalcenie() const { return *_przeksztalcenie; }
+TPrzeksztalceniaMacierzowe &TElementPlaszczyzna::Przeksztalcenie() const
+{
+    return *_przeksztalcenie;
+}
 
-QString TElementPlaszczyzna::ZwrocNazwe() const { return _nazwa; }
+QString TElementPlaszczyzna::ZwrocNazwe() const
+{
+    return _nazwa;
+}
 
 PListaPunktow TElementPlaszczyzna::PunktyPomiaru() const
 {
@@ -173,9 +179,15 @@ void TElementPlaszczyzna::UstawLinijkeV(TElementLinijkaKalibracyjna *ALinijka)
 
 // ---------------------------------------------------------------- scales
 
-double TElementPlaszczyzna::SkalaX() const { return SkalaOsi(*this, &TElementPlaszczyzna::LinijkaH, &TPoint2::X); }
+double TElementPlaszczyzna::SkalaX() const
+{
+    return SkalaOsi(*this, &TElementPlaszczyzna::LinijkaH, &TPoint2::X);
+}
 
-double TElementPlaszczyzna::SkalaY() const { return SkalaOsi(*this, &TElementPlaszczyzna::LinijkaV, &TPoint2::Y); }
+double TElementPlaszczyzna::SkalaY() const
+{
+    return SkalaOsi(*this, &TElementPlaszczyzna::LinijkaV, &TPoint2::Y);
+}
 
 const TElementPlaszczyzna::TOdejmujace &TElementPlaszczyzna::OdejmujaceDzieci() const
 {
@@ -311,7 +323,8 @@ bool TElementPlaszczyzna::CzyBezZmian(const TListaPunktow &ANowyProstokat) const
     } catch (const EBlad &) {
         return false;
     }
-    return proba.Wspolczynniki() == t.Wspolczynniki() && proba.WspolczynnikiOdwrotne() == t.WspolczynnikiOdwrotne();
+    return proba.Wspolczynniki() == t.Wspolczynniki() &&
+           proba.WspolczynnikiOdwrotne() == t.WspolczynnikiOdwrotne();
 }
 
 // ---------------------------------------------------------------- drawing

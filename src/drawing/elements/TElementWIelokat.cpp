@@ -36,8 +36,9 @@ ClipperLib::Path DoSciezki(const TListaPunktow &APunkty)
     ClipperLib::Path sciezka;
     sciezka.reserve(APunkty.Count());
     for (const TPoint2 &p : APunkty)
-        sciezka.emplace_back(static_cast<ClipperLib::cInt>(std::nearbyint(static_cast<double>(p.X) * SkalaSciezki)),
-                             static_cast<ClipperLib::cInt>(std::nearbyint(static_cast<double>(p.Y) * SkalaSciezki)));
+        sciezka.emplace_back(
+            static_cast<ClipperLib::cInt>(std::nearbyint(static_cast<double>(p.X) * SkalaSciezki)),
+            static_cast<ClipperLib::cInt>(std::nearbyint(static_cast<double>(p.Y) * SkalaSciezki)));
     return sciezka;
 }
 
@@ -176,7 +177,8 @@ void BezDziur(const ClipperLib::PolyNode &AKorzen, ClipperLib::Paths &OWynik, in
             clipper.AddPaths(kontury, ClipperLib::ptSubject, true);
             clipper.AddPath({{od, y1}, {doX, y1}, {doX, y2}, {od, y2}}, ClipperLib::ptClip, true);
             ClipperLib::PolyTree polowa;
-            clipper.Execute(ClipperLib::ctIntersection, polowa, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            clipper.Execute(ClipperLib::ctIntersection, polowa, ClipperLib::pftNonZero,
+                            ClipperLib::pftNonZero);
             BezDziur(polowa, OWynik, AGlebokosc + 1);
         }
     }
@@ -194,10 +196,14 @@ bool CzySkaleNiezerowe(const TElement &AElement)
 
 std::uint32_t TElementWIelokat::KolorPalety(int AIndeks)
 {
-    return GPaleta[static_cast<size_t>(((AIndeks % LiczbaKolorowPalety) + LiczbaKolorowPalety) % LiczbaKolorowPalety)];
+    return GPaleta[static_cast<size_t>(((AIndeks % LiczbaKolorowPalety) + LiczbaKolorowPalety) %
+                                       LiczbaKolorowPalety)];
 }
 
-int TElementWIelokat::IndeksPalety() { return GIndeksPalety; }
+int TElementWIelokat::IndeksPalety()
+{
+    return GIndeksPalety;
+}
 
 void TElementWIelokat::UstawIndeksPalety(int AIndeks)
 {
@@ -298,7 +304,8 @@ QString TElementWIelokat::ZwrocOpis() const
     return opis;
 }
 
-bool TElementWIelokat::CzescWspolna(const TElementWIelokat &AInny, TListaTymczasowych &OWynik, bool ARoznica) const
+bool TElementWIelokat::CzescWspolna(const TElementWIelokat &AInny, TListaTymczasowych &OWynik,
+                                    bool ARoznica) const
 {
     OWynik.clear();
     // The pieces live in the space of AInny's points. A plan measured against
@@ -309,7 +316,8 @@ bool TElementWIelokat::CzescWspolna(const TElementWIelokat &AInny, TListaTymczas
     // Most pairs a plan's refresh asks about lie apart: the boxes tell that
     // before any path is built.
     TRamka ramkaA, ramkaB;
-    if (!RamkaPunktow(*moje, ramkaA) || !RamkaPunktow(*AInny._punkty, ramkaB) || RamkiRozlaczne(ramkaA, ramkaB))
+    if (!RamkaPunktow(*moje, ramkaA) || !RamkaPunktow(*AInny._punkty, ramkaB) ||
+        RamkiRozlaczne(ramkaA, ramkaB))
         return false;
     const ClipperLib::Path a = DoSciezki(*moje);
     const ClipperLib::Path b = DoSciezki(*AInny._punkty);
@@ -358,7 +366,10 @@ void TElementWIelokat::UstawOdejmujMnie(bool AOdejmuj)
     _odejmujMnie = AOdejmuj;
 }
 
-std::uint64_t TElementWIelokat::WersjaOdejmowania() { return GWersjaOdejmowania.load(std::memory_order_relaxed); }
+std::uint64_t TElementWIelokat::WersjaOdejmowania()
+{
+    return GWersjaOdejmowania.load(std::memory_order_relaxed);
+}
 
 TElementWIelokat::TOdejmujace TElementWIelokat::Odejmujace(const TElementPlaszczyzna &APlan)
 {
@@ -387,7 +398,8 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
     // (CzescWspolna), so it takes the full way. Extents that merely touch
     // are left to the exact test.
     TRamkaF moja;
-    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && RamkaF(*_punkty, moja);
+    const bool zgrubnie =
+        dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && RamkaF(*_punkty, moja);
     std::vector<TElementWIelokat *> odejmowane;
     TListaTymczasowych kawalki;
     for (size_t i = start; i < AOdejmujace.size(); ++i) {
@@ -490,7 +502,10 @@ void TElementProstokat::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json 
     AWizytator.OdwiedzProstokat(*this, AWynik);
 }
 
-QString TElementProstokat::ZwrocNazwe() const { return _nazwa; }
+QString TElementProstokat::ZwrocNazwe() const
+{
+    return _nazwa;
+}
 
 void TElementProstokat::UstawPunkt(int AIndeks, TPoint2 APunkt)
 {
@@ -535,12 +550,19 @@ double TElementProstokat::Bok(int AIndeks) const
     double sx = 0, sy = 0;
     if (_punkty->Count() != 4 || !ZwrocSkale(sx, sy))
         return 0.0;
-    return static_cast<double>(H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(AIndeks), sy, sx)));
+    return static_cast<double>(
+        H::Zaokraglij(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(AIndeks), sy, sx)));
 }
 
-double TElementProstokat::ZwrocWysokosc() const { return Bok(1); }
+double TElementProstokat::ZwrocWysokosc() const
+{
+    return Bok(1);
+}
 
-double TElementProstokat::ZwrocSzerokosc() const { return Bok(3); }
+double TElementProstokat::ZwrocSzerokosc() const
+{
+    return Bok(3);
+}
 
 // ---------------------------------------------------------------- polyline
 
@@ -572,10 +594,22 @@ bool TElementProstaLamana::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan
     return false;
 }
 
-QString TElementProstaLamana::ZwrocOpis() const { return OpisObwoduOtwartego(); }
+QString TElementProstaLamana::ZwrocOpis() const
+{
+    return OpisObwoduOtwartego();
+}
 
-QString TElementProstaLamana::ZwrocJednostke() const { return QStringLiteral("m"); }
+QString TElementProstaLamana::ZwrocJednostke() const
+{
+    return QStringLiteral("m");
+}
 
-QString TElementProstaLamana::ZwrocOpisObwodu() const { return OpisObwoduOtwartego(); }
+QString TElementProstaLamana::ZwrocOpisObwodu() const
+{
+    return OpisObwoduOtwartego();
+}
 
-double TElementProstaLamana::ZwrocObwod() const { return ObwodOtwarty(); }
+double TElementProstaLamana::ZwrocObwod() const
+{
+    return ObwodOtwarty();
+}

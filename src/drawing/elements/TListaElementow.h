@@ -9,8 +9,7 @@
 
 class TElement;
 
-enum TRodzajZmiany
-{
+enum TRodzajZmiany {
     TRZ_Dodany,
     TRZ_Usuniety,
 };

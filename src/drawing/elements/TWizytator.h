@@ -29,14 +29,15 @@ class TWizytator
 {
 public:
     virtual ~TWizytator() = default;
-    virtual void OdwiedzStanWidoku(TStanWidoku &AStan, nlohmann::ordered_json &AWynik) = 0;                  // 0
-    virtual void OdwiedzStanPodgladu(TStanPodgladu &AStan, nlohmann::ordered_json &AWynik) = 0;              // 1
-    virtual void OdwiedzPlaszczyzne(TElementPlaszczyzna &AElement, nlohmann::ordered_json &AWynik) = 0;      // 2
-    virtual void OdwiedzProstokat(TElementProstokat &AElement, nlohmann::ordered_json &AWynik) = 0;          // 3
-    virtual void OdwiedzWielokat(TElementWIelokat &AElement, nlohmann::ordered_json &AWynik) = 0;            // 4
+    virtual void OdwiedzStanWidoku(TStanWidoku &AStan, nlohmann::ordered_json &AWynik) = 0;             // 0
+    virtual void OdwiedzStanPodgladu(TStanPodgladu &AStan, nlohmann::ordered_json &AWynik) = 0;         // 1
+    virtual void OdwiedzPlaszczyzne(TElementPlaszczyzna &AElement, nlohmann::ordered_json &AWynik) = 0; // 2
+    virtual void OdwiedzProstokat(TElementProstokat &AElement, nlohmann::ordered_json &AWynik) = 0;     // 3
+    virtual void OdwiedzWielokat(TElementWIelokat &AElement, nlohmann::ordered_json &AWynik) = 0;       // 4
     virtual void OdwiedzLinijkeKalibracyjna(TElementLinijkaKalibracyjna &AElement,
-                                            nlohmann::ordered_json &AWynik) = 0;                             // 5
-    virtual void OdwiedzLinijke(TElementLinijka &AElement, nlohmann::ordered_json &AWynik) = 0;              // 6
-    virtual void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement, nlohmann::ordered_json &AWynik) = 0; // 7
-    virtual void OdwiedzLamana(TElementProstaLamana &AElement, nlohmann::ordered_json &AWynik) = 0;          // 8
+                                            nlohmann::ordered_json &AWynik) = 0;                // 5
+    virtual void OdwiedzLinijke(TElementLinijka &AElement, nlohmann::ordered_json &AWynik) = 0; // 6
+    virtual void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement,
+                                        nlohmann::ordered_json &AWynik) = 0;                        // 7
+    virtual void OdwiedzLamana(TElementProstaLamana &AElement, nlohmann::ordered_json &AWynik) = 0; // 8
 };

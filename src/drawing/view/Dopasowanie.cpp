@@ -7,7 +7,10 @@ namespace {
 
 constexpr double ZERO_SKALI = 0.000001;
 
-bool CzySkonczone(double A, double B, double C) { return std::isfinite(A) && std::isfinite(B) && std::isfinite(C); }
+bool CzySkonczone(double A, double B, double C)
+{
+    return std::isfinite(A) && std::isfinite(B) && std::isfinite(C);
+}
 
 } // namespace
 
@@ -21,7 +24,8 @@ std::array<TPoint2, 4> NarozaObrazu(const TStanPodgladu &AStan, int AW, int AH)
     return {obroc(0, 0), obroc(AW, 0), obroc(AW, AH), obroc(0, AH)};
 }
 
-bool Dopasuj(TStanPodgladu &AStan, const std::array<TPoint2, 4> &ANaroza, int ALewy, int ASzerokosc, int AWysokosc)
+bool Dopasuj(TStanPodgladu &AStan, const std::array<TPoint2, 4> &ANaroza, int ALewy, int ASzerokosc,
+             int AWysokosc)
 {
     // A window squeezed to nothing (minimised, or smaller than its bars) has no
     // zoom that shows the picture: a zero or negative one would only flip it

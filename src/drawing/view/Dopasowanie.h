@@ -24,7 +24,8 @@ std::array<TPoint2, 4> NarozaObrazu(const TStanPodgladu &AStan, int AW, int AH);
 // margin; clears DoDopasowania. An area with no room left for the picture, or
 // a box the zoom cannot be worked out for, changes nothing and answers false
 // (the view stays waiting for its fit).
-bool Dopasuj(TStanPodgladu &AStan, const std::array<TPoint2, 4> &ANaroza, int ALewy, int ASzerokosc, int AWysokosc);
+bool Dopasuj(TStanPodgladu &AStan, const std::array<TPoint2, 4> &ANaroza, int ALewy, int ASzerokosc,
+             int AWysokosc);
 
 // One wheel step in: zoom by 1.1 about the pointer (PozycjaKursora), whose
 // picture point stays under it. Nothing at a zoom of (almost) zero. Answers

@@ -96,8 +96,7 @@ inline void Punkt(const TZadanie &AZ, double AX, double ABy, double AEy, double 
     }
 }
 
-template <bool Obrot>
-void PrzesunieciaWiersza(const TZadanie &AZ, int AY, qsizetype *OPrzesuniecia)
+template <bool Obrot> void PrzesunieciaWiersza(const TZadanie &AZ, int AY, qsizetype *OPrzesuniecia)
 {
     const auto &w = AZ.w;
     const double y = static_cast<double>(static_cast<float>(AY));
@@ -139,8 +138,7 @@ void PrzesunieciaWiersza(const TZadanie &AZ, int AY, qsizetype *OPrzesuniecia)
     }
 }
 
-template <bool Obrot>
-void ProstujWiersz(const TZadanie &AZ, int AY, qsizetype *APrzesuniecia)
+template <bool Obrot> void ProstujWiersz(const TZadanie &AZ, int AY, qsizetype *APrzesuniecia)
 {
     PrzesunieciaWiersza<Obrot>(AZ, AY, APrzesuniecia);
     auto *wiersz = reinterpret_cast<QRgb *>(AZ.cel + AY * AZ.bajtowNaWierszCelu);
@@ -148,7 +146,8 @@ void ProstujWiersz(const TZadanie &AZ, int AY, qsizetype *APrzesuniecia)
     for (int ix = 0; ix < n; ++ix) {
 #if defined(__SSE2__)
         if (ix + WYPRZEDZENIE < n && APrzesuniecia[ix + WYPRZEDZENIE] >= 0)
-            _mm_prefetch(reinterpret_cast<const char *>(AZ.zrodlo + APrzesuniecia[ix + WYPRZEDZENIE]), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char *>(AZ.zrodlo + APrzesuniecia[ix + WYPRZEDZENIE]),
+                         _MM_HINT_T0);
 #endif
         const qsizetype p = APrzesuniecia[ix];
         wiersz[ix] = p >= 0 ? *reinterpret_cast<const QRgb *>(AZ.zrodlo + p) : CZARNY;
@@ -157,8 +156,8 @@ void ProstujWiersz(const TZadanie &AZ, int AY, qsizetype *APrzesuniecia)
 
 } // namespace
 
-QImage WyprostujBitmape(const QImage &AZrodlo, long double ARotacja, const TPrzeksztalceniaMacierzowe &APrzeksztalcenie,
-                        int AW, int AH, int AWatkow)
+QImage WyprostujBitmape(const QImage &AZrodlo, long double ARotacja,
+                        const TPrzeksztalceniaMacierzowe &APrzeksztalcenie, int AW, int AH, int AWatkow)
 {
     if (AW <= 0 || AH <= 0)
         return {};

@@ -20,5 +20,5 @@ class TPrzeksztalceniaMacierzowe;
 // A size that is not positive gives a null image. Rows are spread over
 // AWatkow threads (the calling one included; 0: one for each core); the
 // result is the same as pixel-by-pixel mapping, whatever the split.
-QImage WyprostujBitmape(const QImage &AZrodlo, long double ARotacja, const TPrzeksztalceniaMacierzowe &APrzeksztalcenie,
-                        int AW, int AH, int AWatkow = 0);
+QImage WyprostujBitmape(const QImage &AZrodlo, long double ARotacja,
+                        const TPrzeksztalceniaMacierzowe &APrzeksztalcenie, int AW, int AH, int AWatkow = 0);
