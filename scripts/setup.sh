@@ -13,6 +13,8 @@ PACKAGES=(
   dbus 7zip poppler-utils xvfb xauth
   # mutool: the PDF benchmark's peer (same engine) and a reference for the page tests.
   mupdf-tools
+  # The formatting check that CI runs before the build.
+  clang-format
 )
 # `setup.sh fuzz` (make fuzz) adds clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = "fuzz" ]; then
