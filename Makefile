@@ -59,7 +59,7 @@ fuzz:
 fuzz-run: fuzz
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/artefakty/$$t; echo "== $$t"; \
-	  QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -print_final_stats=1 \
 	    -artifact_prefix=$(BUILD)-fuzz/artefakty/$$t/ $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/ziarna/$$t; \
 	done
 
