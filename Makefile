@@ -44,18 +44,22 @@ asan: setup
 # libFuzzer targets (clang, ASan, UBSan) and their seeds from the program's own writers
 # in $(BUILD)-fuzz/corpus. `make fuzz-run` runs each target FUZZ_SECONDS long.
 FUZZ_SECONDS ?= 120
+# Light optimisation and line tables only: the sanitized build compiles faster and the
+# stacks still name file and line.
+FUZZ_CXXFLAGS ?= -O1 -gline-tables-only -DNDEBUG
 FUZZ_TARGETS = fuzz_stan fuzz_projekt fuzz_opcje fuzz_historia fuzz_kolejka_bledow
 
 fuzz:
 	./scripts/setup.sh fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYMIARNIA_FUZZ=ON $(CMAKE_ARGS)
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYMIARNIA_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(FUZZ_CXXFLAGS)" $(CMAKE_ARGS)
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS) ziarna
 	QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/ziarna $(BUILD)-fuzz/ziarna
 
 fuzz-run: fuzz
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/artefakty/$$t; echo "== $$t"; \
-	  QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -print_final_stats=1 \
 	    -artifact_prefix=$(BUILD)-fuzz/artefakty/$$t/ $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/ziarna/$$t; \
 	done
 
