@@ -146,6 +146,14 @@ TEST(Linijka, HitTests)
     EXPECT_TRUE(wielokat->CzyZawiera({150, 155 + 350}, stan));
     EXPECT_FALSE(wielokat->CzyZawiera({300, 155 + 300}, stan)); // the L's notch
     EXPECT_FALSE(wielokat->CzyZawiera({350, 155 + 220}, stan)); // near the notch corner, off the diagonal
+    // Points on the diagonals between its triangles are inside; its outline is not.
+    auto *kwadrat = Dodaj<TElementWIelokat>(*plan, {{500, 0}, {600, 0}, {600, 100}, {500, 100}});
+    EXPECT_TRUE(kwadrat->CzyZawiera({550, 155 + 50}, stan)); // the centre
+    EXPECT_TRUE(kwadrat->CzyZawiera({520, 155 + 20}, stan));
+    EXPECT_TRUE(kwadrat->CzyZawiera({580, 155 + 80}, stan));
+    EXPECT_FALSE(kwadrat->CzyZawiera({550, 155}, stan));       // on the top edge
+    EXPECT_FALSE(kwadrat->CzyZawiera({600, 155 + 100}, stan)); // a corner
+    EXPECT_FALSE(kwadrat->CzyZawiera({650, 155 + 150}, stan)); // the diagonal's line, outside
     int a = -1, b = -1;
     EXPECT_TRUE(wielokat->CzyNaKrawedzi({1, 155 + 300}, stan, a, b));
     EXPECT_EQ(std::make_pair(a, b), std::make_pair(5, 0)); // the closing edge

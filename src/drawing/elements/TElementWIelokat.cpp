@@ -284,6 +284,35 @@ bool TElementWIelokat::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) co
         if (H::CzyWTrojkacie(t, APunkt))
             return true;
     }
+    // The triangle test is strict, so a point on a diagonal shared by two
+    // triangles (the exact centre of a square opening, say) lies in neither,
+    // though it is well inside the figure. A whole triangulation covers the
+    // outline exactly, so a point in a triangle's closure that is not on the
+    // outline itself is inside.
+    if (trojkaty + 2 != static_cast<size_t>(n))
+        return false;
+    const auto strona = [&APunkt](const TPoint2 &U, const TPoint2 &V) {
+        return (static_cast<double>(V.X) - U.X) * (static_cast<double>(APunkt.Y) - U.Y) -
+               (static_cast<double>(V.Y) - U.Y) * (static_cast<double>(APunkt.X) - U.X);
+    };
+    for (size_t i = 0; i < ekran.size(); ++i) {
+        const TPoint2 &a = ekran[i];
+        const TPoint2 &b = ekran[(i + 1) % ekran.size()];
+        const bool wRamce = APunkt.X >= std::min(a.X, b.X) && APunkt.X <= std::max(a.X, b.X) &&
+                            APunkt.Y >= std::min(a.Y, b.Y) && APunkt.Y <= std::max(a.Y, b.Y);
+        if (wRamce && strona(a, b) == 0.0)
+            return false;
+    }
+    for (size_t k = 0; k < trojkaty; ++k) {
+        const TPoint2 &a = ekran[static_cast<size_t>((*indeksy)[3 * k])];
+        const TPoint2 &b = ekran[static_cast<size_t>((*indeksy)[3 * k + 1])];
+        const TPoint2 &c = ekran[static_cast<size_t>((*indeksy)[3 * k + 2])];
+        const double d1 = strona(a, b), d2 = strona(b, c), d3 = strona(c, a);
+        const bool ujemne = d1 < 0 || d2 < 0 || d3 < 0;
+        const bool dodatnie = d1 > 0 || d2 > 0 || d3 > 0;
+        if (!(ujemne && dodatnie))
+            return true;
+    }
     return false;
 }
 
