@@ -87,6 +87,24 @@ protected:
         auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
         return plan && Plan() == plan ? plan : nullptr;
     }
+
+    // NowyPlanOtwarty calibrated 8 m by 5 m with rulers along its rectangle's
+    // edges; null when either step did not work.
+    TElementPlaszczyzna *NowyPlanSkalibrowany()
+    {
+        TElementPlaszczyzna *plan = NowyPlanOtwarty();
+        if (!plan)
+            return nullptr;
+        prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
+        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
+        const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+        k.DodajLinijkeH();
+        Klikaj({r[1], r[2]});
+        k.DodajLinijkeV();
+        Klikaj({r[1], r[0]});
+        k.AnulujTworzenie();
+        return plan->CzyZwymiarowana() ? plan : nullptr;
+    }
 };
 
 int IndeksWDrzewie(const TKontrolerStanu &AK, const TElement *AElement)
@@ -184,17 +202,8 @@ std::vector<TOdczyt> Odczytaj(const TKontrolerStanu &AK)
 // broke a polygon's right angles.)
 TEST_F(Interakcja, OgladaniePlanuIPonowneOtwarcieNieZmieniajaWspolrzednych)
 {
-    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    TElementPlaszczyzna *plan = NowyPlanSkalibrowany();
     ASSERT_NE(plan, nullptr);
-    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
-    prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
-    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
-    k.DodajLinijkeH();
-    Klikaj({r[1], r[2]});
-    k.DodajLinijkeV();
-    Klikaj({r[1], r[0]});
-    k.AnulujTworzenie();
-    ASSERT_TRUE(plan->CzyZwymiarowana());
     // A four-corner room drawn with Ctrl snapping, so its corners are right
     // angles exactly, a rectangle, an opening and a polyline.
     k.OnKeyDown(KlawiszCtrl, true);
@@ -259,17 +268,8 @@ double Kierunek(TPoint2 A, TPoint2 B)
 // axis-aligned rectangle is squared onto the axes as before.
 TEST_F(Interakcja, ProstokatySkosneZostajaSkosnePoPrzeciagnieciuPlanu)
 {
-    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    TElementPlaszczyzna *plan = NowyPlanSkalibrowany();
     ASSERT_NE(plan, nullptr);
-    prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
-    prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
-    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
-    k.DodajLinijkeH();
-    Klikaj({r[1], r[2]});
-    k.DodajLinijkeV();
-    Klikaj({r[1], r[0]});
-    k.AnulujTworzenie();
-    ASSERT_TRUE(plan->CzyZwymiarowana());
 
     // 150 x 100 units, turned about (600, 350) by each angle; 0 is axis-aligned.
     const double katy[] = {0, 10, 30, 45, 60, 80, -20};
