@@ -33,6 +33,22 @@ void Punkty(TElement &AElement, std::initializer_list<TPoint2> APunkty)
         AElement.DodajPunkt(p);
 }
 
+// Root plan calibrated with 10 m rulers of 1000 picture pixels: 100 pixels
+// to the metre both ways.
+void Kalibruj100NaMetr(TElementPlaszczyzna &APlan)
+{
+    auto *h = new TElementLinijkaKalibracyjna(&APlan);
+    Punkty(*h, {{100, 100}, {1100, 100}});
+    h->UstawWartosc({10, 0});
+    h->UstawTypLinijki(0);
+    auto *v = new TElementLinijkaKalibracyjna(&APlan);
+    Punkty(*v, {{100, 100}, {100, 1100}});
+    v->UstawWartosc({0, 10});
+    v->UstawTypLinijki(1);
+    APlan.UstawLinijkeH(h);
+    APlan.UstawLinijkeV(v);
+}
+
 struct TScena
 {
     TRysownikElementow rysownik;
@@ -44,17 +60,7 @@ struct TScena
         kontroler.UstawObszarRysowania(0, 1920, 1080);
         kontroler.Opcje()->UstawWyswietlajOpisy(true);
         TElementPlaszczyzna &plan = *kontroler.PlanGlowny();
-        // Calibrated: 100 picture pixels to the metre both ways.
-        auto *h = new TElementLinijkaKalibracyjna(&plan);
-        Punkty(*h, {{100, 100}, {1100, 100}});
-        h->UstawWartosc({10, 0});
-        h->UstawTypLinijki(0);
-        auto *v = new TElementLinijkaKalibracyjna(&plan);
-        Punkty(*v, {{100, 100}, {100, 1100}});
-        v->UstawWartosc({0, 10});
-        v->UstawTypLinijki(1);
-        plan.UstawLinijkeH(h);
-        plan.UstawLinijkeV(v);
+        Kalibruj100NaMetr(plan);
         // 500 figures on a 25 x 20 grid over the picture, four kinds in turn.
         for (int i = 0; i < 500; ++i) {
             const float x = 120.0f + static_cast<float>(i % 25) * 230.0f;
@@ -156,16 +162,7 @@ struct TScenaWzrostu
         kontroler.UstawObszarRysowania(0, 1920, 1080);
         kontroler.Opcje()->UstawWyswietlajOpisy(true);
         TElementPlaszczyzna &plan = *kontroler.PlanGlowny();
-        auto *h = new TElementLinijkaKalibracyjna(&plan);
-        Punkty(*h, {{100, 100}, {1100, 100}});
-        h->UstawWartosc({10, 0});
-        h->UstawTypLinijki(0);
-        auto *v = new TElementLinijkaKalibracyjna(&plan);
-        Punkty(*v, {{100, 100}, {100, 1100}});
-        v->UstawWartosc({0, 10});
-        v->UstawTypLinijki(1);
-        plan.UstawLinijkeH(h);
-        plan.UstawLinijkeV(v);
+        Kalibruj100NaMetr(plan);
         const int figury = AOtwory ? AIle - AIle / 10 : AIle;
         const int kolumny = static_cast<int>(std::ceil(std::sqrt(figury * 1.5)));
         const float w = 2300.0f / static_cast<float>(kolumny), hh = w;
