@@ -1,5 +1,7 @@
 #include "dialogs/TFormNazwaIKolor.h"
 
+#include "dialogs/PrzyciskiDialogu.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -100,14 +102,7 @@ TFormNazwaIKolor::TFormNazwaIKolor(QWidget *AParent) : QDialog(AParent)
     connect(_grupaKolorow, &QButtonGroup::buttonClicked, this,
             [this](QAbstractButton *AProbka) { _kolor = AProbka->property("kolor").toUInt(); });
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnOK->setAutoDefault(false);
-    btnAnuluj->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    UtworzPrzyciskiOKAnuluj(this, btnOK, btnAnuluj);
 
     auto *uklad = new QVBoxLayout(this);
     auto *wierszNazwy = new QHBoxLayout;

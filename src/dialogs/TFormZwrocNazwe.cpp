@@ -1,5 +1,7 @@
 #include "dialogs/TFormZwrocNazwe.h"
 
+#include "dialogs/PrzyciskiDialogu.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -34,15 +36,7 @@ TFormZwrocNazwe::TFormZwrocNazwe(QWidget *AParent) : QDialog(AParent)
     paleta.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
     lblBlad->setPalette(paleta);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    // Enter is ours (it validates first); no button takes it as the default.
-    btnOK->setAutoDefault(false);
-    btnAnuluj->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    UtworzPrzyciskiOKAnuluj(this, btnOK, btnAnuluj);
     connect(txtNazwa, &QLineEdit::editingFinished, this, [this] {
         // Leaving the edit validates it; Enter is handled before the edit sees it.
         if (!txtNazwa->hasFocus())
