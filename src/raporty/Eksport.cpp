@@ -20,9 +20,9 @@ QString Rozszerzenie(const QString &APlik)
     return QFileInfo(APlik).suffix().toLower();
 }
 
-// The drawing page's picture: wide enough for the labels (drawn in pixel
-// sizes) to read well on A4, with the page's proportions.
-const QSize RozmiarRysunku(1600, 2000);
+// The drawing page's picture, with the page's proportions. Labels are drawn
+// in pixel sizes: at this width a 14-pixel label prints about 2 mm high on A4.
+const QSize RozmiarRysunku(1200, 1500);
 
 } // namespace
 

@@ -157,7 +157,7 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         kontroler->UstawPrezentera(&prezenter);
         // The area the report's drawing is fitted into; the opened view is
         // fitted to it as a window's first view is.
-        kontroler->UstawObszarRysowania(0, 1600, 2000);
+        kontroler->UstawObszarRysowania(0, 1200, 1500);
     } catch (const std::exception &E) {
         OKomunikaty += Komunikat(E) + QLatin1Char('\n');
         return KodZestawieniaBlad;
