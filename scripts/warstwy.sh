@@ -22,8 +22,10 @@ declare -A DOZWOLONE=(
   [estimate]="errors"
   [drawing/controller]="drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
   [app]="drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [dialogs]="app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [main]="dialogs app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
+  [raporty]="app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
+  [zestawienie]="raporty persistence errors"
+  [dialogs]="raporty app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
+  [main]="dialogs raporty app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
 )
 
 # Single headers that lower folders may include, and why:

@@ -3,6 +3,7 @@
 // TPresenterMainPrzedmiar.cpp.
 #include "app/TPresenterMain.h"
 
+#include "app/BudowaDrzewa.h"
 #include "app/TNod.h"
 #include "app/TekstyPowloki.h"
 #include "drawing/controller/TKontrolerStanu.h"
@@ -629,10 +630,7 @@ void TPresenterMain::OdswiezDrzewo()
         TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
         while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
             glowny = rodzic;
-        int licznik = 1;
-        const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(*glowny);
-        for (TElement *dziecko : glowny->Podelementy())
-            DodajNod(nowe, dziecko, licznik, odejmujace);
+        nowe = ZbudujNodyDrzewa(*glowny, true);
     }
     _nody = std::move(nowe);
     _view->WypelnijDrzewo(_nody);
@@ -640,48 +638,6 @@ void TPresenterMain::OdswiezDrzewo()
         _view->UstawTopNode(top);
     if (focus >= 0)
         _view->UstawFocusedNode(focus);
-}
-
-void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
-                              const TElementWIelokat::TOdejmujace &AOdejmujace)
-{
-    const std::type_info &typ = typeid(*AElement);
-    const bool obszar = typ == typeid(TElementWIelokat) || typ == typeid(TElementProstokat) ||
-                        typ == typeid(TElementPlaszczyzna);
-    QString wartoscPola;
-    if (dynamic_cast<const TElementLinijka *>(AElement))
-        wartoscPola = AElement->ZwrocOpis();
-    else if (typ == typeid(TElementProstaLamana))
-        wartoscPola = FormatN(TKontrolerStanu::DlugoscLamanej(AElement));
-    else
-        wartoscPola = FormatN(TElementWIelokat::ZwrocPoleNetto(AElement, AOdejmujace));
-
-    auto nod = std::make_shared<TNod>(ALicznik++, AElement->ZwrocNazwe(), wartoscPola, AElement->ZwrocOpis(),
-                                      FormatN(AElement->ZwrocObwod()), AElement->ZwrocOpisObwodu(),
-                                      AElement->ZwrocJednostke(), AElement,
-                                      obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod());
-    ALista.append(nod);
-
-    if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
-        // The plan's subtracting areas are gathered once for all its children.
-        const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(*plan);
-        for (TElement *dziecko : plan->Podelementy())
-            DodajNod(nod->DzieciDoZmiany(), dziecko, ALicznik, odejmujace);
-        const QImage &obraz = plan->StanWidoku().Bitmapa;
-        const float w = static_cast<float>(obraz.width());
-        const float h = static_cast<float>(obraz.height());
-        TListaPunktow rogi;
-        rogi.Add({0, h});
-        rogi.Add({0, 0});
-        rogi.Add({w, 0});
-        rogi.Add({w, h});
-        Miniatura256(nod->MiniaturaDoZmiany(), obraz, rogi);
-    } else {
-        const TElementPlaszczyzna *wlasny = AElement->ZwrocPlaszczyzne();
-        static const QImage brak;
-        Miniatura256(nod->MiniaturaDoZmiany(), wlasny ? wlasny->StanWidoku().Bitmapa : brak,
-                     *AElement->Punkty());
-    }
 }
 
 void TPresenterMain::Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty)

@@ -210,9 +210,6 @@ private:
     // Creating exactly this class of element.
     template <class T> bool CzyTworzony() const;
     void OdswiezDrzewoIWidok();
-    // AOdejmujace: the subtracting areas of the element's parent plan.
-    void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
-                  const TElementWIelokat::TOdejmujace &AOdejmujace);
     int ZapytajOZapisPrzedOtwarciem();
     void OtworzOstatni();
     void UsunPlikStronyPDF();

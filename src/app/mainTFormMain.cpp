@@ -568,6 +568,13 @@ void TFormMain::UtworzAkcje()
           [this] { _presenter->PrzelaczOdejmowanie(true); });
     dodaj("actKopiujTL", QStringLiteral("Kopiuj"), false, [this] { _presenter->Kopiuj(true); });
     dodaj("actUsunTL", QStringLiteral("Usuń"), false, [this] { _presenter->UsunElement(true); });
+    dodaj("actEksportuj", QStringLiteral("Eksportuj..."), false, [this] {
+        Eksportuj();
+    })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    dodaj("actZapiszWyprostowany", QStringLiteral("Zapisz wyprostowany obraz..."), false,
+          [this] { ZapiszWyprostowany(false); });
+    dodaj("actZapiszWyprostowanyTL", QStringLiteral("Zapisz wyprostowany obraz..."), false,
+          [this] { ZapiszWyprostowany(true); });
 }
 
 void TFormMain::UtworzWstazke()
@@ -660,6 +667,7 @@ void TFormMain::UtworzWstazke()
     pasek->addWidget(duzy("actOtworzObrazek"));
     pasek->addWidget(duzy("actZapisz"));
     pasek->addWidget(duzy("actZapiszJako"));
+    pasek->addWidget(duzy("actEksportuj"));
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
     grupa();
@@ -837,14 +845,16 @@ void TFormMain::UtworzMenu()
 {
     _menuRysunku = new QMenu(this);
     _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
-    for (const char *n : {"actProstuj", "actZmienNazwe", "actOdejmujMnie", "actKopiuj", "actWklejZMenu"})
+    for (const char *n : {"actProstuj", "actZapiszWyprostowany", "actZmienNazwe", "actOdejmujMnie",
+                          "actKopiuj", "actWklejZMenu"})
         _menuRysunku->addAction(Akcja(QLatin1String(n)));
     _menuRysunku->addSeparator();
     _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
 
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
-    for (const char *n : {"actProstujTL", "actZmienNazweTL", "actOdejmujMnieTL", "actKopiujTL"})
+    for (const char *n :
+         {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
@@ -975,6 +985,9 @@ void TFormMain::UpdateControls()
     Akcja(QStringLiteral("actProstuj"))
         ->setText(p.CzyWyprostowany() ? QStringLiteral("Cofnij prostowanie") : QStringLiteral("Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
+    ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
+    ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
+    ustaw("actZapiszWyprostowanyTL", PlanDoZapisu(true) != nullptr);
     Zadaj();
 }
 

@@ -37,6 +37,8 @@ class TPowierzchniaRysunku;
 class TPresenterMain;
 class TRysownikElementow;
 class TBackstage;
+class TElementPlaszczyzna;
+enum class TFormatZestawienia;
 
 class TFormMain : public QMainWindow, public IMainView
 {
@@ -113,6 +115,14 @@ public:
     // The tree row of a node id, null when none.
     QTreeWidgetItem *WierszDrzewa(int AId) const;
 
+    // ---- reports (mainEksport.cpp)
+    // The quantities table into the file; an error is shown and answers false.
+    bool EksportujDo(const QString &APlik, TFormatZestawienia AFormat);
+    // The plan the popup menu's "Zapisz wyprostowany obraz..." acts on: the
+    // tree's focused row, or the selected plan or the open straightened view's.
+    TElementPlaszczyzna *PlanDoZapisu(bool AZDrzewa) const;
+    bool ZapiszWyprostowanyDo(TElementPlaszczyzna *APlan, const QString &APlik);
+
 protected:
     bool eventFilter(QObject *AObiekt, QEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
@@ -138,6 +148,10 @@ private:
     bool CzyWOknie(QObject *AObiekt) const;
     void DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody);
     bool CzyKolumnaObwod() const;
+    void Eksportuj();
+    void ZapiszWyprostowany(bool AZDrzewa);
+    // The project's folder and name without extension, followed by ADopisek.
+    QString PoczatekNazwy(const QString &ADopisek) const;
 
     // ---- controls
     QHash<QString, QAction *> _akcje;

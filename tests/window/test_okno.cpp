@@ -65,6 +65,17 @@ protected:
         const TPoint2 e = okno->Kontroler()->AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false);
         return QPoint(qRound(e.X), qRound(e.Y));
     }
+    // Even picture points on whole screen pixels: the values measured by
+    // clicks must not hang on where the fit put the picture, which moves with
+    // the width of the ribbon.
+    void PrzypnijWidok()
+    {
+        TStanPodgladu &p = *okno->Kontroler()->AktualnyStan()->StanPodgladu;
+        p.Poczatek = {0, 0};
+        p.Przesuniecie = {10, 10};
+        p.Skala = 0.5;
+        okno->Kontroler()->OdswiezTloOpisow();
+    }
     void Klik(TPoint2 AObraz)
     {
         const QPoint p = Ekran(AObraz);
@@ -161,6 +172,7 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     EXPECT_GE(lg.y(), 0);
     EXPECT_LE(pd.x(), okno->Powierzchnia()->width());
     EXPECT_LE(pd.y(), okno->Powierzchnia()->height());
+    PrzypnijWidok();
 
     okno->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(okno.get()));
@@ -186,6 +198,7 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     QTest::mouseRelease(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, srodek);
     ASSERT_EQ(okno->Kontroler()->AktualnyStan()->Plaszczyzna, plan);
     EXPECT_EQ(okno->Akcja(QStringLiteral("actProstuj"))->text(), QStringLiteral("Cofnij prostowanie"));
+    PrzypnijWidok();
 
     // Both rulers inside the plan's rectangle, with the prompts answered 10 and 7.
     OdpowiedzNaPytanie(QStringLiteral("10"));

@@ -1,0 +1,13 @@
+#pragma once
+// The element tree's nodes built from a document: the presenter's tree and the
+// reports (the quantities table, the headless report command) share this one
+// builder, so a report carries exactly the texts the tree shows.
+#include "app/INod.h"
+
+class TElementPlaszczyzna;
+
+// The nodes of the root plan's children in the document walk (each element,
+// then a plan's own children), ids 1, 2, 3... in that order. The root plan
+// itself gets no node. Thumbnails are cut only with AMiniatury: they cost
+// more than all the texts together and a report never shows them.
+TListaNodow ZbudujNodyDrzewa(TElementPlaszczyzna &APlanGlowny, bool AMiniatury);

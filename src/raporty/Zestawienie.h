@@ -1,0 +1,78 @@
+#pragma once
+// The quantities table: one row for every row of the element tree, in the
+// tree's walk order, with the very texts the tree shows and the numbers read
+// back from them. The CSV and JSON writers and the PDF report print it.
+#include "app/INod.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class TElementPlaszczyzna;
+
+enum class TRodzajElementu {
+    Plan,
+    Wielokat,
+    Prostokat,
+    Lamana,
+    Linijka,
+    LinijkaKalibracyjna,
+    LinijkaObrotowa,
+};
+
+struct TWierszZestawienia
+{
+    int Id = 0;
+    int IdRodzica = 0; // 0: lies in the root plan
+    int Glebokosc = 0; // 0 for the root plan's children
+    TRodzajElementu Rodzaj = TRodzajElementu::Wielokat;
+    QString Nazwa;
+    // What the tree shows in "Pole/Długość": the area of an area element, the
+    // length of anything else, as the value text and its description
+    // (formula). Wartosc is the value text read back as a number.
+    double Wartosc = 0;
+    QString WartoscTekst;
+    QString Opis;
+    // Only area elements have a perimeter of their own; for the others the
+    // length already is the value.
+    std::optional<double> Obwod;
+    QString ObwodTekst;
+    QString OpisObwodu;
+    QString Jednostka; // of Wartosc: "m2" or "m"
+    bool Odejmowany = false;
+    // The plan the element is measured in has both calibration rulers.
+    bool PlanSkalibrowany = false;
+
+    bool operator==(const TWierszZestawienia &) const = default;
+};
+
+using TZestawienie = QList<TWierszZestawienia>;
+
+// The kind as users read it ("Plan", "Wielokąt", "Linijka kalibracyjna"...).
+QString NazwaRodzaju(TRodzajElementu ARodzaj);
+
+// The rows of the nodes and their children, depth first.
+TZestawienie Zestawienie(const TListaNodow &ANody);
+// The same from the document itself: the tree's nodes are built without thumbnails.
+TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny);
+
+// Sums printed under the table: areas of the polygons and rectangles that are not
+// subtracted (the net areas already take the openings off; plans are the sheets
+// the figures lie on, not quantities), and lengths of the measuring rulers and
+// polylines (calibration and levelling rulers are tools, not quantities).
+struct TSumyZestawienia
+{
+    double Pole = 0;
+    double Dlugosc = 0;
+};
+TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
+
+// ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends;
+// numbers with the default locale's decimal separator and no grouping, so a
+// spreadsheet in the user's language reads them as numbers.
+QByteArray ZestawienieCSV(const TZestawienie &AZestawienie);
+// {"projekt": name, "elementy": [...]} in UTF-8 without a byte-order mark;
+// numbers as JSON numbers, texts as the tree shows them.
+QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANazwaProjektu);
