@@ -20,10 +20,11 @@ declare -A DOZWOLONE=(
   [persistence]="drawing/elements drawing/view geometry errors"
   [pdf]="persistence geometry errors"
   [estimate]="errors"
+  [lacze]=""
   [drawing/controller]="drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
   [app]="drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
   [dialogs]="app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [main]="dialogs app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
+  [main]="lacze dialogs app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
 )
 
 # Single headers that lower folders may include, and why:
