@@ -16,6 +16,7 @@
 #include "drawing/controller/TKontrolerStanu.h"
 #include "errors/TBugLogger.h"
 #include "estimate/TJSON2Przedmiar.h"
+#include "estimate/TWiersz.h"
 #include "lacze/StaleLacza.h"
 #include "lacze/TLacze.h"
 #include "persistence/PlikiRobocze.h"
@@ -844,6 +845,9 @@ void TFormMain::UtworzPrzedmiar()
     _siatka->setSelectionMode(QAbstractItemView::SingleSelection);
     _siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _siatka->horizontalHeader()->setStretchLastSection(true);
+    _siatka->verticalHeader()->hide();
+    _siatka->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    _siatka->setWordWrap(true);
     // Tree rows are dropped here; which rows take them is decided row by row.
     _siatka->setAcceptDrops(true);
     _siatka->viewport()->setAcceptDrops(true);
@@ -1193,6 +1197,21 @@ void TFormMain::RestoreCursor()
 void TFormMain::UstawDSPrzedmiar(QAbstractTableModel *ADS)
 {
     _siatka->setModel(ADS);
+    if (!ADS)
+        return;
+    // The description takes what the other columns leave; rows grow to show
+    // it wrapped.
+    QHeaderView *naglowek = _siatka->horizontalHeader();
+    naglowek->setStretchLastSection(false);
+    const int szerokosci[TKP_Ilosc] = {60, 150, 0, 60, 110};
+    for (int k = 0; k < ADS->columnCount() && k < TKP_Ilosc; ++k) {
+        if (k == TKP_Opis) {
+            naglowek->setSectionResizeMode(k, QHeaderView::Stretch);
+        } else {
+            naglowek->setSectionResizeMode(k, QHeaderView::Interactive);
+            naglowek->resizeSection(k, szerokosci[k]);
+        }
+    }
 }
 
 void TFormMain::WyslijKomende(const QString &AKomenda)
