@@ -77,6 +77,8 @@ constexpr int RolaObwod = Qt::UserRole + 2;
 constexpr int SzerokoscDrzewa = 216;
 constexpr int SzerokoscMiniatury = 70;
 const QString NapisPrzedmiaru = QStringLiteral("Przedmiar");
+// Bills up to this many rows get rows as tall as their wrapped text.
+constexpr int MaksWierszyDopasowanych = 2000;
 // The five label fonts; the list shows the text after "_".
 const QStringList NazwyCzcionek = {QStringLiteral("GEO_10"), QStringLiteral("GEO_12"),
                                    QStringLiteral("GEO_14"), QStringLiteral("GEO_16"),
@@ -846,7 +848,6 @@ void TFormMain::UtworzPrzedmiar()
     _siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _siatka->horizontalHeader()->setStretchLastSection(true);
     _siatka->verticalHeader()->hide();
-    _siatka->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     _siatka->setWordWrap(true);
     // Tree rows are dropped here; which rows take them is decided row by row.
     _siatka->setAcceptDrops(true);
@@ -1199,6 +1200,15 @@ void TFormMain::UstawDSPrzedmiar(QAbstractTableModel *ADS)
     _siatka->setModel(ADS);
     if (!ADS)
         return;
+    // Rows grow to show a wrapped description; measuring every row of a long
+    // bill would cost more than half a second per bill for rows nobody sees,
+    // so a long bill keeps one line a row (the cut text ends in an ellipsis).
+    const auto wysokosci = [this, ADS] {
+        _siatka->verticalHeader()->setSectionResizeMode(
+            ADS->rowCount() <= MaksWierszyDopasowanych ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+    };
+    connect(ADS, &QAbstractItemModel::modelReset, _siatka, wysokosci);
+    wysokosci();
     // The description takes what the other columns leave; rows grow to show
     // it wrapped.
     QHeaderView *naglowek = _siatka->horizontalHeader();
