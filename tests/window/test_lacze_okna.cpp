@@ -134,6 +134,24 @@ TEST_F(LaczeOkna, DrugaInstancjaWidzianaPrzezOkno)
     EXPECT_TRUE(okno->CzyBylamPierwszaWymiarnia());
 }
 
+// A window started while another instance is on the bus was not the first:
+// its answer waits for the other instances to say who they are.
+TEST_F(LaczeOkna, OknoObokInnejInstancjiNieJestPierwsze)
+{
+    auto drugie = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje2.cfz")));
+    drugie->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drugie.get()));
+    CZEKAJ_NA(drugie->Lacze()->CzyAutoPolaczenieZakonczone(), 2000);
+    QApplication::processEvents();
+    EXPECT_FALSE(drugie->CzyBylamPierwszaWymiarnia());
+    EXPECT_FALSE(drugie->CzyJestemJedynaWymiarnia());
+    EXPECT_TRUE(okno->CzyBylamPierwszaWymiarnia());
+    CZEKAJ_NA(!okno->CzyJestemJedynaWymiarnia(), 5000);
+    // Both windows show the estimate's bill; the estimate was asked once by each.
+    CZEKAJ_NA(drugie->SiatkaPrzedmiaru()->model()->rowCount() == WierszyPrzykladu, 5000);
+    EXPECT_EQ(kosztorys.Komendy().size(), 2);
+}
+
 // A polygon's row dragged from the tree with the real pointer onto the line
 // "SALON": the estimate gets exactly the insert command, answers with its new
 // bill, and the grid focuses the new line right under the target. Then the
