@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   dbus 7zip poppler-utils xvfb xauth
+  # Real pointer input on the X server for the drag from the tree onto the bill.
+  xdotool
   # mutool: the PDF benchmark's peer (same engine) and a reference for the page tests.
   mupdf-tools
   # The formatting check that CI runs before the build.

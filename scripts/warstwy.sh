@@ -20,12 +20,13 @@ declare -A DOZWOLONE=(
   [persistence]="drawing/elements drawing/view geometry errors"
   [pdf]="persistence geometry errors"
   [estimate]="errors"
+  [lacze]=""
   [drawing/controller]="drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
   [app]="drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
   [raporty]="app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
   [zestawienie]="raporty persistence errors"
   [dialogs]="raporty app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [main]="dialogs raporty app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
+  [main]="lacze dialogs raporty app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
 )
 
 # Single headers that lower folders may include, and why:

@@ -15,6 +15,10 @@
 #include "dialogs/TMojdxAlertManager.h"
 #include "drawing/controller/TKontrolerStanu.h"
 #include "errors/TBugLogger.h"
+#include "estimate/TJSON2Przedmiar.h"
+#include "estimate/TWiersz.h"
+#include "lacze/StaleLacza.h"
+#include "lacze/TLacze.h"
 #include "persistence/PlikiRobocze.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
@@ -28,8 +32,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -40,6 +48,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -67,6 +76,9 @@ constexpr int RolaPole = Qt::UserRole + 1;
 constexpr int RolaObwod = Qt::UserRole + 2;
 constexpr int SzerokoscDrzewa = 216;
 constexpr int SzerokoscMiniatury = 70;
+const QString NapisPrzedmiaru = QStringLiteral("Przedmiar");
+// Bills up to this many rows get rows as tall as their wrapped text.
+constexpr int MaksWierszyDopasowanych = 2000;
 // The five label fonts; the list shows the text after "_".
 const QStringList NazwyCzcionek = {QStringLiteral("GEO_10"), QStringLiteral("GEO_12"),
                                    QStringLiteral("GEO_14"), QStringLiteral("GEO_16"),
@@ -457,12 +469,19 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     UpdateControls();
     // Keys reach the window before the focused control.
     qApp->installEventFilter(this);
+
+    // 11. The estimating program, when it runs, is found and paired with.
+    UruchomLacze();
 }
 
 TFormMain::~TFormMain()
 {
     qApp->removeEventFilter(this);
     TAplikacja::UstawObslugeBledow({});
+    // Off the bus first: nothing it says may reach a window being taken apart.
+    _lacze.reset();
+    if (!_polaczenieLacza.isEmpty())
+        QDBusConnection::disconnectFromBus(_polaczenieLacza);
     // Nothing may paint, tick or ask the presenter from here on.
     _powierzchnia->Petla().Zatrzymaj();
     _powierzchnia->UstawKontroler(nullptr);
@@ -604,7 +623,7 @@ void TFormMain::UtworzWstazke()
     _zakladki = new QTabBar(wstazka);
     _zakladki->setObjectName(QStringLiteral("zakladki"));
     _zakladki->addTab(QStringLiteral("Rysunek"));
-    _zakladki->addTab(QStringLiteral("Przedmiar"));
+    _zakladki->addTab(NapisPrzedmiaru);
     _zakladki->setDrawBase(false);
     _zakladki->setExpanding(false);
     gora->addWidget(_zakladki);
@@ -836,6 +855,12 @@ void TFormMain::UtworzPrzedmiar()
     _siatka->setSelectionMode(QAbstractItemView::SingleSelection);
     _siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _siatka->horizontalHeader()->setStretchLastSection(true);
+    _siatka->verticalHeader()->hide();
+    _siatka->setWordWrap(true);
+    // Tree rows are dropped here; which rows take them is decided row by row.
+    _siatka->setAcceptDrops(true);
+    _siatka->viewport()->setAcceptDrops(true);
+    _siatka->viewport()->installEventFilter(this);
     _dokPrzedmiaru->setWidget(_siatka);
     addDockWidget(Qt::BottomDockWidgetArea, _dokPrzedmiaru);
     _dokPrzedmiaru->hide();
@@ -861,6 +886,19 @@ void TFormMain::UtworzMenu()
 
     _menuWyboru = new TMenuWyboruElementu(this);
     _menuWyboru->setObjectName(QStringLiteral("menuWyboru"));
+
+    _menuWstaw = new QMenu(this);
+    _menuWstaw->setObjectName(QStringLiteral("menuWstaw"));
+    const auto wstaw = [this](const QString &ATekst, const char *ANazwa, TNodWielkosc AWielkosc) {
+        QAction *a = _menuWstaw->addAction(ATekst);
+        a->setObjectName(QLatin1String(ANazwa));
+        connect(a, &QAction::triggered, this, [this, AWielkosc] {
+            if (_presenter)
+                _presenter->WstawDoPrzedmiaru(_drag.RecordIndex(), AWielkosc);
+        });
+    };
+    wstaw(QStringLiteral("Wstaw pole"), "actWstawPole", TNW_Pole);
+    wstaw(QStringLiteral("Wstaw obwód"), "actWstawObwod", TNW_Obowd);
 }
 
 void TFormMain::showEvent(QShowEvent *AEvent)
@@ -885,12 +923,23 @@ void TFormMain::PierwszePokazanie()
         if (i >= 0 && i < NazwyCzcionek.size())
             _cbCzcionka->setCurrentIndex(i);
     }
+    UstalCzyBylamPierwsza();
+    UpdateControls();
+}
+
+void TFormMain::UstalCzyBylamPierwsza()
+{
+    // Asked too early, before the other instances have answered, every
+    // instance would think itself the first and all would write recovery
+    // copies; so the answer waits for the link's first round of discovery.
+    if (_pierwszaUstalona || !_pokazane || (_lacze && !_lacze->CzyAutoPolaczenieZakonczone()))
+        return;
+    _pierwszaUstalona = true;
     try {
         _bylamPierwsza = CzyJestemJedynaWymiarnia();
     } catch (...) {
         _bylamPierwsza = false;
     }
-    UpdateControls();
 }
 
 void TFormMain::closeEvent(QCloseEvent *AEvent)
@@ -1162,11 +1211,36 @@ void TFormMain::RestoreCursor()
 void TFormMain::UstawDSPrzedmiar(QAbstractTableModel *ADS)
 {
     _siatka->setModel(ADS);
+    if (!ADS)
+        return;
+    // Rows grow to show a wrapped description; measuring every row of a long
+    // bill would cost more than half a second per bill for rows nobody sees,
+    // so a long bill keeps one line a row (the cut text ends in an ellipsis).
+    const auto wysokosci = [this, ADS] {
+        _siatka->verticalHeader()->setSectionResizeMode(
+            ADS->rowCount() <= MaksWierszyDopasowanych ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+    };
+    connect(ADS, &QAbstractItemModel::modelReset, _siatka, wysokosci);
+    wysokosci();
+    // The description takes what the other columns leave; rows grow to show
+    // it wrapped.
+    QHeaderView *naglowek = _siatka->horizontalHeader();
+    naglowek->setStretchLastSection(false);
+    const int szerokosci[TKP_Ilosc] = {60, 150, 0, 60, 110};
+    for (int k = 0; k < ADS->columnCount() && k < TKP_Ilosc; ++k) {
+        if (k == TKP_Opis) {
+            naglowek->setSectionResizeMode(k, QHeaderView::Stretch);
+        } else {
+            naglowek->setSectionResizeMode(k, QHeaderView::Interactive);
+            naglowek->resizeSection(k, szerokosci[k]);
+        }
+    }
 }
 
-void TFormMain::WyslijKomende(const QString &)
+void TFormMain::WyslijKomende(const QString &AKomenda)
 {
-    // No estimating program is linked in this build: nothing listens.
+    if (_lacze)
+        _lacze->WyslijKomende(AKomenda);
 }
 
 void TFormMain::UstawFocusedRecordIndex(int ARecordIndex)
@@ -1179,7 +1253,70 @@ void TFormMain::UstawFocusedRecordIndex(int ARecordIndex)
 
 bool TFormMain::CzyJestemJedynaWymiarnia()
 {
-    return true;
+    return !_lacze || _lacze->CzyJestemJedyna();
+}
+
+namespace {
+// What the estimating program sent that could not be used goes to the error
+// queue without a word to the user: the grid keeps showing the last good bill.
+void ZapiszBladLacza(std::exception_ptr ABlad)
+{
+    try {
+        TBugLogger::ZapiszWyjatek(ABlad, TBTypBledu::TBTB_Silent);
+    } catch (...) {
+        // A queue that cannot be written loses the record, not the program.
+    }
+}
+} // namespace
+
+void TFormMain::UruchomLacze()
+{
+    // A connection of the window's own: tests (and a second window) each
+    // join the bus named by the environment at the time they start.
+    QDBusConnection polaczenie = QDBusConnection::sessionBus();
+    const QString adres = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!adres.isEmpty()) {
+        static int licznik = 0;
+        _polaczenieLacza = QStringLiteral("wymiarnia-lacze-%1").arg(++licznik);
+        polaczenie = QDBusConnection::connectToBus(adres, _polaczenieLacza);
+    }
+    const QString grupa =
+        lacze::WczytajGrupe(QDir(TPaths::FolderDanych()).filePath(QStringLiteral("lacze.json")));
+    _lacze = std::make_unique<TLacze>(polaczenie, QString(lacze::MenedzerRysunku),
+                                      QString(lacze::ProfilRysunku), grupa);
+    _lacze->UstawMaksymalnyRozmiar(TJSON2Przedmiar::MaksymalnyRozmiar);
+    connect(_lacze.get(), &TLacze::OdebranoPrzedmiar, this, &TFormMain::OdebranoPrzedmiar);
+    connect(_lacze.get(), &TLacze::ZmienionoObmiar, this,
+            [this](const QString &ATekst) { _zakladki->setTabText(1, ATekst); });
+    connect(_lacze.get(), &TLacze::ZmienionoNazweKosztorysu, this, &TFormMain::UstawNazwePrzedmiaru);
+    connect(_lacze.get(), &TLacze::UtraconoKosztorys, this, &TFormMain::UtraconoKosztorys);
+    connect(_lacze.get(), &TLacze::ZakonczonoAutoPolaczenie, this, &TFormMain::UstalCzyBylamPierwsza);
+    connect(_lacze.get(), &TLacze::Blad, this,
+            [](const QString &AOpis) { ZapiszBladLacza(std::make_exception_ptr(EBlad(AOpis))); });
+    if (!_lacze->Uruchom(1000))
+        _lacze.reset(); // no session bus: the program works without the estimate
+}
+
+void TFormMain::OdebranoPrzedmiar(const QString &ATekst)
+{
+    if (!_presenter)
+        return;
+    try {
+        _presenter->WczytajPrzedmiar(ATekst);
+    } catch (...) {
+        ZapiszBladLacza(std::current_exception());
+    }
+}
+
+void TFormMain::UtraconoKosztorys()
+{
+    _nazwaPrzedmiaru.clear();
+    setWindowTitle(_caption);
+    // The caption named a bill that is no longer shown.
+    _zakladki->setTabText(1, NapisPrzedmiaru);
+    if (_presenter)
+        _presenter->WyczyscPrzedmiar();
+    PrzebudujTytul();
 }
 
 bool TFormMain::CzyBylamPierwszaWymiarnia()
@@ -1381,6 +1518,20 @@ bool TFormMain::eventFilter(QObject *AObiekt, QEvent *AEvent)
         if (AObiekt == _drzewo->viewport())
             return ZdarzenieDrzewa(AObiekt, AEvent);
         break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (AObiekt == _siatka->viewport())
+            return ZdarzenieSiatki(AEvent);
+        break;
+    case QEvent::ContextMenu:
+        // A right-button press may begin a drag: the tree's menu opens on the
+        // release instead (the menu key still opens it at once).
+        if (AObiekt == _drzewo->viewport() &&
+            static_cast<QContextMenuEvent *>(AEvent)->reason() == QContextMenuEvent::Mouse)
+            return true;
+        break;
     case QEvent::Leave:
         if (AObiekt == _drzewo->viewport())
             _formObrazek->hide();
@@ -1500,7 +1651,21 @@ bool TFormMain::ZdarzenieDrzewa(QObject *, QEvent *AEvent)
         const int linia = r.height() > 0 ? (p.y() - r.top()) * 3 / r.height() : 1;
         _liniaDrzewa = std::clamp(linia, 0, 2);
     }
+    if (AEvent->type() == QEvent::MouseButtonPress)
+        _drag.OnWcisnieto(e->button(), p);
+    if (AEvent->type() == QEvent::MouseButtonRelease) {
+        const bool menu = e->button() == Qt::RightButton && _drag.CzyWcisniety();
+        _drag.OnPuszczono();
+        if (menu) {
+            UpdateControls();
+            _menuDrzewa->popup(_drzewo->viewport()->mapToGlobal(p));
+        }
+    }
     if (AEvent->type() == QEvent::MouseMove) {
+        if (w && _drag.CzyDrag(p)) {
+            RozpocznijDrag();
+            return true;
+        }
         if (w && _drzewo->columnAt(p.x()) == 0 && !w->data(0, Qt::UserRole + 3).value<QImage>().isNull()) {
             _formObrazek->UstawObrazek(w->data(0, Qt::UserRole + 3).value<QImage>());
             _formObrazek->move(e->globalPosition().toPoint() + QPoint(1, 1));
@@ -1510,4 +1675,62 @@ bool TFormMain::ZdarzenieDrzewa(QObject *, QEvent *AEvent)
         }
     }
     return false;
+}
+
+void TFormMain::RozpocznijDrag()
+{
+    // The quantity follows the line the user took the row by: "Obwód" carries
+    // the perimeter, anything else the area (or a ruler's length).
+    _drag.UstawTypDanej(CzyKolumnaObwod() ? TNW_Obowd : TNW_Pole);
+    _formObrazek->hide();
+    auto *dane = new QMimeData;
+    dane->setData(TypDragu, QByteArray::number(ZwrocFocusedNode()));
+    auto *drag = new QDrag(_drzewo);
+    drag->setMimeData(dane);
+    drag->exec(Qt::CopyAction);
+    // The release ended the drag, not a click: no menu, no second drag.
+    _drag.OnPuszczono();
+}
+
+bool TFormMain::ZdarzenieSiatki(QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::DragLeave)
+        return false;
+    auto *e = static_cast<QDropEvent *>(AEvent);
+    // Only a row of this window's own tree: files or text dragged in from
+    // other programs are not measurements.
+    if (!e->source() || !e->mimeData() || !e->mimeData()->hasFormat(TypDragu)) {
+        e->ignore();
+        return true;
+    }
+    const QPoint p = e->position().toPoint();
+    const QModelIndex indeks = _siatka->indexAt(p);
+    const int wiersz = indeks.isValid() ? indeks.row() : -1;
+    const bool mozna = wiersz >= 0 && _presenter->CzyMoznaUpuscic(wiersz);
+    switch (AEvent->type()) {
+    case QEvent::DragEnter:
+        // Taken in so that every move over the grid is asked about.
+        e->acceptProposedAction();
+        return true;
+    case QEvent::DragMove:
+        if (mozna)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    default:
+        break;
+    }
+    if (!mozna) {
+        e->ignore();
+        return true;
+    }
+    e->acceptProposedAction();
+    _drag.OnDrop(wiersz);
+    if (_drag.Przycisk() == Qt::RightButton && _presenter->CzyZaznaczonyMaPoleIObwod()) {
+        _menuWstaw->popup(_siatka->viewport()->mapToGlobal(p));
+        return true;
+    }
+    _presenter->WstawDoPrzedmiaru(wiersz, _drag.TypDanej());
+    return true;
 }

@@ -6,6 +6,7 @@
 // presenter refreshes the window through IMainView. Pointer events on the
 // drawing and the frames go straight to the controller.
 #include "app/IMainView.h"
+#include "app/mainTDragHelper.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -39,6 +40,7 @@ class TRysownikElementow;
 class TBackstage;
 class TElementPlaszczyzna;
 enum class TFormatZestawienia;
+class TLacze;
 
 class TFormMain : public QMainWindow, public IMainView
 {
@@ -96,6 +98,13 @@ public:
     QAction *Akcja(const QString &ANazwa) const { return _akcje.value(ANazwa); }
     TPowierzchniaRysunku *Powierzchnia() const { return _powierzchnia; }
     QTreeWidget *Drzewo() const { return _drzewo; }
+    // The estimate link; null when the session bus could not be joined.
+    TLacze *Lacze() const { return _lacze.get(); }
+    const TDragHelper &DragHelper() const { return _drag; }
+    // "Wstaw pole" / "Wstaw obwód" after a right-button drop on the bill.
+    QMenu *MenuWstaw() const { return _menuWstaw; }
+    // MIME type of a tree row being dragged (its node id as decimal text).
+    static inline const QString TypDragu = QStringLiteral("application/x-wymiarnia-wezel");
     QTableView *SiatkaPrzedmiaru() const { return _siatka; }
     QDockWidget *DokPrzedmiaru() const { return _dokPrzedmiaru; }
     QTabBar *Zakladki() const { return _zakladki; }
@@ -144,6 +153,13 @@ private:
     bool Klawisz(QObject *AObiekt, QKeyEvent *AEvent);
     bool ZdarzenieRysunku(QEvent *AEvent);
     bool ZdarzenieDrzewa(QObject *AObiekt, QEvent *AEvent);
+    bool ZdarzenieSiatki(QEvent *AEvent);
+    void RozpocznijDrag();
+    // The estimate link: joined at start-up, its news shown in the window.
+    void UruchomLacze();
+    void OdebranoPrzedmiar(const QString &ATekst);
+    void UtraconoKosztorys();
+    void UstalCzyBylamPierwsza();
     bool Kolko(QWheelEvent *AEvent);
     bool CzyWOknie(QObject *AObiekt) const;
     void DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody);
@@ -174,6 +190,7 @@ private:
     QMenu *_menuDrzewa = nullptr;
     TMenuWyboruElementu *_menuWyboru = nullptr;
     TMojdxAlertManager *_alerty = nullptr;
+    QMenu *_menuWstaw = nullptr;
 
     // ---- in the order they are created
     bool _olejMousedownPoDblClick = false;
@@ -188,7 +205,14 @@ private:
     QString _nazwaPrzedmiaru;
     QString _nazwaPliku;
     bool _bylamPierwsza = false;
+    // _bylamPierwsza is taken once the window is shown and the link's first
+    // round of discovery is over, whichever comes later.
+    bool _pierwszaUstalona = false;
     bool _pokazane = false;
+    TDragHelper _drag;
+    // The link's own bus connection (empty name: the shared session bus).
+    QString _polaczenieLacza;
+    std::unique_ptr<TLacze> _lacze;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.
     int _liniaDrzewa = 1;
 };

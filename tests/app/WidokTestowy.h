@@ -69,7 +69,7 @@ public:
 
     void UstawDSPrzedmiar(QAbstractTableModel *ADS) override { DS = ADS; }
     void WyslijKomende(const QString &AKomenda) override { Komendy << AKomenda; }
-    void UstawFocusedRecordIndex(int) override {}
+    void UstawFocusedRecordIndex(int ARecordIndex) override { FocusowaneRekordy << ARecordIndex; }
     bool CzyJestemJedynaWymiarnia() override { return Jedyna; }
     bool CzyBylamPierwszaWymiarnia() override { return Pierwsza; }
 
@@ -137,6 +137,7 @@ public:
     std::vector<Qt::CursorShape> StosKursorow;
     QAbstractTableModel *DS = nullptr;
     QStringList Komendy;
+    QList<int> FocusowaneRekordy;
     bool Jedyna = true;
     bool Pierwsza = false;
     QStringList Historia;

@@ -304,3 +304,60 @@ TEST_F(Prezenter, PrzedmiarWypelniaModelSiatki)
     p->WyczyscPrzedmiar();
     EXPECT_EQ(widok.DS->rowCount({}), 0);
 }
+
+// A tree row dropped on the bill: the exact command the estimating program
+// gets, the drops that send nothing, and the focus on the new line once the
+// estimate answers with its next bill.
+TEST_F(Prezenter, UpuszczenieNaPrzedmiarWysylaKomendeIFocusujeNowaLinie)
+{
+    Wczytaj();
+    // 1200 units for 120 m: a trapezoid of 50 m by 40 and 20 m shows its
+    // 1 500 m2 grouped by thousands.
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    Kalibruj(root, 1200, 120, 1200, 120);
+    TElementWIelokat *kwadrat =
+        Dodaj<TElementWIelokat>(root, {{100, 100}, {600, 100}, {600, 500}, {100, 300}});
+    kwadrat->UstawNazwe(QStringLiteral("Sala gimnastyczna"));
+    p->OdswiezDrzewo();
+    const PNod nod = p->ZnajdzNodElementu(kwadrat);
+    ASSERT_TRUE(nod);
+    ASSERT_NE(nod->OpisPola().indexOf(QChar(0x00A0)), -1) << nod->OpisPola().toStdString();
+    ASSERT_NE(nod->OpisObwodu().indexOf(u' '), -1) << nod->OpisObwodu().toStdString();
+
+    // The estimate row, a position with one line, its total.
+    const QString przedmiar = QStringLiteral(
+        R"({"dzieci":[{"Typ":"P","Lp":"1","Podstawa":"KNR 2-02","Opis":"Posadzki","Ident":5,"Obmiary":[)"
+        R"({"Ident":6,"Opis":"","linie":[{"Podstawa":"hol","Lin":"3*4","Wartosc":"12,00","JM":"m2","Ident":7}],)"
+        R"("JM":"m2","Razem":"12,00"}],"dzieci":[]}]})");
+    p->WczytajPrzedmiar(przedmiar);
+    EXPECT_FALSE(p->CzyMoznaUpuscic(0));
+    EXPECT_TRUE(p->CzyMoznaUpuscic(1));
+    EXPECT_TRUE(p->CzyMoznaUpuscic(3));
+    EXPECT_FALSE(p->CzyMoznaUpuscic(4));
+
+    // Nothing selected, the estimate row, a row outside the bill: nothing sent.
+    widok.Zaznaczone = {};
+    p->WstawDoPrzedmiaru(2, TNW_Pole);
+    widok.Zaznaczone = {nod->Id()};
+    p->WstawDoPrzedmiaru(0, TNW_Pole);
+    p->WstawDoPrzedmiaru(4, TNW_Pole);
+    EXPECT_TRUE(widok.Komendy.isEmpty());
+
+    p->WstawDoPrzedmiaru(1, TNW_Pole);
+    p->WstawDoPrzedmiaru(2, TNW_Obowd);
+    EXPECT_EQ(widok.Komendy.join(u'\n').toStdString(),
+              (QStringList{QStringLiteral(R"({"KOMENDA":1,"PozycjaIdent":5,"ObmiarIdent":6,"LiniaIdent":0,)"
+                                          R"("LiniaPodstawa":"Sala gimnastyczna","LiniaOpis":"1500,00"})"),
+                           QStringLiteral(R"({"KOMENDA":1,"PozycjaIdent":5,"ObmiarIdent":6,"LiniaIdent":8,)"
+                                          R"("LiniaPodstawa":"Sala gimnastyczna",)"
+                                          R"("LiniaOpis":"20,00+50,00+40,00+53,85"})")})
+                  .join(u'\n')
+                  .toStdString());
+
+    // "Nothing new" keeps the focus waiting; the next bill takes it, once.
+    p->WczytajPrzedmiar(QStringLiteral("{}"));
+    EXPECT_TRUE(widok.FocusowaneRekordy.isEmpty());
+    p->WczytajPrzedmiar(przedmiar);
+    p->WczytajPrzedmiar(przedmiar);
+    EXPECT_EQ(widok.FocusowaneRekordy, QList<int>{3});
+}

@@ -1,0 +1,141 @@
+// A 10 000-line bill from the estimating program's stand-in to rows painted in
+// the bill grid: the command asking for the bill, the bus transfer, the checks,
+// the reader, the grid model and the grid's layout and paint (row heights fit
+// the wrapped descriptions). On a D-Bus daemon of its own.
+#include "WspolneBench.h"
+#include "app/mainTFormMain.h"
+#include "lacze/StaleLacza.h"
+#include "persistence/TPaths.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// 100 positions of one set with 100 lines each: 10 000 lines, 10 201 rows.
+QByteArray Przedmiar()
+{
+    QByteArray b = "{\"dzieci\":[";
+    int ident = 1;
+    for (int p = 0; p < 100; ++p) {
+        b += (p ? "," : "") +
+             QStringLiteral(
+                 R"({"Typ":"P","Lp":"%1","Podstawa":"KNR 2-02 0803-03",)"
+                 R"("Opis":"Tynki wewnętrzne zwykłe kat. III na ścianach, pozycja %1",)"
+                 R"("Ident":%2,"Obmiary":[{"Ident":%3,"Opis":"","JM":"m2","Razem":"1234,56","linie":[)")
+                 .arg(p + 1)
+                 .arg(ident)
+                 .arg(ident + 1)
+                 .toUtf8();
+        ident += 2;
+        for (int l = 0; l < 100; ++l)
+            b += (l ? "," : "") + QStringLiteral(R"({"Podstawa":"POKÓJ %1","Lin":"(6,00+4,50)*2*2,70",)"
+                                                 R"("Wartosc":"56,70","JM":"m2","Ident":%2})")
+                                      .arg(l + 1)
+                                      .arg(ident++)
+                                      .toUtf8();
+        b += "]}],\"dzieci\":[]}";
+    }
+    return b + "]}";
+}
+
+bool CzekajNaLinie(QProcess &AProces, const QByteArray &APoczatek, QByteArray *OLinia = nullptr)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        while (AProces.canReadLine()) {
+            const QByteArray l = AProces.readLine().trimmed();
+            if (l.startsWith(APoczatek)) {
+                if (OLinia)
+                    *OLinia = l;
+                return true;
+            }
+        }
+        AProces.waitForReadyRead(50);
+    }
+    return false;
+}
+
+void BM_PrzedmiarZKosztorysuDoSiatki(benchmark::State &AStan)
+{
+    QTemporaryDir dane;
+    qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
+    TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+    const QString poprzedni = QDir::currentPath();
+    QDir::setCurrent(dane.path());
+
+    QProcess demon;
+    demon.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    QByteArray adres;
+    if (!demon.waitForStarted(5000) || !CzekajNaLinie(demon, "unix:", &adres)) {
+        AStan.SkipWithError("no dbus-daemon");
+        return;
+    }
+    const QByteArray poprzedniAdres = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", adres);
+
+    QFile plik(dane.filePath(QStringLiteral("przedmiar.json")));
+    plik.open(QIODevice::WriteOnly);
+    plik.write(Przedmiar());
+    plik.close();
+    QProcess kosztorys;
+    kosztorys.start(QStringLiteral(WYMIARNIA_KOSZTORYS_ZASTEPCZY), {plik.fileName()});
+    if (!CzekajNaLinie(kosztorys, "gotowy")) {
+        AStan.SkipWithError("the stand-in did not start");
+        return;
+    }
+    {
+        auto okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
+        okno->resize(1200, 800);
+        okno->show();
+        okno->Zakladki()->setCurrentIndex(1);
+        QTableView *siatka = okno->SiatkaPrzedmiaru();
+        int odebrane = 0;
+        QObject::connect(siatka->model(), &QAbstractItemModel::modelReset, [&odebrane] { ++odebrane; });
+        QElapsedTimer czas;
+        czas.start();
+        while (siatka->model()->rowCount() == 0 && czas.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (siatka->model()->rowCount() != 10201) {
+            AStan.SkipWithError("the bill did not arrive");
+        } else {
+            for (auto _ : AStan) {
+                const int przed = odebrane;
+                czas.restart();
+                okno->WyslijKomende(QString(lacze::KomendaPrzedmiar));
+                while (odebrane == przed && czas.elapsed() < 20000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 5);
+                siatka->viewport()->repaint();
+                AStan.SetIterationTime(static_cast<double>(czas.nsecsElapsed()) / 1e9);
+            }
+            AStan.counters["wiersze"] = siatka->model()->rowCount();
+        }
+    }
+    kosztorys.kill();
+    kosztorys.waitForFinished();
+    demon.kill();
+    demon.waitForFinished();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", poprzedniAdres);
+    QDir::setCurrent(poprzedni);
+}
+BENCHMARK(BM_PrzedmiarZKosztorysuDoSiatki)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return UruchomBenchmarki(argc, argv);
+}
