@@ -344,15 +344,22 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
     const TPoint2 s = Mapuj(APunkt);
     const double w = tekst.size().width();
     const int h = _wysokosci[static_cast<size_t>(ACzcionka)];
-    const QPointF poz(s.X - w / 2, s.Y - h / 2.0);
+    QPointF poz(s.X - w / 2, s.Y - h / 2.0);
     const QFont &czcionka = _czcionki[static_cast<size_t>(ACzcionka)];
 
     if (CzyKopiowac() && std::isfinite(poz.x()) && std::isfinite(poz.y()) && std::fabs(poz.x()) < 1e8 &&
         std::fabs(poz.y()) < 1e8) {
+        // A label starts on a whole device pixel. Glyphs are rendered for
+        // the fraction of a pixel they start at, so a label at an arbitrary
+        // place would have to be rasterised again after every zoom step or
+        // levelling move; on whole pixels its one picture serves wherever it
+        // goes. Half a pixel either way is not seen on a label centred on a
+        // figure (the painter itself puts text lines on whole pixels).
+        const QPoint calkowite(static_cast<int>(std::floor(poz.x() + 0.5)),
+                               static_cast<int>(std::floor(poz.y() + 0.5)));
+        poz = QPointF(calkowite);
         // The picture of the text keeps a margin of a line's height all
         // round: glyphs may reach out of the laid-out box, never that far.
-        const QPoint calkowite(static_cast<int>(std::floor(poz.x())), static_cast<int>(std::floor(poz.y())));
-        const QPointF ulamek = poz - QPointF(calkowite);
         const int m = std::max(h, 4);
         const QRect obszar(calkowite - QPoint(m, m),
                            QSize(static_cast<int>(std::ceil(w)) + 2 * m + 1, h + 2 * m + 1));
@@ -364,13 +371,12 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
             _pamiecRastrow.Dodaj('T');
             _pamiecRastrow.Dodaj(ACzcionka);
             _pamiecRastrow.Dodaj(AKolor);
-            _pamiecRastrow.Dodaj(ulamek);
             _pamiecRastrow.Dodaj(obszar.size());
             _pamiecRastrow.DodajTekst(ATekst);
             const auto *obraz = _pamiecRastrow.Pobierz(obszar.size(), [&](QPainter &APlotno) {
                 APlotno.setFont(czcionka);
                 APlotno.setPen(Kolor(AKolor));
-                APlotno.drawStaticText(ulamek + QPointF(m, m), tekst);
+                APlotno.drawStaticText(QPointF(m, m), tekst);
             });
             if (obraz) {
                 if (!obraz->Obraz.isNull())

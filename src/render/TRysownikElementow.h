@@ -73,7 +73,9 @@ public:
     // Bands of width ABand every 2·ABand pixels both ways over the clip area;
     // none inside AZakryte, pixels that an opaque picture drawn next covers.
     void RysujTlo(int ABand, const QRect &AZakryte = QRect());
-    // Text centred on the mapped point in font 0..4; any other index draws nothing.
+    // Text centred on the mapped point in font 0..4; any other index draws
+    // nothing. On a painter that maps straight onto device pixels the text's
+    // box starts on the nearest whole pixel.
     void RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka, std::uint32_t AKolor);
     // Width and height in pixels of the text in font 0..4; (0, 0) for any other index.
     QSize RozmiarTekstu(const QString &ATekst, int ACzcionka) const;
