@@ -114,6 +114,9 @@ private:
     // The device's pixels.
     QRect Urzadzenie() const;
     void WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie, std::uint32_t AKolor) const;
+    // _wierzcholki from the (cached) triangulation of the points and their
+    // places on screen in _naEkranie, each triangle turned the same way.
+    void Trianguluj(const TListaPunktow &APunkty);
 
     TCzcionki _czcionki;
     mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> _teksty;
@@ -123,6 +126,8 @@ private:
     std::unordered_map<TKluczKoloru, std::uint32_t, THashKoloru> _pamiecKolorow;
     TPamiecObrazu _pamiecObrazu;
     TPamiecRastrow _pamiecRastrow;
-    // The mapped triangles of the polygon being filled, three points each.
+    // The polygon being filled: its corners on screen, and its mapped
+    // triangles, three points each.
+    std::vector<QPointF> _naEkranie;
     std::vector<QPointF> _wierzcholki;
 };

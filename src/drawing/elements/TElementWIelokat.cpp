@@ -459,7 +459,7 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
     return wynik;
 }
 
-std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOdejmujace) const
+std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOdejmujace, bool AZWzorem) const
 {
     if (!AOdejmujace) {
         const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
@@ -477,7 +477,7 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
         for (const TObszar &obszar : PodzielOdejmowane(*AOdejmujace)) {
             CzescWspolna(*obszar.Element, kawalki, false);
             for (const PElementWIelokat &kawalek : kawalki)
-                wynik.push_back(kawalek->RegulaPola());
+                wynik.push_back(kawalek->RegulaPola(AZWzorem));
         }
         return wynik;
     }
@@ -508,7 +508,7 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
     }
     wynik.reserve(_kawalki.size());
     for (const TKawalekOdejmowany &k : _kawalki)
-        wynik.push_back(RegulaPola(k.Punkty, k.Prostokat, k.Plan));
+        wynik.push_back(RegulaPola(k.Punkty, k.Prostokat, k.Plan, AZWzorem));
     return wynik;
 }
 
@@ -520,8 +520,8 @@ double TElementWIelokat::PoleNetto(const TElement *AElement, const TOdejmujace *
     const TElementPlaszczyzna *plan = wielokat->ZwrocPlaszczyzne();
     if (!plan || !plan->CzyZwymiarowana())
         return 0.0;
-    double netto = wielokat->RegulaPola().Wartosc;
-    for (const TWynikPola &kawalek : wielokat->OdejmowanePola(AOdejmujace))
+    double netto = wielokat->RegulaPola(false).Wartosc;
+    for (const TWynikPola &kawalek : wielokat->OdejmowanePola(AOdejmujace, false))
         netto -= kawalek.Wartosc;
     return netto;
 }

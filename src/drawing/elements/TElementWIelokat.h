@@ -70,7 +70,9 @@ protected:
     // The area rule of every piece that the split subtracting areas cut out
     // of this element, in order; without AOdejmujace those of the element's
     // plan are gathered here.
-    std::vector<TWynikPola> OdejmowanePola(const TOdejmujace *AOdejmujace = nullptr) const;
+    // Without AZWzorem the rules' texts are left empty (see RegulaPola).
+    std::vector<TWynikPola> OdejmowanePola(const TOdejmujace *AOdejmujace = nullptr,
+                                           bool AZWzorem = true) const;
     // One subtracting area: either an element of the plan or a piece owned here.
     struct TObszar
     {
