@@ -137,6 +137,34 @@ void BM_KlatkaPoZmianieWidoku(benchmark::State &AStan)
 }
 BENCHMARK(BM_KlatkaPoZmianieWidoku)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A wheel zoom: every frame at a scale not seen before, around the centre of
+// the window. The picture, the fills and the labels' places all change.
+void BM_KlatkaPoKrokuPowiekszenia(benchmark::State &AStan)
+{
+    TScena &s = Scena();
+    TStanPodgladu &podglad = *s.kontroler.AktualnyStan()->StanPodgladu;
+    const double skala = podglad.Skala;
+    const TPoint2 przesuniecie = podglad.Przesuniecie;
+    QImage ekran(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    static int krok = 0;
+    for (auto _ : AStan) {
+        ++krok;
+        const TPoint2 srodek = podglad.EkranDoObrazu({960, 540});
+        podglad.Skala = skala * (1.0 + 1e-4 * krok);
+        const TPoint2 teraz = podglad.ObrazDoEkranu(srodek, false);
+        podglad.Przesuniecie = {podglad.Przesuniecie.X + 960 - teraz.X,
+                                podglad.Przesuniecie.Y + 540 - teraz.Y};
+        ekran.fill(0xFF222222u);
+        QPainter p(&ekran);
+        s.kontroler.RysujScene(p, true);
+        p.end();
+        benchmark::DoNotOptimize(ekran.constBits());
+    }
+    podglad.Skala = skala;
+    podglad.Przesuniecie = przesuniecie;
+}
+BENCHMARK(BM_KlatkaPoKrokuPowiekszenia)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_TloOpisow(benchmark::State &AStan)
 {
     TScena &s = Scena();

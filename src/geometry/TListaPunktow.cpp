@@ -3,6 +3,11 @@
 #include "errors/Wyjatki.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<std::uint64_t> GZnaczniki{0};
+}
 
 void TListaPunktow::SprawdzIndeks(int AIndeks, int AGranica) const
 {
@@ -21,18 +26,21 @@ void TListaPunktow::UstawItem(int AIndeks, TPoint2 APunkt)
 {
     SprawdzIndeks(AIndeks, Count());
     _punkty[static_cast<size_t>(AIndeks)] = APunkt;
+    Zmieniono();
 }
 
 void TListaPunktow::Insert(int AIndeks, TPoint2 APunkt)
 {
     SprawdzIndeks(AIndeks, Count() + 1);
     _punkty.insert(_punkty.begin() + AIndeks, APunkt);
+    Zmieniono();
 }
 
 void TListaPunktow::Delete(int AIndeks)
 {
     SprawdzIndeks(AIndeks, Count());
     _punkty.erase(_punkty.begin() + AIndeks);
+    Zmieniono();
 }
 
 void TListaPunktow::AddRange(const TListaPunktow &AInna)
@@ -40,15 +48,44 @@ void TListaPunktow::AddRange(const TListaPunktow &AInna)
     // Copy first: the other list may be this one.
     const std::vector<TPoint2> kopia = AInna._punkty;
     _punkty.insert(_punkty.end(), kopia.begin(), kopia.end());
+    Zmieniono();
 }
 
 void TListaPunktow::Reverse()
 {
     std::reverse(_punkty.begin(), _punkty.end());
+    Zmieniono();
 }
 
 int TListaPunktow::IndexOf(TPoint2 APunkt) const
 {
     const auto it = std::find(_punkty.begin(), _punkty.end(), APunkt);
     return it == _punkty.end() ? -1 : static_cast<int>(it - _punkty.begin());
+}
+
+bool TListaPunktow::Ramka(TRamkaPunktow &ORamka) const
+{
+    if (_punkty.empty())
+        return false;
+    if (!_ramkaAktualna) {
+        const TPoint2 &p0 = _punkty.front();
+        TRamkaPunktow r{p0.X, p0.Y, p0.X, p0.Y};
+        for (const TPoint2 &p : _punkty) {
+            r.MinX = std::min(r.MinX, p.X);
+            r.MaxX = std::max(r.MaxX, p.X);
+            r.MinY = std::min(r.MinY, p.Y);
+            r.MaxY = std::max(r.MaxY, p.Y);
+        }
+        _ramka = r;
+        _ramkaAktualna = true;
+    }
+    ORamka = _ramka;
+    return true;
+}
+
+std::uint64_t TListaPunktow::Znacznik() const
+{
+    if (_znacznik == 0)
+        _znacznik = GZnaczniki.fetch_add(1, std::memory_order_relaxed) + 1;
+    return _znacznik;
 }

@@ -4,6 +4,7 @@
 // std::shared_ptr (PListaPunktow) and whoever holds it sees the same points.
 #include "geometry/TPoint2.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -15,12 +16,39 @@ using PListaPunktow = std::shared_ptr<TListaPunktow>;
 // triples, triangle k being items 3k, 3k+1 and 3k+2.
 using TListaIndeksow = std::vector<int>;
 
+// The extents of a list's points.
+struct TRamkaPunktow
+{
+    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
 class TListaPunktow
 {
 public:
     TListaPunktow() = default;
     TListaPunktow(std::initializer_list<TPoint2> APunkty) : _punkty(APunkty) {}
     explicit TListaPunktow(std::vector<TPoint2> APunkty) : _punkty(std::move(APunkty)) {}
+    // Copies take the points, never the identity (Znacznik) of the original.
+    TListaPunktow(const TListaPunktow &AInna) : _punkty(AInna._punkty) {}
+    TListaPunktow(TListaPunktow &&AInna) noexcept : _punkty(std::move(AInna._punkty)) { AInna.Zmieniono(); }
+    TListaPunktow &operator=(const TListaPunktow &AInna)
+    {
+        if (this != &AInna) {
+            _punkty = AInna._punkty;
+            Zmieniono();
+        }
+        return *this;
+    }
+    TListaPunktow &operator=(TListaPunktow &&AInna) noexcept
+    {
+        if (this != &AInna) {
+            _punkty = std::move(AInna._punkty);
+            Zmieniono();
+            AInna.Zmieniono();
+        }
+        return *this;
+    }
+    ~TListaPunktow() = default;
 
     // A new empty shared list, or one holding the given points.
     static PListaPunktow Utworz() { return std::make_shared<TListaPunktow>(); }
@@ -41,10 +69,18 @@ public:
     TPoint2 First() const { return Items(0); }
     TPoint2 Last() const { return Items(Count() - 1); }
 
-    void Add(TPoint2 APunkt) { _punkty.push_back(APunkt); }
+    void Add(TPoint2 APunkt)
+    {
+        _punkty.push_back(APunkt);
+        Zmieniono();
+    }
     void Insert(int AIndeks, TPoint2 APunkt); // 0 .. Count
     void Delete(int AIndeks);
-    void Clear() { _punkty.clear(); }
+    void Clear()
+    {
+        _punkty.clear();
+        Zmieniono();
+    }
     void AddRange(const TListaPunktow &AInna);
     void Reverse();
     // Position of the first point equal to APunkt (both components exactly), or -1.
@@ -54,14 +90,36 @@ public:
     const std::vector<TPoint2> &Punkty() const { return _punkty; }
     std::vector<TPoint2>::const_iterator begin() const { return _punkty.begin(); }
     std::vector<TPoint2>::const_iterator end() const { return _punkty.end(); }
-    // Writable items without bounds checks for in-place mapping loops.
-    TPoint2 *Dane() { return _punkty.data(); }
+    // Writable items without bounds checks for in-place mapping loops. The
+    // list counts as changed from this call on: write through the pointer
+    // before anything asks for Ramka or Znacznik again.
+    TPoint2 *Dane()
+    {
+        Zmieniono();
+        return _punkty.data();
+    }
+
+    // The extents of the points, false for an empty list. Kept until the
+    // next change: net areas test every opening's box against every figure's.
+    bool Ramka(TRamkaPunktow &ORamka) const;
+    // A number that names this list with its present points: no other list,
+    // and no other content of this one, ever has it (never 0). Whatever was
+    // worked out from the points may be kept under it. User-interface thread.
+    std::uint64_t Znacznik() const;
 
     friend bool operator==(const TListaPunktow &A, const TListaPunktow &B) { return A._punkty == B._punkty; }
     friend bool operator!=(const TListaPunktow &A, const TListaPunktow &B) { return !(A == B); }
 
 private:
     void SprawdzIndeks(int AIndeks, int AGranica) const;
+    void Zmieniono()
+    {
+        _znacznik = 0;
+        _ramkaAktualna = false;
+    }
 
     std::vector<TPoint2> _punkty;
+    mutable std::uint64_t _znacznik = 0;
+    mutable TRamkaPunktow _ramka;
+    mutable bool _ramkaAktualna = false;
 };

@@ -149,11 +149,16 @@ void SkalujDwuliniowo(const QImage &AZrodlo, double ASx, double ASy, double ADx,
 
 } // namespace
 
+bool TPamiecObrazu::TaSamaSkala(const QTransform &A, const QTransform &B)
+{
+    return Bliskie(A.m11(), B.m11()) && Bliskie(A.m12(), B.m12()) && Bliskie(A.m13(), B.m13()) &&
+           Bliskie(A.m21(), B.m21()) && Bliskie(A.m22(), B.m22()) && Bliskie(A.m23(), B.m23()) &&
+           Bliskie(A.m33(), B.m33());
+}
+
 bool TPamiecObrazu::CzyPrzesuniecie(const QTransform &A, const QTransform &B, QPoint &OPrzesuniecie)
 {
-    if (!Bliskie(A.m11(), B.m11()) || !Bliskie(A.m12(), B.m12()) || !Bliskie(A.m13(), B.m13()) ||
-        !Bliskie(A.m21(), B.m21()) || !Bliskie(A.m22(), B.m22()) || !Bliskie(A.m23(), B.m23()) ||
-        !Bliskie(A.m33(), B.m33()))
+    if (!TaSamaSkala(A, B))
         return false;
     // A projective mapping moves rigidly only when its translation does.
     const double dx = B.dx() - A.dx(), dy = B.dy() - A.dy();
@@ -233,10 +238,18 @@ void TPamiecObrazu::Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransf
         return;
     }
 
-    // Resample the visible area with a margin from the reduced copy nearest
-    // above the screen's scale.
+    // Resample the visible area from the reduced copy nearest above the
+    // screen's scale. A margin for panning is added when the view is new or
+    // was only moved; a view whose zoom or turn changed is being zoomed or
+    // levelled, the next frame changes it again, and the margin (over half
+    // as many pixels again as the window) would be resampled for nothing.
+    const TWpis *poprzedni = nullptr;
+    for (const TWpis &w : _wpisy)
+        if (!w.Obraz.isNull() && w.Klucz == AObraz.cacheKey() && (!poprzedni || w.Uzycie > poprzedni->Uzycie))
+            poprzedni = &w;
+    const int margines = !poprzedni || TaSamaSkala(poprzedni->Transform, ATransform) ? Margines : 0;
     const QRect obszar =
-        potrzebny.adjusted(-Margines, -Margines, Margines, Margines).intersected(obrazNaEkranie);
+        potrzebny.adjusted(-margines, -margines, margines, margines).intersected(obrazNaEkranie);
     const double skala = std::min(std::hypot(ATransform.m11(), ATransform.m12()),
                                   std::hypot(ATransform.m21(), ATransform.m22()));
     int poziom = 0;

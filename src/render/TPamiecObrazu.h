@@ -3,8 +3,9 @@
 // is some 14 000 x 10 000 pixels: resampling it onto the screen at every frame
 // would cost more than a whole frame may take. So the picture is resampled
 // once for the current zoom, pan fraction and rotation into an image of the
-// visible area (with a margin for panning), and every later frame with the
-// same mapping - up to whole-pixel panning - only copies that image. The
+// visible area (with a margin for panning, unless the view is being zoomed
+// or levelled), and every later frame with the same mapping - up to
+// whole-pixel panning - only copies that image. The
 // resampling itself starts from a halved (quartered, ...) copy of the picture
 // close to the screen's scale, made once per picture, so zoomed-out views
 // are both quick and free of aliasing.
@@ -48,6 +49,8 @@ private:
     };
 
     const QImage &Poziom(const QImage &AObraz, int APoziom);
+    // The same mapping up to its translation.
+    static bool TaSamaSkala(const QTransform &A, const QTransform &B);
     static bool CzyPrzesuniecie(const QTransform &A, const QTransform &B, QPoint &OPrzesuniecie);
 
     std::array<TWpis, 2> _wpisy;

@@ -188,30 +188,35 @@ void TRysownikElementow::WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniec
     APlotno.fillPath(sciezka, Kolor(AKolor));
 }
 
-void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uint32_t AKolor)
+void TRysownikElementow::Trianguluj(const TListaPunktow &APunkty)
 {
-    if (!_plotno || APunkty.Count() < 3)
-        return;
     const PListaIndeksow trojkaty = TCacheTriangularyzacji::Instancja().ZwrocTriangulacje(APunkty);
-    const int n = APunkty.Count();
+    const int n = static_cast<int>(_naEkranie.size());
     _wierzcholki.clear();
     for (size_t k = 0; k + 2 < trojkaty->size(); k += 3) {
         const int i0 = (*trojkaty)[k], i1 = (*trojkaty)[k + 1], i2 = (*trojkaty)[k + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
             continue;
-        const QPointF a = DoQt(Mapuj(APunkty[i0]));
-        QPointF b = DoQt(Mapuj(APunkty[i1]));
-        QPointF c = DoQt(Mapuj(APunkty[i2]));
+        const QPointF a = _naEkranie[static_cast<size_t>(i0)];
+        QPointF b = _naEkranie[static_cast<size_t>(i1)];
+        QPointF c = _naEkranie[static_cast<size_t>(i2)];
         if ((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()) < 0)
             std::swap(b, c);
         _wierzcholki.insert(_wierzcholki.end(), {a, b, c});
     }
-    if (_wierzcholki.empty())
+}
+
+void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uint32_t AKolor)
+{
+    if (!_plotno || APunkty.Count() < 3)
         return;
+    _naEkranie.clear();
+    for (const TPoint2 &p : APunkty)
+        _naEkranie.push_back(DoQt(Mapuj(p)));
 
     if (CzyKopiowac()) {
-        double x1 = _wierzcholki[0].x(), y1 = _wierzcholki[0].y(), x2 = x1, y2 = y1;
-        for (const QPointF &p : _wierzcholki) {
+        double x1 = _naEkranie[0].x(), y1 = _naEkranie[0].y(), x2 = x1, y2 = y1;
+        for (const QPointF &p : _naEkranie) {
             x1 = std::min(x1, p.x());
             x2 = std::max(x2, p.x());
             y1 = std::min(y1, p.y());
@@ -228,18 +233,25 @@ void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uin
         if (zwykle && obszar.isEmpty())
             return;
         if (zwykle && static_cast<qint64>(obszar.width()) * obszar.height() <= NajwiekszyRaster) {
+            // The key holds the corners on screen and as given: the first
+            // say where the triangles lie, the second which triangles there
+            // are, so a kept picture is found without triangulating again.
             const QPointF przesuniecie(-obszar.left(), -obszar.top());
+            const bool gladko = _plotno->testRenderHint(QPainter::Antialiasing);
             _pamiecRastrow.Klucz();
             _pamiecRastrow.Dodaj('W');
             _pamiecRastrow.Dodaj(AKolor);
-            _pamiecRastrow.Dodaj(_plotno->testRenderHint(QPainter::Antialiasing));
+            _pamiecRastrow.Dodaj(gladko);
             _pamiecRastrow.Dodaj(obszar.width());
             _pamiecRastrow.Dodaj(obszar.height());
-            for (const QPointF &p : _wierzcholki)
+            _pamiecRastrow.Dodaj(APunkty.Count());
+            for (const QPointF &p : _naEkranie)
                 _pamiecRastrow.Dodaj(p + przesuniecie);
-            const bool gladko = _plotno->testRenderHint(QPainter::Antialiasing);
+            for (const TPoint2 &p : APunkty)
+                _pamiecRastrow.Dodaj(p);
             const auto *obraz = _pamiecRastrow.Pobierz(obszar.size(), [&](QPainter &APlotno) {
                 APlotno.setRenderHint(QPainter::Antialiasing, gladko);
+                Trianguluj(APunkty);
                 WypelnijTrojkaty(APlotno, przesuniecie, AKolor);
             });
             if (obraz) {
@@ -249,7 +261,9 @@ void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uin
             }
         }
     }
-    WypelnijTrojkaty(*_plotno, QPointF(0, 0), AKolor);
+    Trianguluj(APunkty);
+    if (!_wierzcholki.empty())
+        WypelnijTrojkaty(*_plotno, QPointF(0, 0), AKolor);
 }
 
 void TRysownikElementow::RysujWycinek(TPoint2 ASrodek, TPoint2 APromien, double AKat1, double AKat2,
@@ -344,15 +358,22 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
     const TPoint2 s = Mapuj(APunkt);
     const double w = tekst.size().width();
     const int h = _wysokosci[static_cast<size_t>(ACzcionka)];
-    const QPointF poz(s.X - w / 2, s.Y - h / 2.0);
+    QPointF poz(s.X - w / 2, s.Y - h / 2.0);
     const QFont &czcionka = _czcionki[static_cast<size_t>(ACzcionka)];
 
     if (CzyKopiowac() && std::isfinite(poz.x()) && std::isfinite(poz.y()) && std::fabs(poz.x()) < 1e8 &&
         std::fabs(poz.y()) < 1e8) {
+        // A label starts on a whole device pixel. Glyphs are rendered for
+        // the fraction of a pixel they start at, so a label at an arbitrary
+        // place would have to be rasterised again after every zoom step or
+        // levelling move; on whole pixels its one picture serves wherever it
+        // goes. Half a pixel either way is not seen on a label centred on a
+        // figure (the painter itself puts text lines on whole pixels).
+        const QPoint calkowite(static_cast<int>(std::floor(poz.x() + 0.5)),
+                               static_cast<int>(std::floor(poz.y() + 0.5)));
+        poz = QPointF(calkowite);
         // The picture of the text keeps a margin of a line's height all
         // round: glyphs may reach out of the laid-out box, never that far.
-        const QPoint calkowite(static_cast<int>(std::floor(poz.x())), static_cast<int>(std::floor(poz.y())));
-        const QPointF ulamek = poz - QPointF(calkowite);
         const int m = std::max(h, 4);
         const QRect obszar(calkowite - QPoint(m, m),
                            QSize(static_cast<int>(std::ceil(w)) + 2 * m + 1, h + 2 * m + 1));
@@ -364,13 +385,12 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
             _pamiecRastrow.Dodaj('T');
             _pamiecRastrow.Dodaj(ACzcionka);
             _pamiecRastrow.Dodaj(AKolor);
-            _pamiecRastrow.Dodaj(ulamek);
             _pamiecRastrow.Dodaj(obszar.size());
             _pamiecRastrow.DodajTekst(ATekst);
             const auto *obraz = _pamiecRastrow.Pobierz(obszar.size(), [&](QPainter &APlotno) {
                 APlotno.setFont(czcionka);
                 APlotno.setPen(Kolor(AKolor));
-                APlotno.drawStaticText(ulamek + QPointF(m, m), tekst);
+                APlotno.drawStaticText(QPointF(m, m), tekst);
             });
             if (obraz) {
                 if (!obraz->Obraz.isNull())

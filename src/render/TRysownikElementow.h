@@ -73,7 +73,9 @@ public:
     // Bands of width ABand every 2·ABand pixels both ways over the clip area;
     // none inside AZakryte, pixels that an opaque picture drawn next covers.
     void RysujTlo(int ABand, const QRect &AZakryte = QRect());
-    // Text centred on the mapped point in font 0..4; any other index draws nothing.
+    // Text centred on the mapped point in font 0..4; any other index draws
+    // nothing. On a painter that maps straight onto device pixels the text's
+    // box starts on the nearest whole pixel.
     void RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka, std::uint32_t AKolor);
     // Width and height in pixels of the text in font 0..4; (0, 0) for any other index.
     QSize RozmiarTekstu(const QString &ATekst, int ACzcionka) const;
@@ -112,6 +114,9 @@ private:
     // The device's pixels.
     QRect Urzadzenie() const;
     void WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie, std::uint32_t AKolor) const;
+    // _wierzcholki from the (cached) triangulation of the points and their
+    // places on screen in _naEkranie, each triangle turned the same way.
+    void Trianguluj(const TListaPunktow &APunkty);
 
     TCzcionki _czcionki;
     mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> _teksty;
@@ -121,6 +126,8 @@ private:
     std::unordered_map<TKluczKoloru, std::uint32_t, THashKoloru> _pamiecKolorow;
     TPamiecObrazu _pamiecObrazu;
     TPamiecRastrow _pamiecRastrow;
-    // The mapped triangles of the polygon being filled, three points each.
+    // The polygon being filled: its corners on screen, and its mapped
+    // triangles, three points each.
+    std::vector<QPointF> _naEkranie;
     std::vector<QPointF> _wierzcholki;
 };

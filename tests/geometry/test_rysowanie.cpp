@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 using H = TRysowanieHelpers;
 
@@ -349,4 +352,85 @@ TEST(ListaPunktow, OperacjeIGranice)
     EXPECT_THROW(lista->Delete(-1), EBlad);
     lista->Clear();
     EXPECT_TRUE(wspolna->CzyPusta());
+}
+
+// The box and the identity number are kept between changes: every way of
+// changing the points must let both go, and a copy must not pass for the
+// original.
+TEST(ListaPunktow, RamkaIZnacznikNadazajaZaKazdaZmiana)
+{
+    const auto ramka = [](const TListaPunktow &L) {
+        TRamkaPunktow r;
+        EXPECT_TRUE(L.Ramka(r));
+        return std::array<float, 4>{r.MinX, r.MinY, r.MaxX, r.MaxY};
+    };
+    struct TZmiana
+    {
+        const char *Nazwa;
+        std::function<void(TListaPunktow &)> Zmien;
+        std::array<float, 4> Ramka;
+    };
+    const std::vector<TZmiana> zmiany = {
+        {"UstawItem",
+         [](TListaPunktow &L) {
+             L.UstawItem(1, {20, -5});
+         },
+         {0, -5, 20, 4}},
+        {"Add",
+         [](TListaPunktow &L) {
+             L.Add({-1, 9});
+         },
+         {-1, 0, 10, 9}},
+        {"Insert",
+         [](TListaPunktow &L) {
+             L.Insert(0, {30, 1});
+         },
+         {0, 0, 30, 4}},
+        {"Delete", [](TListaPunktow &L) { L.Delete(1); }, {0, 0, 5, 4}},
+        {"AddRange",
+         [](TListaPunktow &L) {
+             L.AddRange(TListaPunktow{{-2, -2}});
+         },
+         {-2, -2, 10, 4}},
+        {"Dane",
+         [](TListaPunktow &L) {
+             L.Dane()[0] = {-3, 0};
+         },
+         {-3, 0, 10, 4}},
+        {"Reverse", [](TListaPunktow &L) { L.Reverse(); }, {0, 0, 10, 4}},
+        {"przypisanie",
+         [](TListaPunktow &L) {
+             L = TListaPunktow{{1, 1}, {2, 3}};
+         },
+         {1, 1, 2, 3}},
+        {"przeniesienie",
+         [](TListaPunktow &L) {
+             TListaPunktow inna{{7, 7}};
+             L = std::move(inna);
+         },
+         {7, 7, 7, 7}},
+    };
+    for (const TZmiana &z : zmiany) {
+        SCOPED_TRACE(z.Nazwa);
+        TListaPunktow lista{{0, 0}, {10, 0}, {5, 4}};
+        EXPECT_EQ(ramka(lista), (std::array<float, 4>{0, 0, 10, 4}));
+        const std::uint64_t przed = lista.Znacznik();
+        EXPECT_NE(przed, 0u);
+        EXPECT_EQ(lista.Znacznik(), przed);
+        z.Zmien(lista);
+        EXPECT_EQ(ramka(lista), z.Ramka);
+        EXPECT_NE(lista.Znacznik(), przed);
+    }
+
+    TListaPunktow lista{{0, 0}, {1, 1}};
+    const TListaPunktow kopia = lista;
+    EXPECT_NE(kopia.Znacznik(), lista.Znacznik());
+    TListaPunktow zrodlo{{4, 4}};
+    const std::uint64_t znacznikZrodla = zrodlo.Znacznik();
+    const TListaPunktow przeniesiona = std::move(zrodlo);
+    EXPECT_NE(przeniesiona.Znacznik(), znacznikZrodla);
+    EXPECT_NE(zrodlo.Znacznik(), znacznikZrodla); // NOLINT(bugprone-use-after-move): emptied, so changed
+    TRamkaPunktow r;
+    lista.Clear();
+    EXPECT_FALSE(lista.Ramka(r));
 }

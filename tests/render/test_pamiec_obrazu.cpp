@@ -133,6 +133,37 @@ TEST(PamiecObrazu, ResamplesOnlyWhenTheMappingChangesBeyondWholePixelPanning)
     }
 }
 
+// While the wheel zooms every frame has a new scale: the margin kept for
+// panning would be resampled for nothing, so a zoomed view covers the window
+// only, and the first pan after it brings the margin back.
+TEST(PamiecObrazu, AZoomStepResamplesTheWindowOnlyAndAPanBringsTheMarginBack)
+{
+    const QImage obraz = Gradient(2000, 1500);
+    const QTransform t = QTransform::fromScale(0.7, 0.7) * QTransform::fromTranslate(-100.25, -50.5);
+    const QTransform zoom = QTransform::fromScale(0.77, 0.77) * QTransform::fromTranslate(-120.25, -60.5);
+    TPamiecObrazu pamiec;
+    struct Krok
+    {
+        const char *Nazwa;
+        QTransform T;
+        bool Przelicza;
+    };
+    const Krok kroki[] = {
+        {"a new view", t, true},
+        {"panned within the margin", t * QTransform::fromTranslate(60, -40), false},
+        {"zoomed", zoom, true},
+        {"zoomed view panned: no margin to pan into", zoom * QTransform::fromTranslate(60, -40), true},
+        {"panned again within the margin", zoom * QTransform::fromTranslate(120, -80), false},
+    };
+    for (const Krok &k : kroki) {
+        SCOPED_TRACE(k.Nazwa);
+        const std::int64_t przed = pamiec.LiczbaPrzeliczen();
+        const QImage wynik = PrzezPamiec(pamiec, obraz, k.T);
+        EXPECT_EQ(pamiec.LiczbaPrzeliczen() - przed, k.Przelicza ? 1 : 0);
+        EXPECT_LE(NajwiekszaRoznica(wynik, Wprost(obraz, k.T, {400, 300}), obraz, k.T), 6);
+    }
+}
+
 TEST(PamiecObrazu, AFarZoomedOutPictureIsAveragedNotSampled)
 {
     // Fine one-pixel stripes average to grey; sampling them would give noise.

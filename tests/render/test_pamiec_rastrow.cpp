@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QStaticText>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace fixtury;
@@ -202,6 +204,51 @@ TEST(KopiowaneKsztalty, BandsHiddenByAnOpaquePictureAreLeftOutUnseen)
         }
         EXPECT_EQ(Rozne(nieprzezroczysty.Klatka(), zAlfa.Klatka(), 1), 0);
         EXPECT_EQ(Rozne(nieprzezroczysty.k.TloOpisow(), zAlfa.k.TloOpisow(), 1), 0);
+    }
+}
+
+// A zoom step or a levelling move puts every label at a new fraction of a
+// pixel. Labels start on whole pixels, so the picture kept from earlier
+// frames serves at once, and it shows what painting the text there shows.
+TEST(KopiowaneKsztalty, ALabelMovedByAFractionOfAPixelIsCopiedNotRasterisedAgain)
+{
+    const QString tekst = QStringLiteral("Prostokąt #12 14,52 m2");
+    TRysownikElementow r;
+    const auto maluj = [&](TPoint2 APunkt) {
+        QImage obraz(300, 120, QImage::Format_ARGB32_Premultiplied);
+        obraz.fill(0xFF808080u);
+        QPainter p(&obraz);
+        r.UstawPlotno(&p);
+        r.RysujTekst(APunkt, tekst, 2, 0xFFFFFFFFu);
+        p.end();
+        r.UstawPlotno(nullptr);
+        return obraz;
+    };
+    maluj({140.2f, 60.4f});
+    maluj({140.2f, 60.4f});
+    const std::int64_t utworzone = r.PamiecRastrow().LiczbaUtworzonych();
+    ASSERT_GT(utworzone, 0);
+    for (const TPoint2 punkt : {TPoint2{140.45f, 60.1f}, TPoint2{151.7f, 47.55f}, TPoint2{129.5f, 70.5f}}) {
+        SCOPED_TRACE(punkt.X);
+        maluj(punkt);
+        const QImage kopia = maluj(punkt); // asked twice: a new key would be rasterised now
+        EXPECT_EQ(r.PamiecRastrow().LiczbaUtworzonych(), utworzone);
+        QImage wzor(300, 120, QImage::Format_ARGB32_Premultiplied);
+        wzor.fill(0xFF808080u);
+        {
+            // The text where the label's box lands: its centre moved by at
+            // most half a pixel each way.
+            QPainter p(&wzor);
+            p.setFont(r.Czcionki()[2]);
+            p.setPen(Qt::white);
+            QStaticText t(tekst);
+            t.setTextFormat(Qt::PlainText);
+            t.prepare(QTransform(), r.Czcionki()[2]);
+            const double x = punkt.X - t.size().width() / 2;
+            const double y = punkt.Y - r.RozmiarTekstu(tekst, 2).height() / 2.0;
+            p.drawStaticText(QPointF(std::floor(x + 0.5), std::floor(y + 0.5)), t);
+        }
+        EXPECT_EQ(Rozne(kopia, wzor, 1), 0);
     }
 }
 

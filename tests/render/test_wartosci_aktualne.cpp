@@ -95,6 +95,13 @@ TEST(WartosciAktualne, EveryEditShowsAtOnceInValuesAndLabels)
          [](TRysunek &R) {
              R.Okno->UstawPunkt(2, {350, 100});
          }},
+        {"a corner of the room moved onto the window",
+         [](TRysunek &R) {
+             R.Pokoj->UstawPunkt(0, {150, 150});
+         },
+         [](TRysunek &R) {
+             R.Pokoj->UstawPunkt(0, {150, 150});
+         }},
         {"the scale changed",
          [](TRysunek &R) {
              R.k.PlanGlowny()->LinijkaH()->UstawWartosc({3, 0});

@@ -231,14 +231,18 @@ PListaPunktow TElement::PunktyDoRysowania(TTrybRysowania ATryb) const
     return _punkty->Kopia();
 }
 
-TWynikPola TElement::RegulaPola() const
+TWynikPola TElement::RegulaPola(bool AZWzorem) const
 {
     const bool prostokat = dynamic_cast<const TElementProstokat *>(this) != nullptr;
-    return RegulaPola(*PunktyPomiaru(), prostokat, ZwrocPlaszczyzne());
+    return RegulaPola(*PunktyPomiaru(), prostokat, ZwrocPlaszczyzne(), AZWzorem);
 }
 
-TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const TElementPlaszczyzna *APlan)
+TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const TElementPlaszczyzna *APlan,
+                                bool AZWzorem)
 {
+    const auto wzor = [AZWzorem](const QString &AWzor, std::initializer_list<double> AWartosci) {
+        return AZWzorem ? Format(AWzor, AWartosci) : QString();
+    };
     if (!APlan)
         return {};
     const double sx = APlan->SkalaX();
@@ -253,7 +257,7 @@ TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const T
         const double podstawa = H::DlugoscWMetrach(P[0], P[1], sy, sx);
         const double h = H::Wysokosc(P[0], P[1], sy, sx, P[2]);
         const long double wartosc = H::Zaokraglij(H::Zaokraglij(h) * H::Zaokraglij(podstawa) / 2);
-        return {static_cast<double>(wartosc), Format(QStringLiteral("%n*%n/2"), {podstawa, h})};
+        return {static_cast<double>(wartosc), wzor(QStringLiteral("%n*%n/2"), {podstawa, h})};
     }
     if (AProstokat || H::CzyProstokat(P, sy, sx)) {
         if (!APlan->CzyZwymiarowana())
@@ -262,7 +266,7 @@ TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const T
             const long double a = n == 4 ? H::Zaokraglij(H::DlugoscWMetrach(P[0], P[1], sy, sx)) : 0.0L;
             const long double b = n == 4 ? H::Zaokraglij(H::DlugoscWMetrach(P[0], P[3], sy, sx)) : 0.0L;
             return {static_cast<double>(H::Zaokraglij(b * a)),
-                    Format(QStringLiteral("%n*%n"), {static_cast<double>(a), static_cast<double>(b)})};
+                    wzor(QStringLiteral("%n*%n"), {static_cast<double>(a), static_cast<double>(b)})};
         }
         if (n != 4)
             return {};
@@ -270,10 +274,10 @@ TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const T
         const double podstawa = H::DlugoscWMetrach(P[0], P[1], sy, sx);
         const double h = H::Wysokosc(P[0], P[1], sy, sx, P[2]);
         return {static_cast<double>(H::Zaokraglij(H::Zaokraglij(podstawa) * H::Zaokraglij(h))),
-                Format(QStringLiteral("%n*%n"), {podstawa, h})};
+                wzor(QStringLiteral("%n*%n"), {podstawa, h})};
     }
     if (n == 0)
-        return {0.0, FormatN(0.0)};
+        return {0.0, AZWzorem ? FormatN(0.0) : QString()};
     long double s = 0;
     for (int i = 0; i < n; ++i) {
         const TPoint2 poprzedni = P[(i - 1 + n) % n];
@@ -282,7 +286,7 @@ TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const T
              (static_cast<long double>(poprzedni.Y) / sy - static_cast<long double>(nastepny.Y) / sy);
     }
     const long double wartosc = H::Zaokraglij(std::fabs(s) / 2);
-    return {static_cast<double>(wartosc), FormatN(static_cast<double>(wartosc))};
+    return {static_cast<double>(wartosc), AZWzorem ? FormatN(static_cast<double>(wartosc)) : QString()};
 }
 
 bool CzyProstokat(const TElement &AElement)

@@ -92,11 +92,13 @@ public:
     // rulers measure their corners mapped into their own plan space.
     virtual PListaPunktow PunktyPomiaru() const { return _punkty; }
     // The area rule applied to PunktyPomiaru with the scales of the element's plan.
-    TWynikPola RegulaPola() const;
+    TWynikPola RegulaPola(bool AZWzorem = true) const;
     // The area rule on any outline: triangle, rectangle/parallelogram (also for
     // every rectangle by class) or shoelace.
+    // Without AZWzorem the rule's text is left empty: a net area needs the
+    // value only, and formatting costs more than the arithmetic.
     static TWynikPola RegulaPola(const TListaPunktow &APunkty, bool AProstokat,
-                                 const TElementPlaszczyzna *APlan);
+                                 const TElementPlaszczyzna *APlan, bool AZWzorem = true);
 
     std::uint32_t Kolor() const { return _kolor; }
     void UstawKolor(std::uint32_t AKolor) { _kolor = AKolor; }

@@ -82,28 +82,9 @@ bool RamkaPunktow(const TListaPunktow &APunkty, TRamka &ORamka)
     return true;
 }
 
-// The extents of the points as they are, for a first look: boxes apart here
-// are apart on the paths' grid too, since rounding keeps the order.
-struct TRamkaF
-{
-    float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-};
-
-bool RamkaF(const TListaPunktow &APunkty, TRamkaF &ORamka)
-{
-    if (APunkty.Count() == 0)
-        return false;
-    ORamka = {APunkty[0].X, APunkty[0].Y, APunkty[0].X, APunkty[0].Y};
-    for (const TPoint2 &p : APunkty) {
-        ORamka.MinX = std::min(ORamka.MinX, p.X);
-        ORamka.MaxX = std::max(ORamka.MaxX, p.X);
-        ORamka.MinY = std::min(ORamka.MinY, p.Y);
-        ORamka.MaxY = std::max(ORamka.MaxY, p.Y);
-    }
-    return true;
-}
-
-bool Rozlaczne(const TRamkaF &a, const TRamkaF &b)
+// Boxes of the points as they are, for a first look: boxes apart here are
+// apart on the paths' grid too, since rounding keeps the order.
+bool Rozlaczne(const TRamkaPunktow &a, const TRamkaPunktow &b)
 {
     return a.MaxX < b.MinX || b.MaxX < a.MinX || a.MaxY < b.MinY || b.MaxY < a.MinY;
 }
@@ -409,10 +390,10 @@ TElementWIelokat::TOdejmujace TElementWIelokat::Odejmujace(const TElementPlaszcz
     return wynik;
 }
 
-std::vector<TElementWIelokat::TObszar>
-TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
+void TElementWIelokat::Kandydaci(const TOdejmujace &AOdejmujace,
+                                 std::vector<TElementWIelokat *> &OKandydaci) const
 {
-    std::vector<TObszar> wynik;
+    OKandydaci.clear();
     // A subtracting element is reduced only by the subtracting elements after
     // it (by all of them when it is not one of the plan's children).
     size_t start = 0;
@@ -422,24 +403,33 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
             start = static_cast<size_t>(ja - AOdejmujace.begin()) + 1;
     }
     // A plan's refresh asks this for every element against every subtracting
-    // one, and most lie far apart: their extents tell that at once. Only a
-    // plan measured against its own children is compared by other points
-    // (CzescWspolna), so it takes the full way. Extents that merely touch
-    // are left to the exact test.
-    TRamkaF moja;
-    const bool zgrubnie =
-        dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && RamkaF(*_punkty, moja);
-    std::vector<TElementWIelokat *> odejmowane;
-    TListaTymczasowych kawalki;
+    // one, and most lie far apart: their boxes, which the point lists keep,
+    // tell that at once. Only a plan measured against its own children is
+    // compared by other points (CzescWspolna), so it takes the full way.
+    // Boxes that merely touch are left to the exact test.
+    TRamkaPunktow moja;
+    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && _punkty->Ramka(moja);
     for (size_t i = start; i < AOdejmujace.size(); ++i) {
         TElementWIelokat *kandydat = AOdejmujace[i];
         if (kandydat == this)
             continue;
-        if (TRamkaF jego; zgrubnie && (!RamkaF(*kandydat->_punkty, jego) || Rozlaczne(moja, jego)))
+        if (TRamkaPunktow jego; zgrubnie && (!kandydat->_punkty->Ramka(jego) || Rozlaczne(moja, jego)))
             continue;
+        OKandydaci.push_back(kandydat);
+    }
+}
+
+std::vector<TElementWIelokat::TObszar>
+TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
+{
+    std::vector<TObszar> wynik;
+    std::vector<TElementWIelokat *> kandydaci;
+    Kandydaci(AOdejmujace, kandydaci);
+    std::vector<TElementWIelokat *> odejmowane;
+    TListaTymczasowych kawalki;
+    for (TElementWIelokat *kandydat : kandydaci)
         if (CzescWspolna(*kandydat, kawalki, false))
             odejmowane.push_back(kandydat);
-    }
 
     // Each subtracting area keeps only what the later ones do not cover, so the
     // pieces do not overlap and a shared part is subtracted once. Every piece
@@ -469,7 +459,7 @@ TElementWIelokat::PodzielOdejmowane(const TOdejmujace &AOdejmujace) const
     return wynik;
 }
 
-std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOdejmujace) const
+std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOdejmujace, bool AZWzorem) const
 {
     if (!AOdejmujace) {
         const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
@@ -481,11 +471,44 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
     }
     std::vector<TWynikPola> wynik;
     TListaTymczasowych kawalki;
-    for (const TObszar &obszar : PodzielOdejmowane(*AOdejmujace)) {
-        CzescWspolna(*obszar.Element, kawalki, false);
-        for (const PElementWIelokat &kawalek : kawalki)
-            wynik.push_back(kawalek->RegulaPola());
+    // A plan cut by its own children measures its corners in another space:
+    // it is rare and not kept.
+    if (dynamic_cast<const TElementPlaszczyzna *>(this)) {
+        for (const TObszar &obszar : PodzielOdejmowane(*AOdejmujace)) {
+            CzescWspolna(*obszar.Element, kawalki, false);
+            for (const PElementWIelokat &kawalek : kawalki)
+                wynik.push_back(kawalek->RegulaPola(AZWzorem));
+        }
+        return wynik;
     }
+
+    std::vector<TElementWIelokat *> kandydaci;
+    Kandydaci(*AOdejmujace, kandydaci);
+    std::vector<std::uint64_t> klucz;
+    klucz.reserve(2 + 4 * kandydaci.size());
+    klucz.push_back(_punkty->Znacznik());
+    klucz.push_back(_odejmujMnie);
+    for (const TElementWIelokat *k : kandydaci) {
+        klucz.push_back(reinterpret_cast<std::uintptr_t>(k));
+        klucz.push_back(k->_punkty->Znacznik());
+        klucz.push_back(dynamic_cast<const TElementProstokat *>(k) != nullptr);
+        klucz.push_back(reinterpret_cast<std::uintptr_t>(k->PlanPrzestrzeni()));
+    }
+    if (klucz != _kluczKawalkow) {
+        _kluczKawalkow.clear();
+        _kawalki.clear();
+        for (const TObszar &obszar : PodzielOdejmowane(*AOdejmujace)) {
+            CzescWspolna(*obszar.Element, kawalki, false);
+            for (const PElementWIelokat &kawalek : kawalki)
+                _kawalki.push_back({*kawalek->_punkty,
+                                    dynamic_cast<const TElementProstokat *>(kawalek.get()) != nullptr,
+                                    kawalek->ZwrocPlaszczyzne()});
+        }
+        _kluczKawalkow = std::move(klucz);
+    }
+    wynik.reserve(_kawalki.size());
+    for (const TKawalekOdejmowany &k : _kawalki)
+        wynik.push_back(RegulaPola(k.Punkty, k.Prostokat, k.Plan, AZWzorem));
     return wynik;
 }
 
@@ -497,8 +520,8 @@ double TElementWIelokat::PoleNetto(const TElement *AElement, const TOdejmujace *
     const TElementPlaszczyzna *plan = wielokat->ZwrocPlaszczyzne();
     if (!plan || !plan->CzyZwymiarowana())
         return 0.0;
-    double netto = wielokat->RegulaPola().Wartosc;
-    for (const TWynikPola &kawalek : wielokat->OdejmowanePola(AOdejmujace))
+    double netto = wielokat->RegulaPola(false).Wartosc;
+    for (const TWynikPola &kawalek : wielokat->OdejmowanePola(AOdejmujace, false))
         netto -= kawalek.Wartosc;
     return netto;
 }

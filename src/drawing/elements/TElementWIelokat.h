@@ -70,7 +70,9 @@ protected:
     // The area rule of every piece that the split subtracting areas cut out
     // of this element, in order; without AOdejmujace those of the element's
     // plan are gathered here.
-    std::vector<TWynikPola> OdejmowanePola(const TOdejmujace *AOdejmujace = nullptr) const;
+    // Without AZWzorem the rules' texts are left empty (see RegulaPola).
+    std::vector<TWynikPola> OdejmowanePola(const TOdejmujace *AOdejmujace = nullptr,
+                                           bool AZWzorem = true) const;
     // One subtracting area: either an element of the plan or a piece owned here.
     struct TObszar
     {
@@ -80,6 +82,10 @@ protected:
     // The subtracting areas among AOdejmujace that overlap this element, split
     // so that no two of them overlap.
     std::vector<TObszar> PodzielOdejmowane(const TOdejmujace &AOdejmujace) const;
+    // The subtracting elements among AOdejmujace that may overlap this one, in
+    // order: those after it when it subtracts itself, and (for anything but a
+    // plan) only those whose box meets its own.
+    void Kandydaci(const TOdejmujace &AOdejmujace, std::vector<TElementWIelokat *> &OKandydaci) const;
 
     QString _domyslnaNazwa;
     bool _odejmujMnie = false;
@@ -89,6 +95,21 @@ private:
     static std::uint32_t NastepnyKolorPalety();
     static double PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace);
     int _numer = 0;
+
+    // The pieces OdejmowanePola cut out last time, kept because every label
+    // and every refresh asks again and clipping is the costly part. Kept under
+    // everything the outlines come from: this element's points and, for every
+    // candidate subtracting element, which one, its points, its kind and the
+    // plan whose space the pieces stand in. Any change gives another key, so
+    // a kept outline is never stale; scales are applied afresh at every call.
+    struct TKawalekOdejmowany
+    {
+        TListaPunktow Punkty;
+        bool Prostokat = false;
+        const TElementPlaszczyzna *Plan = nullptr;
+    };
+    mutable std::vector<std::uint64_t> _kluczKawalkow;
+    mutable std::vector<TKawalekOdejmowany> _kawalki;
 };
 
 class TElementProstokat : public TElementWIelokat
