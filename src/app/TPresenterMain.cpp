@@ -33,6 +33,8 @@ TPresenterMain::TPresenterMain(IMainView *AView, TKontrolerStanu *AKontrolerStan
     QObject::connect(_timer.get(), &QTimer::timeout, _odbiorca.get(), [this] { OnTimer(); });
     _przedmiarDS = UtworzPrzedmiarDS();
     _kontrolerStanu->UstawPrezentera(this);
+    _nasluchUsuniec =
+        _kontrolerStanu->NasluchujUsuniec([this](TElement *AElement) { ZapomnijElement(AElement); });
     _view->UstawDSPrzedmiar(_przedmiarDS.get());
 }
 
@@ -625,6 +627,7 @@ void TPresenterMain::OdswiezDrzewo()
     const int top = _view->ZwrocTopNode();
     const int focus = _view->ZwrocFocusedNode();
     TListaNodow nowe;
+    _nodyElementow.clear();
     if (CzyDokument()) {
         TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
         while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
@@ -661,6 +664,7 @@ void TPresenterMain::DodajNod(TListaNodow &ALista, TElement *AElement, int &ALic
                                       AElement->ZwrocJednostke(), AElement,
                                       obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod());
     ALista.append(nod);
+    _nodyElementow[AElement] = nod;
 
     if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
         // The plan's subtracting areas are gathered once for all its children.
@@ -762,8 +766,18 @@ PNod Szukaj(const TListaNodow &ANody, const std::function<bool(const INod &)> &A
 }
 } // namespace
 
+void TPresenterMain::ZapomnijElement(const TElement *AElement)
+{
+    if (const auto it = _nodyElementow.find(AElement); it != _nodyElementow.end()) {
+        it->second->ZapomnijElement();
+        _nodyElementow.erase(it);
+    }
+}
+
 PNod TPresenterMain::ZnajdzNodElementu(const TElement *AElement) const
 {
+    if (!AElement)
+        return nullptr;
     return Szukaj(_nody, [AElement](const INod &n) { return n.Element() == AElement; });
 }
 

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class QAbstractTableModel;
 class QObject;
@@ -30,6 +31,7 @@ class TElement;
 class TElementPlaszczyzna;
 class TKontrolerStanu;
 class TListaPunktow;
+class TNod;
 
 // What a recovery list says: which document the copy was taken of, when, and
 // where the copy lies.
@@ -213,6 +215,8 @@ private:
     // AOdejmujace: the subtracting areas of the element's parent plan.
     void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
                   const TElementWIelokat::TOdejmujace &AOdejmujace);
+    // The removal notice: a node of a freed element keeps no pointer to it.
+    void ZapomnijElement(const TElement *AElement);
     int ZapytajOZapisPrzedOtwarciem();
     void OtworzOstatni();
     void UsunPlikStronyPDF();
@@ -226,6 +230,10 @@ private:
     TKontrolerStanu *_kontrolerStanu;
     std::unique_ptr<QAbstractTableModel> _przedmiarDS;
     TListaNodow _nody;
+    // The node of each element of the last build.
+    std::unordered_map<const TElement *, std::shared_ptr<TNod>> _nodyElementow;
+    // Listening to the controller's removal notice while the presenter lives.
+    std::shared_ptr<void> _nasluchUsuniec;
     int _wierszDoZaznaczenia = -1;
     QString _plikStronyPDF;
     TListaHistorii _historia;
