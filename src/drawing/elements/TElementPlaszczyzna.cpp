@@ -110,8 +110,12 @@ void TElementPlaszczyzna::PrzyZmianiePodelementow(TRodzajZmiany ARodzaj, TElemen
         // The rulers in place stay at the end, the horizontal one first.
         if (AElement == _linijkaH || AElement == _linijkaV)
             return;
+        const int n = _podelementy.Count();
         const int koniec = Elementy().Count();
-        const int i = _podelementy.IndexOf(AElement);
+        if (koniec == n)
+            return;
+        // Mostly appended: found at the end without a search.
+        const int i = _podelementy[n - 1] == AElement ? n - 1 : _podelementy.IndexOf(AElement);
         if (i >= koniec)
             _podelementy.Move(i, koniec - 1);
         return;

@@ -13,8 +13,8 @@ TListaElementow::~TListaElementow()
 
 int TListaElementow::IndexOf(const TElement *AElement) const
 {
-    if (!AElement || AElement->_lista != this)
-        return -1;
+    // Compared only, never followed: a caller may ask about a pointer it
+    // kept from earlier.
     const auto it =
         std::find_if(_elementy.begin(), _elementy.end(),
                      [AElement](const std::unique_ptr<TElement> &e) { return e.get() == AElement; });
