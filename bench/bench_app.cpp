@@ -77,12 +77,12 @@ struct TDokument
         auto *h = new TElementLinijkaKalibracyjna(&root);
         UstawPunkty(*h, {{0, 0}, {6000, 0}});
         h->UstawWartosc({60, 0});
-        root.UstawLinijkeH(h);
+        root.UstawLinijkeH(std::unique_ptr<TElementLinijkaKalibracyjna>(h));
         auto *v = new TElementLinijkaKalibracyjna(&root);
         UstawPunkty(*v, {{0, 0}, {0, 4000}});
         v->UstawWartosc({0, 40});
         v->UstawTypLinijki(1);
-        root.UstawLinijkeV(v);
+        root.UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna>(v));
         // 300 figures of every kind spread over the picture, some subtracting.
         for (int i = 0; i < 300; ++i) {
             const float x = static_cast<float>((i % 20) * 290 + 20);
@@ -108,7 +108,7 @@ struct TDokument
                 e = new TElementProstaLamana(&root);
                 UstawPunkty(*e, {{x, y}, {x + 100, y + 50}, {x + 200, y}, {x + 250, y + 200}});
             }
-            root.Podelementy().Add(e);
+            root.Podelementy().Add(std::unique_ptr<TElement>(e));
         }
         k.ZaznaczZmiane();
     }

@@ -38,8 +38,8 @@ std::unique_ptr<TElementPlaszczyzna> Plan()
     Ustaw(*v, {{0, 0}, {0, 600}});
     v->UstawWartosc({0, 6});
     v->UstawTypLinijki(1);
-    plan->UstawLinijkeH(h);
-    plan->UstawLinijkeV(v);
+    plan->UstawLinijkeH(std::unique_ptr<TElementLinijkaKalibracyjna>(h));
+    plan->UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna>(v));
     return plan;
 }
 
@@ -49,7 +49,7 @@ T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, bool A
     auto *e = new T(&APlan);
     Ustaw(*e, APunkty);
     e->UstawOdejmujMnie(AOdejmuj);
-    APlan.Podelementy().Add(e);
+    APlan.Podelementy().Add(std::unique_ptr<TElement>(e));
     return e;
 }
 

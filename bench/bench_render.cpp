@@ -45,8 +45,8 @@ void Kalibruj100NaMetr(TElementPlaszczyzna &APlan)
     Punkty(*v, {{100, 100}, {100, 1100}});
     v->UstawWartosc({0, 10});
     v->UstawTypLinijki(1);
-    APlan.UstawLinijkeH(h);
-    APlan.UstawLinijkeV(v);
+    APlan.UstawLinijkeH(std::unique_ptr<TElementLinijkaKalibracyjna>(h));
+    APlan.UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna>(v));
 }
 
 struct TScena
@@ -86,7 +86,7 @@ struct TScena
                 break;
             }
             e->UstawPrzezroczystosc(255);
-            plan.Podelementy().Add(e);
+            plan.Podelementy().Add(std::unique_ptr<TElement>(e));
         }
         kontroler.AktualnyStan()->Zaznaczony = plan.Podelementy()[7];
         kontroler.OdswiezTloOpisow();
@@ -233,7 +233,7 @@ struct TScenaWzrostu
                 ++f;
             }
             e->UstawPrzezroczystosc(255);
-            plan.Podelementy().Add(e);
+            plan.Podelementy().Add(std::unique_ptr<TElement>(e));
         }
         kontroler.OdswiezTloOpisow();
     }

@@ -61,9 +61,9 @@ TElementLinijkaKalibracyjna *Linijka(TElementPlaszczyzna &APlan, std::uint8_t AT
     l->UstawTypLinijki(ATyp);
     l->UstawWartosc(ATyp == 0 ? TPoint2(AMetry, 0) : TPoint2(0, AMetry));
     if (ATyp == 0)
-        APlan.UstawLinijkeH(l);
+        APlan.UstawLinijkeH(std::unique_ptr<TElementLinijkaKalibracyjna>(l));
     else
-        APlan.UstawLinijkeV(l);
+        APlan.UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna>(l));
     return l;
 }
 
@@ -96,7 +96,7 @@ QString Zagniezdzone()
         *plan->Przeksztalcenie().Punkty() = TListaPunktow({{0, 32000}, {0, 0}, {32000, 0}, {32000, 32000}});
         Linijka(*plan, 0, {100, 0}, 1e6f);
         Linijka(*plan, 1, {0, 100}, 1);
-        rodzic->Podelementy().Add(plan);
+        rodzic->Podelementy().Add(std::unique_ptr<TElement>(plan));
         rodzic = plan;
     }
     return Projekt(QStringLiteral("zagniezdzone.wmr"), TZapisywaczStanu::ZapiszTekst(korzen->StanWidoku()));

@@ -25,7 +25,7 @@ TElementPlaszczyzna *NowyPlan(TElementPlaszczyzna *ARodzic, float AX, float AY, 
     Punkty(*plan, {{AX, AY + AW}, {AX, AY}, {AX + AW, AY}, {AX + AW, AY + AW}});
     plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), true);
     if (ARodzic)
-        ARodzic->Podelementy().Add(plan);
+        ARodzic->Podelementy().Add(std::unique_ptr<TElement>(plan));
     return plan;
 }
 
@@ -53,7 +53,7 @@ void Wypelnij(TElementPlaszczyzna &APlan, int AIle)
             Punkty(*e, {{x, y}, {x + 5, y + 7}, {x + 11, y + 2}, {x + 23, y + 17}});
             break;
         }
-        APlan.Podelementy().Add(e);
+        APlan.Podelementy().Add(std::unique_ptr<TElement>(e));
     }
 }
 

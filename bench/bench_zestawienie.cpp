@@ -31,42 +31,44 @@ void Punkty(TElement &AElement, std::initializer_list<TPoint2> APunkty)
 
 void Kalibruj(TElementPlaszczyzna &APlan, float AW, float AH)
 {
-    auto *h = new TElementLinijkaKalibracyjna(&APlan);
+    auto hw = std::make_unique<TElementLinijkaKalibracyjna>(&APlan);
+    auto *h = hw.get();
     Punkty(*h, {{0, 0}, {AW, 0}});
     h->UstawWartosc({10, 0});
     h->UstawTypLinijki(0);
-    auto *v = new TElementLinijkaKalibracyjna(&APlan);
+    auto vw = std::make_unique<TElementLinijkaKalibracyjna>(&APlan);
+    auto *v = vw.get();
     Punkty(*v, {{0, 0}, {0, AH}});
     v->UstawWartosc({0, 10});
     v->UstawTypLinijki(1);
-    APlan.UstawLinijkeH(h);
-    APlan.UstawLinijkeV(v);
+    APlan.UstawLinijkeH(std::move(hw));
+    APlan.UstawLinijkeV(std::move(vw));
 }
 
 // Figure i of a grid cell at (AX, AY), four kinds in turn.
 TElement *Figura(TElementPlaszczyzna &APlan, int AI, float AX, float AY, float AS)
 {
-    TElement *e = nullptr;
+    std::unique_ptr<TElement> w;
     switch (AI % 4) {
     case 0:
-        e = new TElementProstokat(&APlan);
-        Punkty(*e, {{AX, AY + AS}, {AX, AY}, {AX + AS, AY}, {AX + AS, AY + AS}});
+        w = std::make_unique<TElementProstokat>(&APlan);
+        Punkty(*w, {{AX, AY + AS}, {AX, AY}, {AX + AS, AY}, {AX + AS, AY + AS}});
         break;
     case 1:
-        e = new TElementWIelokat(&APlan);
-        Punkty(*e,
+        w = std::make_unique<TElementWIelokat>(&APlan);
+        Punkty(*w,
                {{AX, AY + AS}, {AX + AS / 4, AY}, {AX + AS, AY + AS / 8}, {AX + AS * 0.8f, AY + AS * 0.7f}});
         break;
     case 2:
-        e = new TElementProstaLamana(&APlan);
-        Punkty(*e, {{AX, AY}, {AX + AS / 3, AY + AS}, {AX + AS * 2 / 3, AY}, {AX + AS, AY + AS}});
+        w = std::make_unique<TElementProstaLamana>(&APlan);
+        Punkty(*w, {{AX, AY}, {AX + AS / 3, AY + AS}, {AX + AS * 2 / 3, AY}, {AX + AS, AY + AS}});
         break;
     default:
-        e = new TElementLinijka(&APlan);
-        Punkty(*e, {{AX, AY + AS / 2}, {AX + AS, AY + AS / 2}});
+        w = std::make_unique<TElementLinijka>(&APlan);
+        Punkty(*w, {{AX, AY + AS / 2}, {AX + AS, AY + AS / 2}});
         break;
     }
-    APlan.Podelementy().Add(e);
+    TElement *e = APlan.Podelementy().Add(std::move(w));
     return e;
 }
 
@@ -93,9 +95,9 @@ struct TProjekt
         for (int p = 0; p < 20; ++p) {
             const float x = 100.0f + static_cast<float>(p % 10) * 380,
                         y = 2850.0f - static_cast<float>(p / 10) * 60;
-            auto *plan = new TElementPlaszczyzna(&root, std::make_unique<TStanWidoku>());
+            auto *plan = root.Podelementy().Add(
+                std::make_unique<TElementPlaszczyzna>(&root, std::make_unique<TStanWidoku>()));
             Punkty(*plan, {{x, y + 50}, {x + 10, y}, {x + 300, y + 5}, {x + 310, y + 55}});
-            root.Podelementy().Add(plan);
             k.PrzeliczPlan(plan, false);
             const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
             Kalibruj(*plan, r[3].X, r[0].Y);

@@ -56,7 +56,7 @@ public:
     virtual QString OpisObwodu() const = 0;
     virtual QString Jednostka() const = 0;
     virtual int Id() const = 0;
-    // Not owned; valid until the document changes.
+    // Not owned; null once the element has been freed.
     virtual TElement *Element() const = 0;
     virtual TNodWielkosci Wielkosci() const = 0;
 };

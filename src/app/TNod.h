@@ -22,6 +22,9 @@ public:
     TElement *Element() const override { return _element; }
     TNodWielkosci Wielkosci() const override { return _wielkosci; }
 
+    // The element is about to be freed: the node keeps its texts only.
+    void ZapomnijElement() { _element = nullptr; }
+
     // The builder fills these.
     TListaNodow &DzieciDoZmiany() { return _dzieci; }
     QImage &MiniaturaDoZmiany() { return _miniatura; }

@@ -34,6 +34,8 @@ TPresenterMain::TPresenterMain(IMainView *AView, TKontrolerStanu *AKontrolerStan
     QObject::connect(_timer.get(), &QTimer::timeout, _odbiorca.get(), [this] { OnTimer(); });
     _przedmiarDS = UtworzPrzedmiarDS();
     _kontrolerStanu->UstawPrezentera(this);
+    _nasluchUsuniec =
+        _kontrolerStanu->NasluchujUsuniec([this](TElement *AElement) { ZapomnijElement(AElement); });
     _view->UstawDSPrzedmiar(_przedmiarDS.get());
 }
 
@@ -626,6 +628,7 @@ void TPresenterMain::OdswiezDrzewo()
     const int top = _view->ZwrocTopNode();
     const int focus = _view->ZwrocFocusedNode();
     TListaNodow nowe;
+    _nodyElementow.clear();
     if (CzyDokument()) {
         TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
         while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
@@ -633,6 +636,7 @@ void TPresenterMain::OdswiezDrzewo()
         nowe = ZbudujNodyDrzewa(*glowny, true);
     }
     _nody = std::move(nowe);
+    IndeksujNody(_nody);
     _view->WypelnijDrzewo(_nody);
     if (top >= 0)
         _view->UstawTopNode(top);
@@ -718,8 +722,27 @@ PNod Szukaj(const TListaNodow &ANody, const std::function<bool(const INod &)> &A
 }
 } // namespace
 
+void TPresenterMain::IndeksujNody(const TListaNodow &ANody)
+{
+    for (const PNod &nod : ANody) {
+        if (TElement *e = nod->Element())
+            _nodyElementow[e] = std::static_pointer_cast<TNod>(nod);
+        IndeksujNody(nod->Dzieci());
+    }
+}
+
+void TPresenterMain::ZapomnijElement(const TElement *AElement)
+{
+    if (const auto it = _nodyElementow.find(AElement); it != _nodyElementow.end()) {
+        it->second->ZapomnijElement();
+        _nodyElementow.erase(it);
+    }
+}
+
 PNod TPresenterMain::ZnajdzNodElementu(const TElement *AElement) const
 {
+    if (!AElement)
+        return nullptr;
     return Szukaj(_nody, [AElement](const INod &n) { return n.Element() == AElement; });
 }
 

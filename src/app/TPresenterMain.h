@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class QAbstractTableModel;
 class QObject;
@@ -30,6 +31,7 @@ class TElement;
 class TElementPlaszczyzna;
 class TKontrolerStanu;
 class TListaPunktow;
+class TNod;
 
 // What a recovery list says: which document the copy was taken of, when, and
 // where the copy lies.
@@ -210,6 +212,10 @@ private:
     // Creating exactly this class of element.
     template <class T> bool CzyTworzony() const;
     void OdswiezDrzewoIWidok();
+    // The removal notice: a node of a freed element keeps no pointer to it.
+    void ZapomnijElement(const TElement *AElement);
+    // Indexes the tree's nodes by element for the removal notice.
+    void IndeksujNody(const TListaNodow &ANody);
     int ZapytajOZapisPrzedOtwarciem();
     void OtworzOstatni();
     void UsunPlikStronyPDF();
@@ -223,6 +229,10 @@ private:
     TKontrolerStanu *_kontrolerStanu;
     std::unique_ptr<QAbstractTableModel> _przedmiarDS;
     TListaNodow _nody;
+    // The node of each element of the last build.
+    std::unordered_map<const TElement *, std::shared_ptr<TNod>> _nodyElementow;
+    // Listening to the controller's removal notice while the presenter lives.
+    std::shared_ptr<void> _nasluchUsuniec;
     int _wierszDoZaznaczenia = -1;
     QString _plikStronyPDF;
     TListaHistorii _historia;

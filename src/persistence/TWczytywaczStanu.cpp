@@ -265,9 +265,9 @@ std::unique_ptr<TElementPlaszczyzna> CzytajPlan(TElement *ARodzic, std::unique_p
     auto plan = std::make_unique<TElementPlaszczyzna>(ARodzic, std::move(AStan));
     KluczePola(*plan, AObiekt);
     if (const ordered_json *h = AObiekt.Opcjonalne("LinijkaH"))
-        plan->UstawLinijkeH(LinijkaKalibracyjna(plan.get(), AObiekt.Przy(*h, "LinijkaH")).release());
+        plan->UstawLinijkeH(LinijkaKalibracyjna(plan.get(), AObiekt.Przy(*h, "LinijkaH")));
     if (const ordered_json *v = AObiekt.Opcjonalne("LinijkaV"))
-        plan->UstawLinijkeV(LinijkaKalibracyjna(plan.get(), AObiekt.Przy(*v, "LinijkaV")).release());
+        plan->UstawLinijkeV(LinijkaKalibracyjna(plan.get(), AObiekt.Przy(*v, "LinijkaV")));
     const std::vector<TPoint2> naroza = AObiekt.Pole("PunktyPrzeksztalcenia").Punkty();
     TListaPunktow &prostokat = *plan->Przeksztalcenie().Punkty();
     prostokat.Clear();
@@ -277,7 +277,7 @@ std::unique_ptr<TElementPlaszczyzna> CzytajPlan(TElement *ARodzic, std::unique_p
     podelementy.Tablica();
     for (size_t i = 0; i < podelementy.J.size(); ++i)
         if (auto element = CzytajElement(plan.get(), podelementy.Pozycja(i), true))
-            plan->Podelementy().Add(element.release());
+            plan->Podelementy().Add(std::move(element));
     return plan;
 }
 
@@ -304,7 +304,7 @@ std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const T
         throw EBladStanu(QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko (%1)")
                              .arg(podStany.Sciezka));
     for (size_t i = 0; i < podStany.J.size(); ++i)
-        plan->Podelementy().Add(CzytajStanWidoku(plan.get(), podStany.Pozycja(i), AGlebokosc + 1).release());
+        plan->Podelementy().Add(CzytajStanWidoku(plan.get(), podStany.Pozycja(i), AGlebokosc + 1));
     return plan;
 }
 

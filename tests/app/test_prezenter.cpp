@@ -204,6 +204,32 @@ TEST_F(Prezenter, UsuniecieZachowujeFocusPoIdentyfikatorze)
     EXPECT_EQ(widok.Focus, -1);
 }
 
+// Rows built before an element was freed keep their texts but no pointer to
+// it, whoever freed it: a row chosen from them then selects nothing.
+TEST_F(Prezenter, WierszeZwolnionychElementowNieWskazujaNaNie)
+{
+    Wczytaj();
+    const TDokument d = ZbudujDokument(k);
+    p->OdswiezDrzewo();
+    const TListaNodow stare = p->Nody();
+    k.UsunElement(2);
+    EXPECT_EQ(stare[1]->Element(), nullptr);
+    EXPECT_EQ(stare[1]->Dzieci()[0]->Element(), nullptr);
+    EXPECT_EQ(stare[1]->Dzieci()[1]->Element(), nullptr);
+    EXPECT_FALSE(stare[1]->Dzieci()[1]->Nazwa().isEmpty());
+    EXPECT_EQ(stare[0]->Element(), d.Wielokat);
+    EXPECT_EQ(stare[2]->Element(), d.Lamana);
+    widok.Zaznaczone = {3};
+    p->PokazElementZDrzewa();
+    EXPECT_EQ(k.Zaznaczony(), nullptr);
+    p->PokazZaznaczony();
+
+    // A new drawing frees every element of the old one.
+    k.WczytajObraz(ZapiszObraz(QStringLiteral("inny.png"), 600, 600, qRgb(90, 90, 90)));
+    for (const PNod &nod : stare)
+        EXPECT_EQ(nod->Element(), nullptr);
+}
+
 TEST_F(Prezenter, ZaznaczenieWRysunkuFocusujeWiersz)
 {
     Wczytaj();

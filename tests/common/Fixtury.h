@@ -41,31 +41,27 @@ inline std::unique_ptr<TElementPlaszczyzna> PlanTozsamosciowy(float W = 1200, fl
 inline TElementLinijkaKalibracyjna *Linijka(TElementPlaszczyzna &APlan, std::uint8_t ATyp,
                                             const std::vector<TPoint2> &APunkty, float AMetry)
 {
-    auto *l = new TElementLinijkaKalibracyjna(&APlan);
+    auto l = std::make_unique<TElementLinijkaKalibracyjna>(&APlan);
     UstawPunkty(*l, APunkty);
     l->UstawWartosc(ATyp == 0 ? TPoint2(AMetry, 0) : TPoint2(0, AMetry));
     l->UstawTypLinijki(ATyp);
-    if (ATyp == 0)
-        APlan.UstawLinijkeH(l);
-    else
-        APlan.UstawLinijkeV(l);
-    return l;
+    return ATyp == 0 ? APlan.UstawLinijkeH(std::move(l)) : APlan.UstawLinijkeV(std::move(l));
 }
 
 // Calibration rulers (the plan's own ones reset, or new ones): horizontal over
 // ADlX plan units standing for AMetryX, vertical over ADlY units for AMetryY.
 inline void Kalibruj(TElementPlaszczyzna &APlan, float ADlX, float AMetryX, float ADlY, float AMetryY)
 {
-    auto *h = APlan.LinijkaH() ? APlan.LinijkaH() : new TElementLinijkaKalibracyjna(&APlan);
+    auto *h = APlan.LinijkaH() ? APlan.LinijkaH()
+                               : APlan.UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(&APlan));
     UstawPunkty(*h, {{0, 0}, {ADlX, 0}});
     h->UstawWartosc({AMetryX, 0});
     h->UstawTypLinijki(0);
-    auto *v = APlan.LinijkaV() ? APlan.LinijkaV() : new TElementLinijkaKalibracyjna(&APlan);
+    auto *v = APlan.LinijkaV() ? APlan.LinijkaV()
+                               : APlan.UstawLinijkeV(std::make_unique<TElementLinijkaKalibracyjna>(&APlan));
     UstawPunkty(*v, {{0, 0}, {0, ADlY}});
     v->UstawWartosc({0, AMetryY});
     v->UstawTypLinijki(1);
-    APlan.UstawLinijkeH(h);
-    APlan.UstawLinijkeV(v);
 }
 
 // A root plan with the given scales (plan units to the metre).
@@ -79,10 +75,9 @@ inline std::unique_ptr<TElementPlaszczyzna> Plan(double ASkalaX, double ASkalaY)
 template <class T, class... Argumenty>
 T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, Argumenty &&...AArgumenty)
 {
-    auto *e = new T(&APlan, std::forward<Argumenty>(AArgumenty)...);
+    auto e = std::make_unique<T>(&APlan, std::forward<Argumenty>(AArgumenty)...);
     UstawPunkty(*e, APunkty);
-    APlan.Podelementy().Add(e);
-    return e;
+    return APlan.Podelementy().Add(std::move(e));
 }
 
 // An axis-aligned outline in the normalised order: bottom-left first, then

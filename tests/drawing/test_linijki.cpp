@@ -31,9 +31,8 @@ TEST(Linijka, LengthTextAndOpenPerimeter)
     // shows its own with the default scale 100.
     auto bez = PlanTozsamosciowy();
     auto *zwykla = Dodaj<TElementLinijka>(*bez, {{0, 0}, {300, 400}});
-    auto *kalibracyjna = new TElementLinijkaKalibracyjna(bez.get());
+    auto *kalibracyjna = bez->UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(bez.get()));
     UstawPunkty(*kalibracyjna, {{0, 0}, {300, 400}});
-    bez->UstawLinijkeH(kalibracyjna);
     EXPECT_EQ(zwykla->ZwrocOpis(), QStringLiteral("określ wymiary planu"));
     EXPECT_EQ(zwykla->ZwrocObwod(), 0);
     EXPECT_EQ(kalibracyjna->ZwrocOpis(), QStringLiteral("5,00"));

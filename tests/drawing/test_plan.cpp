@@ -76,31 +76,78 @@ TEST(Plan, ChildListsStayInStep)
     auto plan = PlanTozsamosciowy();
     auto *a = Dodaj<TElementWIelokat>(*plan, {});
     auto *b = Dodaj<TElementLinijka>(*plan, {});
-    auto *h = new TElementLinijkaKalibracyjna(plan.get());
-    auto *v = new TElementLinijkaKalibracyjna(plan.get());
-    plan->UstawLinijkeV(v);
-    plan->UstawLinijkeH(h);
+    auto *v = plan->UstawLinijkeV(std::make_unique<TElementLinijkaKalibracyjna>(plan.get()));
+    auto *h = plan->UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(plan.get()));
     auto *c = Dodaj<TElementProstaLamana>(*plan, {});
-    const auto lista = [](const TListaElementow &L) { return L.Kopia(); };
+    const auto lista = [](const auto &L) { return L.Kopia(); };
     EXPECT_EQ(lista(plan->Elementy()), (std::vector<TElement *>{a, b, c}));
     EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, b, c, h, v}));
     EXPECT_TRUE(plan->CzyMaElementy());
 
-    // A calibration ruler taken out of the child list comes back while the plan refers to it.
-    plan->Podelementy().Remove(v);
-    EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, b, c, h, v}));
-    // Adding a ruler the plan already lists does not make it an element.
-    plan->Podelementy().Add(h);
-    EXPECT_EQ(lista(plan->Elementy()), (std::vector<TElement *>{a, b, c}));
+    // An element put among the rulers goes in front of them.
+    TElement *d = plan->Podelementy().Insert(4, std::make_unique<TElementLinijka>(plan.get()));
+    EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, b, c, d, h, v}));
 
+    // An element is listed once only: one handed in again, to this plan or
+    // another, is refused and stays where it is.
+    EXPECT_THROW(plan->Podelementy().Add(std::unique_ptr<TElement>(h)), EBlad);
+    auto inny = PlanTozsamosciowy();
+    EXPECT_THROW(inny->Podelementy().Add(std::unique_ptr<TElement>(a)), EBlad);
+    EXPECT_TRUE(inny->Podelementy().CzyPusta());
+    EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, b, c, d, h, v}));
+    EXPECT_EQ(plan->LinijkaH(), h);
+
+    // A ruler removed from the child list leaves its place; one replaced is freed.
+    plan->Podelementy().Remove(v);
+    EXPECT_EQ(plan->LinijkaV(), nullptr);
     plan->Podelementy().Remove(b);
-    delete b;
-    EXPECT_EQ(lista(plan->Elementy()), (std::vector<TElement *>{a, c}));
-    plan->UstawLinijkeV(nullptr);
-    delete v;
-    EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, c, h}));
-    plan->Elementy().Add(b = new TElementLinijka(plan.get()));
-    EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, c, b, h}));
+    EXPECT_EQ(lista(plan->Elementy()), (std::vector<TElement *>{a, c, d}));
+    auto *h2 = plan->UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(plan.get()));
+    EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, c, d, h2}));
+    plan->UstawLinijkeH(nullptr);
+    EXPECT_EQ(plan->LinijkaH(), nullptr);
+    EXPECT_EQ(lista(plan->Podelementy()), (std::vector<TElement *>{a, c, d}));
+}
+
+// Whoever holds an element hears of it before it goes: a plan after
+// everything inside it, each still whole, its references in the view states
+// of the plans above it already dropped.
+TEST(Plan, EveryFreedElementIsAnnouncedChildrenFirst)
+{
+    auto korzen = Plan(100, 100);
+    auto *plan = Dodaj<TElementPlaszczyzna>(*korzen, Prost(0, 0, 600, 300));
+    auto *glebszy = Dodaj<TElementPlaszczyzna>(*plan, Prost(0, 0, 100, 100));
+    auto *w = Dodaj<TElementWIelokat>(*glebszy, Prost(0, 0, 10, 10));
+    Kalibruj(*glebszy, 100, 1, 100, 1);
+    auto *l = Dodaj<TElementLinijka>(*plan, {});
+    korzen->StanWidoku().Zaznaczony = plan;
+    plan->StanWidoku().ElementPunktu = glebszy;
+    plan->StanWidoku().IndeksPunktu = 2;
+    glebszy->StanWidoku().ElementKrawedzi = w;
+
+    std::vector<TElement *> ogloszone;
+    std::vector<QString> nazwy;
+    TElementPlaszczyzna *glowny = korzen.get();
+    glowny->UstawObslugeUsuniec([&](TElement *AElement) {
+        ogloszone.push_back(AElement);
+        nazwy.push_back(AElement->ZwrocNazwe());
+        EXPECT_EQ(AElement->Lista(), nullptr);
+        EXPECT_NE(glowny->StanWidoku().Zaznaczony, AElement);
+    });
+    TElement *hG = glebszy->LinijkaH();
+    TElement *vG = glebszy->LinijkaV();
+    const QString nazwaPlanu = plan->ZwrocNazwe();
+    EXPECT_EQ(korzen->Podelementy().Remove(plan), 0);
+    EXPECT_EQ(ogloszone, (std::vector<TElement *>{l, vG, hG, w, glebszy, plan}));
+    EXPECT_EQ(nazwy.back(), nazwaPlanu);
+    EXPECT_EQ(korzen->StanWidoku().Zaznaczony, nullptr);
+
+    // A plan going out of existence announces what it still holds.
+    ogloszone.clear();
+    TElement *h = korzen->LinijkaH();
+    TElement *v = korzen->LinijkaV();
+    korzen.reset();
+    EXPECT_EQ(ogloszone, (std::vector<TElement *>{v, h}));
 }
 
 namespace {
@@ -228,16 +275,16 @@ TEST(Wizytator, EveryClassLandsInItsOwnVisit)
 {
     auto plan = PlanTozsamosciowy();
     TStanWidoku stan;
-    std::vector<TWizytowalny *> obiekty{&stan,
-                                        stan.StanPodgladu.get(),
-                                        plan.get(),
-                                        Dodaj<TElementProstokat>(*plan, {}),
-                                        Dodaj<TElementWIelokat>(*plan, {}),
-                                        new TElementLinijkaKalibracyjna(plan.get()),
-                                        Dodaj<TElementLinijka>(*plan, {}),
-                                        Dodaj<TElementLinijkaObrotowa>(*plan, {}, std::uint8_t{0}),
-                                        Dodaj<TElementProstaLamana>(*plan, {})};
-    plan->UstawLinijkeH(static_cast<TElementLinijkaKalibracyjna *>(obiekty[5]));
+    std::vector<TWizytowalny *> obiekty{
+        &stan,
+        stan.StanPodgladu.get(),
+        plan.get(),
+        Dodaj<TElementProstokat>(*plan, {}),
+        Dodaj<TElementWIelokat>(*plan, {}),
+        plan->UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(plan.get())),
+        Dodaj<TElementLinijka>(*plan, {}),
+        Dodaj<TElementLinijkaObrotowa>(*plan, {}, std::uint8_t{0}),
+        Dodaj<TElementProstaLamana>(*plan, {})};
     TRejestrator rejestrator;
     for (size_t i = 0; i < obiekty.size(); ++i) {
         nlohmann::ordered_json wynik;

@@ -139,8 +139,7 @@ TEST(Nazwy, AutomaticNumbersAndDisplayedNames)
     auto plan = PlanTozsamosciowy();
     TElement::UstawLicznikElementow(3);
     auto *wielokat = Dodaj<TElementWIelokat>(*plan, {{0, 0}, {10, 0}, {0, 10}});
-    auto *kalibracyjna = new TElementLinijkaKalibracyjna(plan.get());
-    plan->UstawLinijkeH(kalibracyjna);
+    auto *kalibracyjna = plan->UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(plan.get()));
     auto *prostokat = Dodaj<TElementProstokat>(*plan, {});
     EXPECT_EQ(wielokat->ZwrocNazwe(), QStringLiteral("Trójkąt #3"));
     EXPECT_EQ(prostokat->ZwrocNazwe(), QStringLiteral("Prostokąt #4"));
@@ -158,24 +157,25 @@ TEST(Nazwy, AutomaticNumbersAndDisplayedNames)
     // One number per element whatever its class; calibration rulers take none.
     struct TWiersz
     {
-        std::function<TElement *()> Utworz;
+        std::function<std::unique_ptr<TElement>()> Utworz;
         QString Nazwa;
     };
     TElement::UstawLicznikElementow(10);
     const std::vector<TWiersz> wiersze{
-        {[&] { return new TElementPlaszczyzna(plan.get()); }, QStringLiteral("Plan #10")},
-        {[&] { return new TElementLinijka(plan.get()); }, QStringLiteral("Linijka #11")},
-        {[&] { return new TElementLinijkaObrotowa(plan.get(), 0); }, QStringLiteral("Do poziomu #12")},
-        {[&] { return new TElementLinijkaObrotowa(plan.get(), 1); }, QStringLiteral("Do pionu #13")},
-        {[&] { return new TElementProstaLamana(plan.get()); }, QStringLiteral("Łamana #14")},
-        {[&] { return new TElementLinijkaKalibracyjna(plan.get()); }, QStringLiteral("Poziom")},
-        {[&] { return new TElementProstokat(plan.get()); }, QStringLiteral("Prostokąt #15")},
-        {[&] { return new TElementWIelokat(plan.get()); }, QStringLiteral("Wielokąt #16")},
+        {[&] { return std::make_unique<TElementPlaszczyzna>(plan.get()); }, QStringLiteral("Plan #10")},
+        {[&] { return std::make_unique<TElementLinijka>(plan.get()); }, QStringLiteral("Linijka #11")},
+        {[&] { return std::make_unique<TElementLinijkaObrotowa>(plan.get(), 0); },
+         QStringLiteral("Do poziomu #12")},
+        {[&] { return std::make_unique<TElementLinijkaObrotowa>(plan.get(), 1); },
+         QStringLiteral("Do pionu #13")},
+        {[&] { return std::make_unique<TElementProstaLamana>(plan.get()); }, QStringLiteral("Łamana #14")},
+        {[&] { return std::make_unique<TElementLinijkaKalibracyjna>(plan.get()); }, QStringLiteral("Poziom")},
+        {[&] { return std::make_unique<TElementProstokat>(plan.get()); }, QStringLiteral("Prostokąt #15")},
+        {[&] { return std::make_unique<TElementWIelokat>(plan.get()); }, QStringLiteral("Wielokąt #16")},
     };
     for (const TWiersz &w : wiersze) {
         SCOPED_TRACE(WierszTabeli(wiersze, w));
-        TElement *e = w.Utworz();
-        plan->Podelementy().Add(e);
+        TElement *e = plan->Podelementy().Add(w.Utworz());
         EXPECT_EQ(e->ZwrocNazwe(), w.Nazwa);
     }
     EXPECT_EQ(TElement::LicznikElementow(), 17);

@@ -138,9 +138,8 @@ TEST_F(EdytoryElementow, LinijkaKalibracyjnaPrzeciagnietaNieZmieniaSkali)
 
 TEST_F(EdytoryElementow, LinijkaKalibracyjnaBezWymiarowPlanuZachowujeWartosc)
 {
-    auto *linijka = new TElementLinijkaKalibracyjna(plan.get());
+    auto *linijka = plan->UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(plan.get()));
     linijka->UstawWartosc({2, 0});
-    plan->UstawLinijkeH(linijka);
     ASSERT_FALSE(plan->CzyZwymiarowana());
     TSterownik s = Tworz(linijka);
     s.Ctrl(true);

@@ -873,3 +873,173 @@ TEST_F(Interakcja, ProjektZapisanyWTrakcieRysowaniaPlanuSieOtwiera)
         k.AnulujTworzenie();
     }
 }
+
+// An element freed while something still works with it: every holder has let
+// go of it by the time it is freed, and the drawing goes on (the sanitizer
+// build fails on any touch of freed memory).
+enum TUchwyt {
+    TU_Tworzony,
+    TU_TworzonyWUsunietymPlanie,
+    TU_NaLiscieTrafien,
+    TU_NaLiscieTrafienWUsunietymPlanie,
+    TU_Animowany,
+    TU_AnimowanyWUsunietymPlanie,
+    TU_PrzeciaganyPunkt,
+    TU_PrzeciaganyProstokatPlanu,
+};
+
+struct TPrzypadekUsuwania
+{
+    TUchwyt Uchwyt;
+    const char *Nazwa;
+};
+
+class UsuwanieElementu : public Interakcja, public ::testing::WithParamInterface<TPrzypadekUsuwania>
+{
+};
+
+TEST_P(UsuwanieElementu, NiktNieTrzymaZwolnionego)
+{
+    std::vector<TElement *> zwolnione;
+    const auto nasluch = k.NasluchujUsuniec([&](TElement *AElement) {
+        zwolnione.push_back(AElement);
+        // Still whole when announced.
+        EXPECT_FALSE(AElement->ZwrocNazwe().isEmpty());
+    });
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    ASSERT_NE(plan, nullptr);
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    TElement *pokoj = Plan()->Elementy()[0];
+    k.DodajObrotPoziomy();
+    Klikaj({{600, 100}, {900, 140}});
+    ASSERT_EQ(k.Animowane().size(), 1u);
+    TElement *obrotowa = k.Animowane()[0];
+    // Nothing selected, no tool.
+    k.AnulujTworzenie();
+
+    TElement *cel = plan;
+    switch (GetParam().Uchwyt) {
+    case TU_Tworzony:
+    case TU_TworzonyWUsunietymPlanie:
+        k.DodajWielokat();
+        Klikaj({{150, 150}, {300, 150}});
+        ASSERT_NE(k.NowyElement(), nullptr);
+        if (GetParam().Uchwyt == TU_Tworzony)
+            cel = k.NowyElement();
+        break;
+    case TU_NaLiscieTrafien:
+    case TU_NaLiscieTrafienWUsunietymPlanie:
+        k.DodajWielokat();
+        Klikaj({{300, 300}, {700, 300}, {700, 500}});
+        k.OnKeyPress(KlawiszEnter);
+        k.AnulujTworzenie();
+        Klik({450, 320});
+        ASSERT_EQ(k.ListaTrafien().size(), 2u);
+        if (GetParam().Uchwyt == TU_NaLiscieTrafien)
+            cel = pokoj;
+        break;
+    case TU_Animowany:
+        cel = obrotowa;
+        break;
+    case TU_AnimowanyWUsunietymPlanie:
+        break;
+    case TU_PrzeciaganyPunkt: {
+        Klik({300, 300});
+        ASSERT_EQ(k.Zaznaczony(), pokoj);
+        const TPoint2 rog = Ekran(pokoj->Punkty()->Items(1));
+        k.OnMouseMove(rog);
+        k.OnMouseDown(rog, PrzyciskLewy);
+        k.OnMouseMove(rog + TPoint2(15, 5));
+        ASSERT_NE(k.Edytor(), nullptr);
+        ASSERT_EQ(k.AktualnyStan()->ElementPunktu, pokoj);
+        cel = pokoj;
+        break;
+    }
+    case TU_PrzeciaganyProstokatPlanu: {
+        const TPoint2 rog = Ekran(plan->Przeksztalcenie().Punkty()->Items(1));
+        k.OnMouseMove(rog);
+        k.OnMouseDown(rog, PrzyciskLewy);
+        k.OnMouseMove(rog + TPoint2(15, 5));
+        ASSERT_NE(k.Edytor(), nullptr);
+        ASSERT_EQ(k.AktualnyStan()->ElementPunktu, plan);
+        break;
+    }
+    }
+
+    const bool planUsuwany = cel == plan;
+    k.UsunElement(IndeksWDrzewie(k, cel));
+    ASSERT_FALSE(zwolnione.empty());
+    EXPECT_EQ(zwolnione.back(), cel);
+    if (planUsuwany) {
+        EXPECT_GE(zwolnione.size(), 3u) << "the plan's children are announced too";
+    }
+    const auto zwolniony = [&](const TElement *AElement) {
+        return AElement && std::find(zwolnione.begin(), zwolnione.end(), AElement) != zwolnione.end();
+    };
+    EXPECT_FALSE(zwolniony(k.NowyElement()));
+    for (TElement *e : k.Animowane())
+        EXPECT_FALSE(zwolniony(e));
+    for (TElement *e : k.ListaTrafien())
+        EXPECT_FALSE(zwolniony(e));
+    for (const TStanWidoku *s : k.Stany()) {
+        EXPECT_FALSE(zwolniony(s->Plaszczyzna));
+        EXPECT_FALSE(zwolniony(s->Zaznaczony));
+        EXPECT_FALSE(zwolniony(s->ElementPunktu));
+        EXPECT_FALSE(zwolniony(s->ElementKrawedzi));
+    }
+    EXPECT_FALSE(zwolniony(k.AktualnyStan()->Plaszczyzna));
+
+    // The drawing goes on as if nothing had been held.
+    k.OnMouseMove({420, 330});
+    k.OnMouseUp({420, 330}, PrzyciskLewy);
+    k.OnTick();
+    k.ZaznaczZListy(0);
+    k.ZaznaczZListy(1);
+    k.OnKeyPress(KlawiszEnter);
+    k.AnulujTworzenie();
+    EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
+    const int przed = Plan()->Podelementy().Count();
+    k.DodajProstokat();
+    Klikaj({{120, 420}, {220, 420}, {220, 380}});
+    k.AnulujTworzenie();
+    EXPECT_EQ(Plan()->Podelementy().Count(), przed + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uchwyty, UsuwanieElementu,
+    ::testing::Values(TPrzypadekUsuwania{TU_Tworzony, "Tworzony"},
+                      TPrzypadekUsuwania{TU_TworzonyWUsunietymPlanie, "TworzonyWUsunietymPlanie"},
+                      TPrzypadekUsuwania{TU_NaLiscieTrafien, "NaLiscieTrafien"},
+                      TPrzypadekUsuwania{TU_NaLiscieTrafienWUsunietymPlanie,
+                                         "NaLiscieTrafienWUsunietymPlanie"},
+                      TPrzypadekUsuwania{TU_Animowany, "Animowany"},
+                      TPrzypadekUsuwania{TU_AnimowanyWUsunietymPlanie, "AnimowanyWUsunietymPlanie"},
+                      TPrzypadekUsuwania{TU_PrzeciaganyPunkt, "PrzeciaganyPunkt"},
+                      TPrzypadekUsuwania{TU_PrzeciaganyProstokatPlanu, "PrzeciaganyProstokatPlanu"}),
+    [](const ::testing::TestParamInfo<TPrzypadekUsuwania> &AInfo) { return AInfo.param.Nazwa; });
+
+// A project opened over a drawing frees the old one: everything in it is
+// announced, the root plan last, and no listener hears of anything once it
+// stops listening.
+TEST_F(Interakcja, NowyDokumentOglaszaZwolnienieStarego)
+{
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    ASSERT_NE(plan, nullptr);
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    k.AnulujTworzenie();
+    TElementPlaszczyzna *stary = k.PlanGlowny();
+    std::vector<TElement *> zwolnione;
+    auto nasluch = k.NasluchujUsuniec([&](TElement *AElement) { zwolnione.push_back(AElement); });
+    int drugiego = 0;
+    auto drugi = k.NasluchujUsuniec([&](TElement *) { ++drugiego; });
+    drugi.reset();
+    k.WczytajObraz(ZapiszObraz(QStringLiteral("inny.png"), 600, 400, qRgb(200, 200, 200)));
+    ASSERT_EQ(zwolnione.size(), 3u);
+    EXPECT_EQ(zwolnione[1], plan);
+    EXPECT_EQ(zwolnione[2], stary);
+    EXPECT_EQ(drugiego, 0);
+    EXPECT_TRUE(k.CzyStanGlowny());
+    EXPECT_EQ(k.NowyElement(), nullptr);
+}

@@ -23,11 +23,10 @@ std::unique_ptr<TElementPlaszczyzna> Plan()
 template <class T, class... A>
 T *Dodaj(TElementPlaszczyzna &APlan, std::vector<TPoint2> APunkty, A... AArgumenty)
 {
-    auto *e = new T(&APlan, AArgumenty...);
+    auto e = std::make_unique<T>(&APlan, AArgumenty...);
     for (TPoint2 p : APunkty)
         e->Punkty()->Add(p);
-    APlan.Podelementy().Add(e);
-    return e;
+    return APlan.Podelementy().Add(std::move(e));
 }
 
 } // namespace

@@ -32,14 +32,12 @@ using fixtury::Linijka;
 // rectangle of those corners as its own space.
 TElementPlaszczyzna *Plan(TElementPlaszczyzna *ARodzic, std::vector<TPoint2> ANaroza, const QString &ANazwa)
 {
-    auto *plan = new TElementPlaszczyzna(ARodzic);
+    auto plan = std::make_unique<TElementPlaszczyzna>(ARodzic);
     for (const TPoint2 &p : ANaroza)
         plan->Punkty()->Add(p);
     plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), true);
     plan->UstawNazwe(ANazwa);
-    if (ARodzic)
-        ARodzic->Podelementy().Add(plan);
-    return plan;
+    return ARodzic ? ARodzic->Podelementy().Add(std::move(plan)) : plan.release();
 }
 
 // A drawing with every kind of element, subtracting figures, calibration and

@@ -153,7 +153,6 @@ TEST_F(Scena, FontIndexOutsideTheFiveSizesWritesNothing)
         const bool pisze = czcionka >= 0 && czcionka <= 4;
         EXPECT_EQ(Ile(obraz, QRect(255, 140, 90, 20), true) > 5, pisze);
         Plan().Podelementy().Remove(e);
-        delete e;
     }
 }
 

@@ -114,7 +114,6 @@ TEST(WartosciAktualne, EveryEditShowsAtOnceInValuesAndLabels)
         {"the door deleted",
          [](TRysunek &R) {
              R.k.PlanGlowny()->Podelementy().Remove(R.Drzwi);
-             delete R.Drzwi;
              R.Drzwi = nullptr;
          },
          [](TRysunek &) {}, false},

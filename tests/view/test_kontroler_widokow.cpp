@@ -190,7 +190,6 @@ TEST_F(KontrolerWidokow, ProporcjeZLinijek)
 
     // Without rulers the default rectangle comes back.
     plan->UstawLinijkeH(nullptr);
-    delete h;
     ASSERT_TRUE(k.PrzeliczPlan(plan, true));
     EXPECT_EQ(*plan->Przeksztalcenie().Punkty(), TListaPunktow(Prostokat(1200, 600)));
     OczekujPunkty(NaObrazie(*v), vPrzed, 1e-3, "linijka pionowa bez poziomej");

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -58,7 +59,65 @@ TKontrolerStanu::~TKontrolerStanu()
     _edytor.reset();
     UsunObrazTymczasowy();
     _stany.clear();
-    _planGlowny.reset();
+    UstawPlanGlowny(nullptr);
+}
+
+// ------------------------------------------------------------------ elements freed
+
+std::shared_ptr<void> TKontrolerStanu::NasluchujUsuniec(TObslugaUsuniecia AObsluga)
+{
+    auto obsluga = std::make_shared<TObslugaUsuniecia>(std::move(AObsluga));
+    std::erase_if(_sluchaczeUsuniec, [](const std::weak_ptr<TObslugaUsuniecia> &s) { return s.expired(); });
+    _sluchaczeUsuniec.push_back(obsluga);
+    return obsluga;
+}
+
+void TKontrolerStanu::UstawPlanGlowny(std::unique_ptr<TElementPlaszczyzna> APlan)
+{
+    std::unique_ptr<TElementPlaszczyzna> stary = std::exchange(_planGlowny, std::move(APlan));
+    if (_planGlowny)
+        _planGlowny->UstawObslugeUsuniec([this](TElement *AElement) { PrzedUsunieciem(AElement); });
+    if (stary) {
+        // Everything inside is announced through the root plan's notice, then
+        // the root plan itself here: no list owns it.
+        stary->Podelementy().Clear();
+        PrzedUsunieciem(stary.get());
+        stary->UstawObslugeUsuniec({});
+    }
+}
+
+void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
+{
+    if (_nowyElement == AElement)
+        _nowyElement = nullptr;
+    // An editor of the element, or of a view the element's end takes with it.
+    if (auto *edytor = dynamic_cast<TEdytorElementu *>(_edytor.get());
+        edytor && (&edytor->Element() == AElement || edytor->StanWidoku().Plaszczyzna == AElement)) {
+        edytor->StanWidoku().Tryb = TrybBezczynny;
+        _edytor.reset();
+    }
+    std::erase(_animowane, AElement);
+    // The hit list offered to the user is only good while all of it exists.
+    if (std::find(_trafione.begin(), _trafione.end(), AElement) != _trafione.end())
+        _trafione.clear();
+    if (_planOsiowych == AElement) {
+        _planOsiowych = nullptr;
+        _prostokatyOsiowe.clear();
+    }
+    std::erase(_prostokatyOsiowe, AElement);
+    // A plan's view, and every view above it, close with it.
+    if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
+        const auto widok = std::find(_stany.begin(), _stany.end(), &plan->StanWidoku());
+        if (widok != _stany.end()) {
+            _stany.erase(widok, _stany.end());
+            OdswiezRysownik();
+        }
+    }
+    // A listener may stop listening (or start) while it hears.
+    const std::vector<std::weak_ptr<TObslugaUsuniecia>> sluchacze = _sluchaczeUsuniec;
+    for (const std::weak_ptr<TObslugaUsuniecia> &s : sluchacze)
+        if (const std::shared_ptr<TObslugaUsuniecia> obsluga = s.lock())
+            (*obsluga)(AElement);
 }
 
 // ------------------------------------------------------------------ document
@@ -90,9 +149,7 @@ void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
 
     // Only now, with the new drawing complete, the old one goes.
     _stany.clear();
-    _trafione.clear();
-    ZapamietajProstokatyOsiowe(nullptr);
-    _planGlowny = std::move(plan);
+    UstawPlanGlowny(std::move(plan));
     _stany.push_back(&_planGlowny->StanWidoku());
     OdswiezRysownik();
     Wysrodkuj();
@@ -371,6 +428,7 @@ void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
 {
     if (!APlan)
         return;
+    TListaElementow &lista = APlan->Podelementy();
     for (TElement *e : APlan->Elementy().Kopia()) {
         auto *prostokat = dynamic_cast<TElementProstokat *>(e);
         if (!prostokat)
@@ -379,39 +437,12 @@ void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
         *wielokat->Punkty() = *prostokat->Punkty();
         wielokat->UstawNazwe(prostokat->ZwrocNazwe());
         wielokat->UstawKolor(prostokat->Kolor());
-        // Same place in the drawing order.
-        APlan->Elementy().Insert(APlan->Elementy().IndexOf(prostokat), wielokat.get());
-        TElementWIelokat *nowy = wielokat.release();
-        APlan->Elementy().Remove(prostokat);
-        ZastapWStanach(prostokat, nowy);
-        delete prostokat;
-    }
-}
-
-void TKontrolerStanu::ZastapWStanach(const TElement *AStary, TElement *ANowy)
-{
-    // The hit list offered to the user may still name the old element, or
-    // (a plan going) elements inside it: it is only good until a change.
-    if (ANowy)
-        std::replace(_trafione.begin(), _trafione.end(), const_cast<TElement *>(AStary), ANowy);
-    else
-        _trafione.clear();
-    std::vector<TStanWidoku *> stany = _stany;
-    if (auto *plan = JakoPlan(AStary ? AStary->Rodzic() : nullptr))
-        stany.push_back(&plan->StanWidoku());
-    for (TStanWidoku *s : stany) {
-        if (s->Zaznaczony == AStary)
-            s->Zaznaczony = ANowy;
-        // A drag of the old element's points cannot go on in the new one.
-        if (s->ElementPunktu == AStary) {
-            s->ElementPunktu = nullptr;
-            s->IndeksPunktu = -1;
-        }
-        if (s->ElementKrawedzi == AStary) {
-            s->ElementKrawedzi = nullptr;
-            s->KrawedzPoczatek = -1;
-            s->KrawedzKoniec = -1;
-        }
+        // Same place in the drawing order, in the selection and in the hit list.
+        TElement *nowy = lista.Insert(lista.IndexOf(prostokat), std::move(wielokat));
+        if (APlan->StanWidoku().Zaznaczony == prostokat)
+            APlan->StanWidoku().Zaznaczony = nowy;
+        std::replace(_trafione.begin(), _trafione.end(), static_cast<TElement *>(prostokat), nowy);
+        lista.Remove(prostokat);
     }
 }
 

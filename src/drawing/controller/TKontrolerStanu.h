@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,16 @@ public:
     void UtworzRysunek(const QImage &AObraz);
     // The plan of the bottom view; null while no drawing is open.
     TElementPlaszczyzna *PlanGlowny() const { return _planGlowny.get(); }
+
+    // ---- elements freed
+    // Whoever keeps a pointer to an element past one call listens here: the
+    // handler hears of every element of the document just before it is freed
+    // (everything inside a plan before the plan, the root plan last when the
+    // drawing is replaced or closed). The notice comes from the child list
+    // that owns the element; the controller has dropped its own references
+    // by then. Listening lasts while the answer is kept.
+    using TObslugaUsuniecia = std::function<void(TElement *)>;
+    [[nodiscard]] std::shared_ptr<void> NasluchujUsuniec(TObslugaUsuniecia AObsluga);
 
     // ---- the stack of views
     // The top of the stack, null while no drawing is open.
@@ -224,7 +235,9 @@ public:
     void DodajWielokat();
     void DodajObrotPoziomy();
     void DodajObrotPionowy();
-    void RozpocznijTworzenie(TElement *AElement);
+    // Lists the element in the current plan and starts its editor; answers
+    // it, or null (and it is freed) without a drawing.
+    TElement *RozpocznijTworzenie(std::unique_ptr<TElement> AElement);
     void AnulujTworzenie();
     // The editor reports the new element finished; it stays selected.
     void ZakonczTworzenie();
@@ -351,15 +364,21 @@ private:
     static std::unique_ptr<TPlikZBlokada> KopiujObrazTymczasowo(const QString &AZrodlo);
     void UsunObrazTymczasowy();
     void DodajLinijkeKalibracyjna(bool APozioma);
+    // Frees the element through the list that owns it.
     void UsunElementZ(TElement *AElement);
+    // The editor for an element just listed in the current plan.
+    void EdytujNowy(TElement *AElement);
     // The commands by tree index and for the selection, on their element.
     void UsunZDrzewa(TElement *AElement);
     void NazwijElement(TElement *AElement, const QString &ANazwa);
     void KolorujElement(TElement *AElement, std::uint32_t AKolorOkna);
     void OdwrocOdejmowanie(TElement *AElement);
-    // Every reference a view state keeps to AStary is moved to ANowy (null
-    // drops it): the element is about to be freed.
-    void ZastapWStanach(const TElement *AStary, TElement *ANowy);
+    // The new document's root plan; the old one (if any) is freed with
+    // everything in it, each element announced.
+    void UstawPlanGlowny(std::unique_ptr<TElementPlaszczyzna> APlan);
+    // The removal notice of the document: every reference the controller
+    // keeps to the element goes, then the listeners hear of it.
+    void PrzedUsunieciem(TElement *AElement);
 
     PObrazek _obrazek;
     TRysownikElementow *_rysownik = nullptr;
@@ -385,7 +404,9 @@ private:
     // interaction
     std::vector<TElement *> _trafione;
     // The rectangles of _planOsiowych that lay along the axes when a drag of
-    // that plan began; only compared with, never dereferenced.
+    // that plan began; only compared with, never dereferenced (and dropped
+    // when freed, so that a new element at the same address is not taken
+    // for one of them).
     TElementPlaszczyzna *_planOsiowych = nullptr;
     std::vector<TElement *> _prostokatyOsiowe;
     TPoint2 _ostatniPunkt;
@@ -393,6 +414,7 @@ private:
     // An element was moved by a Ctrl-drag and the tree is not refreshed yet.
     bool _przesunietoZCtrl = false;
     PKontrolerKopiowania _schowek = std::make_shared<TKontrolerKopiowania>();
+    std::vector<std::weak_ptr<TObslugaUsuniecia>> _sluchaczeUsuniec;
     bool _obrazJpg = false;
     std::unique_ptr<TPlikZBlokada> _obrazTymczasowy;
 };

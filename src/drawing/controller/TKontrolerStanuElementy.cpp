@@ -169,7 +169,6 @@ void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
     // open drawing able to save itself.
     auto kopia = KopiujObrazTymczasowo(ASciezka);
     AnulujTworzenie();
-    _animowane.clear();
     UtworzRysunek(obraz);
     // The root view shares these pixels; from here on it is their only holder.
     obraz = QImage();
@@ -199,10 +198,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
 
     AnulujTworzenie();
     _stany.clear();
-    _trafione.clear();
-    ZapamietajProstokatyOsiowe(nullptr);
-    _animowane.clear();
-    _planGlowny = std::move(plan);
+    UstawPlanGlowny(std::move(plan));
     _stany.push_back(&_planGlowny->StanWidoku());
     _planGlowny->StanWidoku().Tryb = TrybBezczynny;
     _obrazek = std::make_shared<TObrazek>(ASciezka);
@@ -289,14 +285,14 @@ void TKontrolerStanu::DodajPlaszczyzne()
         return;
     auto widok = std::make_unique<TStanWidoku>();
     widok->GestoscSiatki = stan->GestoscSiatki;
-    RozpocznijTworzenie(new TElementPlaszczyzna(stan->Plaszczyzna, std::move(widok)));
+    RozpocznijTworzenie(std::make_unique<TElementPlaszczyzna>(stan->Plaszczyzna, std::move(widok)));
 }
 
 void TKontrolerStanu::DodajLinijke()
 {
     AnulujTworzenie();
     if (TStanWidoku *stan = AktualnyStan())
-        RozpocznijTworzenie(new TElementLinijka(stan->Plaszczyzna));
+        RozpocznijTworzenie(std::make_unique<TElementLinijka>(stan->Plaszczyzna));
 }
 
 void TKontrolerStanu::DodajLinijkeH()
@@ -316,47 +312,41 @@ void TKontrolerStanu::DodajLinijkeKalibracyjna(bool APozioma)
     if (!stan)
         return;
     TElementPlaszczyzna &plan = *stan->Plaszczyzna;
-    auto *l = new TElementLinijkaKalibracyjna(&plan);
+    auto l = std::make_unique<TElementLinijkaKalibracyjna>(&plan);
     l->UstawWartosc(APozioma ? TPoint2(1.0f, 0.0f) : TPoint2(0.0f, 1.0f));
     l->UstawTypLinijki(APozioma ? 0 : 1);
-    // The plan has one ruler per axis: a new one replaces the old.
-    if (TElement *stara = APozioma ? plan.LinijkaH() : plan.LinijkaV())
-        UsunElementZ(stara);
-    if (APozioma)
-        plan.UstawLinijkeH(l);
-    else
-        plan.UstawLinijkeV(l);
-    RozpocznijTworzenie(l);
+    // The plan has one ruler per axis: a new one replaces (and frees) the old.
+    EdytujNowy(APozioma ? plan.UstawLinijkeH(std::move(l)) : plan.UstawLinijkeV(std::move(l)));
 }
 
 void TKontrolerStanu::DodajProstaLamana()
 {
     AnulujTworzenie();
     if (TStanWidoku *stan = AktualnyStan())
-        RozpocznijTworzenie(new TElementProstaLamana(stan->Plaszczyzna));
+        RozpocznijTworzenie(std::make_unique<TElementProstaLamana>(stan->Plaszczyzna));
 }
 
 void TKontrolerStanu::DodajProstokat()
 {
     AnulujTworzenie();
     if (TStanWidoku *stan = AktualnyStan())
-        RozpocznijTworzenie(new TElementProstokat(stan->Plaszczyzna));
+        RozpocznijTworzenie(std::make_unique<TElementProstokat>(stan->Plaszczyzna));
 }
 
 void TKontrolerStanu::DodajWielokat()
 {
     AnulujTworzenie();
     if (TStanWidoku *stan = AktualnyStan())
-        RozpocznijTworzenie(new TElementWIelokat(stan->Plaszczyzna));
+        RozpocznijTworzenie(std::make_unique<TElementWIelokat>(stan->Plaszczyzna));
 }
 
 void TKontrolerStanu::DodajObrotPoziomy()
 {
     AnulujTworzenie();
     if (TStanWidoku *stan = AktualnyStan()) {
-        auto *l = new TElementLinijkaObrotowa(stan->Plaszczyzna, 0);
-        RozpocznijTworzenie(l);
-        _animowane.push_back(l);
+        if (TElement *l =
+                RozpocznijTworzenie(std::make_unique<TElementLinijkaObrotowa>(stan->Plaszczyzna, 0)))
+            _animowane.push_back(l);
     }
 }
 
@@ -364,21 +354,29 @@ void TKontrolerStanu::DodajObrotPionowy()
 {
     AnulujTworzenie();
     if (TStanWidoku *stan = AktualnyStan()) {
-        auto *l = new TElementLinijkaObrotowa(stan->Plaszczyzna, 1);
-        RozpocznijTworzenie(l);
-        _animowane.push_back(l);
+        if (TElement *l =
+                RozpocznijTworzenie(std::make_unique<TElementLinijkaObrotowa>(stan->Plaszczyzna, 1)))
+            _animowane.push_back(l);
     }
 }
 
-void TKontrolerStanu::RozpocznijTworzenie(TElement *AElement)
+TElement *TKontrolerStanu::RozpocznijTworzenie(std::unique_ptr<TElement> AElement)
+{
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan || !AElement)
+        return nullptr;
+    // Listed first, so that the element is owned by its plan whatever the
+    // editor factory does.
+    TElement *e = stan->Plaszczyzna->Podelementy().Add(std::move(AElement));
+    EdytujNowy(e);
+    return e;
+}
+
+void TKontrolerStanu::EdytujNowy(TElement *AElement)
 {
     TStanWidoku *stan = AktualnyStan();
     if (!stan || !AElement)
         return;
-    // Listed first, so that the element is owned by its plan whatever the
-    // editor factory does.
-    if (!dynamic_cast<TElementLinijkaKalibracyjna *>(AElement))
-        stan->Plaszczyzna->Podelementy().Add(AElement);
     _nowyElement = AElement;
     stan->Zaznaczony = AElement;
     stan->Tryb = TrybTworzenie;
@@ -406,21 +404,12 @@ void TKontrolerStanu::AnulujTworzenie()
         _prezenter->PokazZaznaczony();
 }
 
-// Takes the element out of its plan (the rulers out of their slots too),
-// drops every reference to it and frees it with everything it holds.
+// The list frees the element with everything it holds; its removal notice
+// takes every reference to it away (PrzedUsunieciem), the ruler slots too.
 void TKontrolerStanu::UsunElementZ(TElement *AElement)
 {
-    auto *plan = JakoPlan(AElement->Rodzic());
-    if (!plan)
-        return;
-    if (plan->LinijkaH() == AElement)
-        plan->UstawLinijkeH(nullptr);
-    if (plan->LinijkaV() == AElement)
-        plan->UstawLinijkeV(nullptr);
-    plan->Podelementy().Remove(AElement);
-    std::erase_if(_animowane, [&](TElement *e) { return CzyWewnatrz(e, AElement); });
-    ZastapWStanach(AElement, nullptr);
-    delete AElement;
+    if (TListaElementow *lista = AElement ? AElement->Lista() : nullptr)
+        lista->Remove(AElement);
 }
 
 // ------------------------------------------------------------------ element commands
@@ -588,8 +577,7 @@ void TKontrolerStanu::Wklej(bool ANaKursorze)
         for (int i = 0; i < kopia->LiczbaPunktow(); ++i)
             kopia->Punkty()->UstawItem(i, kopia->Punkty()->Items(i) + (cel - srodek));
     }
-    TElement *e = kopia.release();
-    stan->Plaszczyzna->Podelementy().Add(e);
+    stan->Plaszczyzna->Podelementy().Add(std::move(kopia));
     ZaznaczZmiane();
 }
 

@@ -355,7 +355,8 @@ void TKontrolerStanu::ZaznaczZListy(int AIndeks)
     TStanWidoku *stan = AktualnyStan();
     if (!stan || AIndeks < 0 || AIndeks >= static_cast<int>(_trafione.size()))
         return;
-    // The list is only good while its elements are in the current plan.
+    // The list is only good while its elements are in the current plan (it
+    // is dropped as soon as one of them is freed).
     TElement *e = _trafione[static_cast<size_t>(AIndeks)];
     if (!stan->Plaszczyzna->Podelementy().Contains(e))
         return;
@@ -490,24 +491,24 @@ void TKontrolerStanu::UzupelnijKalibracje(TElementLinijkaKalibracyjna *ALinijka)
     TElementLinijkaKalibracyjna *druga = pozioma ? plan->LinijkaV() : plan->LinijkaH();
     if (druga) {
         const float wartosc = pozioma ? druga->Wartosc().Y : druga->Wartosc().X;
+        // An empty one is replaced (and freed) below.
         if (std::fabs(wartosc) >= 0.0001f)
             return;
-        UsunElementZ(druga);
     }
     const TPoint2 p0 = ALinijka->Punkty()->Items(0);
     const TPoint2 p1 = ALinijka->Punkty()->Items(1);
-    auto *nowa = new TElementLinijkaKalibracyjna(plan);
+    auto nowa = std::make_unique<TElementLinijkaKalibracyjna>(plan);
     nowa->DodajPunkt(p0);
     if (pozioma) {
         nowa->DodajPunkt(TPoint2(p0.X, p0.Y + (p1.X - p0.X)));
         nowa->UstawWartosc(TPoint2(0.0f, ALinijka->Wartosc().X));
         nowa->UstawTypLinijki(1);
-        plan->UstawLinijkeV(nowa);
+        plan->UstawLinijkeV(std::move(nowa));
     } else {
         nowa->DodajPunkt(TPoint2(p0.X + (p1.Y - p0.Y), p0.Y));
         nowa->UstawWartosc(TPoint2(ALinijka->Wartosc().Y, 0.0f));
         nowa->UstawTypLinijki(0);
-        plan->UstawLinijkeH(nowa);
+        plan->UstawLinijkeH(std::move(nowa));
     }
 }
 

@@ -2,8 +2,8 @@
 // The common base of every figure on a drawing: plans, rulers, polygons,
 // rectangles and polylines. An element holds its points in the space of its
 // parent plan; lengths and areas are measured there and divided by that plan's
-// scales (plan units to the metre). Elements are plain objects owned by their
-// parent plan, which frees them.
+// scales (plan units to the metre). An element is owned by its parent plan's
+// child list (TListaElementow), which alone frees it and announces it first.
 #include "drawing/elements/TWizytator.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPoint2.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 class TElementPlaszczyzna;
+class TListaElementow;
 class TPrzeksztalceniaMacierzowe;
 class TRysownikElementow;
 class TStanPodgladu;
@@ -79,6 +80,8 @@ public:
     virtual TPoint2 ZwrocSrodek() const;
 
     TElement *Rodzic() const { return _rodzic; }
+    // The list that owns the element; null while it is in no list.
+    TListaElementow *Lista() const { return _lista; }
     // Re-parenting is for the clipboard and the reader; the lists of the old and
     // the new plan are the caller's business.
     void UstawRodzica(TElement *ARodzic) { _rodzic = ARodzic; }
@@ -143,6 +146,10 @@ protected:
     std::uint8_t _przezroczystosc = 153;
     PListaPunktow _punkty;
     TElement *_rodzic = nullptr;
+
+private:
+    friend class TListaElementow;
+    TListaElementow *_lista = nullptr;
 };
 
 // Colour with its alpha byte replaced.

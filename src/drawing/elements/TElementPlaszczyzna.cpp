@@ -9,26 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 namespace {
 
 using H = TRysowanieHelpers;
-
-// Sets a flag for the lifetime of the guard and puts the old value back, also
-// when an exception leaves the scope.
-class TFlaga
-{
-public:
-    explicit TFlaga(bool &AFlaga) : _flaga(AFlaga), _stara(AFlaga) { _flaga = true; }
-    ~TFlaga() { _flaga = _stara; }
-    TFlaga(const TFlaga &) = delete;
-    TFlaga &operator=(const TFlaga &) = delete;
-
-private:
-    bool &_flaga;
-    bool _stara;
-};
 
 using TLinijkaPlanu = TElementLinijkaKalibracyjna *(TElementPlaszczyzna::*)() const;
 
@@ -70,8 +54,6 @@ TElementPlaszczyzna::TElementPlaszczyzna(TElement *ARodzic)
     _kolor = 0xFFFF0000u;
     _nazwa = QStringLiteral("Plan #%1").arg(NumerAutomatyczny());
     _stanWidoku->Plaszczyzna = this;
-    _elementy.UstawObsluge(
-        [this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianieElementow(ARodzaj, AElement); });
     _podelementy.UstawObsluge(
         [this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianiePodelementow(ARodzaj, AElement); });
 }
@@ -87,19 +69,10 @@ TElementPlaszczyzna::TElementPlaszczyzna(TElement *ARodzic, std::unique_ptr<TSta
 
 TElementPlaszczyzna::~TElementPlaszczyzna()
 {
-    _elementy.UstawObsluge({});
+    // Each child is announced before it goes, the children of a nested plan
+    // before that plan.
+    _podelementy.Clear();
     _podelementy.UstawObsluge({});
-    // Each child once, even if a caller managed to list it twice or the
-    // rulers are attached but not listed.
-    std::vector<TElement *> dzieci = _podelementy.Kopia();
-    for (TElement *e : _elementy)
-        dzieci.push_back(e);
-    dzieci.push_back(_linijkaH);
-    dzieci.push_back(_linijkaV);
-    std::unordered_set<TElement *> zwolnione;
-    for (TElement *e : dzieci)
-        if (e && zwolnione.insert(e).second)
-            delete e;
 }
 
 void TElementPlaszczyzna::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
@@ -126,55 +99,75 @@ PListaPunktow TElementPlaszczyzna::PunktyPomiaru() const
 
 // ---------------------------------------------------------------- child lists
 
-void TElementPlaszczyzna::PrzyZmianieElementow(TRodzajZmiany, TElement *)
+TWidokElementow TElementPlaszczyzna::Elementy() const
 {
-    if (_przebudowa)
-        return;
-    TFlaga flaga(_przebudowa);
-    Przebuduj();
+    return TWidokElementow(_podelementy, _podelementy.Count() - (_linijkaH ? 1 : 0) - (_linijkaV ? 1 : 0));
 }
 
 void TElementPlaszczyzna::PrzyZmianiePodelementow(TRodzajZmiany ARodzaj, TElement *AElement)
 {
-    if (_synchronizacja)
+    if (ARodzaj == TRZ_Dodany) {
+        // The rulers in place stay at the end, the horizontal one first.
+        if (AElement == _linijkaH || AElement == _linijkaV)
+            return;
+        const int n = _podelementy.Count();
+        const int koniec = Elementy().Count();
+        if (koniec == n)
+            return;
+        // Mostly appended: found at the end without a search.
+        const int i = _podelementy[n - 1] == AElement ? n - 1 : _podelementy.IndexOf(AElement);
+        if (i >= koniec)
+            _podelementy.Move(i, koniec - 1);
         return;
-    {
-        TFlaga flaga(_synchronizacja);
-        if (ARodzaj == TRZ_Dodany) {
-            // A calibration ruler is listed from its slot; listing it among the
-            // elements too would free it twice.
-            const bool linijka = AElement && (AElement == _linijkaH || AElement == _linijkaV);
-            if (!linijka && !_elementy.Contains(AElement))
-                _elementy.Add(AElement);
-        } else if (ARodzaj == TRZ_Usuniety) {
-            _elementy.Remove(AElement);
-        }
     }
-    Przebuduj();
+    if (ARodzaj == TRZ_Usuniety) {
+        if (AElement == _linijkaH)
+            _linijkaH = nullptr;
+        if (AElement == _linijkaV)
+            _linijkaV = nullptr;
+    }
+    // The element is about to be freed: nothing here may keep it, and
+    // everyone above hears of it.
+    _stanWidoku->ZapomnijElement(AElement);
+    if (_obslugaUsuniec)
+        _obslugaUsuniec(AElement);
+    if (TListaElementow *lista = Lista())
+        lista->ZglosUsuniecieGlebiej(AElement);
 }
 
-void TElementPlaszczyzna::Przebuduj()
+TElementLinijkaKalibracyjna *
+TElementPlaszczyzna::UstawLinijkeH(std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka)
 {
-    TFlaga flaga(_synchronizacja);
-    _podelementy.Clear();
-    for (TElement *e : _elementy)
-        _podelementy.Add(e);
     if (_linijkaH)
-        _podelementy.Add(_linijkaH);
+        _podelementy.Remove(_linijkaH);
+    // In front of the vertical ruler.
+    return UstawLinijke(_linijkaH, std::move(ALinijka), _podelementy.Count() - (_linijkaV ? 1 : 0));
+}
+
+TElementLinijkaKalibracyjna *
+TElementPlaszczyzna::UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka)
+{
     if (_linijkaV)
-        _podelementy.Add(_linijkaV);
+        _podelementy.Remove(_linijkaV);
+    return UstawLinijke(_linijkaV, std::move(ALinijka), _podelementy.Count());
 }
 
-void TElementPlaszczyzna::UstawLinijkeH(TElementLinijkaKalibracyjna *ALinijka)
+TElementLinijkaKalibracyjna *
+TElementPlaszczyzna::UstawLinijke(TElementLinijkaKalibracyjna *&ASlot,
+                                  std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka, int APozycja)
 {
-    _linijkaH = ALinijka;
-    Przebuduj();
-}
-
-void TElementPlaszczyzna::UstawLinijkeV(TElementLinijkaKalibracyjna *ALinijka)
-{
-    _linijkaV = ALinijka;
-    Przebuduj();
+    if (!ALinijka)
+        return nullptr;
+    // In place before it is listed: the list's notice must not take it for
+    // an element.
+    ASlot = ALinijka.get();
+    try {
+        _podelementy.Insert(APozycja, std::move(ALinijka));
+    } catch (...) {
+        ASlot = nullptr;
+        throw;
+    }
+    return ASlot;
 }
 
 // ---------------------------------------------------------------- scales

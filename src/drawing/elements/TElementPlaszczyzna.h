@@ -7,6 +7,7 @@
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/elements/TListaElementow.h"
 
+#include <functional>
 #include <memory>
 
 class TElementLinijkaKalibracyjna;
@@ -19,7 +20,8 @@ public:
     explicit TElementPlaszczyzna(TElement *ARodzic);
     // Adopts the view state (the controller and the reader create every plan this way).
     TElementPlaszczyzna(TElement *ARodzic, std::unique_ptr<TStanWidoku> AStanWidoku);
-    // Frees every child (nested plans and calibration rulers too) and the view state.
+    // Frees every child (nested plans and calibration rulers too), each
+    // announced first, and the view state.
     ~TElementPlaszczyzna() override;
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
@@ -36,21 +38,30 @@ public:
     TPrzeksztalceniaMacierzowe &PrzeksztalceniePodgladu() const { return *_przeksztalceniePodgladu; }
     TStanWidoku &StanWidoku() const { return *_stanWidoku; }
 
-    // The plan's own elements in drawing order (nested plans included).
-    TListaElementow &Elementy() { return _elementy; }
-    const TListaElementow &Elementy() const { return _elementy; }
-    // The child list: the elements, then the horizontal and the vertical
-    // calibration ruler. Children are added to and removed from this list; the
-    // plan keeps the two in step.
+    // The plan's own elements in drawing order (nested plans included): the
+    // child list without the calibration rulers.
+    TWidokElementow Elementy() const;
+    // The child list, which owns every child: the elements, then the
+    // horizontal and the vertical calibration ruler. Children are added to and
+    // removed from this list; an element added behind the rulers is moved in
+    // front of them.
     TListaElementow &Podelementy() { return _podelementy; }
     const TListaElementow &Podelementy() const { return _podelementy; }
 
     TElementLinijkaKalibracyjna *LinijkaH() const { return _linijkaH; }
     TElementLinijkaKalibracyjna *LinijkaV() const { return _linijkaV; }
-    // Attach (or with nullptr detach) a calibration ruler. The plan owns it
-    // while attached; a detached ruler belongs to whoever detached it.
-    void UstawLinijkeH(TElementLinijkaKalibracyjna *ALinijka);
-    void UstawLinijkeV(TElementLinijkaKalibracyjna *ALinijka);
+    // Lists a calibration ruler in its place, freeing the one there before;
+    // nullptr only frees the old one. Answers the ruler now in place.
+    TElementLinijkaKalibracyjna *UstawLinijkeH(std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
+    TElementLinijkaKalibracyjna *UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
+
+    // Hears of every element inside the plan, at any depth, just before it is
+    // freed (a nested plan after everything inside it). The owner of a root
+    // plan sets it; the notices of a listed plan go on to the list above.
+    void UstawObslugeUsuniec(std::function<void(TElement *)> AObsluga)
+    {
+        _obslugaUsuniec = std::move(AObsluga);
+    }
 
     // Plan units to the metre along X and Y.
     double SkalaX() const;
@@ -61,7 +72,7 @@ public:
     bool CzyMaLinijki() const;
     // The scales agree within 10 percent; only for a dimensioned plan.
     bool CzySkaleZgodne() const;
-    bool CzyMaElementy() const { return !_elementy.CzyPusta(); }
+    bool CzyMaElementy() const { return !Elementy().CzyPusta(); }
 
     // The subtracting area elements among the children, in list order, kept
     // between calls: every child's net area and description needs them, and
@@ -86,20 +97,22 @@ private:
     // True when ANowyProstokat is the rectangle in force and the corners solve
     // onto it to exactly the mapping in force.
     bool CzyBezZmian(const TListaPunktow &ANowyProstokat) const;
-    void PrzyZmianieElementow(TRodzajZmiany ARodzaj, TElement *AElement);
     void PrzyZmianiePodelementow(TRodzajZmiany ARodzaj, TElement *AElement);
-    void Przebuduj();
+    TElementLinijkaKalibracyjna *UstawLinijke(TElementLinijkaKalibracyjna *&ASlot,
+                                              std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka,
+                                              int APozycja);
     void RysujSiatke(TRysownikElementow &ARysownik, TTrybRysowania ATryb);
 
-    bool _przebudowa = false;
-    bool _synchronizacja = false;
     std::unique_ptr<TPrzeksztalceniaMacierzowe> _przeksztalcenie;
     std::unique_ptr<TPrzeksztalceniaMacierzowe> _przeksztalceniePodgladu;
-    TListaElementow _elementy;
+    std::unique_ptr<TStanWidoku> _stanWidoku;
+    std::function<void(TElement *)> _obslugaUsuniec;
+    // Declared after the view state, so that it goes first: the children's
+    // notices still find the view state whole.
     TListaElementow _podelementy;
+    // The rulers in place: members of the child list, never owned here.
     TElementLinijkaKalibracyjna *_linijkaH = nullptr;
     TElementLinijkaKalibracyjna *_linijkaV = nullptr;
-    std::unique_ptr<TStanWidoku> _stanWidoku;
     // OdejmujaceDzieci and what it was gathered under: the child list's and
     // the subtraction flags' change numbers.
     mutable TOdejmujace _odejmujace;

@@ -8,3 +8,20 @@ void TStanWidoku::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWyni
 {
     AWizytator.OdwiedzStanWidoku(*this, AWynik);
 }
+
+void TStanWidoku::ZapomnijElement(const TElement *AElement)
+{
+    if (!AElement)
+        return;
+    if (Zaznaczony == AElement)
+        Zaznaczony = nullptr;
+    if (ElementPunktu == AElement) {
+        ElementPunktu = nullptr;
+        IndeksPunktu = -1;
+    }
+    if (ElementKrawedzi == AElement) {
+        ElementKrawedzi = nullptr;
+        KrawedzPoczatek = -1;
+        KrawedzKoniec = -1;
+    }
+}

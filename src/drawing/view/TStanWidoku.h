@@ -23,6 +23,9 @@ public:
     TStanWidoku &operator=(const TStanWidoku &) = delete;
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    // The element is about to be freed: the selection and a drag of it are
+    // dropped (the phase is the controller's business).
+    void ZapomnijElement(const TElement *AElement);
 
     // Zoom, pan and rotation of this view; owned, never null.
     std::unique_ptr<TStanPodgladu> StanPodgladu;
