@@ -42,6 +42,15 @@ void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
         if (!AMiniatury)
             return;
         const QImage &obraz = plan->StanWidoku().Bitmapa;
+        const TElementPlaszczyzna *rodzic = JakoPlan(plan->Rodzic());
+        if (obraz.isNull() && rodzic && !rodzic->StanWidoku().Bitmapa.isNull()) {
+            // A nested plan's straightened picture is made when its view is first
+            // opened; until then its thumbnail is the quadrilateral it covers in
+            // the picture it was marked on.
+            TPresenterMain::Miniatura256(nod->MiniaturaDoZmiany(), rodzic->StanWidoku().Bitmapa,
+                                         *plan->Punkty());
+            return;
+        }
         const float w = static_cast<float>(obraz.width());
         const float h = static_cast<float>(obraz.height());
         TListaPunktow rogi;

@@ -134,6 +134,19 @@ TEST_F(Prezenter, IdentyfikatoryIDzieciDrzewa)
     EXPECT_EQ(p->ZnajdzNod(8), nullptr);
 }
 
+TEST_F(Prezenter, MiniaturaPlanuBezWyprostowanegoObrazu)
+{
+    // A nested plan whose view was never opened has no straightened picture
+    // yet: its thumbnail shows the part of the picture it was marked on.
+    Wczytaj();
+    const TDokument d = ZbudujDokument(k);
+    ASSERT_TRUE(d.Plan->StanWidoku().Bitmapa.isNull());
+    p->OdswiezDrzewo();
+    const QImage &m = p->ZnajdzNodElementu(d.Plan)->Miniatura();
+    ASSERT_EQ(m.size(), QSize(256, 256));
+    EXPECT_EQ(m.pixel(128, 128), qRgb(200, 200, 200));
+}
+
 TEST(TekstyWiersza, KolumnyWgRodzajuElementu)
 {
     struct TPrzypadek
