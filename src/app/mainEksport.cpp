@@ -54,6 +54,24 @@ bool ZapytajOPlik(QWidget *ARodzic, const QString &ATytul, const QString &APocza
     return true;
 }
 
+// Writes a file under the wait cursor: a failure is shown under ANaglowek and
+// nothing else happens; success is said on the status bar.
+template <class FZapis>
+bool Wykonaj(TFormMain *AOkno, const QString &ANaglowek, const QString &AStatus, FZapis AZapis)
+{
+    AOkno->SetCursor(Qt::WaitCursor);
+    try {
+        AZapis();
+    } catch (const std::exception &E) {
+        AOkno->RestoreCursor();
+        Komunikaty::Blad(AOkno, ANaglowek, QString::fromUtf8(E.what()));
+        return false;
+    }
+    AOkno->RestoreCursor();
+    AOkno->UstawStatusBar(AStatus);
+    return true;
+}
+
 } // namespace
 
 TElementPlaszczyzna *TFormMain::PlanDoZapisu(bool AZDrzewa) const
@@ -95,17 +113,8 @@ void TFormMain::Eksportuj()
 
 bool TFormMain::EksportujDo(const QString &APlik, TFormatZestawienia AFormat)
 {
-    SetCursor(Qt::WaitCursor);
-    try {
-        EksportujZestawienie(*_kontrolerStanu, APlik, AFormat);
-    } catch (const std::exception &E) {
-        RestoreCursor();
-        Komunikaty::Blad(this, NaglowekEksportu, QString::fromUtf8(E.what()));
-        return false;
-    }
-    RestoreCursor();
-    UstawStatusBar(QStringLiteral("Zapisano zestawienie: %1").arg(APlik));
-    return true;
+    return Wykonaj(this, NaglowekEksportu, QStringLiteral("Zapisano zestawienie: %1").arg(APlik),
+                   [&] { EksportujZestawienie(*_kontrolerStanu, APlik, AFormat); });
 }
 
 void TFormMain::ZapiszWyprostowany(bool AZDrzewa)
@@ -132,15 +141,6 @@ void TFormMain::ZapiszWyprostowany(bool AZDrzewa)
 
 bool TFormMain::ZapiszWyprostowanyDo(TElementPlaszczyzna *APlan, const QString &APlik)
 {
-    SetCursor(Qt::WaitCursor);
-    try {
-        ZapiszWyprostowanyObraz(*_kontrolerStanu, *APlan, APlik);
-    } catch (const std::exception &E) {
-        RestoreCursor();
-        Komunikaty::Blad(this, NaglowekObrazu, QString::fromUtf8(E.what()));
-        return false;
-    }
-    RestoreCursor();
-    UstawStatusBar(QStringLiteral("Zapisano wyprostowany obraz: %1").arg(APlik));
-    return true;
+    return Wykonaj(this, NaglowekObrazu, QStringLiteral("Zapisano wyprostowany obraz: %1").arg(APlik),
+                   [&] { ZapiszWyprostowanyObraz(*_kontrolerStanu, *APlan, APlik); });
 }
