@@ -115,5 +115,10 @@ int main(int argc, char **argv)
     Ziarno("fuzz_kolejka_bledow", QStringLiteral("jeden"), QByteArray::fromStdString(linia + "\n"));
     Ziarno("fuzz_kolejka_bledow", QStringLiteral("dwa"),
            QByteArray::fromStdString(linia + "\r\n" + linia + "\n"));
+
+    // The sample bill the estimating program's stand-in publishes.
+    Ziarno("fuzz_przedmiar", QStringLiteral("przyklad.json"),
+           Czytaj(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/przedmiar-przyklad.json")));
+    Ziarno("fuzz_przedmiar", QStringLiteral("pusty"), QByteArrayLiteral("{}"));
     return 0;
 }
