@@ -1,6 +1,7 @@
 #include "drawing/controller/TKontrolerStanu.h"
 
 #include "drawing/controller/IPresenterKontrolera.h"
+#include "drawing/controller/TKlatkiSceny.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -497,6 +498,7 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
 
     if (plan->CzyZwymiarowana() && !plan->CzySkaleZgodne())
         Ostrzez(TytulObrotu, TekstObrotu);
+    const std::uint64_t kluczPrzed = TKlatkiSceny::KluczSceny(*this);
 
     // Every child's new points first, and every inner plan's new transform
     // tried on a copy: the turn is made as a whole or not at all.
@@ -546,4 +548,5 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
         static_cast<float>(podglad.Przesuniecie.Y - (static_cast<double>(q0.Y) - p0.Y) * podglad.Skala));
     podglad.Rotacja = podglad.Rotacja - e;
     ZaznaczZmiane();
+    _ostatniObrot = {kluczPrzed, TKlatkiSceny::KluczSceny(*this)};
 }

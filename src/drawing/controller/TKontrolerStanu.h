@@ -154,6 +154,15 @@ public:
     // the ruler becomes level or plumb, keeping its first point in place on
     // the screen.
     void ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka);
+    // The scene's keys (TKlatkiSceny::KluczSceny) just before and after the
+    // last turn: on screen a turn only turns the whole scene, so the window
+    // may show it at once by turning its last frame.
+    struct TObrotSceny
+    {
+        std::uint64_t Przed = 0;
+        std::uint64_t Po = 0;
+    };
+    const TObrotSceny &OstatniObrot() const { return _ostatniObrot; }
 
     // ---- drawing (TKontrolerStanuRysowanie.cpp)
     // The display options the scene reads; never null (defaults until the
@@ -395,4 +404,5 @@ private:
     PKontrolerKopiowania _schowek = std::make_shared<TKontrolerKopiowania>();
     bool _obrazJpg = false;
     std::unique_ptr<TPlikZBlokada> _obrazTymczasowy;
+    TObrotSceny _ostatniObrot;
 };
