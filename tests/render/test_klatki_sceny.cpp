@@ -146,11 +146,30 @@ TEST(KlatkiSceny, AZoomStepIsShownAtOnceAndTheRestedViewGetsTheFullFrame)
     EXPECT_EQ(obraz, s.Pelna());
 }
 
+TEST(KlatkiSceny, AWheelStepLeavesTheLabelBackgroundToTheNextLabelledScene)
+{
+    TScena s;
+    const QImage przed = s.k.TloOpisow().copy();
+    s.k.OnMouseWheelUp();
+    EXPECT_EQ(s.k.TloOpisow(), przed);
+    s.Pelna();
+    const QImage po = s.k.TloOpisow().copy();
+    EXPECT_NE(po, przed);
+    s.k.OdswiezTloOpisow();
+    EXPECT_EQ(s.k.TloOpisow(), po);
+}
+
 TEST(KlatkiSceny, AnyChangeButTheViewRightAfterAZoomStepGetsAFullFrameAtOnce)
 {
     const std::vector<std::pair<const char *, std::function<void(TScena &)>>> zmiany = {
-        {"a corner moved", [](TScena &S) { S.Pokoj->UstawPunkt(1, {430, 90}); }},
-        {"a point added", [](TScena &S) { S.Pokoj->DodajPunkt({90, 200}); }},
+        {"a corner moved",
+         [](TScena &S) {
+             S.Pokoj->UstawPunkt(1, {430, 90});
+         }},
+        {"a point added",
+         [](TScena &S) {
+             S.Pokoj->DodajPunkt({90, 200});
+         }},
         {"selected", [](TScena &S) { S.k.AktualnyStan()->Zaznaczony = S.Szafa; }},
         {"labels on", [](TScena &S) { S.k.Opcje()->UstawWyswietlajOpisy(true); }},
         {"grid on", [](TScena &S) { S.k.Opcje()->UstawWyswietlajSiatke(true); }},

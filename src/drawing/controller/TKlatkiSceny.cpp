@@ -190,9 +190,11 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
         ++_szybkie;
         APlotno.save();
         APlotno.fillRect(QRect(QPoint(0, 0), ARozmiar), ATlo);
-        APlotno.setTransform(_mapowanie.inverted() * mapowanie, true);
-        // Bilinear for a scale only; a turn is smoothed too, the frame is short-lived.
-        APlotno.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const QTransform ruch = _mapowanie.inverted() * mapowanie;
+        APlotno.setTransform(ruch, true);
+        // A zoom is smoothed; a turned frame is resampled to the nearest pixel,
+        // which costs a fraction of smoothing and shows for a moment only.
+        APlotno.setRenderHint(QPainter::SmoothPixmapTransform, ruch.type() <= QTransform::TxScale);
         APlotno.drawImage(QPointF(0, 0), _obraz);
         APlotno.restore();
         return _odKiedy + SpoczynekNs;

@@ -150,7 +150,9 @@ void TKontrolerStanu::OnMouseWheelUp()
     if (!AktualnyStan())
         return;
     PrzyblizKolkiem(*AktualnyStan()->StanPodgladu);
-    OdswiezTloOpisow();
+    // Label colours are picked when the labels are drawn next: the window
+    // shows quick frames until the wheel stops.
+    _tloOpisowNieaktualne = true;
 }
 
 void TKontrolerStanu::OnMouseWheelDown()
@@ -158,7 +160,9 @@ void TKontrolerStanu::OnMouseWheelDown()
     if (!AktualnyStan())
         return;
     OddalKolkiem(*AktualnyStan()->StanPodgladu);
-    OdswiezTloOpisow();
+    // Label colours are picked when the labels are drawn next: the window
+    // shows quick frames until the wheel stops.
+    _tloOpisowNieaktualne = true;
 }
 
 // ------------------------------------------------------------------ straightened views

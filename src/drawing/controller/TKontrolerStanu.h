@@ -179,7 +179,8 @@ public:
     // Black or white, whichever stands out more against the label
     // background under the element's name; the alpha is the element's.
     std::uint32_t KolorOpisu(TElement *AElement);
-    // The scene without labels, 1200 x 1200, that label colours are picked from.
+    // The scene without labels, 1200 x 1200, that label colours are picked
+    // from. A wheel step leaves it to the next scene with labels to refresh.
     const QImage &TloOpisow() const { return _tloOpisow; }
     // The corner (-1 none) and the edge (-1, -2 none) of the current plan's
     // rectangle under the pointer, highlighted by the scene.
@@ -383,6 +384,8 @@ private:
     // drawing
     std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
     QImage _tloOpisow;
+    // The view changed since the label background was rendered.
+    bool _tloOpisowNieaktualne = false;
     // What the labels of a scene share (the drawing code's own business).
     std::shared_ptr<TDaneOpisow> _daneOpisow;
     int _najechanyRog = -1;
