@@ -2,14 +2,17 @@
 // photograph with 500 measured figures, every one labelled, painted into an
 // image as the window paints its surface. Also the label background (the
 // scene without labels, 1200 x 1200) that is re-rendered after every change,
-// and a frame whose view moved by a fraction of a pixel (zoom, levelling),
-// which has to resample the picture.
+// a frame whose view moved by a fraction of a pixel (zoom, levelling), which
+// has to resample the picture, and the quick frames the window shows instead
+// while a zoom or a levelling turn has not rested yet.
+#include "drawing/controller/TKlatkiSceny.h"
 #include "drawing/controller/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TOpcjeWymiarni.h"
+#include "render/TPetlaRysowania.h"
 #include "render/TRysownikElementow.h"
 
 #include "WspolneBench.h"
@@ -54,7 +57,9 @@ struct TScena
     TRysownikElementow rysownik;
     TKontrolerStanu kontroler{&rysownik};
 
-    TScena()
+    // With ALinijkaObrotowa a levelling ruler lies across the middle, a
+    // little off level.
+    explicit TScena(bool ALinijkaObrotowa = false)
     {
         kontroler.UtworzRysunek(ZdjecieSzumu(6000, 4000));
         kontroler.UstawObszarRysowania(0, 1920, 1080);
@@ -88,9 +93,24 @@ struct TScena
             e->UstawPrzezroczystosc(255);
             plan.Podelementy().Add(std::unique_ptr<TElement>(e));
         }
+        if (ALinijkaObrotowa) {
+            Obrotowa = new TElementLinijkaObrotowa(&plan, 0);
+            Punkty(*Obrotowa, {{1000, 2000}, {5000, 2040}});
+            plan.Podelementy().Add(Obrotowa);
+            Obrotowa->PrzeliczCel();
+        }
         kontroler.AktualnyStan()->Zaznaczony = plan.Podelementy()[7];
         kontroler.OdswiezTloOpisow();
     }
+
+    TElementLinijkaObrotowa *Obrotowa = nullptr;
+};
+
+// A clock that stands still: every frame comes before the view has rested.
+class TZegarStojacy : public IZegar
+{
+public:
+    std::int64_t TerazNs() const override { return 1; }
 };
 
 TScena &Scena()
@@ -164,6 +184,75 @@ void BM_KlatkaPoKrokuPowiekszenia(benchmark::State &AStan)
     podglad.Przesuniecie = przesuniecie;
 }
 BENCHMARK(BM_KlatkaPoKrokuPowiekszenia)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same wheel zoom as the window shows it: the last full frame moved onto
+// the new view, the full frame only once the wheel stops.
+void BM_SzybkaKlatkaPoKrokuPowiekszenia(benchmark::State &AStan)
+{
+    TScena &s = Scena();
+    TStanPodgladu &podglad = *s.kontroler.AktualnyStan()->StanPodgladu;
+    const double skala = podglad.Skala;
+    const TPoint2 przesuniecie = podglad.Przesuniecie;
+    TKlatkiSceny klatki(s.kontroler, std::make_shared<TZegarStojacy>());
+    QImage ekran(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&ekran);
+        klatki.Rysuj(p, ekran.size(), QColor(0x22, 0x22, 0x22));
+    }
+    static int krok = 0;
+    for (auto _ : AStan) {
+        ++krok;
+        const TPoint2 srodek = podglad.EkranDoObrazu({960, 540});
+        podglad.Skala = skala * (1.0 + 1e-4 * (krok % 2000));
+        const TPoint2 teraz = podglad.ObrazDoEkranu(srodek, false);
+        podglad.Przesuniecie = {podglad.Przesuniecie.X + 960 - teraz.X,
+                                podglad.Przesuniecie.Y + 540 - teraz.Y};
+        QPainter p(&ekran);
+        klatki.Rysuj(p, ekran.size(), QColor(0x22, 0x22, 0x22));
+        p.end();
+        benchmark::DoNotOptimize(ekran.constBits());
+    }
+    AStan.counters["szybkie"] = static_cast<double>(klatki.LiczbaSzybkich());
+    AStan.counters["pelne"] = static_cast<double>(klatki.LiczbaPelnych());
+    podglad.Skala = skala;
+    podglad.Przesuniecie = przesuniecie;
+}
+BENCHMARK(BM_SzybkaKlatkaPoKrokuPowiekszenia)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The frame right after a levelling turn (the turn itself and the full frame
+// before it are not timed): the last full frame turned about the ruler.
+void BM_SzybkaKlatkaPoObrocie(benchmark::State &AStan)
+{
+    static TScena s(true);
+    TKlatkiSceny klatki(s.kontroler, std::make_shared<TZegarStojacy>());
+    QImage ekran(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    int krok = 0;
+    for (auto _ : AStan) {
+        AStan.PauseTiming();
+        {
+            // Off level again, alternately up and down, and a full frame of it.
+            const float dy = ++krok % 2 ? 40.0f : -40.0f;
+            const TPoint2 a = s.Obrotowa->Punkty()->Items(0);
+            const TPoint2 b = s.Obrotowa->Punkty()->Items(1);
+            Punkty(*s.Obrotowa, {a, {b.X, b.Y + dy}});
+            s.Obrotowa->PrzeliczCel();
+            klatki.Zapomnij();
+            QPainter p(&ekran);
+            klatki.Rysuj(p, ekran.size(), QColor(0x22, 0x22, 0x22));
+        }
+        s.kontroler.ObrocWgLinijki(s.Obrotowa);
+        AStan.ResumeTiming();
+        QPainter p(&ekran);
+        klatki.Rysuj(p, ekran.size(), QColor(0x22, 0x22, 0x22));
+        p.end();
+        benchmark::DoNotOptimize(ekran.constBits());
+    }
+    AStan.counters["szybkie"] = static_cast<double>(klatki.LiczbaSzybkich());
+}
+BENCHMARK(BM_SzybkaKlatkaPoObrocie)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_TloOpisow(benchmark::State &AStan)
 {

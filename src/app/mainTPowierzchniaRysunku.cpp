@@ -22,6 +22,12 @@ TPowierzchniaRysunku::TPowierzchniaRysunku(QWidget *AParent) : QWidget(AParent)
     _petla.UstawOnKlatka([this] { repaint(); });
 }
 
+void TPowierzchniaRysunku::UstawKontroler(TKontrolerStanu *AKontroler)
+{
+    _kontroler = AKontroler;
+    _klatki = AKontroler ? std::make_unique<TKlatkiSceny>(*AKontroler, _petla.Zegar()) : nullptr;
+}
+
 void TPowierzchniaRysunku::Zatrzymaj()
 {
     _petla.Zatrzymaj();
@@ -32,10 +38,14 @@ void TPowierzchniaRysunku::paintEvent(QPaintEvent *)
 {
     ++_namalowane;
     QPainter plotno(this);
-    plotno.fillRect(rect(), KolorTla);
-    if (!_kontroler || _petla.CzyZatrzymana())
+    if (!_kontroler || !_klatki || _petla.CzyZatrzymana()) {
+        plotno.fillRect(rect(), KolorTla);
         return;
-    _kontroler->RysujScene(plotno, true);
+    }
+    // While the view changes the last full frame is shown moved onto it; the
+    // full frame follows once the view rests.
+    if (const std::int64_t pelna = _klatki->Rysuj(plotno, size(), KolorTla); pelna != 0)
+        _petla.ZadajKlatkeO(pelna);
     if (_onPierwszyRysunek && _kontroler->AktualnyStan()) {
         const auto on = std::move(_onPierwszyRysunek);
         _onPierwszyRysunek = nullptr;

@@ -5,12 +5,14 @@
 // an idle program arms no timer at all. Its own coordinates are the drawing
 // area's: (0, 0) is its top-left corner, which is where the controller puts
 // the picture's origin. Pointer and keys are routed by the main window.
+#include "drawing/controller/TKlatkiSceny.h"
 #include "render/TPetlaRysowania.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TKontrolerStanu;
 
@@ -21,7 +23,9 @@ public:
     explicit TPowierzchniaRysunku(QWidget *AParent = nullptr);
 
     // Not owned; null paints the background only.
-    void UstawKontroler(TKontrolerStanu *AKontroler) { _kontroler = AKontroler; }
+    void UstawKontroler(TKontrolerStanu *AKontroler);
+    // Full and quick frames of the scene; null without a controller.
+    TKlatkiSceny *Klatki() const { return _klatki.get(); }
     TPetlaRysowania &Petla() { return _petla; }
     // After an unhandled error: the background only, for good.
     void Zatrzymaj();
@@ -41,6 +45,7 @@ protected:
 private:
     TKontrolerStanu *_kontroler = nullptr;
     TPetlaRysowania _petla;
+    std::unique_ptr<TKlatkiSceny> _klatki;
     std::int64_t _namalowane = 0;
     std::function<void()> _onPierwszyRysunek;
 };

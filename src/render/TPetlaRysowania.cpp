@@ -13,6 +13,15 @@ TPetlaRysowania::TPetlaRysowania(std::shared_ptr<IZegar> AZegar, QObject *AParen
 void TPetlaRysowania::ZadajKlatke()
 {
     _zadana = true;
+    // A timer waiting for a frame asked for ahead is brought forward.
+    if (!_timer.isActive() || _chwilaKlatki != 0)
+        Uzbroj();
+}
+
+void TPetlaRysowania::ZadajKlatkeO(std::int64_t AChwilaNs)
+{
+    _chwilaKlatki = std::max<std::int64_t>(AChwilaNs, 1);
+    // An armed timer brings a frame sooner; that frame asks again if it still must.
     if (!_timer.isActive())
         Uzbroj();
 }
@@ -30,12 +39,14 @@ void TPetlaRysowania::ResetujCzas()
 
 void TPetlaRysowania::Uzbroj()
 {
-    std::int64_t czekaj = 0;
-    if (_bylaKlatka) {
-        const std::int64_t reszta = _ostatniaKlatka + OkresKlatkiNs - _zegar->TerazNs();
-        // Rounded up: a timer that fires a little late keeps the rate under 60.
-        czekaj = std::max<std::int64_t>(0, (reszta + 999'999) / 1'000'000);
-    }
+    const std::int64_t teraz = _zegar->TerazNs();
+    std::int64_t reszta = _bylaKlatka ? _ostatniaKlatka + OkresKlatkiNs - teraz : 0;
+    // Nothing else asked and nothing animates: the frame asked for ahead
+    // waits for its time.
+    if (CzyCzekaNaChwile())
+        reszta = std::max(reszta, _chwilaKlatki - teraz);
+    // Rounded up: a timer that fires a little late keeps the rate under 60.
+    const std::int64_t czekaj = std::max<std::int64_t>(0, (reszta + 999'999) / 1'000'000);
     _timer.start(static_cast<int>(czekaj));
 }
 
@@ -43,11 +54,13 @@ void TPetlaRysowania::Wyzwol()
 {
     _timer.stop();
     const std::int64_t teraz = _zegar->TerazNs();
-    if (_bylaKlatka && teraz - _ostatniaKlatka < OkresKlatkiNs) {
+    if ((_bylaKlatka && teraz - _ostatniaKlatka < OkresKlatkiNs) ||
+        (CzyCzekaNaChwile() && teraz < _chwilaKlatki)) {
         Uzbroj();
         return;
     }
     _zadana = false;
+    _chwilaKlatki = 0;
     _bylaKlatka = true;
     _ostatniaKlatka = teraz;
     ++_klatki;
@@ -70,7 +83,8 @@ void TPetlaRysowania::Wyzwol()
         }
     }
     _bezczynna = !dalej;
-    if (dalej)
+    // A frame asked for ahead is no animation: the tick count starts afresh with it.
+    if (dalej || (!_stop && _chwilaKlatki != 0))
         Uzbroj();
 }
 

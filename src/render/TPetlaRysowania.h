@@ -63,6 +63,12 @@ public:
 
     // Something changed: a frame is due, as soon as the rate allows.
     void ZadajKlatke();
+    // A frame is due at the clock's AChwilaNs (the view has come to rest by
+    // then), or sooner when something else asks for one. A later call moves
+    // the time; the frame drops the request.
+    void ZadajKlatkeO(std::int64_t AChwilaNs);
+    // The clock frames and ticks are counted from.
+    const std::shared_ptr<IZegar> &Zegar() const { return _zegar; }
     // After an unhandled error: no scene, no ticks, no animation from now on.
     void Zatrzymaj();
     bool CzyZatrzymana() const { return _stop; }
@@ -83,6 +89,7 @@ public:
 
 private:
     void Uzbroj();
+    bool CzyCzekaNaChwile() const { return _chwilaKlatki != 0 && !_zadana && _bezczynna; }
     void Tiki(std::int64_t ATeraz);
     void Blad(std::exception_ptr ABlad);
 
@@ -96,6 +103,8 @@ private:
     // No frame yet, or the last one went idle: the next one starts the tick count afresh.
     bool _bezczynna = true;
     bool _zadana = false;
+    // The time of a frame asked for ahead (ZadajKlatkeO); 0 when none.
+    std::int64_t _chwilaKlatki = 0;
     bool _bylaKlatka = false;
     std::int64_t _ostatniaKlatka = 0;
     std::int64_t _ostatniProces = 0;

@@ -168,6 +168,24 @@ TEST(Odejmowanie, OverlapPiecesKeepTheRectangleKindAndSubtract)
     EXPECT_EQ(TElement::LicznikElementow(), licznik + 2);
 }
 
+TEST(Odejmowanie, ComputingAreasLeavesThePaletteAlone)
+{
+    auto plan = Plan(100, 100);
+    auto *pokoj = Dodaj<TElementWIelokat>(*plan, Prost(0, 0, 400, 400));
+    auto *okno = Otwor<TElementProstokat>(*plan, Prost(200, 200, 600, 600));
+    Otwor<TElementWIelokat>(*plan, Prost(50, 50, 150, 120));
+    const int indeks = TElementWIelokat::IndeksPalety();
+    // Every computation cuts its pieces again: the window moves in between.
+    for (int i = 0; i < 10; ++i) {
+        okno->UstawPunkt(1, {200, static_cast<float>(200 + i)});
+        EXPECT_GT(TElementWIelokat::ZwrocPoleNetto(pokoj), 0);
+        pokoj->ZwrocOpis();
+    }
+    EXPECT_EQ(TElementWIelokat::IndeksPalety(), indeks);
+    auto *nowy = Dodaj<TElementWIelokat>(*plan, Prost(700, 700, 800, 800));
+    EXPECT_EQ(nowy->Kolor(), TElementWIelokat::KolorPalety(indeks));
+}
+
 TEST(Odejmowanie, PlanSubtractsTheOpeningsMarkedInsideIt)
 {
     // A nested plan over 800 x 400 picture units, straightened to 1200 x 600

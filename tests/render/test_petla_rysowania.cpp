@@ -137,6 +137,41 @@ TEST_F(Petla, AnimationKeepsTheLoopGoingAndItsEndLetsItRest)
     EXPECT_EQ(tiki, przed + 1);
 }
 
+TEST_F(Petla, AFrameAskedForAheadComesAtItsTimeOrWithAnEarlierRequest)
+{
+    // A quick frame asks for the full one 130 ms on; the timer waits that long.
+    petla.ZadajKlatke();
+    Odpal();
+    petla.ZadajKlatkeO(zegar->Ns + 130'000'000);
+    EXPECT_EQ(petla.OpoznienieMs(), 130);
+    zegar->Ms(60);
+    petla.Wyzwol(); // early: nothing drawn, armed for the rest
+    EXPECT_EQ(klatki, 1);
+    EXPECT_EQ(petla.OpoznienieMs(), 70);
+    Odpal();
+    EXPECT_EQ(klatki, 2);
+    EXPECT_FALSE(petla.CzyZegarUzbrojony());
+
+    // Another change meanwhile gets its frame at the normal rate; the frame
+    // drops the request ahead, and asking again moves it on.
+    petla.ZadajKlatkeO(zegar->Ns + 130'000'000);
+    zegar->Ms(20);
+    petla.ZadajKlatke();
+    EXPECT_EQ(petla.OpoznienieMs(), 0);
+    Odpal();
+    EXPECT_EQ(klatki, 3);
+    EXPECT_FALSE(petla.CzyZegarUzbrojony());
+
+    // A running animation is not held back by a request ahead.
+    animuje = true;
+    petla.ZadajKlatke();
+    Odpal();
+    petla.ZadajKlatkeO(zegar->Ns + 130'000'000);
+    Odpal();
+    EXPECT_EQ(klatki, 5);
+    EXPECT_LE(petla.OpoznienieMs(), 17);
+}
+
 TEST_F(Petla, ResetAfterResizeDropsThePiledUpTime)
 {
     animuje = true;

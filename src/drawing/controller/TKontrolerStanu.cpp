@@ -1,6 +1,7 @@
 #include "drawing/controller/TKontrolerStanu.h"
 
 #include "drawing/controller/IPresenterKontrolera.h"
+#include "drawing/controller/TKlatkiSceny.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -206,7 +207,9 @@ void TKontrolerStanu::OnMouseWheelUp()
     if (!AktualnyStan())
         return;
     PrzyblizKolkiem(*AktualnyStan()->StanPodgladu);
-    OdswiezTloOpisow();
+    // Label colours are picked when the labels are drawn next: the window
+    // shows quick frames until the wheel stops.
+    _tloOpisowNieaktualne = true;
 }
 
 void TKontrolerStanu::OnMouseWheelDown()
@@ -214,7 +217,9 @@ void TKontrolerStanu::OnMouseWheelDown()
     if (!AktualnyStan())
         return;
     OddalKolkiem(*AktualnyStan()->StanPodgladu);
-    OdswiezTloOpisow();
+    // Label colours are picked when the labels are drawn next: the window
+    // shows quick frames until the wheel stops.
+    _tloOpisowNieaktualne = true;
 }
 
 // ------------------------------------------------------------------ straightened views
@@ -528,6 +533,7 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
 
     if (plan->CzyZwymiarowana() && !plan->CzySkaleZgodne())
         Ostrzez(TytulObrotu, TekstObrotu);
+    const std::uint64_t kluczPrzed = TKlatkiSceny::KluczSceny(*this);
 
     // Every child's new points first, and every inner plan's new transform
     // tried on a copy: the turn is made as a whole or not at all.
@@ -577,4 +583,5 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
         static_cast<float>(podglad.Przesuniecie.Y - (static_cast<double>(q0.Y) - p0.Y) * podglad.Skala));
     podglad.Rotacja = podglad.Rotacja - e;
     ZaznaczZmiane();
+    _ostatniObrot = {kluczPrzed, TKlatkiSceny::KluczSceny(*this)};
 }

@@ -165,6 +165,15 @@ public:
     // the ruler becomes level or plumb, keeping its first point in place on
     // the screen.
     void ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka);
+    // The scene's keys (TKlatkiSceny::KluczSceny) just before and after the
+    // last turn: on screen a turn only turns the whole scene, so the window
+    // may show it at once by turning its last frame.
+    struct TObrotSceny
+    {
+        std::uint64_t Przed = 0;
+        std::uint64_t Po = 0;
+    };
+    const TObrotSceny &OstatniObrot() const { return _ostatniObrot; }
 
     // ---- drawing (TKontrolerStanuRysowanie.cpp)
     // The display options the scene reads; never null (defaults until the
@@ -181,7 +190,8 @@ public:
     // Black or white, whichever stands out more against the label
     // background under the element's name; the alpha is the element's.
     std::uint32_t KolorOpisu(TElement *AElement);
-    // The scene without labels, 1200 x 1200, that label colours are picked from.
+    // The scene without labels, 1200 x 1200, that label colours are picked
+    // from. A wheel step leaves it to the next scene with labels to refresh.
     const QImage &TloOpisow() const { return _tloOpisow; }
     // The corner (-1 none) and the edge (-1, -2 none) of the current plan's
     // rectangle under the pointer, highlighted by the scene.
@@ -393,6 +403,8 @@ private:
     // drawing
     std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
     QImage _tloOpisow;
+    // The view changed since the label background was rendered.
+    bool _tloOpisowNieaktualne = false;
     // What the labels of a scene share (the drawing code's own business).
     std::shared_ptr<TDaneOpisow> _daneOpisow;
     int _najechanyRog = -1;
@@ -417,4 +429,5 @@ private:
     std::vector<std::weak_ptr<TObslugaUsuniecia>> _sluchaczeUsuniec;
     bool _obrazJpg = false;
     std::unique_ptr<TPlikZBlokada> _obrazTymczasowy;
+    TObrotSceny _ostatniObrot;
 };

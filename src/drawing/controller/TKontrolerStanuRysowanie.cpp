@@ -192,6 +192,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
 {
     if (!_rysownik)
         return;
+    if (AZOpisami && _tloOpisowNieaktualne)
+        OdswiezTloOpisow();
     TRysownikElementow &r = *_rysownik;
     TPlotnoSceny plotno(r, APlotno);
 
@@ -274,6 +276,7 @@ void TKontrolerStanu::OdswiezTloOpisow()
 {
     if (!_rysownik)
         return;
+    _tloOpisowNieaktualne = false;
     if (_tloOpisow.width() != BokTlaOpisow || _tloOpisow.height() != BokTlaOpisow)
         _tloOpisow = QImage(BokTlaOpisow, BokTlaOpisow, QImage::Format_RGB32);
     _tloOpisow.fill(Qt::black);

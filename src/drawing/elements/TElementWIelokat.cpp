@@ -198,17 +198,23 @@ std::uint32_t TElementWIelokat::NastepnyKolorPalety()
     return kolor;
 }
 
-TElementWIelokat::TElementWIelokat(TElement *ARodzic) : TElementWIelokat(ARodzic, PobierzNumer(), false) {}
-
-TElementWIelokat::TElementWIelokat(TElement *ARodzic, TTymczasowy)
-    : TElementWIelokat(ARodzic, LicznikElementow(), true)
+TElementWIelokat::TElementWIelokat(TElement *ARodzic)
+    : TElementWIelokat(ARodzic, PobierzNumer(), false, NastepnyKolorPalety())
 {
 }
 
-TElementWIelokat::TElementWIelokat(TElement *ARodzic, int ANumer, bool AOdejmujMnie)
+// A piece is cut out whenever an area is computed: it takes neither a number
+// nor a palette colour, so the next figure drawn gets the same colour however
+// often areas were computed before.
+TElementWIelokat::TElementWIelokat(TElement *ARodzic, TTymczasowy)
+    : TElementWIelokat(ARodzic, LicznikElementow(), true, KolorPalety(GIndeksPalety))
+{
+}
+
+TElementWIelokat::TElementWIelokat(TElement *ARodzic, int ANumer, bool AOdejmujMnie, std::uint32_t AKolor)
     : TElement(ARodzic), _odejmujMnie(AOdejmujMnie), _numer(ANumer)
 {
-    _kolor = NastepnyKolorPalety();
+    _kolor = AKolor;
     _nazwa = QStringLiteral("#%1").arg(_numer);
     _domyslnaNazwa = _nazwa;
 }

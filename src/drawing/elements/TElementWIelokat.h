@@ -13,7 +13,7 @@ using PElementWIelokat = std::unique_ptr<TElementWIelokat>;
 using TListaTymczasowych = std::vector<PElementWIelokat>;
 
 // Marks the constructor of the pieces that subtraction cuts out: they take no
-// automatic number and subtract.
+// automatic number and no palette colour, and subtract.
 struct TTymczasowy
 {
 };
@@ -91,7 +91,7 @@ protected:
     bool _odejmujMnie = false;
 
 private:
-    TElementWIelokat(TElement *ARodzic, int ANumer, bool AOdejmujMnie);
+    TElementWIelokat(TElement *ARodzic, int ANumer, bool AOdejmujMnie, std::uint32_t AKolor);
     static std::uint32_t NastepnyKolorPalety();
     static double PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace);
     int _numer = 0;

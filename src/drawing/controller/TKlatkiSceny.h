@@ -1,0 +1,70 @@
+#pragma once
+// The frames of a drawing window: a full frame draws the whole scene, a quick
+// frame shows the last full frame moved onto the new view. A wheel step or a
+// levelling turn changes only how the drawing is looked at, yet a full frame
+// after it resamples the picture and rasterises every fill anew, which takes
+// longer than a frame may. So while the view keeps changing the last full
+// frame is drawn through the map from its view to the new one at once, and
+// the full frame follows when the view has rested for a moment.
+//
+// A quick frame never shows an edit late: the full frame is kept together
+// with a key of everything the scene draws apart from the view (points,
+// colours, names, flags, selection, options, hover, the picture itself), and
+// any difference of that key gives a full frame at once. Quick frames always
+// start from the last full frame, so a run of them does not lose quality.
+#include <QColor>
+#include <QImage>
+#include <QTransform>
+
+#include <cstdint>
+#include <memory>
+
+class IZegar;
+class QPainter;
+class TKontrolerStanu;
+
+class TKlatkiSceny
+{
+public:
+    // How long the view stays still before the full frame replaces quick ones.
+    static constexpr std::int64_t SpoczynekNs = 130'000'000;
+    // A larger zoom change since the full frame would show it too blurred or
+    // too coarse: the frame is drawn in full.
+    static constexpr double NajwiekszaZmianaSkali = 4.0;
+
+    // The controller's scene; time from AZegar (the frame loop's clock).
+    TKlatkiSceny(TKontrolerStanu &AKontroler, std::shared_ptr<IZegar> AZegar);
+
+    // The frame onto APlotno over ARozmiar pixels from its origin, painted
+    // straight onto device pixels (a painter moved by whole pixels at most;
+    // any other is always drawn in full). The frame starts from ATlo. Answers the clock time at which the
+    // full frame is due after a quick one, 0 after a full frame.
+    std::int64_t Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor &ATlo);
+    // The next frame is drawn in full.
+    void Zapomnij();
+
+    std::int64_t LiczbaPelnych() const { return _pelne; }
+    std::int64_t LiczbaSzybkich() const { return _szybkie; }
+
+    // Everything the scene of the current view draws apart from the view's
+    // zoom, pan and rotation, hashed; 0 without a drawing.
+    static std::uint64_t KluczSceny(const TKontrolerStanu &AKontroler);
+    // Picture pixels to screen pixels in the current view (its rotation
+    // included); the identity without a drawing.
+    static QTransform MapowanieWidoku(const TKontrolerStanu &AKontroler);
+
+private:
+    bool CzyPasuje(std::uint64_t AKlucz, const QTransform &AMapowanie, QSize ARozmiar) const;
+
+    TKontrolerStanu &_kontroler;
+    std::shared_ptr<IZegar> _zegar;
+    // The last full frame, the view it was drawn in and its key.
+    QImage _obraz;
+    QTransform _mapowanie;
+    std::uint64_t _klucz = 0;
+    // The view of the last frame and since when it has been unchanged.
+    QTransform _ostatnieMapowanie;
+    std::int64_t _odKiedy = 0;
+    std::int64_t _pelne = 0;
+    std::int64_t _szybkie = 0;
+};

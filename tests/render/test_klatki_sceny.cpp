@@ -1,0 +1,221 @@
+// Quick frames while the view changes: the last full frame moved onto the new
+// view at once, the full frame when the view rests, and a full frame at once
+// after anything but the view changed.
+#include "common/Fixtury.h"
+#include "drawing/controller/TKlatkiSceny.h"
+#include "drawing/controller/TKontrolerStanu.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "render/TPetlaRysowania.h"
+#include "render/TRysownikElementow.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace fixtury;
+
+namespace {
+
+class TZegarTestowy : public IZegar
+{
+public:
+    std::int64_t TerazNs() const override { return Ns; }
+    std::int64_t Ns = 1'000'000'000;
+};
+
+const QColor Tlo(0x22, 0x22, 0x22);
+constexpr int W = 400, H = 300;
+
+struct TScena
+{
+    TRysownikElementow rysownik;
+    TKontrolerStanu k{&rysownik};
+    std::shared_ptr<TZegarTestowy> zegar = std::make_shared<TZegarTestowy>();
+    TKlatkiSceny klatki{k, zegar};
+    TElementWIelokat *Pokoj = nullptr;
+    TElementProstokat *Szafa = nullptr;
+
+    // A picture of broad flat areas with two figures, no labels: a frame moved
+    // onto a new view differs from a fresh one only along edges.
+    TScena()
+    {
+        QImage obraz(600, 400, QImage::Format_RGB32);
+        obraz.fill(QColor(200, 190, 170));
+        QPainter p(&obraz);
+        p.fillRect(0, 0, 300, 200, QColor(90, 120, 160));
+        p.fillRect(300, 200, 300, 200, QColor(60, 140, 80));
+        p.end();
+        k.UtworzRysunek(obraz);
+        k.UstawObszarRysowania(0, W, H);
+        WidokJedenDoJednego(*k.AktualnyStan(), 0.6);
+        k.AktualnyStan()->StanPodgladu->Przesuniecie = {20, 25};
+        k.Opcje()->UstawWyswietlajOpisy(false);
+        TElementPlaszczyzna &plan = *k.PlanGlowny();
+        Pokoj = Dodaj<TElementWIelokat>(plan, {{100, 80}, {420, 60}, {480, 300}, {140, 330}});
+        Szafa = Dodaj<TElementProstokat>(plan, Prost(320, 120, 400, 220));
+        for (TElement *e : plan.Elementy()) {
+            e->UstawKolor(0xFFC03020u);
+            e->UstawNazwe(QStringLiteral("E"));
+            e->UstawPrzezroczystosc(255);
+        }
+        k.OdswiezTloOpisow();
+    }
+
+    // A frame through the quick/full choice; answers when the full one is due.
+    std::int64_t Klatka(QImage &OObraz)
+    {
+        OObraz = QImage(W, H, QImage::Format_ARGB32_Premultiplied);
+        OObraz.fill(Qt::magenta);
+        QPainter p(&OObraz);
+        return klatki.Rysuj(p, QSize(W, H), Tlo);
+    }
+
+    // The scene drawn from scratch.
+    QImage Pelna()
+    {
+        QImage obraz(W, H, QImage::Format_ARGB32_Premultiplied);
+        obraz.fill(Tlo);
+        QPainter p(&obraz);
+        k.RysujScene(p, true);
+        return obraz;
+    }
+
+    // A wheel step by AIle around the window's centre.
+    void Powieksz(double AIle)
+    {
+        TStanPodgladu &podglad = *k.AktualnyStan()->StanPodgladu;
+        const TPoint2 srodek = podglad.EkranDoObrazu({W / 2.0f, H / 2.0f});
+        podglad.Skala *= AIle;
+        const TPoint2 teraz = podglad.ObrazDoEkranu(srodek, false);
+        podglad.Przesuniecie = {podglad.Przesuniecie.X + W / 2.0f - teraz.X,
+                                podglad.Przesuniecie.Y + H / 2.0f - teraz.Y};
+    }
+};
+
+// Share of pixels whose colour differs by more than 24 in some channel.
+double Rozne(const QImage &A, const QImage &B)
+{
+    int rozne = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24 ||
+                std::abs(qBlue(a) - qBlue(b)) > 24)
+                ++rozne;
+        }
+    return static_cast<double>(rozne) / (A.width() * A.height());
+}
+
+} // namespace
+
+TEST(KlatkiSceny, AZoomStepIsShownAtOnceAndTheRestedViewGetsTheFullFrame)
+{
+    TScena s;
+    QImage obraz;
+    EXPECT_EQ(s.Klatka(obraz), 0);
+    EXPECT_EQ(obraz, s.Pelna());
+
+    s.Powieksz(1.12);
+    const std::int64_t pelnaO = s.Klatka(obraz);
+    EXPECT_EQ(pelnaO, s.zegar->Ns + TKlatkiSceny::SpoczynekNs);
+    EXPECT_EQ(s.klatki.LiczbaSzybkich(), 1);
+    EXPECT_LT(Rozne(obraz, s.Pelna()), 0.02);
+
+    // Frames while the view stays put but has not rested yet stay quick, and
+    // each wheel step moves the full frame on.
+    s.zegar->Ns += 100'000'000;
+    EXPECT_EQ(s.Klatka(obraz), pelnaO);
+    s.Powieksz(1.12);
+    const std::int64_t drugaO = s.Klatka(obraz);
+    EXPECT_EQ(drugaO, s.zegar->Ns + TKlatkiSceny::SpoczynekNs);
+    EXPECT_EQ(s.klatki.LiczbaSzybkich(), 3);
+    // Quick frames start from the last full frame, not from each other.
+    EXPECT_LT(Rozne(obraz, s.Pelna()), 0.02);
+
+    s.zegar->Ns = drugaO;
+    EXPECT_EQ(s.Klatka(obraz), 0);
+    EXPECT_EQ(obraz, s.Pelna());
+    EXPECT_EQ(s.klatki.LiczbaPelnych(), 2);
+
+    // A zoom of more than four times since the full frame is drawn in full.
+    s.Powieksz(4.5);
+    EXPECT_EQ(s.Klatka(obraz), 0);
+    EXPECT_EQ(obraz, s.Pelna());
+}
+
+TEST(KlatkiSceny, AWheelStepLeavesTheLabelBackgroundToTheNextLabelledScene)
+{
+    TScena s;
+    const QImage przed = s.k.TloOpisow().copy();
+    s.k.OnMouseWheelUp();
+    EXPECT_EQ(s.k.TloOpisow(), przed);
+    s.Pelna();
+    const QImage po = s.k.TloOpisow().copy();
+    EXPECT_NE(po, przed);
+    s.k.OdswiezTloOpisow();
+    EXPECT_EQ(s.k.TloOpisow(), po);
+}
+
+TEST(KlatkiSceny, AnyChangeButTheViewRightAfterAZoomStepGetsAFullFrameAtOnce)
+{
+    const std::vector<std::pair<const char *, std::function<void(TScena &)>>> zmiany = {
+        {"a corner moved",
+         [](TScena &S) {
+             S.Pokoj->UstawPunkt(1, {430, 90});
+         }},
+        {"a point added",
+         [](TScena &S) {
+             S.Pokoj->DodajPunkt({90, 200});
+         }},
+        {"selected", [](TScena &S) { S.k.AktualnyStan()->Zaznaczony = S.Szafa; }},
+        {"labels on", [](TScena &S) { S.k.Opcje()->UstawWyswietlajOpisy(true); }},
+        {"grid on", [](TScena &S) { S.k.Opcje()->UstawWyswietlajSiatke(true); }},
+        {"colour", [](TScena &S) { S.Szafa->UstawKolor(0xFF2040F0u); }},
+        {"renamed", [](TScena &S) { S.Szafa->UstawNazwe(QStringLiteral("Szafa")); }},
+        {"subtracts", [](TScena &S) { S.Szafa->UstawOdejmujMnie(true); }},
+        {"deleted",
+         [](TScena &S) {
+             S.k.PlanGlowny()->Podelementy().Remove(S.Szafa);
+             delete S.Szafa;
+         }},
+    };
+    for (const auto &[nazwa, zmien] : zmiany) {
+        TScena s;
+        s.k.AktualnyStan()->Zaznaczony = s.Pokoj;
+        QImage obraz;
+        s.Klatka(obraz);
+        s.Powieksz(1.1);
+        zmien(s);
+        EXPECT_EQ(s.Klatka(obraz), 0) << nazwa;
+        EXPECT_EQ(obraz, s.Pelna()) << nazwa;
+    }
+}
+
+TEST(KlatkiSceny, ALevellingTurnIsShownQuickly)
+{
+    TScena s;
+    auto *linijka = new TElementLinijkaObrotowa(s.k.PlanGlowny(), 0);
+    UstawPunkty(*linijka, {{150, 250}, {450, 230}});
+    s.k.PlanGlowny()->Podelementy().Add(linijka);
+    linijka->PrzeliczCel();
+    QImage obraz;
+    s.Klatka(obraz);
+
+    s.k.ObrocWgLinijki(linijka);
+    ASSERT_NE(s.k.AktualnyStan()->StanPodgladu->Rotacja, 0.0L);
+    EXPECT_NE(s.Klatka(obraz), 0);
+    EXPECT_EQ(s.klatki.LiczbaSzybkich(), 1);
+    // The picture and the figures turn; the bands around them stay put in a
+    // full frame, and the ruler's own sweep is drawn afresh there.
+    const QRect wnetrze(40, 40, 320, 220);
+    EXPECT_LT(Rozne(obraz.copy(wnetrze), s.Pelna().copy(wnetrze)), 0.04);
+
+    // A zoom step after it still starts from the frame before the turn.
+    s.Powieksz(1.1);
+    EXPECT_NE(s.Klatka(obraz), 0);
+    EXPECT_EQ(s.klatki.LiczbaSzybkich(), 2);
+    EXPECT_LT(Rozne(obraz.copy(wnetrze), s.Pelna().copy(wnetrze)), 0.04);
+}
