@@ -94,9 +94,8 @@ struct TScena
             plan.Podelementy().Add(std::unique_ptr<TElement>(e));
         }
         if (ALinijkaObrotowa) {
-            Obrotowa = new TElementLinijkaObrotowa(&plan, 0);
+            Obrotowa = plan.Podelementy().Add(std::make_unique<TElementLinijkaObrotowa>(&plan, 0));
             Punkty(*Obrotowa, {{1000, 2000}, {5000, 2040}});
-            plan.Podelementy().Add(Obrotowa);
             Obrotowa->PrzeliczCel();
         }
         kontroler.AktualnyStan()->Zaznaczony = plan.Podelementy()[7];

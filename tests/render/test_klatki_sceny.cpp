@@ -176,11 +176,7 @@ TEST(KlatkiSceny, AnyChangeButTheViewRightAfterAZoomStepGetsAFullFrameAtOnce)
         {"colour", [](TScena &S) { S.Szafa->UstawKolor(0xFF2040F0u); }},
         {"renamed", [](TScena &S) { S.Szafa->UstawNazwe(QStringLiteral("Szafa")); }},
         {"subtracts", [](TScena &S) { S.Szafa->UstawOdejmujMnie(true); }},
-        {"deleted",
-         [](TScena &S) {
-             S.k.PlanGlowny()->Podelementy().Remove(S.Szafa);
-             delete S.Szafa;
-         }},
+        {"deleted", [](TScena &S) { S.k.PlanGlowny()->Podelementy().Remove(S.Szafa); }},
     };
     for (const auto &[nazwa, zmien] : zmiany) {
         TScena s;
@@ -197,9 +193,9 @@ TEST(KlatkiSceny, AnyChangeButTheViewRightAfterAZoomStepGetsAFullFrameAtOnce)
 TEST(KlatkiSceny, ALevellingTurnIsShownQuickly)
 {
     TScena s;
-    auto *linijka = new TElementLinijkaObrotowa(s.k.PlanGlowny(), 0);
+    auto *linijka =
+        s.k.PlanGlowny()->Podelementy().Add(std::make_unique<TElementLinijkaObrotowa>(s.k.PlanGlowny(), 0));
     UstawPunkty(*linijka, {{150, 250}, {450, 230}});
-    s.k.PlanGlowny()->Podelementy().Add(linijka);
     linijka->PrzeliczCel();
     QImage obraz;
     s.Klatka(obraz);
