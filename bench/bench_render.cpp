@@ -156,6 +156,17 @@ void BM_KlatkaPoZmianieWidoku(benchmark::State &AStan)
 }
 BENCHMARK(BM_KlatkaPoZmianieWidoku)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Sets the scale keeping the point under the centre of a 1920 x 1080 window
+// in place, as a wheel step does.
+void PowiekszWokolSrodka(TStanPodgladu &APodglad, double ASkala)
+{
+    const TPoint2 srodek = APodglad.EkranDoObrazu({960, 540});
+    APodglad.Skala = ASkala;
+    const TPoint2 teraz = APodglad.ObrazDoEkranu(srodek, false);
+    APodglad.Przesuniecie = {APodglad.Przesuniecie.X + 960 - teraz.X,
+                             APodglad.Przesuniecie.Y + 540 - teraz.Y};
+}
+
 // A wheel zoom: every frame at a scale not seen before, around the centre of
 // the window. The picture, the fills and the labels' places all change.
 void BM_KlatkaPoKrokuPowiekszenia(benchmark::State &AStan)
@@ -168,11 +179,7 @@ void BM_KlatkaPoKrokuPowiekszenia(benchmark::State &AStan)
     static int krok = 0;
     for (auto _ : AStan) {
         ++krok;
-        const TPoint2 srodek = podglad.EkranDoObrazu({960, 540});
-        podglad.Skala = skala * (1.0 + 1e-4 * krok);
-        const TPoint2 teraz = podglad.ObrazDoEkranu(srodek, false);
-        podglad.Przesuniecie = {podglad.Przesuniecie.X + 960 - teraz.X,
-                                podglad.Przesuniecie.Y + 540 - teraz.Y};
+        PowiekszWokolSrodka(podglad, skala * (1.0 + 1e-4 * krok));
         ekran.fill(0xFF222222u);
         QPainter p(&ekran);
         s.kontroler.RysujScene(p, true);
@@ -201,11 +208,7 @@ void BM_SzybkaKlatkaPoKrokuPowiekszenia(benchmark::State &AStan)
     static int krok = 0;
     for (auto _ : AStan) {
         ++krok;
-        const TPoint2 srodek = podglad.EkranDoObrazu({960, 540});
-        podglad.Skala = skala * (1.0 + 1e-4 * (krok % 2000));
-        const TPoint2 teraz = podglad.ObrazDoEkranu(srodek, false);
-        podglad.Przesuniecie = {podglad.Przesuniecie.X + 960 - teraz.X,
-                                podglad.Przesuniecie.Y + 540 - teraz.Y};
+        PowiekszWokolSrodka(podglad, skala * (1.0 + 1e-4 * (krok % 2000)));
         QPainter p(&ekran);
         klatki.Rysuj(p, ekran.size(), QColor(0x22, 0x22, 0x22));
         p.end();
