@@ -224,6 +224,10 @@ private:
     void PokazHistorie();
     void UstawNazwePliku();
     void ZakonczonoKopie(QThread *AWatek);
+    // Whether the node's quantity may go into a bill set of that unit; asks the
+    // user when the units differ and may switch to the node's quantity that
+    // matches (the perimeter for a set in metres).
+    bool WielkoscDlaJednostki(const INod &ANod, const QString &AJednostka, TNodWielkosc &OWielkosc);
 
     IMainView *_view;
     TKontrolerStanu *_kontrolerStanu;
