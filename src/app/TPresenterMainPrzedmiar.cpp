@@ -3,8 +3,8 @@
 #include "app/TPresenterMain.h"
 #include "app/TekstyPowloki.h"
 #include "drawing/elements/FormatN.h"
-#include "estimate/TAdresPrzedmiaru.h"
-#include "estimate/TPrzedmiarDS.h"
+#include "estimate/bill/TAdresPrzedmiaru.h"
+#include "estimate/bill/TPrzedmiarDS.h"
 
 #include <nlohmann/json.hpp>
 
