@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -519,7 +518,7 @@ void TKontrolerStanu::Kontynuuj(TElement *AUkonczony)
         DodajProstokat();
     else if (dynamic_cast<TElementWIelokat *>(AUkonczony))
         DodajWielokat();
-    else if (typeid(*AUkonczony) == typeid(TElementLinijka))
+    else if (AUkonczony->Rodzaj() == TRodzajElementu::Linijka)
         DodajLinijke();
     else if (dynamic_cast<TElementProstaLamana *>(AUkonczony))
         DodajProstaLamana();
