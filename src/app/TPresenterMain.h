@@ -172,6 +172,10 @@ public:
     // Saves to the path: the project, then the modified flag cleared, the
     // path taken, the recent files and the caption. Errors are the caller's.
     void ZapiszDoPliku(const QString &APlik);
+    // The same for the save commands: a file that cannot be written (no
+    // space, no rights, read-only) is told to the user naming the file and the
+    // cause; the document stays unsaved. False then.
+    bool ZapiszDoPlikuZKomunikatem(const QString &APlik);
     // Called first thing by Uruchom (the window sets it): clears what earlier
     // runs left behind in the program's temporary folders. Its errors are ignored.
     void UstawSprzatanieTymczasowych(std::function<void()> ASprzatanie);
@@ -200,6 +204,9 @@ public:
     void ZachowajWadliwaKopie(const QString &APlik);
     // Deletes the copy (unless AZachowajKopie) and the list; errors ignored.
     void UsunKopie(bool AZachowajKopie);
+    // Deletes the copies this instance wrote, and the list when it names one
+    // of them; errors ignored.
+    void UsunWlasneKopie();
     // A copy path inside the recovery folder that is a regular file (no
     // link, no folder), else empty.
     static QString KopiaWFolderze(const QString &APlik);
@@ -238,6 +245,8 @@ private:
     TListaHistorii _historia;
     std::unique_ptr<QTimer> _timer;
     int _licznikTykniec = 0;
+    // The recovery copies this instance started.
+    QStringList _wlasneKopie;
     // Queued calls from the copy's thread land on this object's thread (the
     // user-interface thread); pending ones are dropped with it.
     std::unique_ptr<QObject> _odbiorca;

@@ -1259,10 +1259,11 @@ bool TFormMain::CzyJestemJedynaWymiarnia()
 namespace {
 // What the estimating program sent that could not be used goes to the error
 // queue without a word to the user: the grid keeps showing the last good bill.
+// A peer sending the same bad bill again and again only counts it up.
 void ZapiszBladLacza(std::exception_ptr ABlad)
 {
     try {
-        TBugLogger::ZapiszWyjatek(ABlad, TBTypBledu::TBTB_Silent);
+        TBugLogger::ZapiszBladZZewnatrz(ABlad, QStringLiteral("kosztorys"));
     } catch (...) {
         // A queue that cannot be written loses the record, not the program.
     }

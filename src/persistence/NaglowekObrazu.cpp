@@ -198,3 +198,39 @@ bool CzyJpegKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekOb
     }
     return false;
 }
+
+bool CzyBmpKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekObrazu &ANaglowek)
+{
+    if (ADlugosc < 26 || ANaglowek.Rodzaj != TRO_Bmp || ANaglowek.Stan != TNaglowekObrazu::Gotowy)
+        return false;
+    const std::uint32_t poczatekDanych = Le32(ADane, 10);
+    const std::uint32_t naglowek = Le32(ADane, 14);
+    std::uint32_t bity = 0;
+    std::uint32_t kompresja = 0;
+    if (naglowek == 12) {
+        bity = Le16(ADane, 24);
+    } else {
+        if (ADlugosc < 34)
+            return false;
+        bity = Le16(ADane, 28);
+        kompresja = Le32(ADane, 30);
+    }
+    if (bity == 0 || bity > 64)
+        return false;
+    const std::int64_t dane = std::int64_t(ADlugosc) - std::int64_t(poczatekDanych);
+    if (dane <= 0)
+        return false;
+    switch (kompresja) {
+    case 0: // rows as they are
+    case 3: // rows as they are, with channel masks
+    case 6: {
+        const std::int64_t wiersz = (ANaglowek.Szerokosc * bity + 31) / 32 * 4;
+        return dane >= wiersz * ANaglowek.Wysokosc;
+    }
+    case 1: // RLE8: a run of at most 255 pixels in two bytes
+    case 2: // RLE4
+        return dane >= ANaglowek.Piksele() / 255 * 2;
+    default: // JPEG or PNG inside: no decoder of ours reads those
+        return false;
+    }
+}

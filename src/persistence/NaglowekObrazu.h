@@ -52,3 +52,10 @@ std::int64_t NajwiecejBajtowObrazu(const TNaglowekObrazu &ANaglowek);
 // smallest possible coding of that many pixels (one bit for each 8 x 8 block).
 // A file cut short otherwise decodes without an error, grey below the cut.
 bool CzyJpegKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekObrazu &ANaglowek);
+
+// Whether a whole BMP file holds as many bytes as its header promises: the
+// pixel rows of an uncompressed picture in full, and for a run-length coded one
+// at least the densest coding of that many pixels. A file cut short otherwise
+// decodes without an error, black below the cut (a few hundred bytes can make
+// a black picture of a gigabyte).
+bool CzyBmpKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekObrazu &ANaglowek);

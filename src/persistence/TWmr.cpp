@@ -33,7 +33,7 @@ QByteArray Natywnie(const QString &ASciezka)
 }
 QString OpisBledu(int ANumer)
 {
-    return QString::fromLocal8Bit(std::strerror(ANumer));
+    return OpisBleduSystemu(ANumer);
 }
 
 // A fresh name of 32 upper-case hexadecimal digits.
@@ -69,14 +69,19 @@ struct TUsunArchiwumCzytane
 };
 using TCzytnik = std::unique_ptr<archive, TUsunArchiwumCzytane>;
 
-// Only the 7z reader: no other format, and nothing that writes to disk on its own.
-TCzytnik OtworzDoCzytania(const QString &APlik)
+// Only the 7z reader: no other format, and nothing that writes to disk on its own. Every
+// pass reads the same open file from its start: a project replaced under its name
+// between two passes (another program saving it) is then still the one file it was.
+TCzytnik OtworzDoCzytania(int AFd, const QString &APlik)
 {
     TCzytnik czytnik(archive_read_new());
     if (!czytnik)
         throw EBladProjektu(QStringLiteral("Brak pamięci na odczyt projektu."));
     archive_read_support_format_7zip(czytnik.get());
-    if (archive_read_open_filename(czytnik.get(), Natywnie(APlik).constData(), g_blok) != ARCHIVE_OK) {
+    if (::lseek(AFd, 0, SEEK_SET) != 0)
+        throw EBladProjektu(
+            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, OpisBledu(errno)));
+    if (archive_read_open_fd(czytnik.get(), AFd, g_blok) != ARCHIVE_OK) {
         if (archive_errno(czytnik.get()) == ENOMEM)
             throw EBladProjektu(
                 QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, BladNaglowka(czytnik.get())));
@@ -197,6 +202,7 @@ struct TOdczyt
 {
     const QString &plik;
     const TLimityWmr &limity;
+    int fd; // the project, opened once for every pass
     // Whatever the archive holds, this much unpacking is all a project may ask for.
     qint64 limitCalosci = limity.Manifest + limity.Dane + limity.Bitmapa;
     qint64 przeczytane = 0;
@@ -230,7 +236,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
     TSpis spis;
     std::optional<QByteArray> tekstManifestu;
     const TLimityWmr &limity = AOdczyt.limity;
-    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.plik);
+    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.fd, AOdczyt.plik);
     qint64 deklarowane = 0;
     archive_entry *wpis = nullptr;
     for (;;) {
@@ -367,7 +373,7 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
 void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, const QString &ASciezkaDanych,
               const QString &ASciezkaBitmapy)
 {
-    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.plik);
+    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.fd, AOdczyt.plik);
     archive_entry *wpis = nullptr;
     const size_t ostatni = std::max(AManifest.indeksDanych, AManifest.indeksBitmapy);
     AOdczyt.przeczytane = 0;
@@ -419,9 +425,9 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
 
 } // namespace
 
-TWmr::TWmr(const TLimityWmr &ALimity) : _limity(ALimity)
+TWmr::TWmr(const TLimityWmr &ALimity, const QString &AFolderBazowy) : _limity(ALimity)
 {
-    const QString baza = QDir::tempPath();
+    const QString baza = AFolderBazowy.isEmpty() ? QDir::tempPath() : AFolderBazowy;
     for (int proba = 0; proba < 100; ++proba) {
         // Our own prefix: the start-up sweep of leftovers touches nothing else there.
         const QString folder = baza + QLatin1Char('/') + PrefiksFolderuRoboczego() + NazwaGuid();
@@ -547,8 +553,21 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     ODane.clear();
     OBitmapa.clear();
     OFormat = TFPNG;
-    TOdczyt odczyt{APlik, _limity};
+    TDeskryptor plik(::open(Natywnie(APlik).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat info
+    {
+    };
+    if (plik.Fd() < 0)
+        throw EBladProjektu(
+            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, OpisBledu(errno)));
+    // A pipe or a device would never end or could not be read twice.
+    if (::fstat(plik.Fd(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw EBladProjektu(
+            QStringLiteral("Nie można otworzyć projektu '%1': to nie jest zwykły plik.").arg(APlik));
+    TOdczyt odczyt{APlik, _limity, plik.Fd()};
     const TSpis spis = SpiszWpisy(odczyt);
+    if (MiedzyPrzejsciami)
+        MiedzyPrzejsciami();
     const TManifest manifest = CzytajManifest(odczyt, spis);
 
     // Our own names inside our own folder: nothing in the archive decides where a file goes.

@@ -553,6 +553,41 @@ TEST_F(WmrTest, PictureBombIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
 }
 
+// Another program saving the project (a new file renamed over the name)
+// while it is read: every pass reads the file that was opened, so the load
+// gives that project whole, never a mix or a false "damaged".
+TEST_F(WmrTest, ProjectReplacedWhileReadLoadsAsOpened)
+{
+    const QString projekt = Projekt("wspolny.wmr");
+    const QString nowy = Projekt("nowy.wmr");
+    const QString plikObrazu = _dom.filePath(QStringLiteral("obraz.bin"));
+    const auto zapisz = [&](const QString &APlik, const std::string &AStan, const QByteArray &AObraz) {
+        Zapisz(plikObrazu, AObraz);
+        TWmr wmr;
+        wmr.DodajObraz(plikObrazu, TFJPG);
+        wmr.DodajPlik(AStan);
+        wmr.Zapisz(APlik);
+    };
+    const QByteArray obraz = Obraz(5000);
+    zapisz(projekt, "{\"stary\":1}", obraz);
+    zapisz(nowy, "{\"nowy\":22}", Obraz(7000));
+
+    TWmr wmr;
+    wmr.MiedzyPrzejsciami = [&] {
+        ASSERT_EQ(::rename(QFile::encodeName(nowy).constData(), QFile::encodeName(projekt).constData()), 0);
+    };
+    QString dane, bitmapa;
+    TFormat format = TFPNG;
+    try {
+        wmr.Wczytaj(projekt, dane, bitmapa, format);
+    } catch (const EBlad &e) {
+        FAIL() << e.Komunikat().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowy));
+    EXPECT_EQ(CzytajPlikTekstowy(dane), QByteArray("{\"stary\":1}"));
+    EXPECT_EQ(Czytaj(bitmapa), obraz);
+}
+
 TEST_F(WmrTest, NotAProjectFailsClearly)
 {
     const QString tekst = Projekt("tekst.wmr");
