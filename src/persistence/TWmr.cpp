@@ -139,7 +139,16 @@ struct TWpis
     bool zwykly = false;
     // What the entry's first bytes say; only a picture entry has a size.
     TNaglowekObrazu naglowek;
+    // A picture whose data ends before what its header promises.
+    bool niepelny = false;
 };
+
+QString NazwaRodzaju(const TNaglowekObrazu &ANaglowek)
+{
+    return ANaglowek.Rodzaj == TRO_Jpeg  ? QStringLiteral("JPEG")
+           : ANaglowek.Rodzaj == TRO_Png ? QStringLiteral("PNG")
+                                         : QStringLiteral("BMP");
+}
 
 // A picture header, metadata included, lies within this many first bytes.
 constexpr qint64 g_najdluzszyNaglowek = qint64(4) << 20;
@@ -245,7 +254,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             break;
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
-        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}};
+        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}, false};
         // Declared sizes are only a quick first refusal; the real count is below.
         if (archive_entry_size_is_set(wpis))
             deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
@@ -270,6 +279,11 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             QByteArray poczatek;
             qint64 limit = limity.Dane;
             opis.naglowek.Stan = TNaglowekObrazu::ZaMalo;
+            // Once the header is known, every byte goes through the check of what the
+            // header promised: a picture that is not there is refused here, before it
+            // is ever written to disk.
+            std::optional<TKontrolaObrazu> kontrola;
+            qint64 sprawdzone = 0;
             CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
                 AOdczyt.Policz(ARozmiar);
                 if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
@@ -283,7 +297,24 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
                         if (!powod.isEmpty())
                             throw EBladProjektu(powod);
                         limit = std::min<qint64>(limity.Bitmapa, NajwiecejBajtowObrazu(opis.naglowek));
+                        if (opis.naglowek.Rodzaj != TRO_Bmp)
+                            kontrola.emplace(opis.naglowek);
                     }
+                }
+                if (kontrola) {
+                    // Blocks come in order; a gap (a sparse entry) ends the check as damaged.
+                    if (AOffset > sprawdzone)
+                        opis.niepelny = true;
+                    else if (AOffset + qint64(ARozmiar) > sprawdzone) {
+                        kontrola->Dodaj(ABlok + (sprawdzone - AOffset),
+                                        size_t(AOffset + qint64(ARozmiar) - sprawdzone));
+                        sprawdzone = AOffset + qint64(ARozmiar);
+                    }
+                    if (kontrola->Zepsuty())
+                        throw EBladProjektu(
+                            QStringLiteral("Obraz z projektu '%1' jest uszkodzony: plik %2 nie ma "
+                                           "budowy, jaką zapowiada jego nagłówek.")
+                                .arg(AOdczyt.plik, NazwaRodzaju(opis.naglowek)));
                 }
                 if (AOffset < 0 || AOffset + qint64(ARozmiar) > limit) {
                     if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy)
@@ -296,6 +327,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
                 opis.naglowek.Stan =
                     poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
+            if (kontrola && !kontrola->Kompletny())
+                opis.niepelny = true;
         }
         spis.wpisy.push_back(opis);
     }
@@ -364,6 +397,11 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
         PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
     if (!powod.isEmpty())
         throw EBladProjektu(powod);
+    // The same words as when the decoder finds it: the user sees one message for one fault.
+    if (ASpis.wpisy[wynik.indeksBitmapy].niepelny)
+        throw EBladProjektu(
+            QStringLiteral("Obraz z projektu '%1' jest uszkodzony: plik %2 urywa się przed końcem obrazu.")
+                .arg(AOdczyt.plik, NazwaRodzaju(naglowek)));
     wynik.limitBitmapy = std::min<qint64>(AOdczyt.limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
     return wynik;
 }
