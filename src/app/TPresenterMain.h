@@ -11,6 +11,7 @@
 #include "app/IMainView.h"
 #include "app/IPresenterMain.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "estimate/TWiersz.h"
 #include "persistence/THistoria.h"
 
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,6 +169,15 @@ public:
     // outside the bitmap are opaque black.
     static void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty);
 
+    // ---- the bill
+    // A received bill is read on a thread of its own and shown when it is read,
+    // so a huge bill never holds the window; "{}" (nothing new) changes nothing.
+    // A bill that cannot be read goes to ABlad, on this thread; the grid keeps
+    // the bill it shows.
+    void WczytajPrzedmiarWTle(const QString &ATekst, std::function<void(std::exception_ptr)> ABlad);
+    // Waits until the bill being read is read (its result still comes as an event).
+    void CzekajNaPrzedmiar();
+
     // ---- file flows
     const TListaHistorii &Historia() const { return _historia; }
     // Saves to the path: the project, then the modified flag cleared, the
@@ -231,6 +242,8 @@ private:
     void PokazHistorie();
     void UstawNazwePliku();
     void ZakonczonoKopie(QThread *AWatek);
+    void PokazPrzedmiar(const TWiersze &AWiersze);
+    void CzytajNastepnyPrzedmiar();
 
     IMainView *_view;
     TKontrolerStanu *_kontrolerStanu;
@@ -247,6 +260,13 @@ private:
     int _licznikTykniec = 0;
     // The recovery copies this instance started.
     QStringList _wlasneKopie;
+    // The bill being read in the background, the newest one waiting, and how
+    // many times the bill was cleared (a result for an older bill is dropped).
+    QThread *_czytaniePrzedmiaru = nullptr;
+    QString _oczekujacyPrzedmiar;
+    bool _czekaPrzedmiar = false;
+    int _pokoleniePrzedmiaru = 0;
+    std::function<void(std::exception_ptr)> _bladPrzedmiaru;
     // Queued calls from the copy's thread land on this object's thread (the
     // user-interface thread); pending ones are dropped with it.
     std::unique_ptr<QObject> _odbiorca;

@@ -2,7 +2,10 @@
 // model and fills it with every bill the estimating program sends.
 #include "app/TPresenterMain.h"
 #include "estimate/TAdresPrzedmiaru.h"
+#include "estimate/TJSON2Przedmiar.h"
 #include "estimate/TPrzedmiarDS.h"
+
+#include <QThread>
 
 #include <nlohmann/json.hpp>
 
@@ -25,13 +28,76 @@ void TPresenterMain::WczytajPrzedmiar(const QString &ATekst)
     // and its error goes on to the error handler.
     if (ATekst == QStringLiteral("{}"))
         return;
-    Przedmiar(_przedmiarDS).Wczytaj(ATekst);
+    PokazPrzedmiar(TJSON2Przedmiar(ATekst).ZwrocWiersze());
+}
+
+void TPresenterMain::PokazPrzedmiar(const TWiersze &AWiersze)
+{
+    Przedmiar(_przedmiarDS).UstawWiersze(AWiersze);
     // The bill that answers a drop: the row under the target is the new line.
     if (_wierszDoZaznaczenia >= 0) {
         const int wiersz = _wierszDoZaznaczenia;
         _wierszDoZaznaczenia = -1;
         _view->UstawFocusedRecordIndex(wiersz);
     }
+}
+
+void TPresenterMain::WczytajPrzedmiarWTle(const QString &ATekst,
+                                          std::function<void(std::exception_ptr)> ABlad)
+{
+    if (ATekst == QStringLiteral("{}"))
+        return;
+    _bladPrzedmiaru = std::move(ABlad);
+    // Only the newest bill waits: one sent while another is read replaces any
+    // that came between, so a peer sending bill after bill costs one read at a time.
+    _oczekujacyPrzedmiar = ATekst;
+    _czekaPrzedmiar = true;
+    if (!_czytaniePrzedmiaru)
+        CzytajNastepnyPrzedmiar();
+}
+
+void TPresenterMain::CzytajNastepnyPrzedmiar()
+{
+    if (!_czekaPrzedmiar)
+        return;
+    _czekaPrzedmiar = false;
+    struct TWynik
+    {
+        TWiersze Wiersze;
+        std::exception_ptr Blad;
+    };
+    auto wynik = std::make_shared<TWynik>();
+    QThread *watek = QThread::create([tekst = std::exchange(_oczekujacyPrzedmiar, QString()), wynik] {
+        try {
+            wynik->Wiersze = TJSON2Przedmiar(tekst).ZwrocWiersze();
+        } catch (...) {
+            wynik->Blad = std::current_exception();
+        }
+    });
+    watek->setParent(_odbiorca.get());
+    const int pokolenie = _pokoleniePrzedmiaru;
+    QObject::connect(watek, &QThread::finished, _odbiorca.get(), [this, watek, wynik, pokolenie] {
+        _czytaniePrzedmiaru = nullptr;
+        watek->deleteLater();
+        // A bill read for a peer that has gone since is not shown.
+        if (pokolenie == _pokoleniePrzedmiaru) {
+            if (wynik->Blad) {
+                if (_bladPrzedmiaru)
+                    _bladPrzedmiaru(wynik->Blad);
+            } else {
+                PokazPrzedmiar(wynik->Wiersze);
+            }
+        }
+        CzytajNastepnyPrzedmiar();
+    });
+    _czytaniePrzedmiaru = watek;
+    watek->start(QThread::LowPriority);
+}
+
+void TPresenterMain::CzekajNaPrzedmiar()
+{
+    if (_czytaniePrzedmiaru)
+        _czytaniePrzedmiaru->wait();
 }
 
 namespace {
@@ -88,6 +154,9 @@ bool TPresenterMain::CzyMoznaUpuscic(int ARecordIndex)
 
 void TPresenterMain::WyczyscPrzedmiar()
 {
+    ++_pokoleniePrzedmiaru;
+    _czekaPrzedmiar = false;
+    _oczekujacyPrzedmiar.clear();
     Przedmiar(_przedmiarDS).WyczyscWiersze();
 }
 

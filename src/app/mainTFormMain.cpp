@@ -1302,11 +1302,8 @@ void TFormMain::OdebranoPrzedmiar(const QString &ATekst)
 {
     if (!_presenter)
         return;
-    try {
-        _presenter->WczytajPrzedmiar(ATekst);
-    } catch (...) {
-        ZapiszBladLacza(std::current_exception());
-    }
+    // Read off this thread: a bill of tens of megabytes must not hold the window.
+    _presenter->WczytajPrzedmiarWTle(ATekst, ZapiszBladLacza);
 }
 
 void TFormMain::UtraconoKosztorys()
