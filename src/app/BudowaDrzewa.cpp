@@ -3,42 +3,45 @@
 #include "app/TNod.h"
 #include "app/TPresenterMain.h"
 #include "drawing/controller/TKontrolerStanu.h"
-#include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 
-#include <typeinfo>
-
 namespace {
 
-// AOdejmujace: the subtracting areas of the element's parent plan.
+// AOdejmujace: the subtracting areas of the plan the element is measured in.
 void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
               const TElementWIelokat::TOdejmujace &AOdejmujace, bool AMiniatury)
 {
-    const std::type_info &typ = typeid(*AElement);
-    const bool obszar = typ == typeid(TElementWIelokat) || typ == typeid(TElementProstokat) ||
-                        typ == typeid(TElementPlaszczyzna);
-    QString wartoscPola;
-    if (dynamic_cast<const TElementLinijka *>(AElement))
-        wartoscPola = AElement->ZwrocOpis();
-    else if (typ == typeid(TElementProstaLamana))
-        wartoscPola = FormatN(TKontrolerStanu::DlugoscLamanej(AElement));
-    else
-        wartoscPola = FormatN(TElementWIelokat::ZwrocPoleNetto(AElement, AOdejmujace));
+    TElementPlaszczyzna *plan = JakoPlan(AElement);
+    // A plan is measured against its own children, as its label is: the
+    // subtracting areas of the plan it lies in stand in another space.
+    const TElementWIelokat::TOdejmujace wlasne =
+        plan ? TElementWIelokat::Odejmujace(*plan) : TElementWIelokat::TOdejmujace{};
 
-    auto nod = std::make_shared<TNod>(ALicznik++, AElement->ZwrocNazwe(), wartoscPola, AElement->ZwrocOpis(),
-                                      FormatN(AElement->ZwrocObwod()), AElement->ZwrocOpisObwodu(),
-                                      AElement->ZwrocJednostke(), AElement,
-                                      obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod());
+    TDaneNodu d;
+    d.Id = ALicznik++;
+    d.Nazwa = AElement->ZwrocNazwe();
+    d.Rodzaj = AElement->Rodzaj();
+    d.Element = AElement;
+    d.OpisPola = AElement->ZwrocOpis();
+    d.Obwod = AElement->ZwrocObwod();
+    d.OpisObwodu = AElement->ZwrocOpisObwodu();
+    d.Jednostka = AElement->ZwrocJednostke();
+    const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
+    d.Wielkosci = obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod();
+    d.Wartosc = obszar ? TElementWIelokat::ZwrocPoleNetto(AElement, plan ? wlasne : AOdejmujace) : d.Obwod;
+    d.Odejmowany = obszar && obszar->OdejmujMnie();
+    const TElementPlaszczyzna *przestrzen = AElement->ZwrocPlaszczyzne();
+    d.PlanSkalibrowany = przestrzen && przestrzen->CzyZwymiarowana();
+    auto nod = std::make_shared<TNod>(std::move(d));
     ALista.append(nod);
 
-    if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
+    if (plan) {
         // The plan's subtracting areas are gathered once for all its children.
-        const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(*plan);
         for (TElement *dziecko : plan->Podelementy())
-            DodajNod(nod->DzieciDoZmiany(), dziecko, ALicznik, odejmujace, AMiniatury);
+            DodajNod(nod->DzieciDoZmiany(), dziecko, ALicznik, wlasne, AMiniatury);
         if (!AMiniatury)
             return;
         const QImage &obraz = plan->StanWidoku().Bitmapa;

@@ -1,17 +1,19 @@
 #pragma once
 // One row of the element tree: an element with its thumbnail, its name, its
-// area or length and its perimeter, as texts ready to show. The presenter
-// builds the nodes afresh on every refresh; the window only shows them.
+// area or length and its perimeter. Values travel as numbers with their kind
+// and unit; the texts are made from them where they are shown, so nothing
+// ever reads a number back from a text. The presenter builds the nodes afresh
+// on every refresh; the window only shows them.
 // A node's id is the element's 1-based position in the depth-first walk of
 // the document, so the controller finds the element from a row by that id.
+#include "drawing/elements/TElement.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
-
-class TElement;
 
 // The quantities a node offers (and a drag onto the bill carries).
 enum TNodWielkosc : std::uint8_t {
@@ -50,15 +52,26 @@ public:
     virtual const TListaNodow &Dzieci() const = 0;
     // 256 x 256, 32 bits a pixel.
     virtual const QImage &Miniatura() const = 0;
-    virtual QString WartoscPola() const = 0;
+    // The first quantity as a number: the net area of an area element, the
+    // length of anything else; Jednostka is its unit. Obwod: the perimeter or
+    // length. Both exactly as measured (unrounded).
+    virtual double Wartosc() const = 0;
+    virtual double Obwod() const = 0;
+    // The same as the tree shows them ("%n": the locale, two decimals, grouping).
+    QString WartoscPola() const;
+    QString WartoscObwodu() const;
     virtual QString OpisPola() const = 0;
-    virtual QString WartoscObwodu() const = 0;
     virtual QString OpisObwodu() const = 0;
     virtual QString Jednostka() const = 0;
     virtual int Id() const = 0;
     // Not owned; null once the element has been freed.
     virtual TElement *Element() const = 0;
     virtual TNodWielkosci Wielkosci() const = 0;
+    virtual TRodzajElementu Rodzaj() const = 0;
+    // An area that subtracts from the areas it overlaps.
+    virtual bool Odejmowany() const = 0;
+    // The plan the element is measured in has both calibration rulers.
+    virtual bool PlanSkalibrowany() const = 0;
 };
 
 // What one tree row shows in its three text columns.
@@ -76,3 +89,9 @@ struct TTekstyWiersza
 // length in "Pole/Długość" and nothing in "Obwód". A value equal to its
 // description is shown once, followed by the unit.
 TTekstyWiersza TekstyWiersza(const INod &ANod);
+
+class QFontMetrics;
+
+// A value line ("formula = result unit") fitted into ASzerokosc pixels: the
+// formula is shortened first, the result stays whole.
+QString SkrocTekstWartosci(const QString &ATekst, const QFontMetrics &AMetryka, int ASzerokosc);

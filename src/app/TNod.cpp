@@ -1,12 +1,17 @@
 #include "app/TNod.h"
 
-TNod::TNod(int AId, const QString &ANazwa, const QString &AWartoscPola, const QString &AOpisPola,
-           const QString &AWartoscObwodu, const QString &AOpisObwodu, const QString &AJednostka,
-           TElement *AElement, TNodWielkosci AWielkosci)
-    : _id(AId), _nazwa(ANazwa), _wartoscPola(AWartoscPola), _opisPola(AOpisPola),
-      _wartoscObwodu(AWartoscObwodu), _opisObwodu(AOpisObwodu), _jednostka(AJednostka), _element(AElement),
-      _wielkosci(AWielkosci)
+#include "drawing/elements/FormatN.h"
+
+#include <QFontMetrics>
+
+QString INod::WartoscPola() const
 {
+    return FormatN(Wartosc());
+}
+
+QString INod::WartoscObwodu() const
+{
+    return FormatN(Obwod());
 }
 
 TTekstyWiersza TekstyWiersza(const INod &ANod)
@@ -16,15 +21,34 @@ TTekstyWiersza TekstyWiersza(const INod &ANod)
     const TNodWielkosci wielkosci = ANod.Wielkosci();
     const bool pole = wielkosci.Zawiera(TNW_Pole);
     if (pole) {
-        teksty.PoleDlugosc = ANod.WartoscPola() != ANod.OpisPola()
-                                 ? QStringLiteral("%1 = %2 m2").arg(ANod.OpisPola(), ANod.WartoscPola())
+        const QString wartosc = ANod.WartoscPola();
+        teksty.PoleDlugosc = wartosc != ANod.OpisPola()
+                                 ? QStringLiteral("%1 = %2 m2").arg(ANod.OpisPola(), wartosc)
                                  : ANod.OpisPola() + QStringLiteral(" m2");
     }
     if (wielkosci.Zawiera(TNW_Obowd)) {
-        const QString obwod = ANod.WartoscObwodu() != ANod.OpisObwodu()
-                                  ? QStringLiteral("%1 = %2 m").arg(ANod.OpisObwodu(), ANod.WartoscObwodu())
+        const QString wartosc = ANod.WartoscObwodu();
+        const QString obwod = wartosc != ANod.OpisObwodu()
+                                  ? QStringLiteral("%1 = %2 m").arg(ANod.OpisObwodu(), wartosc)
                                   : ANod.OpisObwodu() + QStringLiteral(" m");
         (pole ? teksty.Obwod : teksty.PoleDlugosc) = obwod;
     }
     return teksty;
+}
+
+QString SkrocTekstWartosci(const QString &ATekst, const QFontMetrics &AMetryka, int ASzerokosc)
+{
+    if (AMetryka.horizontalAdvance(ATekst) <= ASzerokosc)
+        return ATekst;
+    // The result is what the user prices from: the formula before it gives
+    // way, never a digit of the result itself.
+    const qsizetype rownasie = ATekst.lastIndexOf(QStringLiteral(" = "));
+    if (rownasie < 0)
+        return AMetryka.elidedText(ATekst, Qt::ElideRight, ASzerokosc);
+    const QString wynik = ATekst.mid(rownasie);
+    const int miejsce = ASzerokosc - AMetryka.horizontalAdvance(wynik);
+    if (miejsce <= AMetryka.horizontalAdvance(QChar(0x2026)))
+        return QChar(0x2026) + wynik.mid(1);
+    const QString glowa = AMetryka.elidedText(ATekst.left(rownasie), Qt::ElideRight, miejsce);
+    return (glowa.isEmpty() ? QString(QChar(0x2026)) : glowa) + wynik;
 }

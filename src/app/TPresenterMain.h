@@ -244,6 +244,10 @@ private:
     void ZakonczonoKopie(QThread *AWatek);
     void PokazPrzedmiar(const TWiersze &AWiersze);
     void CzytajNastepnyPrzedmiar();
+    // Whether the node's quantity may go into a bill set of that unit; asks the
+    // user when the units differ and may switch to the node's quantity that
+    // matches (the perimeter for a set in metres).
+    bool WielkoscDlaJednostki(const INod &ANod, const QString &AJednostka, TNodWielkosc &OWielkosc);
 
     IMainView *_view;
     TKontrolerStanu *_kontrolerStanu;

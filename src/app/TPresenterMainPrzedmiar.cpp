@@ -1,6 +1,8 @@
 // The bill of quantities on the presenter's side: the presenter owns the grid's
 // model and fills it with every bill the estimating program sends.
 #include "app/TPresenterMain.h"
+#include "app/TekstyPowloki.h"
+#include "drawing/elements/FormatN.h"
 #include "estimate/TAdresPrzedmiaru.h"
 #include "estimate/TJSON2Przedmiar.h"
 #include "estimate/TPrzedmiarDS.h"
@@ -103,9 +105,8 @@ void TPresenterMain::CzekajNaPrzedmiar()
 namespace {
 QString WyrazenieDlaKosztorysu(const QString &AOpis)
 {
-    // The estimating program reads the text as an arithmetic expression. Values
-    // of a thousand and more are grouped with the locale's no-break space, which
-    // would break it just as an ordinary space would.
+    // The estimating program reads the text as an arithmetic expression: the
+    // spaces around the formula's operators go.
     QString wynik;
     wynik.reserve(AOpis.size());
     for (const QChar c : AOpis)
@@ -115,27 +116,87 @@ QString WyrazenieDlaKosztorysu(const QString &AOpis)
 }
 } // namespace
 
+namespace {
+QString NazwaJednostki(TNodWielkosc AWielkosc)
+{
+    return AWielkosc == TNW_Pole ? QStringLiteral("m2") : QStringLiteral("m");
+}
+} // namespace
+
+bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJednostka,
+                                          TNodWielkosc &OWielkosc)
+{
+    const TRodzajJednostki rodzaj = RodzajJednostki(AJednostka);
+    const TNodWielkosc pasujaca = rodzaj == TRodzajJednostki::Powierzchnia ? TNW_Pole : TNW_Obowd;
+    if (rodzaj == TRodzajJednostki::Brak || (rodzaj != TRodzajJednostki::Inna && OWielkosc == pasujaca))
+        return true;
+
+    const auto wartosc = [&ANod](TNodWielkosc AW) {
+        return QStringLiteral("%1 %2").arg(AW == TNW_Pole ? ANod.WartoscPola() : ANod.WartoscObwodu(),
+                                           NazwaJednostki(AW));
+    };
+    TZadanie zadanie;
+    zadanie.Tytul = teksty::TytulJednostki;
+    zadanie.Instrukcja = teksty::InstrukcjaJednostki.arg(AJednostka, NazwaJednostki(OWielkosc));
+    zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
+    // The element measures what the position needs: that value is offered first.
+    const bool mozna = rodzaj != TRodzajJednostki::Inna && ANod.Wielkosci().Zawiera(pasujaca);
+    if (mozna) {
+        zadanie.Tresc = teksty::TrescJednostkiZamiana;
+        zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana.arg(
+            pasujaca == TNW_Pole ? QStringLiteral("pole") : QStringLiteral("obwód"), wartosc(pasujaca),
+            OWielkosc == TNW_Pole ? QStringLiteral("pole") : QStringLiteral("obwód"), wartosc(OWielkosc));
+    } else {
+        zadanie.Tresc = teksty::TrescJednostki;
+        zadanie.Przyciski = teksty::PrzyciskiJednostki.arg(wartosc(OWielkosc));
+    }
+    const int odpowiedz = _view->PokazZadanie(zadanie);
+    if (mozna && odpowiedz == 100) {
+        OWielkosc = pasujaca;
+        return true;
+    }
+    return odpowiedz == (mozna ? 101 : 100);
+}
+
 void TPresenterMain::WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc)
 {
     const QList<int> ids = _view->ZwrocZaznaczoneNody();
     if (ids.isEmpty())
         return;
     const PNod nod = ZnajdzNod(ids.first());
-    if (!nod)
+    // A row whose element is gone has nothing left to measure.
+    if (!nod || !nod->Element() || !nod->Wielkosci().Zawiera(AWielkosc))
         return;
     // A drop that cannot be placed sends nothing: the estimating program would
     // have to guess where the value goes.
-    const TAdresPrzedmiaru adres = AdresWPrzedmiarze(Przedmiar(_przedmiarDS).Wiersze(), ARecordIndex);
+    const TWiersze &wiersze = Przedmiar(_przedmiarDS).Wiersze();
+    const TAdresPrzedmiaru adres = AdresWPrzedmiarze(wiersze, ARecordIndex);
     if (!adres.CzyPelny())
         return;
+    TNodWielkosc wielkosc = AWielkosc;
+    if (!WielkoscDlaJednostki(*nod, JednostkaWPrzedmiarze(wiersze, ARecordIndex), wielkosc))
+        return;
+
+    // The formula is written afresh in the bill's own format (decimal comma,
+    // no grouping), whatever the desktop's locale: the tree's texts are the
+    // user's, the estimating program reads only its own.
+    QString opis;
+    {
+        const TFormatPrzedmiaruZakres format;
+        opis = wielkosc == TNW_Obowd ? nod->Element()->ZwrocOpisObwodu() : nod->Element()->ZwrocOpis();
+    }
+    if (opis.isEmpty() || opis.contains(OkreslWymiaryPlanu)) {
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBezWymiarow,
+                              teksty::TekstBezWymiarow.arg(nod->Nazwa()));
+        return;
+    }
     nlohmann::ordered_json komenda;
     komenda["KOMENDA"] = 1;
     komenda["PozycjaIdent"] = adres.PozycjaIdent;
     komenda["ObmiarIdent"] = adres.ObmiarIdent;
     komenda["LiniaIdent"] = adres.LiniaIdent;
     komenda["LiniaPodstawa"] = nod->Nazwa().toStdString();
-    komenda["LiniaOpis"] =
-        WyrazenieDlaKosztorysu(AWielkosc == TNW_Obowd ? nod->OpisObwodu() : nod->OpisPola()).toStdString();
+    komenda["LiniaOpis"] = WyrazenieDlaKosztorysu(opis).toStdString();
     // A name can hold anything the user typed; text that is not valid UTF-8
     // cannot come out of a QString, so the dump cannot fail.
     _view->WyslijKomende(QString::fromStdString(komenda.dump()));

@@ -74,4 +74,20 @@ inline const QString TekstWymiaru = QStringLiteral("Wymiar elementu %1 został s
 // The picture opened at the first start, from the current folder.
 inline const QString PlikStartowy = QStringLiteral("dom.jpg");
 
+// A value dropped on a bill position measured in another unit (%1: the
+// position's unit, %2: the value's).
+inline const QString TytulJednostki = QStringLiteral("Inna jednostka pozycji");
+inline const QString InstrukcjaJednostki = QStringLiteral("Pozycja jest mierzona w %1, a wartość w %2.");
+inline const QString TrescJednostkiZamiana = QStringLiteral("Element ma też wielkość w jednostce pozycji.");
+// %1 and %2: the matching quantity ("obwód") and its value; %3 and %4: the dropped one.
+inline const QString PrzyciskiJednostkiZamiana =
+    QStringLiteral("Wstaw %1: %2\\nWielkość w jednostce pozycji\nWstaw %3 mimo to: %4\nAnuluj");
+inline const QString TrescJednostki = QStringLiteral("Czy mimo to wstawić wartość do pozycji?");
+inline const QString PrzyciskiJednostki = QStringLiteral("Wstaw mimo to: %1\nAnuluj");
+
+// A value dropped from a plan that has no calibration yet (%1: the element's name).
+inline const QString NaglowekBezWymiarow = QStringLiteral("Brak wymiarów planu");
+inline const QString TekstBezWymiarow = QStringLiteral(
+    "Element %1 leży w planie bez wymiarów: określ wymiary planu, zanim wstawisz go do przedmiaru.");
+
 } // namespace teksty

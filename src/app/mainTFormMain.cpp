@@ -266,11 +266,11 @@ public:
         for (int i = 0; i < 3; ++i) {
             APainter->setFont(i == 0 ? pogrubiona : o.font);
             const QRect linia(r.left(), r.top() + i * h, r.width(), h);
-            // A value line ends in its result ("... = 24,46 m2"): what is
-            // left out for want of room is taken from the middle.
-            const QString tekst =
-                QFontMetrics(APainter->font())
-                    .elidedText(linie[i], i == 0 ? Qt::ElideRight : Qt::ElideMiddle, linia.width());
+            // A value line ends in its result ("... = 24,46 m2"): for want of
+            // room the formula gives way, the result is never cut.
+            const QFontMetrics metryka(APainter->font());
+            const QString tekst = i == 0 ? metryka.elidedText(linie[i], Qt::ElideRight, linia.width())
+                                         : SkrocTekstWartosci(linie[i], metryka, linia.width());
             APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst);
         }
         APainter->restore();

@@ -60,3 +60,30 @@ bool CzyWierszPrzyjmujeWartosc(const TWiersze &AWiersze, int ARekord)
         return false;
     }
 }
+
+QString JednostkaWPrzedmiarze(const TWiersze &AWiersze, int ARekord)
+{
+    const auto ile = static_cast<qsizetype>(AWiersze.size());
+    if (ARekord < 0)
+        return {};
+    for (qsizetype i = ARekord; i < ile; ++i)
+        if (Typ(AWiersze, i) == TW_ObmiarRazem)
+            return AWiersze[static_cast<size_t>(i)]->Cell(TKP_JM).trimmed();
+    return {};
+}
+
+TRodzajJednostki RodzajJednostki(const QString &AJednostka)
+{
+    // Bills write units by hand: "m2", "m²", "M2", "m.kw.", "mb", "m.b.".
+    QString j = AJednostka.trimmed().toLower();
+    j.remove(QLatin1Char('.'));
+    j.remove(QLatin1Char(' '));
+    j.replace(QChar(0x00B2), QLatin1Char('2'));
+    if (j.isEmpty())
+        return TRodzajJednostki::Brak;
+    if (j == QLatin1String("m") || j == QLatin1String("mb"))
+        return TRodzajJednostki::Dlugosc;
+    if (j == QLatin1String("m2") || j == QLatin1String("mkw"))
+        return TRodzajJednostki::Powierzchnia;
+    return TRodzajJednostki::Inna;
+}

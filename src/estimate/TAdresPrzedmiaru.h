@@ -24,6 +24,20 @@ struct TAdresPrzedmiaru
 // The address of row ARekord of AWiersze; everything -1 for a row outside the list.
 TAdresPrzedmiaru AdresWPrzedmiarze(const TWiersze &AWiersze, int ARekord);
 
+// The unit of the measurement set a value dropped on row ARekord goes into
+// (the set AdresWPrzedmiarze finds), as the bill writes it; empty when the set
+// gives none or there is no such set.
+QString JednostkaWPrzedmiarze(const TWiersze &AWiersze, int ARekord);
+
+// What a unit of the bill measures, as far as a take-off value can fill it.
+enum class TRodzajJednostki {
+    Brak,         // no unit: any value goes
+    Dlugosc,      // m, mb
+    Powierzchnia, // m2, m²
+    Inna,         // anything else (m3, szt., kg...)
+};
+TRodzajJednostki RodzajJednostki(const QString &AJednostka);
+
 // Whether a value may be dropped on the row: a position, a measurement set's
 // heading, line or total. Not on the estimate row, a section or outside the list.
 bool CzyWierszPrzyjmujeWartosc(const TWiersze &AWiersze, int ARekord);

@@ -264,8 +264,9 @@ std::unique_ptr<TElement> CzytajElement(TElement *ARodzic, const TWartosc &AObie
 
 // A plan with its calibration rulers, its corner rectangle and its figures.
 // Nested plans are not here: they come with their own view states.
+// OFigury: the element of every "Podelementy" entry, null where it was skipped.
 std::unique_ptr<TElementPlaszczyzna> CzytajPlan(TElement *ARodzic, std::unique_ptr<TStanWidoku> AStan,
-                                                const TWartosc &AObiekt)
+                                                const TWartosc &AObiekt, std::vector<TElement *> &OFigury)
 {
     AObiekt.Obiekt();
     auto plan = std::make_unique<TElementPlaszczyzna>(ARodzic, std::move(AStan));
@@ -281,10 +282,75 @@ std::unique_ptr<TElementPlaszczyzna> CzytajPlan(TElement *ARodzic, std::unique_p
         prostokat.Add(p);
     const TWartosc podelementy = AObiekt.Pole("Podelementy");
     podelementy.Tablica();
-    for (size_t i = 0; i < podelementy.J.size(); ++i)
-        if (auto element = CzytajElement(plan.get(), podelementy.Pozycja(i), true))
-            plan->Podelementy().Add(std::move(element));
+    OFigury.clear();
+    OFigury.reserve(podelementy.J.size());
+    for (size_t i = 0; i < podelementy.J.size(); ++i) {
+        auto element = CzytajElement(plan.get(), podelementy.Pozycja(i), true);
+        OFigury.push_back(element ? plan->Podelementy().Add(std::move(element)) : nullptr);
+    }
     return plan;
+}
+
+// Puts the plan's children into the order its "Kolejnosc" stored. A list that
+// does not fit what was read (an older writer, a hand-edited file) leaves the
+// order as read: figures, then nested plans, rulers where they were attached.
+void UstawKolejnosc(TElementPlaszczyzna &APlan, const TWartosc &AObiekt,
+                    const std::vector<TElement *> &AFigury, const std::vector<TElement *> &APlany)
+{
+    const ordered_json *kolejnosc = AObiekt.Opcjonalne("Kolejnosc");
+    if (!kolejnosc || !kolejnosc->is_array())
+        return;
+    std::vector<TElement *> cel;
+    cel.reserve(kolejnosc->size());
+    size_t figura = 0, plan = 0;
+    bool h = false, v = false;
+    for (const ordered_json &kod : *kolejnosc) {
+        if (!kod.is_number_integer())
+            return;
+        switch (kod.get<std::int64_t>()) {
+        case TKS_Podelement:
+            if (figura >= AFigury.size())
+                return;
+            if (TElement *e = AFigury[figura++])
+                cel.push_back(e);
+            break;
+        case TKS_Plan:
+            if (plan >= APlany.size())
+                return;
+            cel.push_back(APlany[plan++]);
+            break;
+        case TKS_LinijkaH:
+            if (h || !APlan.LinijkaH())
+                return;
+            h = true;
+            cel.push_back(APlan.LinijkaH());
+            break;
+        case TKS_LinijkaV:
+            if (v || !APlan.LinijkaV())
+                return;
+            v = true;
+            cel.push_back(APlan.LinijkaV());
+            break;
+        default:
+            return;
+        }
+    }
+    TListaElementow &lista = APlan.Podelementy();
+    if (figura != AFigury.size() || plan != APlany.size() || h != (APlan.LinijkaH() != nullptr) ||
+        v != (APlan.LinijkaV() != nullptr) || static_cast<int>(cel.size()) != lista.Count())
+        return;
+    // Each element is brought forward to its place; what stands there already
+    // costs nothing, so a list read in order is not touched.
+    for (int i = 0; i < lista.Count(); ++i) {
+        if (lista[i] == cel[static_cast<size_t>(i)])
+            continue;
+        int z = i + 1;
+        while (z < lista.Count() && lista[z] != cel[static_cast<size_t>(i)])
+            ++z;
+        if (z == lista.Count())
+            return;
+        lista.Move(z, i);
+    }
 }
 
 // A view state and, recursively, the view states of its nested plans. The
@@ -300,7 +366,9 @@ std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const T
     stan->StanPodgladu->Skala = podglad.Pole("Skala").Liczba();
     stan->StanPodgladu->Rotacja = podglad.Pole("Rotacja").Liczba();
 
-    auto plan = CzytajPlan(ARodzic, std::move(stan), AObiekt.Pole("Plaszczyzna"));
+    std::vector<TElement *> figury;
+    const TWartosc obiektPlanu = AObiekt.Pole("Plaszczyzna");
+    auto plan = CzytajPlan(ARodzic, std::move(stan), obiektPlanu, figury);
     if (const ordered_json *g = AObiekt.Opcjonalne("GestoscSiatki"))
         plan->StanWidoku().GestoscSiatki = AObiekt.Przy(*g, "GestoscSiatki").Liczba();
 
@@ -311,8 +379,12 @@ std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const T
             QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko, najwyżej %1 poziomy (%2)")
                 .arg(TWczytywaczStanu::MaksymalneZagniezdzenie)
                 .arg(podStany.Sciezka));
+    std::vector<TElement *> plany;
+    plany.reserve(podStany.J.size());
     for (size_t i = 0; i < podStany.J.size(); ++i)
-        plan->Podelementy().Add(CzytajStanWidoku(plan.get(), podStany.Pozycja(i), AGlebokosc + 1));
+        plany.push_back(
+            plan->Podelementy().Add(CzytajStanWidoku(plan.get(), podStany.Pozycja(i), AGlebokosc + 1)));
+    UstawKolejnosc(*plan, obiektPlanu, figury, plany);
     return plan;
 }
 

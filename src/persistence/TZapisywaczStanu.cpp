@@ -121,17 +121,34 @@ void TZapisywaczStanu::OdwiedzPlaszczyzne(TElementPlaszczyzna &AElement, ordered
         AElement.LinijkaV()->Akceptuj(*this, linijka);
         AWynik["LinijkaV"] = std::move(linijka);
     }
+    const bool zapisanaH = AWynik.contains("LinijkaH"), zapisanaV = AWynik.contains("LinijkaV");
     ordered_json podelementy = ordered_json::array();
+    // Where each written child stands in the plan's list: figures, nested plans
+    // (written with their view states) and the calibration rulers travel apart,
+    // and subtraction and the tree's numbering depend on the order.
+    ordered_json kolejnosc = ordered_json::array();
     for (TElement *e : AElement.Podelementy()) {
-        if (dynamic_cast<TElementLinijkaKalibracyjna *>(e) || dynamic_cast<TElementPlaszczyzna *>(e) ||
-            e->LiczbaPunktow() == 0)
+        if (dynamic_cast<TElementLinijkaKalibracyjna *>(e)) {
+            if (e == AElement.LinijkaH() && zapisanaH)
+                kolejnosc.push_back(TKS_LinijkaH);
+            else if (e == AElement.LinijkaV() && zapisanaV)
+                kolejnosc.push_back(TKS_LinijkaV);
+            continue;
+        }
+        if (dynamic_cast<TElementPlaszczyzna *>(e)) {
+            kolejnosc.push_back(TKS_Plan);
+            continue;
+        }
+        if (e->LiczbaPunktow() == 0)
             continue;
         ordered_json element;
         e->Akceptuj(*this, element);
         podelementy.push_back(std::move(element));
+        kolejnosc.push_back(TKS_Podelement);
     }
     AWynik["PunktyPrzeksztalcenia"] = Punkty(*AElement.Przeksztalcenie().Punkty());
     AWynik["Podelementy"] = std::move(podelementy);
+    AWynik["Kolejnosc"] = std::move(kolejnosc);
 }
 
 void TZapisywaczStanu::OdwiedzProstokat(TElementProstokat &AElement, ordered_json &AWynik)

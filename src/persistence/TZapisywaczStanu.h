@@ -42,3 +42,13 @@ enum TTypObiektu : int {
     TTO_LinijkaObrotowa = 7,
     TTO_Lamana = 8,
 };
+
+// A plan's "Kolejnosc": one code for each child it writes, in the order of its
+// child list. The children are read back from where they are written and put
+// into this order; readers that do not know the key keep their own.
+enum TKolejnoscSkladnika : int {
+    TKS_Podelement = 0, // the next entry of "Podelementy"
+    TKS_Plan = 1,       // the next nested plan of the view state's "PodStany"
+    TKS_LinijkaH = 2,   // "LinijkaH"
+    TKS_LinijkaV = 3,   // "LinijkaV"
+};

@@ -88,9 +88,9 @@ std::array<QString, 2> TekstyWartosci(const TWierszZestawienia &W)
                                  : QStringLiteral("%1 %2").arg(AOpis, AJednostka);
     };
     std::array<QString, 2> t;
-    t[0] = tekst(W.Opis, W.WartoscTekst, W.Jednostka);
+    t[0] = tekst(W.Opis, FormatN(W.Wartosc), W.Jednostka);
     if (W.Obwod)
-        t[1] = tekst(W.OpisObwodu, W.ObwodTekst, QStringLiteral("m"));
+        t[1] = tekst(W.OpisObwodu, FormatN(*W.Obwod), QStringLiteral("m"));
     return t;
 }
 

@@ -1,45 +1,15 @@
 #include "raporty/Zestawienie.h"
 
 #include "app/BudowaDrzewa.h"
-#include "drawing/elements/TElementLinijka.h"
-#include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/FormatN.h"
 
 #include <QLocale>
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <typeinfo>
 
 namespace {
-
-TRodzajElementu Rodzaj(const TElement *AElement)
-{
-    const std::type_info &typ = typeid(*AElement);
-    if (typ == typeid(TElementPlaszczyzna))
-        return TRodzajElementu::Plan;
-    if (typ == typeid(TElementProstokat))
-        return TRodzajElementu::Prostokat;
-    if (typ == typeid(TElementProstaLamana))
-        return TRodzajElementu::Lamana;
-    if (typ == typeid(TElementLinijkaKalibracyjna))
-        return TRodzajElementu::LinijkaKalibracyjna;
-    if (typ == typeid(TElementLinijkaObrotowa))
-        return TRodzajElementu::LinijkaObrotowa;
-    if (dynamic_cast<const TElementLinijka *>(AElement))
-        return TRodzajElementu::Linijka;
-    return TRodzajElementu::Wielokat;
-}
-
-// A value text of the tree ("1 234,50" in Polish) as a number. The tree writes
-// every value with the default locale, so the same locale reads it back.
-double Liczba(const QString &ATekst)
-{
-    bool ok = false;
-    const double v = QLocale().toDouble(ATekst, &ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
 
 void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGlebokosc)
 {
@@ -50,25 +20,18 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
         w.Glebokosc = AGlebokosc;
         w.Nazwa = nod->Nazwa();
         w.Jednostka = nod->Jednostka();
+        w.Rodzaj = nod->Rodzaj();
+        w.Wartosc = nod->Wartosc();
         if (nod->Wielkosci().Zawiera(TNW_Pole)) {
-            w.WartoscTekst = nod->WartoscPola();
             w.Opis = nod->OpisPola();
-            w.ObwodTekst = nod->WartoscObwodu();
+            w.Obwod = nod->Obwod();
             w.OpisObwodu = nod->OpisObwodu();
-            w.Obwod = Liczba(w.ObwodTekst);
         } else {
             // The tree shows a ruler's or a polyline's length in the area column.
-            w.WartoscTekst = nod->WartoscObwodu();
             w.Opis = nod->OpisObwodu();
         }
-        w.Wartosc = Liczba(w.WartoscTekst);
-        if (const TElement *e = nod->Element()) {
-            w.Rodzaj = Rodzaj(e);
-            if (const auto *obszar = dynamic_cast<const TElementWIelokat *>(e))
-                w.Odejmowany = obszar->OdejmujMnie();
-            const TElementPlaszczyzna *plan = e->ZwrocPlaszczyzne();
-            w.PlanSkalibrowany = plan && plan->CzyZwymiarowana();
-        }
+        w.Odejmowany = nod->Odejmowany();
+        w.PlanSkalibrowany = nod->PlanSkalibrowany();
         AWynik.append(w);
         Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1);
     }
@@ -80,7 +43,7 @@ QString LiczbaCSV(double AWartosc)
 {
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(AWartosc, 'f', 2);
+    return l.toString(DoSetnych(AWartosc), 'f', 2);
 }
 
 QString TekstCSV(QString ATekst)
@@ -102,13 +65,12 @@ QString TakNie(bool A)
     return A ? QStringLiteral("tak") : QStringLiteral("nie");
 }
 
-// A value as a JSON number to the hundredth, exactly as its text says.
-double Setne(double AWartosc)
-{
-    return std::nearbyint(AWartosc * 100.0) / 100.0;
-}
-
 } // namespace
+
+double DoSetnych(double AWartosc)
+{
+    return ZaokraglijJakFormatN(AWartosc);
+}
 
 QString NazwaRodzaju(TRodzajElementu ARodzaj)
 {
@@ -150,12 +112,13 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
         switch (w.Rodzaj) {
         case TRodzajElementu::Wielokat:
         case TRodzajElementu::Prostokat:
+            // The sum of the rows as printed: each row to the hundredth first.
             if (!w.Odejmowany)
-                s.Pole += w.Wartosc;
+                s.Pole += DoSetnych(w.Wartosc);
             break;
         case TRodzajElementu::Lamana:
         case TRodzajElementu::Linijka:
-            s.Dlugosc += w.Wartosc;
+            s.Dlugosc += DoSetnych(w.Wartosc);
             break;
         default:
             break;
@@ -196,9 +159,9 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         e["rodzic"] = w.IdRodzica ? ordered_json(w.IdRodzica) : ordered_json(nullptr);
         e["rodzaj"] = NazwaRodzaju(w.Rodzaj).toStdString();
         e["nazwa"] = w.Nazwa.toStdString();
-        e["wartosc"] = Setne(w.Wartosc);
+        e["wartosc"] = DoSetnych(w.Wartosc);
         e["opis"] = w.Opis.toStdString();
-        e["obwod"] = w.Obwod ? ordered_json(Setne(*w.Obwod)) : ordered_json(nullptr);
+        e["obwod"] = w.Obwod ? ordered_json(DoSetnych(*w.Obwod)) : ordered_json(nullptr);
         e["opisObwodu"] = w.Obwod ? ordered_json(w.OpisObwodu.toStdString()) : ordered_json(nullptr);
         e["jednostka"] = w.Jednostka.toStdString();
         e["odejmowany"] = w.Odejmowany;
@@ -209,7 +172,7 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
     ordered_json dokument;
     dokument["projekt"] = ANazwaProjektu.toStdString();
     dokument["elementy"] = std::move(elementy);
-    dokument["sumy"] = {{"pole", Setne(s.Pole)}, {"dlugosc", Setne(s.Dlugosc)}};
+    dokument["sumy"] = {{"pole", DoSetnych(s.Pole)}, {"dlugosc", DoSetnych(s.Dlugosc)}};
     // Names come from files: a broken UTF-16 pair must not stop the export.
     return QByteArray::fromStdString(dokument.dump(2, ' ', false, ordered_json::error_handler_t::replace)) +
            '\n';

@@ -1,7 +1,7 @@
 #pragma once
 // The quantities table: one row for every row of the element tree, in the
-// tree's walk order, with the very texts the tree shows and the numbers read
-// back from them. The CSV and JSON writers and the PDF report print it.
+// tree's walk order, with the tree's numbers and formulas. The CSV and JSON
+// writers and the PDF report print it, each formatting the numbers its own way.
 #include "app/INod.h"
 
 #include <QByteArray>
@@ -12,16 +12,6 @@
 
 class TElementPlaszczyzna;
 
-enum class TRodzajElementu {
-    Plan,
-    Wielokat,
-    Prostokat,
-    Lamana,
-    Linijka,
-    LinijkaKalibracyjna,
-    LinijkaObrotowa,
-};
-
 struct TWierszZestawienia
 {
     int Id = 0;
@@ -30,15 +20,12 @@ struct TWierszZestawienia
     TRodzajElementu Rodzaj = TRodzajElementu::Wielokat;
     QString Nazwa;
     // What the tree shows in "Pole/Długość": the area of an area element, the
-    // length of anything else, as the value text and its description
-    // (formula). Wartosc is the value text read back as a number.
+    // length of anything else, as measured, and its description (formula).
     double Wartosc = 0;
-    QString WartoscTekst;
     QString Opis;
     // Only area elements have a perimeter of their own; for the others the
     // length already is the value.
     std::optional<double> Obwod;
-    QString ObwodTekst;
     QString OpisObwodu;
     QString Jednostka; // of Wartosc: "m2" or "m"
     bool Odejmowany = false;
@@ -68,6 +55,9 @@ struct TSumyZestawienia
     double Dlugosc = 0;
 };
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
+
+// A value to the hundredth, exactly as the tree's text shows it.
+double DoSetnych(double AWartosc);
 
 // ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends;
 // numbers with the default locale's decimal separator and no grouping, so a

@@ -2,12 +2,19 @@
 // thumbnails, the tree's focus, copying dimensions and straightening.
 #include "WidokTestowy.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QLocale>
+
 #include "app/TNod.h"
 #include "common/Fixtury.h"
+#include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "estimate/TWiersz.h"
 
 #include <QCoreApplication>
+
+#include <nlohmann/json.hpp>
 
 using namespace fixtury;
 
@@ -151,26 +158,83 @@ TEST_F(Prezenter, MiniaturaPlanuBezWyprostowanegoObrazu)
 
 TEST(TekstyWiersza, KolumnyWgRodzajuElementu)
 {
+    using R = TRodzajElementu;
     struct TPrzypadek
     {
         const char *Opis;
         TNod Nod;
         TTekstyWiersza Oczekiwane;
     };
+    const auto pole = TNodWielkosci::ObwodIPole(), dlugosc = TNodWielkosci::TylkoObwod();
     const TPrzypadek przypadki[] = {
         {"polygon, description equals value",
-         TNod(1, "W", "4,00", "4,00", "8,00", "2,00 + 2,00 + 2,00 + 2,00", "m2", nullptr,
-              TNodWielkosci::ObwodIPole()),
+         TNod({.Id = 1,
+               .Nazwa = "W",
+               .Rodzaj = R::Wielokat,
+               .Wartosc = 4,
+               .OpisPola = "4,00",
+               .Obwod = 8,
+               .OpisObwodu = "2,00 + 2,00 + 2,00 + 2,00",
+               .Jednostka = "m2",
+               .Wielkosci = pole}),
          {"W", "4,00 m2", "2,00 + 2,00 + 2,00 + 2,00 = 8,00 m"}},
         {"rectangle, product",
-         TNod(2, "P", "6,00", "2,00*3,00", "10,00", "10,00", "m2", nullptr, TNodWielkosci::ObwodIPole()),
+         TNod({.Id = 2,
+               .Nazwa = "P",
+               .Rodzaj = R::Prostokat,
+               .Wartosc = 6,
+               .OpisPola = "2,00*3,00",
+               .Obwod = 10,
+               .OpisObwodu = "10,00",
+               .Jednostka = "m2",
+               .Wielkosci = pole}),
          {"P", "2,00*3,00 = 6,00 m2", "10,00 m"}},
+        {"a hall past a thousand, grouped as the user reads it",
+         TNod({.Id = 3,
+               .Nazwa = "H",
+               .Rodzaj = R::Prostokat,
+               .Wartosc = 1200,
+               .OpisPola = "40,00*30,00",
+               .Obwod = 140,
+               .OpisObwodu = "140,00",
+               .Jednostka = "m2",
+               .Wielkosci = pole}),
+         {"H", QStringLiteral("40,00*30,00 = 1\u00A0200,00 m2"), "140,00 m"}},
         {"ruler, length only",
-         TNod(3, "L", "1,50", "1,50", "1,50", "1,50", "m", nullptr, TNodWielkosci::TylkoObwod()),
+         TNod({.Id = 4,
+               .Nazwa = "L",
+               .Rodzaj = R::Linijka,
+               .Wartosc = 1.5,
+               .OpisPola = "1,50",
+               .Obwod = 1.5,
+               .OpisObwodu = "1,50",
+               .Jednostka = "m",
+               .Wielkosci = dlugosc}),
          {"L", "1,50 m", ""}},
     };
     for (const TPrzypadek &c : przypadki)
         EXPECT_EQ(TekstyWiersza(c.Nod), c.Oczekiwane) << c.Opis;
+}
+
+// A value line too long for its column gives up its formula, never a digit of
+// its result.
+TEST(TekstyWiersza, WaskaKolumnaSkracaWzorNieWynik)
+{
+    const QFontMetrics m(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const QString wynik = QStringLiteral(" = 107,88 m2");
+    const QString tekst = QStringLiteral("8,99*12,00 - (0,50*0,50) - (0,40*0,40)") + wynik;
+    for (const int szerokosc : {m.horizontalAdvance(tekst) + 5, m.horizontalAdvance(tekst) - 20,
+                                m.horizontalAdvance(wynik) + 30, m.horizontalAdvance(wynik) + 2}) {
+        SCOPED_TRACE(szerokosc);
+        const QString s = SkrocTekstWartosci(tekst, m, szerokosc);
+        EXPECT_TRUE(s.endsWith(QStringLiteral("= 107,88 m2"))) << s.toStdString();
+        if (szerokosc < m.horizontalAdvance(tekst))
+            EXPECT_TRUE(s.contains(QChar(0x2026))) << s.toStdString();
+        else
+            EXPECT_EQ(s, tekst);
+    }
+    // No formula: the value itself is all there is.
+    EXPECT_EQ(SkrocTekstWartosci(QStringLiteral("12,00 m"), m, 1000), QStringLiteral("12,00 m"));
 }
 
 TEST(Miniatura256, KadrWokolPunktow)
@@ -430,7 +494,10 @@ TEST_F(Prezenter, UpuszczenieNaPrzedmiarWysylaKomendeIFocusujeNowaLinie)
     EXPECT_TRUE(widok.Komendy.isEmpty());
 
     p->WstawDoPrzedmiaru(1, TNW_Pole);
+    // The perimeter onto a set measured in m2: asked, and sent as chosen.
+    widok.OdpowiedziZadan = {101};
     p->WstawDoPrzedmiaru(2, TNW_Obowd);
+    ASSERT_EQ(widok.Zadania.size(), 1u);
     EXPECT_EQ(widok.Komendy.join(u'\n').toStdString(),
               (QStringList{QStringLiteral(R"({"KOMENDA":1,"PozycjaIdent":5,"ObmiarIdent":6,"LiniaIdent":0,)"
                                           R"("LiniaPodstawa":"Sala gimnastyczna","LiniaOpis":"1500,00"})"),
@@ -446,4 +513,123 @@ TEST_F(Prezenter, UpuszczenieNaPrzedmiarWysylaKomendeIFocusujeNowaLinie)
     p->WczytajPrzedmiar(przedmiar);
     p->WczytajPrzedmiar(przedmiar);
     EXPECT_EQ(widok.FocusowaneRekordy, QList<int>{3});
+}
+
+namespace {
+
+// A polygon of exactly AHundredths hundredths of m2 in a root plan of 100 units
+// to the metre: a 100 m strip with a 1 m notch; its formula is its value.
+TElementWIelokat *PoleWSetnych(TElementPlaszczyzna &ARoot, int ASetne)
+{
+    const auto q = static_cast<float>(ASetne / 100), r = static_cast<float>(ASetne % 100);
+    return Dodaj<TElementWIelokat>(ARoot,
+                                   {{0, 0}, {10000, 0}, {10000, q}, {100, q}, {100, q + r}, {0, q + r}});
+}
+
+// The bill: one position per unit, each with a set of that unit and no lines;
+// the position of unit i is row 1 + 2 i.
+QString PrzedmiarJednostek(const QStringList &AJednostki)
+{
+    QStringList pozycje;
+    for (qsizetype i = 0; i < AJednostki.size(); ++i)
+        pozycje << QStringLiteral(R"({"Typ":"P","Lp":"%1","Podstawa":"","Opis":"Pozycja %1","Ident":%2,)"
+                                  R"("Obmiary":[{"Ident":%3,"Opis":"","JM":"%4","Razem":"0,00","linie":[]}],)"
+                                  R"("dzieci":[]})")
+                       .arg(i + 1)
+                       .arg(10 + i)
+                       .arg(100 + i)
+                       .arg(AJednostki[i]);
+    return QStringLiteral(R"({"dzieci":[%1]})").arg(pozycje.join(u','));
+}
+
+QString LiniaOpis(const QString &AKomenda)
+{
+    return QString::fromStdString(
+        nlohmann::json::parse(AKomenda.toStdString())["LiniaOpis"].get<std::string>());
+}
+
+} // namespace
+
+// The estimating program reads its own format whatever the desktop speaks:
+// a decimal comma and no grouping.
+TEST_F(Prezenter, UpuszczenieMowiFormatemKosztorysuWKazdymJezyku)
+{
+    Wczytaj();
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12);
+    const int male = PoleWSetnych(root, 2709)->ZwrocNazwe().isEmpty() ? 0 : 1;
+    PoleWSetnych(root, 123456);
+    p->OdswiezDrzewo();
+    p->WczytajPrzedmiar(PrzedmiarJednostek({QStringLiteral("m2")}));
+    for (const QLocale &locale : {QLocale(QLocale::Polish, QLocale::Poland),
+                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        p->OdswiezDrzewo();
+        widok.Komendy.clear();
+        for (const int id : {male, male + 1}) {
+            widok.Zaznaczone = {id};
+            p->WstawDoPrzedmiaru(1, TNW_Pole);
+        }
+        ASSERT_EQ(widok.Komendy.size(), 2);
+        EXPECT_EQ(LiniaOpis(widok.Komendy[0]), QStringLiteral("27,09"));
+        EXPECT_EQ(LiniaOpis(widok.Komendy[1]), QStringLiteral("1234,56"));
+    }
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+// A value dropped on a position of another unit is not slipped in: the
+// matching quantity is offered, or the user is asked; no unit takes either.
+TEST_F(Prezenter, UpuszczenieNaPozycjeInnejJednostki)
+{
+    Wczytaj();
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12);
+    Dodaj<TElementProstokat>(root, Prost(100, 100, 400, 200)); // 3 x 1 m: 3,00 m2, 8,00 m
+    Dodaj<TElementLinijka>(root, {{100, 500}, {300, 500}});    // 2,00 m
+    p->OdswiezDrzewo();
+    const QStringList jednostki = {QStringLiteral("m2"), QStringLiteral("m"), QString(), QStringLiteral("m²"),
+                                   QStringLiteral("szt.")};
+    p->WczytajPrzedmiar(PrzedmiarJednostek(jednostki));
+
+    struct TPrzypadek
+    {
+        const char *Opis;
+        int Nod; // 1 the rectangle, 2 the ruler
+        TNodWielkosc Wielkosc;
+        int Jednostka; // index into jednostki
+        std::vector<int> Odpowiedzi;
+        const char *Wyslane; // LiniaOpis, or nullptr when nothing goes
+    };
+    const TPrzypadek przypadki[] = {
+        {"area onto m2", 1, TNW_Pole, 0, {}, "1,00*3,00"},
+        {"area onto m2 written m²", 1, TNW_Pole, 3, {}, "1,00*3,00"},
+        {"perimeter onto m", 1, TNW_Obowd, 1, {}, "3,00+1,00+3,00+1,00"},
+        {"area onto m: the perimeter taken", 1, TNW_Pole, 1, {100}, "3,00+1,00+3,00+1,00"},
+        {"area onto m: the area all the same", 1, TNW_Pole, 1, {101}, "1,00*3,00"},
+        {"area onto m: cancelled", 1, TNW_Pole, 1, {102}, nullptr},
+        {"perimeter onto m2: the area taken", 1, TNW_Obowd, 0, {100}, "1,00*3,00"},
+        {"ruler onto m2: inserted when confirmed", 2, TNW_Obowd, 0, {100}, "2,00"},
+        {"ruler onto m2: cancelled", 2, TNW_Obowd, 0, {101}, nullptr},
+        {"ruler onto m2: closed", 2, TNW_Obowd, 0, {-1}, nullptr},
+        {"no unit takes the area", 1, TNW_Pole, 2, {}, "1,00*3,00"},
+        {"no unit takes a length", 2, TNW_Obowd, 2, {}, "2,00"},
+        {"pieces: asked", 1, TNW_Pole, 4, {100}, "1,00*3,00"},
+    };
+    for (const TPrzypadek &c : przypadki) {
+        SCOPED_TRACE(c.Opis);
+        widok.Komendy.clear();
+        widok.Zadania.clear();
+        widok.OdpowiedziZadan = {c.Odpowiedzi.begin(), c.Odpowiedzi.end()};
+        widok.Zaznaczone = {c.Nod};
+        p->WstawDoPrzedmiaru(1 + 2 * c.Jednostka, c.Wielkosc);
+        EXPECT_EQ(widok.Zadania.size(), c.Odpowiedzi.size());
+        EXPECT_TRUE(widok.OdpowiedziZadan.empty());
+        if (c.Wyslane) {
+            ASSERT_EQ(widok.Komendy.size(), 1);
+            EXPECT_EQ(LiniaOpis(widok.Komendy[0]), QString::fromUtf8(c.Wyslane));
+        } else {
+            EXPECT_TRUE(widok.Komendy.isEmpty());
+        }
+    }
 }

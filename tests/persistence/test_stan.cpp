@@ -170,7 +170,8 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
         hJson + R"(,"LinijkaV":)" + vJson +
         R"(,"PunktyPrzeksztalcenia":[{"X":0.0,"Y":900.0},{"X":0.0,"Y":0.0},{"X":1200.0,"Y":0.0},{"X":1200.0,"Y":900.0}],)"
         R"("Podelementy":[)" +
-        trojkatJson + "," + prostokatJson + "," + lamanaJson + "," + linijkaJson + "," + obrotowaJson + "]}";
+        trojkatJson + "," + prostokatJson + "," + lamanaJson + "," + linijkaJson + "," + obrotowaJson +
+        R"(],"Kolejnosc":[0,1,0,0,0,0,2,3]})";
     const std::string wSrodkuJson = R"({"Typ":0,"StanPodgladu":{"Typ":1,"Skala":1.0,"Rotacja":0.0,)"
                                     R"("Przesuniecie":{"X":0.0,"Y":0.0}},"Plaszczyzna":)";
 
@@ -198,7 +199,7 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
               0u)
         << stan;
     EXPECT_NE(stan.find(R"("Nazwa":"W środku")"), std::string::npos);
-    const std::string koniec = R"("Podelementy":[]},"GestoscSiatki":1.0,"PodStany":[]}]})";
+    const std::string koniec = R"("Podelementy":[],"Kolejnosc":[]},"GestoscSiatki":1.0,"PodStany":[]}]})";
     EXPECT_TRUE(stan.ends_with(koniec)) << stan;
 }
 
@@ -325,6 +326,42 @@ TEST(StanRysunku, PrzypadkiBrzegowe)
         lista.push_back(e);
     }
     EXPECT_EQ(Wczytaj(j.dump())->Podelementy().Count(), 2); // the triangle and the vertical ruler
+}
+
+// The children come back in the order of the plan's list, nested plans among
+// the figures; a file without the order (older writers) or with one that does
+// not fit reads figures first, then plans, the calibration rulers last.
+TEST(StanRysunku, KolejnoscDzieciWracaPoOdczycie)
+{
+    auto korzen = std::unique_ptr<TElementPlaszczyzna>(
+        Plan(nullptr, {{0, 10}, {0, 0}, {10, 0}, {10, 10}}, QStringLiteral("K")));
+    Plan(korzen.get(), {{1, 2}, {1, 1}, {2, 1}, {2, 2}}, QStringLiteral("Pierwszy"));
+    Dodaj<TElementWIelokat>(*korzen, {{0, 0}, {3, 0}, {0, 4}})->UstawNazwe(QStringLiteral("A"));
+    Linijka(*korzen, 0, {{1, 1}, {5, 1}}, 3);
+    Plan(korzen.get(), {{3, 4}, {3, 3}, {4, 3}, {4, 4}}, QStringLiteral("Drugi"));
+    Dodaj<TElementWIelokat>(*korzen, {})->UstawNazwe(QStringLiteral("pusty"));
+    Dodaj<TElementProstokat>(*korzen, {{0, 1}, {0, 0}, {1, 0}, {1, 1}})->UstawNazwe(QStringLiteral("B"));
+    const auto nazwy = [](const TElementPlaszczyzna &APlan) {
+        QStringList n;
+        for (TElement *e : APlan.Podelementy())
+            n << e->ZwrocNazwe();
+        return n.join(u',');
+    };
+    ASSERT_EQ(nazwy(*korzen), QStringLiteral("Pierwszy,A,Drugi,pusty,B,Poziom"));
+
+    ordered_json j = ordered_json::parse(Zapisz(*korzen));
+    EXPECT_EQ(j["Plaszczyzna"]["Kolejnosc"], ordered_json::parse("[1,0,1,0,2]"));
+    EXPECT_EQ(nazwy(*Wczytaj(j.dump())), QStringLiteral("Pierwszy,A,Drugi,B,Poziom"));
+
+    const QString domyslna = QStringLiteral("A,B,Pierwszy,Drugi,Poziom");
+    for (const char *kolejnosc :
+         {"null", "[1,0,1,0]", "[1,0,1,0,2,0]", "[1,0,1,2,2]", "[1,0,7,0,2]", "\"x\""}) {
+        SCOPED_TRACE(kolejnosc);
+        j["Plaszczyzna"]["Kolejnosc"] = ordered_json::parse(kolejnosc);
+        EXPECT_EQ(nazwy(*Wczytaj(j.dump())), domyslna);
+    }
+    j["Plaszczyzna"].erase("Kolejnosc");
+    EXPECT_EQ(nazwy(*Wczytaj(j.dump())), domyslna);
 }
 
 TEST(StanRysunku, ZwrocElementBudujeJedenElementBezWstawiania)

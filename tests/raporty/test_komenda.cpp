@@ -4,6 +4,8 @@
 // photographed grid, saved from the program and from the command.
 #include "ProjektRaportu.h"
 
+#include "app/BudowaDrzewa.h"
+#include "drawing/elements/FormatN.h"
 #include "persistence/TPisarz7z.h"
 #include "raporty/Eksport.h"
 #include "raporty/Zestawienie.h"
@@ -14,6 +16,9 @@
 
 #include <Eigen/Dense>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <numeric>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -129,7 +134,8 @@ protected:
 
     // The command with no display and no platform, its home, data, cache,
     // configuration and temporary folders in the test's folders, a Polish user.
-    TWynikKomendy Uruchom(const QStringList &AArgumenty)
+    TWynikKomendy Uruchom(const QStringList &AArgumenty,
+                          const QString &AJezyk = QStringLiteral("pl_PL.UTF-8"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *zmienna : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
@@ -137,7 +143,7 @@ protected:
             env.remove(QLatin1String(zmienna));
         env.insert(QStringLiteral("HOME"), dom.path());
         env.insert(QStringLiteral("TMPDIR"), tymczasowe.path());
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pl_PL.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), AJezyk);
         const QStringList przedDom = Spis(dom.path()), przedTmp = Spis(tymczasowe.path());
         QProcess p;
         p.setProcessEnvironment(env);
@@ -180,6 +186,120 @@ TEST_F(Komenda, WypisujeZestawienieJakCSVIJSONBezEkranu)
     ASSERT_EQ(zPdf.Kod, 0) << zPdf.Bledy.toStdString();
     EXPECT_EQ(zPdf.Wyjscie, csv.Wyjscie);
     EXPECT_TRUE(pliki_testowe::Czytaj(pdf).startsWith("%PDF-"));
+}
+
+// Areas from a hundredth to above a million, measured in the program and sent
+// out through the tree, the CSV, the JSON and the report command under four
+// desktops: every number leaves as measured, to the hundredth, and a CSV cell
+// reads back as a number with the locale's own parser.
+TEST_F(Komenda, LiczbyWychodzaJakZmierzoneWKazdymJezyku)
+{
+    using namespace fixtury;
+    const std::vector<double> setne = {1, 99999, 100000, 123456, 999999, 1000000, 123456789};
+    k.WczytajObraz(ZapiszObraz(QStringLiteral("rzut.png"), 1200, 1200, qRgb(200, 200, 200)));
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12); // 100 units to the metre: a hundredth of m2 is 100 units2
+    for (double n : setne) {
+        // An L of a 100 m wide strip and a 1 m wide notch: exactly n hundredths of m2.
+        const auto q = static_cast<float>(std::floor(n / 100)), r = static_cast<float>(std::fmod(n, 100));
+        Dodaj<TElementWIelokat>(root, {{0, 0}, {10000, 0}, {10000, q}, {100, q}, {100, q + r}, {0, q + r}});
+    }
+    const QString projekt = pliki.filePath(QStringLiteral("liczby.wmr"));
+    k.ZapiszProjekt(projekt);
+    const auto oczekiwana = [&](size_t i) { return setne[i] / 100; };
+    const double suma = std::accumulate(setne.begin(), setne.end(), 0.0) / 100;
+
+    struct TJezyk
+    {
+        const char *Nazwa;
+        QLocale Locale;
+    };
+    const TJezyk jezyki[] = {{"pl_PL.UTF-8", QLocale(QLocale::Polish, QLocale::Poland)},
+                             {"en_US.UTF-8", QLocale(QLocale::English, QLocale::UnitedStates)},
+                             {"de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany)},
+                             {"C", QLocale::c()}};
+    for (const TJezyk &j : jezyki) {
+        SCOPED_TRACE(j.Nazwa);
+        QLocale::setDefault(j.Locale);
+        const auto csvWartosci = [&](const QByteArray &ACsv) {
+            std::vector<double> wartosci;
+            const QStringList linie =
+                QString::fromUtf8(ACsv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            for (qsizetype i = 1; i < linie.size(); ++i) {
+                const QString komorka = linie[i].split(QLatin1Char(';')).value(4);
+                bool ok = false;
+                wartosci.push_back(j.Locale.toDouble(komorka, &ok));
+                EXPECT_TRUE(ok) << komorka.toStdString();
+            }
+            return wartosci;
+        };
+        const auto sprawdzJSON = [&](const QByteArray &AJson) {
+            const auto dok = nlohmann::json::parse(AJson.toStdString());
+            ASSERT_EQ(dok["elementy"].size(), setne.size() + 2); // and the two calibration rulers
+            for (size_t i = 0; i < setne.size(); ++i)
+                EXPECT_NEAR(dok["elementy"][i]["wartosc"].get<double>(), oczekiwana(i), 1e-9);
+            EXPECT_NEAR(dok["sumy"]["pole"].get<double>(), suma, 1e-6);
+        };
+
+        // In the program: the tree's numbers and texts, then the files it exports.
+        const std::unique_ptr<TKontrolerStanu> otwarty = Otworz(projekt);
+        const TListaNodow nody = ZbudujNodyDrzewa(*otwarty->PlanGlowny(), false);
+        for (size_t i = 0; i < setne.size(); ++i) {
+            const INod &n = *nody[static_cast<qsizetype>(i)];
+            EXPECT_NEAR(n.Wartosc(), oczekiwana(i), 1e-9);
+            EXPECT_EQ(n.WartoscPola(), FormatN(oczekiwana(i)));
+        }
+        const TZestawienie z = Zestawienie(*otwarty->PlanGlowny());
+        const std::vector<double> csv = csvWartosci(ZestawienieCSV(z));
+        ASSERT_EQ(csv.size(), setne.size() + 2);
+        for (size_t i = 0; i < setne.size(); ++i)
+            EXPECT_NEAR(csv[i], oczekiwana(i), 1e-9);
+        sprawdzJSON(ZestawienieJSON(z, QStringLiteral("liczby.wmr")));
+
+        // The report command on a desktop of that language.
+        const TWynikKomendy zCsv = Uruchom({projekt}, QString::fromLatin1(j.Nazwa));
+        ASSERT_EQ(zCsv.Kod, 0) << zCsv.Bledy.toStdString();
+        EXPECT_EQ(csvWartosci(zCsv.Wyjscie), csv);
+        const TWynikKomendy zJson = Uruchom({QStringLiteral("--format"), QStringLiteral("json"), projekt},
+                                            QString::fromLatin1(j.Nazwa));
+        ASSERT_EQ(zJson.Kod, 0) << zJson.Bledy.toStdString();
+        sprawdzJSON(zJson.Wyjscie);
+    }
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+// The program's export and the command number the same file's rows alike, and
+// a plan's number from the program names that plan for the command.
+TEST_F(Komenda, NumeryWierszySaTeSameWProgramieIKomendzie)
+{
+    using namespace fixtury;
+    k.WczytajObraz(ZapiszObraz(QStringLiteral("rzut.png"), 1200, 1200, qRgb(200, 200, 200)));
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12);
+    // A plan first, figures after it, another plan between them.
+    TElementPlaszczyzna *pierwszy = PlanSkalibrowany(k, root, Prost(100, 100, 500, 500), 4, 4);
+    Dodaj<TElementProstokat>(root, Prost(600, 100, 700, 200));
+    PlanSkalibrowany(k, root, Prost(600, 600, 1000, 1000), 4, 4);
+    Dodaj<TElementWIelokat>(root, {{50, 700}, {300, 700}, {300, 900}});
+    const QString projekt = pliki.filePath(QStringLiteral("numery.wmr"));
+    k.ZapiszProjekt(projekt);
+
+    const QString wProgramie = pliki.filePath(QStringLiteral("program.csv"));
+    EksportujZestawienie(k, wProgramie, TFormatZestawienia::CSV);
+    const TWynikKomendy w = Uruchom({projekt});
+    ASSERT_EQ(w.Kod, 0) << w.Bledy.toStdString();
+    EXPECT_EQ(w.Wyjscie, pliki_testowe::Czytaj(wProgramie));
+
+    int id = 0;
+    for (const PNod &n : ZbudujNodyDrzewa(root, false))
+        if (n->Element() == pierwszy)
+            id = n->Id();
+    ASSERT_EQ(id, 1);
+    const QString obraz = pliki.filePath(QStringLiteral("plan1.png"));
+    const TWynikKomendy zObrazem =
+        Uruchom({QStringLiteral("--obraz-planu"), QString::number(id), obraz, projekt});
+    ASSERT_EQ(zObrazem.Kod, 0) << zObrazem.Bledy.toStdString();
+    EXPECT_FALSE(QImage(obraz).isNull());
 }
 
 TEST_F(Komenda, BledyMowiaCoSieStaloINieWypisujaNic)

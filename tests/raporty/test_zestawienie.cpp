@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <random>
+
 namespace {
 
 // The tree's rows depth first, as the window lists them.
@@ -139,12 +141,13 @@ TEST_F(Zestawienia, WierszeToWierszeDrzewaZJegoTekstami)
             return AOpis != AWartosc ? AOpis + QStringLiteral(" = ") + AWartosc + QLatin1Char(' ') + AJ
                                      : AOpis + QLatin1Char(' ') + AJ;
         };
-        EXPECT_EQ(tekst(w.Opis, w.WartoscTekst, w.Jednostka), drzewo.PoleDlugosc);
-        EXPECT_EQ(w.Obwod ? tekst(w.OpisObwodu, w.ObwodTekst, QStringLiteral("m")) : QString(), drzewo.Obwod);
-        // The numbers are the texts read back.
-        EXPECT_EQ(FormatN(w.Wartosc), w.WartoscTekst);
+        EXPECT_EQ(tekst(w.Opis, FormatN(w.Wartosc), w.Jednostka), drzewo.PoleDlugosc);
+        EXPECT_EQ(w.Obwod ? tekst(w.OpisObwodu, FormatN(*w.Obwod), QStringLiteral("m")) : QString(),
+                  drzewo.Obwod);
+        // The row's numbers are the node's.
+        EXPECT_EQ(w.Wartosc, n.Wartosc());
         if (w.Obwod) {
-            EXPECT_EQ(FormatN(*w.Obwod), w.ObwodTekst);
+            EXPECT_EQ(*w.Obwod, n.Obwod());
         }
     }
 
@@ -158,18 +161,18 @@ TEST_F(Zestawienia, WierszeToWierszeDrzewaZJegoTekstami)
 
     // Known quantities: 2 x 2 m, 4 x 2 m less the 1 x 1 m opening, 2 m and 3 m
     // on the root; a quarter of the 8 x 8 m plan and its 8 m width inside it.
-    EXPECT_EQ(wiersze[0].WartoscTekst, QStringLiteral("4,00"));
-    EXPECT_EQ(wiersze[0].ObwodTekst, QStringLiteral("8,00"));
+    EXPECT_EQ(FormatN(wiersze[0].Wartosc), QStringLiteral("4,00"));
+    EXPECT_EQ(FormatN(*wiersze[0].Obwod), QStringLiteral("8,00"));
     EXPECT_EQ(wiersze[0].Jednostka, QStringLiteral("m2"));
-    EXPECT_EQ(wiersze[1].WartoscTekst, QStringLiteral("7,00"));
+    EXPECT_EQ(FormatN(wiersze[1].Wartosc), QStringLiteral("7,00"));
     EXPECT_TRUE(wiersze[2].Odejmowany);
     EXPECT_FALSE(wiersze[1].Odejmowany);
-    EXPECT_EQ(wiersze[3].WartoscTekst, QStringLiteral("2,00"));
+    EXPECT_EQ(FormatN(wiersze[3].Wartosc), QStringLiteral("2,00"));
     EXPECT_EQ(wiersze[3].Jednostka, QStringLiteral("m"));
     EXPECT_FALSE(wiersze[3].Obwod.has_value());
-    EXPECT_EQ(wiersze[4].WartoscTekst, QStringLiteral("3,00"));
-    EXPECT_EQ(wiersze[7].WartoscTekst, QStringLiteral("16,00"));
-    EXPECT_EQ(wiersze[8].WartoscTekst, QStringLiteral("8,00"));
+    EXPECT_EQ(FormatN(wiersze[4].Wartosc), QStringLiteral("3,00"));
+    EXPECT_EQ(FormatN(wiersze[7].Wartosc), QStringLiteral("16,00"));
+    EXPECT_EQ(FormatN(wiersze[8].Wartosc), QStringLiteral("8,00"));
     // Calibrated: the root and the plan; the inner plan's rectangle has no metres.
     EXPECT_TRUE(wiersze[0].PlanSkalibrowany);
     EXPECT_TRUE(wiersze[7].PlanSkalibrowany);
@@ -192,7 +195,6 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
     duzy.Id = 100;
     duzy.Nazwa = QStringLiteral("=SUMA(A1:A9)");
     duzy.Wartosc = 12345.5;
-    duzy.WartoscTekst = FormatN(duzy.Wartosc);
     duzy.Obwod = 1000;
     z.append(duzy);
 
@@ -208,10 +210,10 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
         SCOPED_TRACE(z[i].Nazwa.toStdString());
         ASSERT_EQ(pola.size(), 11);
         bool ok = false;
-        EXPECT_EQ(Polska(pola[4], &ok), z[i].Wartosc);
+        EXPECT_EQ(Polska(pola[4], &ok), DoSetnych(z[i].Wartosc));
         EXPECT_TRUE(ok) << pola[4].toStdString();
         if (z[i].Obwod) {
-            EXPECT_EQ(Polska(pola[6], &ok), *z[i].Obwod);
+            EXPECT_EQ(Polska(pola[6], &ok), DoSetnych(*z[i].Obwod));
             EXPECT_TRUE(ok) << pola[6].toStdString();
         } else {
             EXPECT_TRUE(pola[6].isEmpty());
@@ -339,4 +341,107 @@ TEST_F(Zestawienia, BladZapisuMowiCoIGdzie)
     EXPECT_EQ(pliki_testowe::Czytaj(plik), QByteArray("x"));
     EXPECT_EQ(FormatZestawienia(QStringLiteral("a.CSV")), TFormatZestawienia::CSV);
     EXPECT_EQ(FormatZestawienia(QStringLiteral("a.txt")), std::nullopt);
+}
+
+// A nested plan's own row: its area less its own openings, as its label
+// shows it, whatever subtracting figures of the plan around it cover it.
+TEST_F(Zestawienia, WierszPlanuToPoleZJegoEtykiety)
+{
+    using namespace fixtury;
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    TElementPlaszczyzna *plan = PlanSkalibrowany(k, root, Prost(2000, 100, 2500, 600), 5, 5);
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    const float w = r[3].X, h = r[0].Y;
+    Otwor<TElementProstokat>(*plan, Prost(w * 0.4f, h * 0.4f, w * 0.6f, h * 0.6f)); // 1 x 1 m
+    const auto wiersz = [&] {
+        for (const TWierszZestawienia &z : Zestawienie(root))
+            if (z.Rodzaj == TRodzajElementu::Plan && z.Nazwa == plan->ZwrocNazwe())
+                return z;
+        ADD_FAILURE() << "brak wiersza planu";
+        return TWierszZestawienia{};
+    };
+    EXPECT_EQ(FormatN(wiersz().Wartosc), QStringLiteral("24,00"));
+    EXPECT_TRUE(wiersz().Opis.endsWith(QStringLiteral(" - (1,00*1,00)"))) << wiersz().Opis.toStdString();
+    // A subtracting figure of the root plan over the whole nested plan.
+    Otwor<TElementProstokat>(root, Prost(1900, 50, 2600, 700));
+    EXPECT_EQ(FormatN(wiersz().Wartosc), QStringLiteral("24,00"));
+    EXPECT_EQ(wiersz().Wartosc, TElementWIelokat::ZwrocPoleNetto(plan));
+}
+
+namespace {
+
+// A random take-off in the root plan: figures, openings, rulers and nested
+// plans (some subtracting, with openings of their own) in random order.
+void LosowyRysunek(TKontrolerStanu &AK, TElementPlaszczyzna &ARoot, std::mt19937 &ALos)
+{
+    using namespace fixtury;
+    std::uniform_real_distribution<float> x(0, 1100), bok(40, 400), u(0, 1);
+    const auto prost = [&] {
+        const float x1 = x(ALos), y1 = x(ALos);
+        return Prost(x1, y1, x1 + bok(ALos), y1 + bok(ALos));
+    };
+    const int ile = 6 + static_cast<int>(ALos() % 10);
+    for (int i = 0; i < ile; ++i) {
+        const float los = u(ALos);
+        if (los < 0.3f) {
+            TElementPlaszczyzna *plan =
+                PlanSkalibrowany(AK, ARoot, prost(), 2 + 6 * u(ALos), 2 + 6 * u(ALos));
+            plan->UstawOdejmujMnie(u(ALos) < 0.5f);
+            const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+            for (int j = static_cast<int>(ALos() % 3); j > 0; --j) {
+                const float a = u(ALos) * 0.6f, b = u(ALos) * 0.6f;
+                auto *e = Dodaj<TElementProstokat>(
+                    *plan, Prost(a * r[3].X, b * r[0].Y, (a + 0.3f) * r[3].X, (b + 0.3f) * r[0].Y));
+                e->UstawOdejmujMnie(u(ALos) < 0.5f);
+            }
+        } else if (los < 0.55f) {
+            Dodaj<TElementProstokat>(ARoot, prost())->UstawOdejmujMnie(u(ALos) < 0.4f);
+        } else if (los < 0.85f) {
+            const std::vector<TPoint2> p = prost();
+            Dodaj<TElementWIelokat>(ARoot, {p[0], p[1], p[2]})->UstawOdejmujMnie(u(ALos) < 0.4f);
+        } else {
+            Dodaj<TElementLinijka>(ARoot, {{x(ALos), x(ALos)}, {x(ALos), x(ALos)}});
+        }
+    }
+}
+
+} // namespace
+
+// Random projects saved and opened again: the same rows in the same order with
+// the same values, and every area row (plans included) as its label says.
+TEST_F(Zestawienia, ZapisIOdczytZachowujaKolejnoscIWartosci)
+{
+    std::mt19937 los(2026);
+    for (int proba = 0; proba < 12; ++proba) {
+        SCOPED_TRACE(proba);
+        TKontrolerStanu kk(&rysownik);
+        kk.UstawObszarRysowania(0, 800, 600);
+        kk.WczytajObraz(ZapiszObraz(QStringLiteral("losowy.png"), 1200, 1200, qRgb(200, 200, 200)));
+        fixtury::Kalibruj(*kk.PlanGlowny(), 1200, 12, 1200, 12);
+        LosowyRysunek(kk, *kk.PlanGlowny(), los);
+        const TZestawienie przed = Zestawienie(*kk.PlanGlowny());
+        QList<PNod> wszystkie;
+        Splaszcz(ZbudujNodyDrzewa(*kk.PlanGlowny(), false), wszystkie);
+        for (const PNod &n : wszystkie) {
+            if (n->Wielkosci().Zawiera(TNW_Pole)) {
+                EXPECT_EQ(n->Wartosc(), TElementWIelokat::ZwrocPoleNetto(n->Element()))
+                    << n->Nazwa().toStdString();
+            }
+        }
+
+        const QString plik = pliki.filePath(QStringLiteral("losowy%1.wmr").arg(proba));
+        kk.ZapiszProjekt(plik);
+        const TZestawienie po = Zestawienie(*OtworzZRysownikiem(plik)->PlanGlowny());
+        ASSERT_EQ(po.size(), przed.size());
+        for (qsizetype i = 0; i < po.size(); ++i) {
+            SCOPED_TRACE(przed[i].Nazwa.toStdString());
+            EXPECT_EQ(po[i].Id, przed[i].Id);
+            EXPECT_EQ(po[i].IdRodzica, przed[i].IdRodzica);
+            EXPECT_EQ(po[i].Rodzaj, przed[i].Rodzaj);
+            EXPECT_EQ(po[i].Nazwa, przed[i].Nazwa);
+            EXPECT_EQ(FormatN(po[i].Wartosc), FormatN(przed[i].Wartosc));
+            EXPECT_EQ(po[i].Opis, przed[i].Opis);
+            EXPECT_EQ(po[i].Odejmowany, przed[i].Odejmowany);
+        }
+    }
 }

@@ -353,7 +353,7 @@ TEST_F(KontrolerWidokow, ProstokatyNaWielokaty)
     EXPECT_EQ(*nowy->Punkty(), TListaPunktow({{100, 500}, {100, 100}, {400, 100}, {400, 500}}));
     EXPECT_EQ(nowy->ZwrocNazwe(), QStringLiteral("Pokój"));
     EXPECT_EQ(nowy->Kolor(), 0xFF123456u);
-    EXPECT_FALSE(static_cast<TElementWIelokat *>(nowy)->OdejmujMnie());
+    EXPECT_TRUE(static_cast<TElementWIelokat *>(nowy)->OdejmujMnie());
     EXPECT_EQ(nowy->Rodzic(), plan);
     EXPECT_EQ(typeid(*plan->Elementy()[2]), typeid(TElementWIelokat));
     EXPECT_EQ(plan->Elementy()[2]->ZwrocNazwe(), nazwaDrugiego);
@@ -363,6 +363,41 @@ TEST_F(KontrolerWidokow, ProstokatyNaWielokaty)
     EXPECT_EQ(plan->StanWidoku().Zaznaczony, nowy);
     EXPECT_EQ(plan->StanWidoku().ElementPunktu, nullptr);
     EXPECT_EQ(plan->StanWidoku().IndeksPunktu, -1);
+}
+
+// Calibrating a plan after its openings were drawn turns its rectangles into
+// quadrilaterals; the openings still subtract, so no net area changes.
+TEST_F(KontrolerWidokow, KalibracjaPoRysowaniuZachowujeOtwory)
+{
+    auto *h = Linijka(*plan, 0, {{0, 600}, {1200, 600}}, 12);
+    Linijka(*plan, 1, {{0, 0}, {0, 600}}, 6);
+    ASSERT_TRUE(k.PrzeliczPlan(plan, true));
+    k.ProstujPlan(plan);
+    ASSERT_EQ(k.AktualnyStan(), &plan->StanWidoku());
+    // A 5 x 4 m room with two 1 x 1 m windows: 18 m2.
+    using fixtury::Otwor;
+    using fixtury::Prost;
+    auto *pokoj = Dodaj<TElementProstokat>(*plan, Prost(100, 100, 600, 500));
+    Otwor<TElementProstokat>(*plan, Prost(200, 200, 300, 300));
+    Otwor<TElementProstokat>(*plan, Prost(400, 200, 500, 300));
+    ASSERT_NEAR(TElementWIelokat::ZwrocPoleNetto(pokoj), 18.0, 1e-9);
+    const int przed = plan->Elementy().Count();
+
+    // The same width typed again, and a corrected height.
+    for (const auto &[szerokosc, wysokosc] : {std::pair{12.0, 6.0}, std::pair{12.0, 6.0}}) {
+        k.AktualnyStan()->Zaznaczony = h;
+        k.UstawSzerokoscPlanu(szerokosc);
+        k.AktualnyStan()->Zaznaczony = h;
+        k.UstawWysokoscPlanu(wysokosc);
+    }
+    ASSERT_EQ(plan->Elementy().Count(), przed);
+    TElement *nowyPokoj = plan->Elementy()[0];
+    EXPECT_EQ(typeid(*nowyPokoj), typeid(TElementWIelokat));
+    EXPECT_NEAR(TElementWIelokat::ZwrocPoleNetto(nowyPokoj), 18.0, 0.005);
+    int otwory = 0;
+    for (TElement *e : plan->Elementy())
+        otwory += static_cast<TElementWIelokat *>(e)->OdejmujMnie();
+    EXPECT_EQ(otwory, 2);
 }
 
 TEST_F(KontrolerWidokow, WyrownajElementy)

@@ -442,6 +442,10 @@ void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
         *wielokat->Punkty() = *prostokat->Punkty();
         wielokat->UstawNazwe(prostokat->ZwrocNazwe());
         wielokat->UstawKolor(prostokat->Kolor());
+        wielokat->UstawPrzezroczystosc(prostokat->Przezroczystosc());
+        // An opening stays an opening: the user's net areas must not change
+        // because the figure's kind did.
+        wielokat->UstawOdejmujMnie(prostokat->OdejmujMnie());
         // Same place in the drawing order, in the selection and in the hit list.
         TElement *nowy = lista.Insert(lista.IndexOf(prostokat), std::move(wielokat));
         if (APlan->StanWidoku().Zaznaczony == prostokat)

@@ -3,8 +3,24 @@
 #include <QLocale>
 #include <cmath>
 
+namespace {
+thread_local int GFormatPrzedmiaru = 0;
+}
+
+TFormatPrzedmiaruZakres::TFormatPrzedmiaruZakres()
+{
+    ++GFormatPrzedmiaru;
+}
+
+TFormatPrzedmiaruZakres::~TFormatPrzedmiaruZakres()
+{
+    --GFormatPrzedmiaru;
+}
+
 QString FormatN(double AWartosc)
 {
+    if (GFormatPrzedmiaru > 0)
+        return FormatPrzedmiaru(AWartosc);
     // Grouped by thousands in every number: QLocale on its own leaves a
     // four-digit head ungrouped in some locales ("1234 567,89").
     const QLocale locale;
@@ -27,6 +43,24 @@ QString FormatN(double AWartosc)
     if (AWartosc < 0 && !zero)
         wynik.prepend(locale.negativeSign());
     return wynik;
+}
+
+double ZaokraglijJakFormatN(double AWartosc)
+{
+    if (!std::isfinite(AWartosc))
+        return AWartosc;
+    // The digits FormatN prints, taken as a number: our own C-locale text,
+    // never a display text.
+    return QLocale::c().toDouble(QLocale::c().toString(AWartosc, 'f', 2)) + 0.0;
+}
+
+QString FormatPrzedmiaru(double AWartosc)
+{
+    if (!std::isfinite(AWartosc))
+        AWartosc = 0.0;
+    QString t = QLocale::c().toString(ZaokraglijJakFormatN(AWartosc), 'f', 2);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
 }
 
 QString Format(const QString &AWzor, std::initializer_list<double> AWartosci)

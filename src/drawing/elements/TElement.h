@@ -27,6 +27,18 @@ enum TTrybRysowania : int {
     TR_DoPlanu = 2,
 };
 
+// The kind of an element, as every report and the tree name it. Asked of the
+// element itself rather than told apart by its class.
+enum class TRodzajElementu : std::uint8_t {
+    Plan,
+    Wielokat,
+    Prostokat,
+    Lamana,
+    Linijka,
+    LinijkaKalibracyjna,
+    LinijkaObrotowa,
+};
+
 // Shown instead of a value while the plan has no usable calibration.
 inline const QString OkreslWymiaryPlanu = QStringLiteral("określ wymiary planu");
 
@@ -50,6 +62,7 @@ public:
     virtual TPrzeksztalceniaMacierzowe &Przeksztalcenie() const;
     // The name shown to users.
     virtual QString ZwrocNazwe() const;
+    virtual TRodzajElementu Rodzaj() const = 0;
     virtual void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) = 0;
     // Handles at every point.
     virtual void RysujPunkty(TRysownikElementow &ARysownik);

@@ -12,6 +12,7 @@ public:
     explicit TElementLinijka(TElement *ARodzic);
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    TRodzajElementu Rodzaj() const override { return TRodzajElementu::Linijka; }
     // Dimension line with arrowheads and end ticks.
     void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
     bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;
@@ -38,6 +39,7 @@ public:
     explicit TElementLinijkaKalibracyjna(TElement *ARodzic);
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    TRodzajElementu Rodzaj() const override { return TRodzajElementu::LinijkaKalibracyjna; }
     // "Poziom", "Pion", or empty for any other orientation code.
     QString ZwrocNazwe() const override;
     void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
@@ -64,6 +66,7 @@ public:
     TElementLinijkaObrotowa(TElement *ARodzic, std::uint8_t ATyp);
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    TRodzajElementu Rodzaj() const override { return TRodzajElementu::LinijkaObrotowa; }
     // The ruler, the levelled ruler and the swept sector between them.
     void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
     bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;

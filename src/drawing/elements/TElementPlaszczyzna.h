@@ -25,6 +25,7 @@ public:
     ~TElementPlaszczyzna() override;
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    TRodzajElementu Rodzaj() const override { return TRodzajElementu::Plan; }
     // Parent space (A) -> plan space (B).
     TPrzeksztalceniaMacierzowe &Przeksztalcenie() const override;
     QString ZwrocNazwe() const override;

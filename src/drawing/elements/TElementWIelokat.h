@@ -25,6 +25,7 @@ public:
     TElementWIelokat(TElement *ARodzic, TTymczasowy);
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    TRodzajElementu Rodzaj() const override { return TRodzajElementu::Wielokat; }
     // "Trójkąt #7" / "Wielokąt #7" while the automatic name is kept, else the name.
     QString ZwrocNazwe() const override;
     void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
@@ -119,6 +120,7 @@ public:
     TElementProstokat(TElement *ARodzic, TTymczasowy);
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    TRodzajElementu Rodzaj() const override { return TRodzajElementu::Prostokat; }
     QString ZwrocNazwe() const override;
     // Keeps the corners a rectangle in plan space while one of them is dragged.
     void UstawPunkt(int AIndeks, TPoint2 APunkt) override;
@@ -139,6 +141,7 @@ public:
     explicit TElementProstaLamana(TElement *ARodzic);
 
     void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) override;
+    TRodzajElementu Rodzaj() const override { return TRodzajElementu::Lamana; }
     void Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania ATryb) override;
     bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;
     // Segment lengths joined with " + ".
