@@ -13,6 +13,11 @@ inline constexpr QLatin1StringView PrefiksNazwy("pl.wymiarnia.Lacze");
 inline constexpr QLatin1StringView SciezkaObiektu("/pl/wymiarnia/Lacze");
 inline constexpr QLatin1StringView Interfejs("pl.wymiarnia.Lacze");
 
+// The interface's version, answered by Wersja(). It moves on only when a
+// member or a command changes its meaning; a peer without Wersja() speaks
+// version 1 as well (the method came with it).
+inline constexpr unsigned WersjaInterfejsu = 1;
+
 // This program on the link.
 inline constexpr QLatin1StringView MenedzerRysunku("mRysunek");
 inline constexpr QLatin1StringView ProfilRysunku("pRysunek");

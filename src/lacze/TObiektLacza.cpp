@@ -1,5 +1,7 @@
 #include "lacze/TObiektLacza.h"
 
+#include "lacze/StaleLacza.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -59,4 +61,9 @@ void TObiektLacza::DostarczTekst(const QString &ANazwa, const QString &AWartosc)
 {
     if (_onTekst)
         _onTekst(ANazwa, AWartosc, calledFromDBus() ? message().service() : QString());
+}
+
+uint TObiektLacza::Wersja()
+{
+    return lacze::WersjaInterfejsu;
 }

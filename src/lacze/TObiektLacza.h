@@ -39,6 +39,8 @@ public Q_SLOTS:
     Q_SCRIPTABLE QString CzytajTekst(const QString &ANazwa);
     // A peer hands over a text resource (this program's estimating peer gets "command").
     Q_SCRIPTABLE void DostarczTekst(const QString &ANazwa, const QString &AWartosc);
+    // The version of this interface the participant speaks (lacze::WersjaInterfejsu).
+    Q_SCRIPTABLE uint Wersja();
 
 Q_SIGNALS:
     Q_SCRIPTABLE void ZasobZmieniony(const QString &ANazwa);

@@ -308,6 +308,14 @@ QImage ObrazWidoku(TKontrolerStanu &AKontroler, QSize ARozmiar)
         AKontroler.OdswiezRysownik();
         AKontroler.OdswiezTloOpisow();
         QPainter p(&obraz);
+        // Labels that would overlap on paper move apart or give way: the
+        // table that follows lists every value.
+        struct TRozsuwanie
+        {
+            TRysownikElementow &R;
+            explicit TRozsuwanie(TRysownikElementow &AR) : R(AR) { R.UstawRozsuwanieTekstow(true); }
+            ~TRozsuwanie() { R.UstawRozsuwanieTekstow(false); }
+        } rozsuwanie(*AKontroler.Rysownik());
         AKontroler.RysujScene(p, true);
     }
     return obraz;

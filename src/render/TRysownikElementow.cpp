@@ -360,6 +360,24 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
     const int h = _wysokosci[static_cast<size_t>(ACzcionka)];
     QPointF poz(s.X - w / 2, s.Y - h / 2.0);
     const QFont &czcionka = _czcionki[static_cast<size_t>(ACzcionka)];
+    if (_rozsuwaj) {
+        const auto wolne = [&](const QRectF &ARamka) {
+            return std::none_of(_zajete.begin(), _zajete.end(),
+                                [&](const QRectF &AZajeta) { return AZajeta.intersects(ARamka); });
+        };
+        bool jest = false;
+        for (const double przesuniecie : {0.0, 1.0, -1.0, 2.0, -2.0}) {
+            const QRectF ramka(poz + QPointF(0, przesuniecie * h), QSizeF(w, h));
+            if (wolne(ramka)) {
+                poz = ramka.topLeft();
+                _zajete.push_back(ramka);
+                jest = true;
+                break;
+            }
+        }
+        if (!jest)
+            return;
+    }
 
     if (CzyKopiowac() && std::isfinite(poz.x()) && std::isfinite(poz.y()) && std::fabs(poz.x()) < 1e8 &&
         std::fabs(poz.y()) < 1e8) {

@@ -77,6 +77,15 @@ public:
     // nothing. On a painter that maps straight onto device pixels the text's
     // box starts on the nearest whole pixel.
     void RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka, std::uint32_t AKolor);
+    // For a printed drawing: while on, a label that would cover one drawn
+    // since it was switched on moves a line or two up or down, or is left out
+    // when there is no room (the report's table carries every value). Off for
+    // the window, where labels follow the user's zoom.
+    void UstawRozsuwanieTekstow(bool ARozsuwaj)
+    {
+        _rozsuwaj = ARozsuwaj;
+        _zajete.clear();
+    }
     // Width and height in pixels of the text in font 0..4; (0, 0) for any other index.
     QSize RozmiarTekstu(const QString &ATekst, int ACzcionka) const;
 
@@ -130,4 +139,7 @@ private:
     // triangles, three points each.
     std::vector<QPointF> _naEkranie;
     std::vector<QPointF> _wierzcholki;
+    // UstawRozsuwanieTekstow: on, and the boxes of the labels drawn since.
+    bool _rozsuwaj = false;
+    std::vector<QRectF> _zajete;
 };

@@ -6,6 +6,7 @@
 #include "lacze/TLacze.h"
 #include "lacze/TObiektLacza.h"
 
+#include <QDBusMessage>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,6 +69,14 @@ TEST_F(Lacze, ParowanieKomendaZeroPrzedmiarINapisy)
     EXPECT_EQ(l->Profile()[0].Profil, QStringLiteral("pOlvo"));
     EXPECT_TRUE(l->Profile()[0].Sparowany);
     EXPECT_TRUE(l->CzyJestemJedyna());
+
+    // The peer tells the interface's version it speaks (the object both sides export answers it).
+    const QDBusMessage odpowiedz = magistrala.Polaczenie().call(
+        QDBusMessage::createMethodCall(l->Profile()[0].Nazwa, QString(lacze::SciezkaObiektu),
+                                       QString(lacze::Interfejs), QStringLiteral("Wersja")),
+        QDBus::Block, 5000);
+    ASSERT_EQ(odpowiedz.type(), QDBusMessage::ReplyMessage) << odpowiedz.errorMessage().toStdString();
+    EXPECT_EQ(odpowiedz.arguments().value(0).toUInt(), lacze::WersjaInterfejsu);
 
     // Subscribed first, then asked for the bill: its answer arrives.
     CZEKAJ_NA(przedmiary.size() == 1, 5000);

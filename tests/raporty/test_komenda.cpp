@@ -6,6 +6,7 @@
 
 #include "app/BudowaDrzewa.h"
 #include "drawing/elements/FormatN.h"
+#include "pdf/TPDFReader.h"
 #include "persistence/TPisarz7z.h"
 #include "raporty/Eksport.h"
 #include "raporty/Zestawienie.h"
@@ -186,6 +187,19 @@ TEST_F(Komenda, WypisujeZestawienieJakCSVIJSONBezEkranu)
     ASSERT_EQ(zPdf.Kod, 0) << zPdf.Bledy.toStdString();
     EXPECT_EQ(zPdf.Wyjscie, csv.Wyjscie);
     EXPECT_TRUE(pliki_testowe::Czytaj(pdf).startsWith("%PDF-"));
+    // Its drawing shows the measured figures over the grey picture, not the bare picture.
+    const QString png = pliki.filePath(QStringLiteral("strona.png"));
+    ASSERT_TRUE(TPDFReader(pdf).ZapiszStrone(png, 0, 40).isEmpty());
+    const QImage strona(png);
+    ASSERT_FALSE(strona.isNull());
+    qsizetype kolorowych = 0;
+    for (int y = 0; y < strona.height(); ++y)
+        for (int x = 0; x < strona.width(); ++x) {
+            const QRgb c = strona.pixel(x, y);
+            kolorowych +=
+                std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 40;
+        }
+    EXPECT_GT(kolorowych, strona.width() * strona.height() / 100);
 }
 
 // Areas from a hundredth to above a million, measured in the program and sent

@@ -333,4 +333,32 @@ TEST(Rysownik, TextOnlyInTheFiveFonts)
     EXPECT_EQ(TRysownikElementow::RodzinaCzcionki(), QStringLiteral("DejaVu Sans"));
 }
 
+// A printed drawing keeps its labels readable: one that would cover another
+// moves a line away; with no room left it is left out, never drawn over.
+TEST(Rysownik, RozsuwanieTekstowNaWydruku)
+{
+    const auto wiersze = [](int AIle, bool ARozsuwaj) {
+        QImage obraz(200, 200, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        TRysownikElementow r;
+        QPainter p(&obraz);
+        r.UstawPlotno(&p);
+        r.UstawRozsuwanieTekstow(ARozsuwaj);
+        for (int i = 0; i < AIle; ++i)
+            r.RysujTekst({100, 100}, QStringLiteral("Pokój 12,50 m2"), 2, 0xFF000000u);
+        p.end();
+        // Which lines of the label's height around the point hold ink.
+        const int h = r.RozmiarTekstu(QStringLiteral("Pokój"), 2).height();
+        QString pasma;
+        for (int pasmo = -3; pasmo <= 3; ++pasmo)
+            pasma += Ile(obraz, QRect(0, 100 + pasmo * h - h / 4, 200, h / 2), true) > 0 ? u'#' : u'.';
+        return pasma;
+    };
+    EXPECT_EQ(wiersze(2, false), QStringLiteral("...#..."));
+    EXPECT_EQ(wiersze(1, true), QStringLiteral("...#..."));
+    EXPECT_EQ(wiersze(3, true), QStringLiteral("..###.."));
+    EXPECT_EQ(wiersze(5, true), QStringLiteral(".#####."));
+    EXPECT_EQ(wiersze(9, true), QStringLiteral(".#####."));
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCommandLinkButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -225,8 +226,19 @@ TEST_F(LaczeOkna, WierszDrzewaPrzeciagnietyNaLinieStajeSieLiniaKosztorysu)
     ASSERT_TRUE(przeciagnij(2, razem, 3));
     CZEKAJ_NA(okno->MenuWstaw()->isVisible(), 5000);
     EXPECT_EQ(kosztorys.Komendy().size(), 2);
+    // A perimeter onto a set in m2: the program asks, and the user inserts it all the same.
+    QString pytanie;
+    QTimer::singleShot(0, qApp, [&pytanie] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        pytanie = dialog->windowTitle();
+        auto *mimoTo = dialog->findChild<QCommandLinkButton *>(QStringLiteral("btnZadanie1"));
+        ASSERT_NE(mimoTo, nullptr);
+        mimoTo->click();
+    });
     okno->MenuWstaw()->findChild<QAction *>(QStringLiteral("actWstawObwod"))->trigger();
     okno->MenuWstaw()->hide();
+    EXPECT_EQ(pytanie, QStringLiteral("Inna jednostka pozycji"));
     CZEKAJ_NA(kosztorys.Komendy().size() == 3, 5000);
     EXPECT_EQ(kosztorys.Komendy()[2].toStdString(),
               std::string(R"({"KOMENDA":1,"PozycjaIdent":10,"ObmiarIdent":100,)"

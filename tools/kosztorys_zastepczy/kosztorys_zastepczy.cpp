@@ -162,11 +162,12 @@ public:
             Publikuj();
             break;
         case 1:
-            if (WstawLinie(k))
-                Publikuj();
-            else
+            if (!WstawLinie(k))
                 Wypisz(QStringLiteral("błąd: nie ma zbioru obmiarów %1")
                            .arg(k.value(QLatin1String("ObmiarIdent")).toInt()));
+            // The bill as it stands either way: a set removed in the meantime
+            // then disappears from the other side's grid too.
+            Publikuj();
             break;
         default:
             Wypisz(QStringLiteral("błąd: nieznana komenda"));
