@@ -3,9 +3,9 @@
 // the reader, the grid model and the grid's layout and paint (row heights fit
 // the wrapped descriptions). On a D-Bus daemon of its own.
 #include "WspolneBench.h"
-#include "app/mainTFormMain.h"
-#include "lacze/StaleLacza.h"
+#include "estimate/link/StaleLacza.h"
 #include "persistence/TPaths.h"
+#include "window/mainTFormMain.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // element tree and the first paint of the drawing surface).
 #include "WspolneBench.h"
 #include "app/TPresenterMain.h"
-#include "app/mainTFormMain.h"
-#include "app/mainTPowierzchniaRysunku.h"
 #include "persistence/TPaths.h"
+#include "window/mainTFormMain.h"
+#include "window/mainTPowierzchniaRysunku.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Reading a large bill of quantities into grid rows: every bill the estimating
 // program publishes after a drop is read on the user-interface thread, so a big
 // estimate must not freeze the window.
-#include "estimate/TJSON2Przedmiar.h"
-#include "estimate/TPrzedmiarDS.h"
+#include "estimate/bill/TJSON2Przedmiar.h"
+#include "estimate/bill/TPrzedmiarDS.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

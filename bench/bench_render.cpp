@@ -5,8 +5,8 @@
 // a frame whose view moved by a fraction of a pixel (zoom, levelling), which
 // has to resample the picture, and the quick frames the window shows instead
 // while a zoom or a levelling turn has not rested yet.
-#include "drawing/controller/TKlatkiSceny.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKlatkiSceny.h"
+#include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"

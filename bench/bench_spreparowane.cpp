@@ -4,7 +4,7 @@
 // with in well under a second and without the memory it asks for; the
 // counter "MB_szczyt" is the process's peak resident memory during the open
 // (the peak is reset just before it), "kB_pliku" the project's size.
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"

@@ -2,15 +2,15 @@
 // 20 nested plans of 10 figures each and 800 figures in the root plan): the
 // whole run from opening the project to the CSV table, and to the PDF report
 // with its drawing page; the table alone for comparison.
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TPaths.h"
-#include "raporty/KomendaZestawienia.h"
-#include "raporty/Zestawienie.h"
+#include "reports/KomendaZestawienia.h"
+#include "reports/Zestawienie.h"
 
 #include "WspolneBench.h"
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 // Input: the first byte picks the manifest's picture format, the next four (little
 // endian) give the length of the state text, which follows; the rest is the picture.
 #include "Wspolne.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "errors/Wyjatki.h"
 #include "persistence/NaglowekObrazu.h"
 #include "persistence/TWmr.h"

@@ -2,9 +2,9 @@
 // either be refused with EBladPrzedmiaru or give rows the grid and the drop
 // addressing can take, without a crash, a hang or unbounded memory.
 #include "Wspolne.h"
-#include "estimate/TAdresPrzedmiaru.h"
-#include "estimate/TJSON2Przedmiar.h"
-#include "estimate/TPrzedmiarDS.h"
+#include "estimate/bill/TAdresPrzedmiaru.h"
+#include "estimate/bill/TJSON2Przedmiar.h"
+#include "estimate/bill/TPrzedmiarDS.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ZRODLA=${1:-src}
 
-# Folder -> the folders it may include, lowest layer first. "main" is src/app/main*,
-# the executable's own files; "app" without them is the headless shell.
+# Folder -> the folders it may include, lowest layer first. A folder is a path
+# under src/ (drawing/elements, estimate/bill, reports/command...): one folder,
+# one layer, no exceptions.
 declare -A DOZWOLONE=(
   [errors]=""
   [geometry]="errors"
@@ -19,28 +20,17 @@ declare -A DOZWOLONE=(
   [drawing/editors]="drawing/elements drawing/view render geometry errors"
   [persistence]="drawing/elements drawing/view geometry errors"
   [pdf]="persistence geometry errors"
-  [estimate]="errors"
-  [lacze]=""
-  [drawing/controller]="drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [app]="drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [raporty]="app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [zestawienie]="raporty persistence errors"
-  [dialogs]="raporty app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
-  [main]="lacze dialogs raporty app drawing/controller drawing/editors drawing/elements drawing/view persistence pdf estimate render geometry errors"
+  [estimate/bill]="errors"
+  [estimate/link]=""
+  [document]="drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
+  [app]="document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
+  [reports]="app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
+  [reports/command]="reports persistence errors"
+  [dialogs]="reports app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
+  [window]="estimate/link dialogs reports app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
 )
 
-# Single headers that lower folders may include, and why:
-# - the preview state converts between picture and screen; the hit tests in geometry
-#   and the painter in render need exactly that and nothing else of the views;
-# - the visitor only declares the classes it visits, and the view states are visited
-#   alongside the elements (the state writer walks both).
-declare -A WYJATKI=(
-  ["geometry drawing/view/TStanPodgladu.h"]=1
-  ["render drawing/view/TStanPodgladu.h"]=1
-  ["drawing/view drawing/elements/TWizytator.h"]=1
-)
-
-# Only the executable (src/app/main*) and the dialogs may use widgets.
+# Only the window and the dialogs may use widgets.
 QT_WIDGETS=""
 for kandydat in /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets; do
   [ -d "$kandydat" ] && { QT_WIDGETS=$kandydat; break; }
@@ -49,9 +39,7 @@ done
 # The folder of a path relative to src/, into FOLDER (no subshell: this runs per line).
 folder() {
   case "$1" in
-    app/main*) FOLDER=main ;;
-    drawing/*/*) FOLDER=${1%/*} ;;
-    */*) FOLDER=${1%%/*} ;;
+    */*) FOLDER=${1%/*} ;;
     *) FOLDER=. ;;
   esac
 }
@@ -76,14 +64,13 @@ while IFS= read -r wiersz; do
     folder "$naglowek"
     dokad=$FOLDER
     [ "$dokad" = "$skad" ] && continue
-    [ -n "${WYJATKI["$skad $naglowek"]+x}" ] && continue
     case " ${DOZWOLONE[$skad]} " in
       *" $dokad "*) ;;
       *) echo "$plik:$nr: $skad must not include $naglowek ($dokad)" >&2; bledy=$((bledy + 1)) ;;
     esac
   elif [[ $dyrektywa =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]*)\> ]]; then
     naglowek=${BASH_REMATCH[1]}
-    [ "$skad" = main ] || [ "$skad" = dialogs ] && continue
+    [ "$skad" = window ] || [ "$skad" = dialogs ] && continue
     nazwa=${naglowek#QtWidgets/}
     if [ "$nazwa" != "$naglowek" ] || { [ -n "$QT_WIDGETS" ] && [ -e "$QT_WIDGETS/$nazwa" ]; }; then
       echo "$plik:$nr: $skad must not use widgets (<$naglowek>)" >&2

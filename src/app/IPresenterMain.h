@@ -6,7 +6,7 @@
 // window. The controller's own callbacks are the base, so the controller sees
 // no more than it needs.
 #include "app/INod.h"
-#include "drawing/controller/IPresenterKontrolera.h"
+#include "document/IPresenterKontrolera.h"
 
 #include <QString>
 #include <Qt>

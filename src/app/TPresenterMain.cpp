@@ -6,7 +6,7 @@
 #include "app/BudowaDrzewa.h"
 #include "app/TNod.h"
 #include "app/TekstyPowloki.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"

@@ -11,7 +11,7 @@
 #include "app/IMainView.h"
 #include "app/IPresenterMain.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "estimate/TWiersz.h"
+#include "estimate/bill/TWiersz.h"
 #include "persistence/THistoria.h"
 
 #include <QImage>

@@ -3,8 +3,8 @@
 #include "app/TPresenterMain.h"
 
 #include "app/TekstyPowloki.h"
-#include "drawing/controller/TKontrolerStanu.h"
-#include "drawing/controller/TObrazek.h"
+#include "document/TKontrolerStanu.h"
+#include "document/TObrazek.h"
 #include "errors/TBugLogger.h"
 #include "pdf/WczytajStronePDF.h"
 #include "persistence/PlikiTekstowe.h"

@@ -3,9 +3,9 @@
 #include "app/TPresenterMain.h"
 #include "app/TekstyPowloki.h"
 #include "drawing/elements/FormatN.h"
-#include "estimate/TAdresPrzedmiaru.h"
-#include "estimate/TJSON2Przedmiar.h"
-#include "estimate/TPrzedmiarDS.h"
+#include "estimate/bill/TAdresPrzedmiaru.h"
+#include "estimate/bill/TJSON2Przedmiar.h"
+#include "estimate/bill/TPrzedmiarDS.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #include "geometry/TRysowanieHelpers.h"
 
-#include "drawing/view/TStanPodgladu.h"
 #include "geometry/TCacheTriangularyzacji.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TStanPodgladu.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TZapisywaczStanu.h"
 

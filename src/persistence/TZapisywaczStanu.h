@@ -3,7 +3,7 @@
 // plan's figures and, recursively, the view state of every nested plan. Any
 // single element can be written on its own too (the element clipboard keeps
 // one this way). Keys stand in a fixed order; the reader looks them up by name.
-#include "drawing/elements/TWizytator.h"
+#include "geometry/TWizytator.h"
 
 #include <nlohmann/json.hpp>
 

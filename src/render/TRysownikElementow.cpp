@@ -1,8 +1,8 @@
 #include "render/TRysownikElementow.h"
 
-#include "drawing/view/TStanPodgladu.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TCacheTriangularyzacji.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <QColor>
 #include <QFontDatabase>

@@ -10,7 +10,7 @@
 #include "common/Fixtury.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "estimate/TWiersz.h"
+#include "estimate/bill/TWiersz.h"
 
 #include <QCoreApplication>
 

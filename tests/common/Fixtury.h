@@ -5,10 +5,10 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <gtest/gtest.h>
 

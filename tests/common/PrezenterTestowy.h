@@ -2,7 +2,7 @@
 // A presenter for controller tests: it counts what the controller asked for,
 // keeps the warnings and the offered names, and answers the prompts with
 // whatever the test put into its hooks (as a user typing into the dialog).
-#include "drawing/controller/IPresenterKontrolera.h"
+#include "document/IPresenterKontrolera.h"
 
 #include <functional>
 #include <vector>

@@ -3,7 +3,7 @@
 // presenter, its own program data folder (the picture copies go there), and a
 // folder for the test's own files.
 #include "common/PrezenterTestowy.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "persistence/TPaths.h"
 
 #include <gtest/gtest.h>

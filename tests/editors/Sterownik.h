@@ -8,8 +8,8 @@
 #include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElement.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "drawing/view/TStanWidoku.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where a value dropped on a bill row is sent: the position, measurement set and
 // line identifiers found around the row, and which rows take a drop at all.
 #include "common/WierszTabeli.h"
-#include "estimate/TAdresPrzedmiaru.h"
+#include "estimate/bill/TAdresPrzedmiaru.h"
 
 #include <gtest/gtest.h>
 

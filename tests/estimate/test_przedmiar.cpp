@@ -2,7 +2,7 @@
 // the damaged and hostile bills that must be refused, and the conversions of
 // text and identifiers.
 #include "common/KomunikatBledu.h"
-#include "estimate/TJSON2Przedmiar.h"
+#include "estimate/bill/TJSON2Przedmiar.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The bill grid's model: columns, captions, cells and alignments, and what a
 // new, cleared or unreadable bill does to the rows shown.
 #include "common/KomunikatBledu.h"
-#include "estimate/TJSON2Przedmiar.h"
-#include "estimate/TPrzedmiarDS.h"
+#include "estimate/bill/TJSON2Przedmiar.h"
+#include "estimate/bill/TPrzedmiarDS.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "common/WierszTabeli.h"
-#include "drawing/controller/TObrazek.h"
-#include "drawing/view/TStanPodgladu.h"
+#include "document/TObrazek.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <gtest/gtest.h>
 

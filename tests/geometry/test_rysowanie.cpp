@@ -1,7 +1,7 @@
 #include "common/KomunikatBledu.h"
 #include "common/WierszTabeli.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // view at once, the full frame when the view rests, and a full frame at once
 // after anything but the view changed.
 #include "common/Fixtury.h"
-#include "drawing/controller/TKlatkiSceny.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKlatkiSceny.h"
+#include "document/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TPetlaRysowania.h"
 #include "render/TRysownikElementow.h"

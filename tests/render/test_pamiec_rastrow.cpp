@@ -2,7 +2,7 @@
 // copies must show exactly what painting shows, and nothing stale after the
 // drawing, the view or the locale changes.
 #include "common/Fixtury.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TPamiecRastrow.h"
 #include "render/TRysownikElementow.h"

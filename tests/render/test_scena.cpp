@@ -2,7 +2,7 @@
 // label colours picked against the label background.
 #include "common/Fixtury.h"
 #include "common/WierszTabeli.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
 

@@ -4,7 +4,7 @@
 // reads a drawing (filling whatever is kept), edits it, and compares values
 // and pixels with the same final drawing built from scratch.
 #include "common/Fixtury.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
 

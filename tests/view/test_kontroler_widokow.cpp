@@ -5,7 +5,7 @@
 #include "common/Fixtury.h"
 #include "common/TestKontrolera.h"
 #include "common/WierszTabeli.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"

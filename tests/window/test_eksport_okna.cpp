@@ -1,13 +1,13 @@
 // The window's report commands: "Eksportuj..." on the "Rysunek" ribbon and
 // "Zapisz wyprostowany obraz..." on the popup menus, enabled for a plan only.
 #include "app/TPresenterMain.h"
-#include "app/mainTFormMain.h"
 #include "common/Fixtury.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "persistence/TPaths.h"
-#include "raporty/Eksport.h"
-#include "raporty/Zestawienie.h"
+#include "reports/Eksport.h"
+#include "reports/Zestawienie.h"
+#include "window/mainTFormMain.h"
 
 #include <QAction>
 #include <QApplication>

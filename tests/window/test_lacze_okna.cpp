@@ -3,13 +3,13 @@
 // a tree row dragged onto a bill row becoming a line of the estimate, and the
 // estimate going away.
 #include "app/TPresenterMain.h"
-#include "app/mainTFormMain.h"
 #include "common/Fixtury.h"
 #include "common/MagistralaTestowa.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "errors/TBugLogger.h"
-#include "lacze/TLacze.h"
+#include "estimate/link/TLacze.h"
 #include "persistence/TPaths.h"
+#include "window/mainTFormMain.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // what is usable before the first drawing, and a whole measuring session
 // from the ribbon, the drawing surface and the value prompts to the tree.
 #include "app/TPresenterMain.h"
-#include "app/mainTFormMain.h"
-#include "app/mainTPowierzchniaRysunku.h"
-#include "drawing/controller/TKontrolerStanu.h"
+#include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TPaths.h"
+#include "window/mainTFormMain.h"
+#include "window/mainTPowierzchniaRysunku.h"
 
 #include <QAction>
 #include <QApplication>

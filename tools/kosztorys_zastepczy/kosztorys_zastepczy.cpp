@@ -12,8 +12,8 @@
 //   obmiar <text> | nazwa <text> | przedmiar <file> | koniec
 //
 // Usage: kosztorys_zastepczy [--grupa G] [--nazwa N] [--obmiar O] PRZEDMIAR.json
-#include "lacze/StaleLacza.h"
-#include "lacze/TObiektLacza.h"
+#include "estimate/link/StaleLacza.h"
+#include "estimate/link/TObiektLacza.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "drawing/editors/TEdytorElementu.h"
 
 #include "drawing/elements/TElement.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <algorithm>
 #include <cmath>

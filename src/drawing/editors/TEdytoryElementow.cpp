@@ -3,11 +3,11 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <algorithm>
 #include <array>

@@ -4,9 +4,9 @@
 // parent plan; lengths and areas are measured there and divided by that plan's
 // scales (plan units to the metre). An element is owned by its parent plan's
 // child list (TListaElementow), which alone frees it and announces it first.
-#include "drawing/elements/TWizytator.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TPoint2.h"
+#include "geometry/TWizytator.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "geometry/TStanPodgladu.h"
 #include "render/TRysownikElementow.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TCacheTriangularyzacji.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
+#include "geometry/TStanPodgladu.h"
 #include "render/TRysownikElementow.h"
 
 #include <polyclipping/clipper.hpp>

@@ -2,8 +2,8 @@
 // Fitting a view's picture into the drawing area and zooming it with the
 // mouse wheel. They act on a view's preview state only; the controller
 // decides when (opening a view, the "Wyśrodkuj" command, wheel events).
-#include "drawing/view/TStanPodgladu.h"
 #include "geometry/TPoint2.h"
+#include "geometry/TStanPodgladu.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 // interaction phase, with the preview state (zoom, pan, rotation) it is looked
 // at through. Every plan owns the view state of its straightened view; the
 // root plan owns the root view's. A plain record: the controller drives it.
-#include "drawing/elements/TWizytator.h"
-#include "drawing/view/TStanPodgladu.h"
 #include "geometry/TPoint2.h"
+#include "geometry/TStanPodgladu.h"
+#include "geometry/TWizytator.h"
 
 #include <QImage>
 #include <cstdint>

@@ -1,0 +1,435 @@
+#pragma once
+// The document controller: it owns the open drawing and performs every change
+// to it. The drawing is looked at through a stack of views: the bottom one
+// shows the loaded picture (the root plan's view), each one above it the
+// straightened picture of a plan lying in the plan of the view below. The
+// top of the stack is the current view.
+//
+// Commands are no-ops while no drawing is open or when their target is null.
+// A change that would leave a plan without a usable transform (its corners on
+// one line or in one point) is refused: the plan and its children stay as
+// they were and the presenter shows why.
+#include "document/TObrazek.h"
+#include "drawing/editors/TEdytorElementu.h"
+#include "geometry/TListaPunktow.h"
+#include "persistence/PlikiRobocze.h"
+#include "persistence/TKontrolerKopiowania.h"
+#include "persistence/TMigawkaProjektu.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IOpcjeWymiarni;
+class IPresenterKontrolera;
+class QPainter;
+class TElement;
+class TElementLinijkaKalibracyjna;
+class TElementLinijkaObrotowa;
+class TElementPlaszczyzna;
+class TRysownikElementow;
+class TStanWidoku;
+struct TDaneOpisow;
+
+// Texts of the warnings the view commands show.
+inline const QString TytulZmianyWymiarow = QStringLiteral("Zmiana wymiarów");
+inline const QString TekstZmianyWymiarow =
+    QStringLiteral("Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
+                   "W szczególności prostokąty stały się zwykłymi czworokątami.");
+inline const QString TytulObrotu = QStringLiteral("Obrót");
+inline const QString TekstObrotu = QStringLiteral(
+    "Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
+    "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
+inline const QString TytulZlegoPlanu = QStringLiteral("Nieprawidłowy plan");
+inline const QString TekstZlegoPlanu = QStringLiteral(
+    "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
+    "Zmiana nie została wprowadzona.");
+inline const QString TekstZaDuzegoPlanu =
+    QStringLiteral("Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 "
+                   "milionów pikseli.");
+inline const QString TekstZaGlebokiegoPlanu =
+    QStringLiteral("Plany można zagnieżdżać najwyżej na %1 poziomach. Nowy plan nie został dodany.");
+inline const QString TekstPlanowBezProstokata = QStringLiteral(
+    "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
+    "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");
+
+class TKontrolerStanu
+{
+public:
+    // The renderer belongs to the window; it may be null (tests, start-up).
+    explicit TKontrolerStanu(TRysownikElementow *ARysownik = nullptr);
+    ~TKontrolerStanu();
+    TKontrolerStanu(const TKontrolerStanu &) = delete;
+    TKontrolerStanu &operator=(const TKontrolerStanu &) = delete;
+
+    // Set once by the presenter; not owned.
+    void UstawPrezentera(IPresenterKontrolera *APrezenter) { _prezenter = APrezenter; }
+
+    // ---- the document
+    const PObrazek &Obrazek() const { return _obrazek; }
+    // Replaces the drawing by a new one over the picture: a root plan whose
+    // corners are the picture's corners, with the identity transform, its
+    // view as the only one on the stack, fitted into the drawing area. An
+    // empty picture is refused with an error and nothing changes.
+    void UtworzRysunek(const QImage &AObraz);
+    // The plan of the bottom view; null while no drawing is open.
+    TElementPlaszczyzna *PlanGlowny() const { return _planGlowny.get(); }
+
+    // ---- elements freed
+    // Whoever keeps a pointer to an element past one call listens here: the
+    // handler hears of every element of the document just before it is freed
+    // (everything inside a plan before the plan, the root plan last when the
+    // drawing is replaced or closed). The notice comes from the child list
+    // that owns the element; the controller has dropped its own references
+    // by then. Listening lasts while the answer is kept.
+    using TObslugaUsuniecia = std::function<void(TElement *)>;
+    [[nodiscard]] std::shared_ptr<void> NasluchujUsuniec(TObslugaUsuniecia AObsluga);
+
+    // ---- the stack of views
+    // The top of the stack, null while no drawing is open.
+    TStanWidoku *AktualnyStan() const { return _stany.empty() ? nullptr : _stany.back(); }
+    // The root view is shown.
+    bool CzyStanGlowny() const { return _stany.size() == 1; }
+    // Bottom first.
+    const std::vector<TStanWidoku *> &Stany() const { return _stany; }
+
+    // ---- the drawing area: left offset, width and height in window pixels
+    // The first call (width still 0) fits the current view into the new area.
+    void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc);
+    int ObszarLewy() const { return _obszarLewy; }
+    int ObszarSzerokosc() const { return _obszarSzerokosc; }
+    int ObszarWysokosc() const { return _obszarWysokosc; }
+
+    // ---- refreshing
+    // Hands the renderer the current view's preview state.
+    void OdswiezRysownik();
+    // Re-renders the label background the renderer picks label colours from.
+    void OdswiezTloOpisow();
+    // Marks the document modified, refreshes the window's controls and the
+    // label background. Every command that changes the document ends here.
+    void ZaznaczZmiane();
+
+    // ---- zoom
+    // Fits the current view's picture into the drawing area.
+    void Wysrodkuj();
+    // Zoom in and out about the pointer (PozycjaKursora of the current view).
+    void OnMouseWheelUp();
+    void OnMouseWheelDown();
+
+    // ---- straightened views
+    // The building blocks below (PrzeliczPrzeksztalcenie to
+    // ProstokatyNaWielokaty) do not mark the document modified: the command
+    // that uses them ends with ZaznaczZmiane. UstawSzerokoscPlanu,
+    // UstawWysokoscPlanu and ObrocWgLinijki end with it themselves.
+    // Opens the straightened view of a plan lying in the current view's plan:
+    // recomputes its transform and proportions, straightens its picture and
+    // pushes its view (fitted the first time it is shown).
+    void ProstujPlan(TElementPlaszczyzna *APlan);
+    // Back to the view below; the root view stays.
+    void CofnijProstowanie();
+    // The plan transform from the plan's corners onto its rectangle. False
+    // (and a warning) when the corners give no transform; nothing changes then.
+    bool PrzeliczPrzeksztalcenie(TElementPlaszczyzna *APlan);
+    // The plan's rectangle from its calibration rulers (isotropic plan space),
+    // or the default rectangle without them. With AZachowajElementy the
+    // children keep their place on the picture. False (and a warning) when the
+    // result has no transform; the plan and its children stay as they were.
+    bool PrzeliczPlan(TElementPlaszczyzna *APlan, bool AZachowajElementy);
+    // Renders the plan's straightened picture from the picture of the view
+    // the plan is drawn in.
+    // False, with the plan's picture cleared, when its rectangle gives no
+    // picture or one beyond the picture bound (the user is warned of that).
+    bool WyprostujObraz(TElementPlaszczyzna *APlan);
+    // Squares the plan's rectangles and levels/plumbs its calibration rulers.
+    // A rectangle along the axes is boxed between corners 0 and 2; a slanted
+    // one keeps its first side (corners 0 and 1) and gets right angles to it,
+    // with the area its four corners enclose.
+    // Which were along the axes is taken from the record made when a drag of
+    // the plan began (ZapamietajProstokatyOsiowe), else from their first side.
+    void WyrownajElementy(TElementPlaszczyzna *APlan);
+    // Records which of the plan's rectangles lie along the axes now, before a
+    // drag of its corners or edges tilts them a little.
+    void ZapamietajProstokatyOsiowe(TElementPlaszczyzna *APlan);
+    // Replaces every rectangle of the plan by a polygon with the same points,
+    // name and colour.
+    void ProstokatyNaWielokaty(TElementPlaszczyzna *APlan);
+    // The real width (height) in metres of the plan of the selected element,
+    // through its horizontal (vertical) calibration ruler.
+    void UstawSzerokoscPlanu(double AMetry);
+    void UstawWysokoscPlanu(double AMetry);
+
+    // ---- levelling
+    // Turns the current plan's contents (and the picture with them) so that
+    // the ruler becomes level or plumb, keeping its first point in place on
+    // the screen.
+    void ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka);
+    // The scene's keys (TKlatkiSceny::KluczSceny) just before and after the
+    // last turn: on screen a turn only turns the whole scene, so the window
+    // may show it at once by turning its last frame.
+    struct TObrotSceny
+    {
+        std::uint64_t Przed = 0;
+        std::uint64_t Po = 0;
+    };
+    const TObrotSceny &OstatniObrot() const { return _ostatniObrot; }
+
+    // ---- drawing (TKontrolerStanuRysowanie.cpp)
+    // The display options the scene reads; never null (defaults until the
+    // window hands over the options read from their file).
+    void UstawOpcje(std::shared_ptr<IOpcjeWymiarni> AOpcje);
+    const std::shared_ptr<IOpcjeWymiarni> &Opcje() const { return _opcje; }
+    TRysownikElementow *Rysownik() const { return _rysownik; }
+    // The whole current view onto the painter: background bands, picture,
+    // elements, selection, grid, cross, hover highlights and, with AZOpisami,
+    // the labels. Needs a renderer; without one nothing is drawn.
+    void RysujScene(QPainter &APlotno, bool AZOpisami);
+    // The element's name and value labels in contrast to the picture below.
+    void RysujOpis(TElement *AElement);
+    // Black or white, whichever stands out more against the label
+    // background under the element's name; the alpha is the element's.
+    std::uint32_t KolorOpisu(TElement *AElement);
+    // The scene without labels, 1200 x 1200, that label colours are picked
+    // from. A wheel step leaves it to the next scene with labels to refresh.
+    const QImage &TloOpisow() const { return _tloOpisow; }
+    // The corner (-1 none) and the edge (-1, -2 none) of the current plan's
+    // rectangle under the pointer, highlighted by the scene.
+    void UstawNajechanyRog(int ARog) { _najechanyRog = ARog; }
+    void UstawNajechanaKrawedz(int APoczatek, int AKoniec)
+    {
+        _najechanaKrawedz[0] = APoczatek;
+        _najechanaKrawedz[1] = AKoniec;
+    }
+    int NajechanyRog() const { return _najechanyRog; }
+    int NajechanaKrawedzPoczatek() const { return _najechanaKrawedz[0]; }
+    int NajechanaKrawedzKoniec() const { return _najechanaKrawedz[1]; }
+    // Whether the attached editor reshapes the current plan's rectangle in its
+    // own straightened view (the scene then shows the plan's grid).
+    bool CzyEdytorPlanuWewnatrz() const;
+    // Something still moves on screen: a label fading in or a levelling
+    // ruler sweeping in the current view. The frame loop keeps going while
+    // this holds.
+    bool CzyAnimacja() const;
+
+    // ---- files and element commands (TKontrolerStanuElementy.cpp)
+    // Each file command builds the new document completely before it replaces
+    // the open one: a picture or project that cannot be read leaves the open
+    // drawing as it was. Element numbering starts again at 1.
+    void WczytajObraz(const QString &ASciezka);
+    void WczytajProjekt(const QString &ASciezka);
+    // Writes the whole drawing with its own copy of the picture; nothing
+    // without a drawing. The modified flag is the caller's business. Once the
+    // file is written the document's path becomes ASciezka; a failed save
+    // leaves it as it was.
+    void ZapiszProjekt(const QString &ASciezka);
+    // What a project save writes, taken now: the state text and the picture
+    // copy held open. Called on the thread that owns the drawing; the snapshot
+    // can then be written on any thread (a save in the background) while the
+    // drawing keeps changing, and writing it leaves the document alone. Empty
+    // without a drawing.
+    TMigawkaProjektu Migawka() const;
+    // The background picture is stored in projects as JPEG (".jpg") or PNG.
+    bool CzyObrazJpg() const { return _obrazJpg; }
+    // The controller's private copy of the picture; empty when none.
+    QString ObrazTymczasowy() const { return _obrazTymczasowy ? _obrazTymczasowy->Sciezka() : QString(); }
+
+    // Tools: each drops an unfinished element and the selection, then starts
+    // drawing a new element of its kind in the current plan.
+    void DodajPlaszczyzne();
+    void DodajLinijke();
+    void DodajLinijkeH();
+    void DodajLinijkeV();
+    void DodajProstaLamana();
+    void DodajProstokat();
+    void DodajWielokat();
+    void DodajObrotPoziomy();
+    void DodajObrotPionowy();
+    // Lists the element in the current plan and starts its editor; answers
+    // it, or null (and it is freed) without a drawing.
+    TElement *RozpocznijTworzenie(std::unique_ptr<TElement> AElement);
+    void AnulujTworzenie();
+    // The editor reports the new element finished; it stays selected.
+    void ZakonczTworzenie();
+    TElement *NowyElement() const { return _nowyElement; }
+    // The editor of the element being drawn, null when none. Whoever hands it
+    // an event keeps a copy of the pointer for the call: the editor's
+    // notifications drop the controller's own.
+    const PEdytorElementu &Edytor() const { return _edytor; }
+    // The levelling rulers of the document, stepped by the animation.
+    const std::vector<TElement *> &Animowane() const { return _animowane; }
+
+    // The element at a 1-based index of a depth-first walk over the root
+    // plan's children (a nested plan's children follow the plan); null out of range.
+    TElement *ElementWgIndeksu(int AIndeks) const;
+    TElement *Zaznaczony() const;
+    // Colours are given and taken in the window system's order (0x00BBGGRR);
+    // elements keep opaque ARGB.
+    static std::uint32_t KolorOkna(std::uint32_t AArgb);
+    static std::uint32_t KolorArgb(std::uint32_t AKolorOkna);
+    // Queries and commands by tree index, and the same for the selected element.
+    QString ZwrocNazwe(int AIndeks) const;
+    QString ZwrocNazwe() const;
+    std::uint32_t ZwrocKolor(int AIndeks) const;
+    std::uint32_t ZwrocKolor() const;
+    void UsunElement(int AIndeks);
+    void UsunElement();
+    void ZmienNazwe(int AIndeks, const QString &ANazwa);
+    void ZmienNazwe(const QString &ANazwa);
+    void UstawKolor(int AIndeks, std::uint32_t AKolorOkna);
+    void UstawKolor(std::uint32_t AKolorOkna);
+    void PrzelaczOdejmowanie(int AIndeks);
+    void PrzelaczOdejmowanie();
+    void Kopiuj(int AIndeks);
+    void Kopiuj();
+    bool CzyElementWSchowku() const { return _schowek->CzyElementWSchowku(); }
+    // Pastes the copied element into the current plan as "<name> (kopia n)";
+    // ANaKursorze centres it on the pointer, otherwise it keeps its place.
+    void Wklej(bool ANaKursorze);
+    // Selects an element chosen in the element tree. One outside the current
+    // plan (or a plan) is shown by going back to the root view and opening
+    // every plan on its path, the element itself when it is a plan.
+    void ZaznaczElement(TElement *AElement);
+
+    // Display toggles. Turning labels off hides every label of the current
+    // plan but the selected element's; turning them on shows them all.
+    void PrzelaczOpisy();
+    void PrzelaczSiatke();
+    void PrzelaczRysowanieCiagle();
+    // Grid spacing in metres: of the selected plan's own view when a plan is
+    // selected, else of the current view; 1.0 without a drawing.
+    double ZwrocGestoscSiatki() const;
+    void UstawGestoscSiatki(double AMetry);
+    // The real length in metres (two decimals) of a selected calibration
+    // ruler along its axis; 0 otherwise.
+    double ZwrocWartoscLinijki() const;
+    // The length in metres of a polyline, each segment rounded to the
+    // centimetre; 0 for anything else or in a plan without usable calibration.
+    static double DlugoscLamanej(const TElement *AElement);
+    // One animation step: the selected element's label fades in, levelling
+    // rulers sweep.
+    void OnTick();
+
+    // ---- pointer and keys (TKontrolerStanuInterakcja.cpp)
+    // Screen points are in window client pixels; buttons 0 left, 1 right,
+    // 2 middle. Each does nothing while no drawing is open.
+    //
+    // Phase 0: a press on a point or the outline of the selected element
+    // starts dragging it; otherwise the press selects (asking the presenter
+    // when several elements lie under it). In a straightened view with nothing
+    // selected, the plan's own rectangle can be grabbed by a corner or an
+    // edge. Dragging with the left button pans, with Ctrl held it moves the
+    // selected element; the middle button always pans. While an element is
+    // drawn or dragged, the events go to its editor.
+    void OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk);
+    void OnMouseMove(TPoint2 APunkt);
+    void OnMouseUp(TPoint2 APunkt, std::uint8_t APrzycisk);
+    // Acts on the element under the last press: the size prompt of a
+    // calibration ruler, the straightened view of a plan, levelling by a
+    // levelling ruler, the name and colour dialog of anything else. On empty
+    // space it leaves a straightened view.
+    void OnDblClick();
+    // Key codes as the window system gives them (13 Enter, 17 Ctrl, 27 Esc,
+    // 67 'C', 86 'V'); ACtrl tells whether the shift state holds Ctrl.
+    void OnKeyDown(std::uint16_t AKlawisz, bool ACtrl);
+    void OnKeyUp(std::uint16_t AKlawisz);
+    void OnKeyPress(int AZnak);
+    // The user chose an element from the list offered for an ambiguous click.
+    void ZaznaczZListy(int AIndeks);
+    // The elements under the pointer at the last selecting click.
+    const std::vector<TElement *> &ListaTrafien() const { return _trafione; }
+    // The editor reports a drag of the selected element's point or edge over.
+    void ZakonczPrzeciaganie();
+    // The editor reports a drag of the plan's rectangle in its own view over.
+    void ZakonczEdycjePlanu();
+    bool CzyCtrl() const { return _ctrl; }
+
+private:
+    static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
+
+    void UstawWymiarPlanu(bool APoziomo, double AMetry);
+    // Selects among the current plan's children at the last press point.
+    void ZaznaczWPunkcie(bool APytaj);
+    // Acts on an element double-clicked.
+    void Dzialaj(TElement *AElement);
+    // Attaches an editor for a drag with its completion notification.
+    void PodlaczEdytor(PEdytorElementu AEdytor, void (TKontrolerStanu::*AOnZakonczono)());
+    // A finished or reshaped plan: its transform from its corners, its
+    // straightened picture, its preview and its squared children. False when
+    // the corners give no transform.
+    bool OdswiezPlan(TElementPlaszczyzna *APlan);
+    void PrzeliczPodglad(TElementPlaszczyzna *APlan);
+    // Creates the missing calibration ruler of the root view from the one
+    // just drawn: the picture's pixels are square there.
+    void UzupelnijKalibracje(TElementLinijkaKalibracyjna *ALinijka);
+    // Continuous drawing: the tool of the element just finished starts again.
+    void Kontynuuj(TElement *AUkonczony);
+    // A Ctrl-move is over (button or Ctrl released): tree, modified flag.
+    void ZakonczPrzesuwanieZCtrl();
+    void Ostrzez(const QString &ATytul, const QString &ATekst);
+    // Names of the plans whose rectangle could not be recomputed go to OZle.
+    void OdbudujPlany(TElementPlaszczyzna *APlan, QStringList &OZle);
+    // Copies the picture to a fresh file in the program's "tmp" folder, held
+    // locked while the copy lives; the previous copy is the caller's to drop.
+    static std::unique_ptr<TPlikZBlokada> KopiujObrazTymczasowo(const QString &AZrodlo);
+    void UsunObrazTymczasowy();
+    void DodajLinijkeKalibracyjna(bool APozioma);
+    // Frees the element through the list that owns it.
+    void UsunElementZ(TElement *AElement);
+    // The editor for an element just listed in the current plan.
+    void EdytujNowy(TElement *AElement);
+    // The commands by tree index and for the selection, on their element.
+    void UsunZDrzewa(TElement *AElement);
+    void NazwijElement(TElement *AElement, const QString &ANazwa);
+    void KolorujElement(TElement *AElement, std::uint32_t AKolorOkna);
+    void OdwrocOdejmowanie(TElement *AElement);
+    // The new document's root plan; the old one (if any) is freed with
+    // everything in it, each element announced.
+    void UstawPlanGlowny(std::unique_ptr<TElementPlaszczyzna> APlan);
+    // The removal notice of the document: every reference the controller
+    // keeps to the element goes, then the listeners hear of it.
+    void PrzedUsunieciem(TElement *AElement);
+
+    PObrazek _obrazek;
+    TRysownikElementow *_rysownik = nullptr;
+    IPresenterKontrolera *_prezenter = nullptr;
+    // The whole drawing hangs from the root plan: it owns its view state and
+    // every child; the stack only refers to view states.
+    std::unique_ptr<TElementPlaszczyzna> _planGlowny;
+    std::vector<TStanWidoku *> _stany;
+    int _obszarLewy = 0;
+    int _obszarSzerokosc = 0;
+    int _obszarWysokosc = 0;
+    // drawing
+    std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
+    QImage _tloOpisow;
+    // The view changed since the label background was rendered.
+    bool _tloOpisowNieaktualne = false;
+    // What the labels of a scene share (the drawing code's own business).
+    std::shared_ptr<TDaneOpisow> _daneOpisow;
+    int _najechanyRog = -1;
+    int _najechanaKrawedz[2] = {-1, -2};
+
+    TElement *_nowyElement = nullptr;
+    PEdytorElementu _edytor;
+    std::vector<TElement *> _animowane;
+    // interaction
+    std::vector<TElement *> _trafione;
+    // The rectangles of _planOsiowych that lay along the axes when a drag of
+    // that plan began; only compared with, never dereferenced (and dropped
+    // when freed, so that a new element at the same address is not taken
+    // for one of them).
+    TElementPlaszczyzna *_planOsiowych = nullptr;
+    std::vector<TElement *> _prostokatyOsiowe;
+    TPoint2 _ostatniPunkt;
+    bool _ctrl = false;
+    // An element was moved by a Ctrl-drag and the tree is not refreshed yet.
+    bool _przesunietoZCtrl = false;
+    PKontrolerKopiowania _schowek = std::make_shared<TKontrolerKopiowania>();
+    std::vector<std::weak_ptr<TObslugaUsuniecia>> _sluchaczeUsuniec;
+    bool _obrazJpg = false;
+    std::unique_ptr<TPlikZBlokada> _obrazTymczasowy;
+    TObrotSceny _ostatniObrot;
+};

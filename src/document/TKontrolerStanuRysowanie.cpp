@@ -1,0 +1,368 @@
+// The controller's drawing: the scene of the current view, the label
+// background and the labels with their contrast colours.
+#include "document/TKontrolerStanu.h"
+#include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/TStanWidoku.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "render/TRysownikElementow.h"
+
+#include <QLocale>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+using H = TRysowanieHelpers;
+
+// Side of the square label background, in screen pixels from the top-left.
+constexpr int BokTlaOpisow = 1200;
+constexpr int SzerokoscPasow = 50;
+constexpr std::uint32_t KolorKrzyza = 0x990000FFu;
+constexpr std::uint32_t KolorRoguPlanu = 0xEE00FF00u;
+constexpr std::uint32_t KolorKrawedziPlanu = 0xFF00FF00u;
+
+// The renderer draws on the given painter for one scene only and then goes
+// back to what it drew on before, so it never keeps a painter that is gone.
+class TPlotnoSceny
+{
+public:
+    TPlotnoSceny(TRysownikElementow &ARysownik, QPainter &APlotno)
+        : _rysownik(ARysownik), _poprzednie(ARysownik.Plotno())
+    {
+        _rysownik.UstawPlotno(&APlotno);
+    }
+    ~TPlotnoSceny() { _rysownik.UstawPlotno(_poprzednie); }
+    TPlotnoSceny(const TPlotnoSceny &) = delete;
+    TPlotnoSceny &operator=(const TPlotnoSceny &) = delete;
+
+private:
+    TRysownikElementow &_rysownik;
+    QPainter *_poprzednie;
+};
+
+TPoint2 Srodek(TPoint2 A, TPoint2 B)
+{
+    return {(A.X + B.X) / 2, (A.Y + B.Y) / 2};
+}
+
+// The patterns of value labels.
+enum TWzorOpisu : int {
+    TWO_Pole,
+    TWO_Dlugosc,
+    TWO_Wysokosc,
+    TWO_Szerokosc,
+};
+
+} // namespace
+
+// What the labels of one scene share. The subtracting areas of the scene's
+// plan are gathered once per scene, so that a label's net area does not walk
+// all its siblings again; they are valid only while that scene is drawn.
+// Value texts are kept by pattern and exact value: formatting is a pure
+// function of them and of the locale, so the texts are dropped when the
+// default locale changes.
+struct TDaneOpisow
+{
+    const TElementPlaszczyzna *Plan = nullptr;
+    TElementWIelokat::TOdejmujace Odejmujace;
+
+    const QString &Tekst(TWzorOpisu AWzor, double AWartosc)
+    {
+        const QLocale locale;
+        if (locale != _locale) {
+            _teksty.clear();
+            _locale = locale;
+        }
+        std::uint64_t bity = 0;
+        std::memcpy(&bity, &AWartosc, sizeof bity);
+        const TKlucz klucz{bity, AWzor};
+        if (const auto it = _teksty.find(klucz); it != _teksty.end())
+            return it->second;
+        // Values change while figures are dragged: old texts go in bulk.
+        if (_teksty.size() >= 16384)
+            _teksty.clear();
+        return _teksty.emplace(klucz, Formatuj(AWzor, AWartosc)).first->second;
+    }
+
+private:
+    struct TKlucz
+    {
+        std::uint64_t Bity;
+        int Wzor;
+        bool operator==(const TKlucz &) const = default;
+    };
+    struct THash
+    {
+        size_t operator()(const TKlucz &K) const noexcept
+        {
+            return std::hash<std::uint64_t>{}(K.Bity) ^ static_cast<size_t>(K.Wzor);
+        }
+    };
+
+    static QString Formatuj(TWzorOpisu AWzor, double AWartosc)
+    {
+        switch (AWzor) {
+        case TWO_Pole:
+            return Format(QStringLiteral("%n m2"), {AWartosc});
+        case TWO_Dlugosc:
+            return Format(QStringLiteral("%n m"), {AWartosc});
+        case TWO_Wysokosc:
+            return Format(QStringLiteral("Wys: %n m"), {AWartosc});
+        case TWO_Szerokosc:
+            return Format(QStringLiteral("Szer: %n m"), {AWartosc});
+        }
+        return {};
+    }
+
+    QLocale _locale;
+    std::unordered_map<TKlucz, QString, THash> _teksty;
+};
+
+namespace {
+
+// The scene's plan and its subtracting areas for the labels of one scene.
+class TOpisySceny
+{
+public:
+    TOpisySceny(TDaneOpisow &ADane, const TElementPlaszczyzna *APlan) : _dane(ADane)
+    {
+        _dane.Plan = APlan;
+        _dane.Odejmujace.clear();
+        if (APlan)
+            _dane.Odejmujace = TElementWIelokat::Odejmujace(*APlan);
+    }
+    ~TOpisySceny()
+    {
+        _dane.Plan = nullptr;
+        _dane.Odejmujace.clear();
+    }
+    TOpisySceny(const TOpisySceny &) = delete;
+    TOpisySceny &operator=(const TOpisySceny &) = delete;
+
+private:
+    TDaneOpisow &_dane;
+};
+
+// Device pixels that the picture, drawn straight onto four corners, covers
+// with its own opaque pixels: the background bands there are never seen. Its
+// border pixels are only partly covered and a smoothly resampled edge may be
+// translucent, so a margin of two pixels is left out. Empty when the picture
+// has transparency or the view is turned.
+QRect ZakrytePrzezObraz(const QImage &AObraz, const std::array<TPoint2, 4> &ARogi)
+{
+    if (AObraz.isNull() || AObraz.hasAlphaChannel())
+        return {};
+    const auto [a, b, c, d] = ARogi;
+    if (a.Y != b.Y || c.Y != d.Y || a.X != d.X || b.X != c.X || !(b.X > a.X) || !(d.Y > a.Y))
+        return {};
+    constexpr double Margines = 2.0;
+    constexpr double Daleko = 1e9;
+    const double x1 = std::ceil(std::max(static_cast<double>(a.X), -Daleko)) + Margines;
+    const double y1 = std::ceil(std::max(static_cast<double>(a.Y), -Daleko)) + Margines;
+    const double x2 = std::floor(std::min(static_cast<double>(b.X), Daleko)) - Margines;
+    const double y2 = std::floor(std::min(static_cast<double>(d.Y), Daleko)) - Margines;
+    if (!(x2 > x1) || !(y2 > y1))
+        return {};
+    return QRect(QPoint(static_cast<int>(x1), static_cast<int>(y1)),
+                 QPoint(static_cast<int>(x2) - 1, static_cast<int>(y2) - 1));
+}
+
+} // namespace
+
+std::shared_ptr<IOpcjeWymiarni> TKontrolerStanu::OpcjeDomyslne()
+{
+    return std::make_shared<TOpcjeWymiarni>(std::make_shared<TSerializerOpcji>());
+}
+
+void TKontrolerStanu::UstawOpcje(std::shared_ptr<IOpcjeWymiarni> AOpcje)
+{
+    _opcje = AOpcje ? std::move(AOpcje) : OpcjeDomyslne();
+}
+
+void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
+{
+    if (!_rysownik)
+        return;
+    if (AZOpisami && _tloOpisowNieaktualne)
+        OdswiezTloOpisow();
+    TRysownikElementow &r = *_rysownik;
+    TPlotnoSceny plotno(r, APlotno);
+
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan) {
+        r.RysujTlo(SzerokoscPasow);
+        return;
+    }
+    const TStanPodgladu &podglad = *stan->StanPodgladu;
+    r.UstawPodglad(&podglad);
+
+    // The picture turns with the view's rotation; the figures are already in
+    // the turned frame.
+    const auto w = static_cast<float>(stan->Bitmapa.width());
+    const auto h = static_cast<float>(stan->Bitmapa.height());
+    const std::array<TPoint2, 4> rogi{
+        podglad.ObrazDoEkranu({0, 0}, true), podglad.ObrazDoEkranu({w, 0}, true),
+        podglad.ObrazDoEkranu({w, h}, true), podglad.ObrazDoEkranu({0, h}, true)};
+    // An opaque picture hides the bands under it: they are not painted there.
+    const bool prosto = APlotno.deviceTransform().isIdentity();
+    r.RysujTlo(SzerokoscPasow, prosto ? ZakrytePrzezObraz(stan->Bitmapa, rogi) : QRect());
+    r.RysujObraz(stan->Bitmapa, rogi);
+
+    TElementPlaszczyzna *plan = stan->Plaszczyzna;
+    if (!_daneOpisow)
+        _daneOpisow = std::make_shared<TDaneOpisow>();
+    const TOpisySceny opisy(*_daneOpisow, AZOpisami ? plan : nullptr);
+    TElement *zaznaczony = stan->Zaznaczony;
+    const bool opisyWszystkich = AZOpisami && _opcje->WyswietlajOpisy();
+    if (plan) {
+        for (TElement *e : plan->Podelementy()) {
+            if (e == zaznaczony)
+                continue;
+            e->Rysuj(r, false, TR_Wprost);
+            if (opisyWszystkich)
+                RysujOpis(e);
+        }
+    }
+
+    if (zaznaczony) {
+        zaznaczony->Rysuj(r, false, TR_Wprost);
+        zaznaczony->Rysuj(r, true, TR_Wprost);
+        zaznaczony->RysujPunkty(r);
+        if (stan->ElementPunktu && stan->IndeksPunktu >= 0 &&
+            stan->IndeksPunktu < zaznaczony->LiczbaPunktow())
+            zaznaczony->RysujPunkt(r, stan->IndeksPunktu, false);
+        // The selected element is labelled whatever the option says.
+        if (AZOpisami)
+            RysujOpis(zaznaczony);
+    }
+
+    if (plan && (_opcje->WyswietlajSiatke() || CzyEdytorPlanuWewnatrz())) {
+        plan->Rysuj(r, false, TR_DoPlanu);
+        plan->Rysuj(r, true, TR_DoPlanu);
+    }
+
+    // While something is drawn or dragged a cross follows the pointer across
+    // the whole drawing area.
+    if (stan->Tryb >= 1 && stan->Tryb <= 3) {
+        const TPoint2 k = podglad.PozycjaKursora;
+        const auto prawo = static_cast<float>(_obszarLewy + _obszarSzerokosc);
+        const auto dol = static_cast<float>(_obszarWysokosc);
+        r.RysujLinie(podglad.EkranDoObrazu({0, k.Y}), podglad.EkranDoObrazu({prawo, k.Y}), KolorKrzyza);
+        r.RysujLinie(podglad.EkranDoObrazu({k.X, 0}), podglad.EkranDoObrazu({k.X, dol}), KolorKrzyza);
+    }
+
+    if (plan && plan->LiczbaPunktow() == 4 && (_najechanyRog >= 0 || _najechanaKrawedz[0] >= 0)) {
+        // The plan's rectangle as it lies in its own straightened view.
+        const PListaPunktow rogi = plan->Przeksztalcenie().ZAnaB(*plan->Punkty());
+        const int n = rogi->Count();
+        if (_najechanyRog >= 0 && _najechanyRog < n)
+            r.RysujUchwyty(TListaPunktow{rogi->Items(_najechanyRog)}, KolorRoguPlanu, false);
+        const int a = _najechanaKrawedz[0], b = _najechanaKrawedz[1];
+        if (a >= 0 && b >= 0 && a < n && b < n)
+            r.RysujLinie(rogi->Items(a), rogi->Items(b), KolorKrawedziPlanu);
+    }
+}
+
+void TKontrolerStanu::OdswiezTloOpisow()
+{
+    if (!_rysownik)
+        return;
+    _tloOpisowNieaktualne = false;
+    if (_tloOpisow.width() != BokTlaOpisow || _tloOpisow.height() != BokTlaOpisow)
+        _tloOpisow = QImage(BokTlaOpisow, BokTlaOpisow, QImage::Format_RGB32);
+    _tloOpisow.fill(Qt::black);
+    {
+        QPainter plotno(&_tloOpisow);
+        RysujScene(plotno, false);
+    }
+    _rysownik->WyczyscPamiecKolorow();
+}
+
+std::uint32_t TKontrolerStanu::KolorOpisu(TElement *AElement)
+{
+    if (!AElement || !_rysownik)
+        return 0;
+    const TRysownikElementow &r = *_rysownik;
+    const TPoint2 c = r.Mapuj(AElement->ZwrocSrodek());
+    const QSize rozmiar = r.RozmiarTekstu(AElement->ZwrocNazwe(), _opcje->Czcionka());
+    const int w = rozmiar.width(), h = rozmiar.height();
+    const TPoint2 lg{c.X - static_cast<float>(w / 2), c.Y - static_cast<float>(h / 2)};
+    const TPoint2 pd{lg.X + static_cast<float>(w), lg.Y + static_cast<float>(h)};
+    const std::uint32_t sredni = _rysownik->SredniKolor(lg, pd, _tloOpisow);
+    // Whichever of black and white contrasts more with the picture there.
+    const double l = H::Luminancja(sredni) + 0.05;
+    const std::uint32_t kolor = l / 0.05 >= 1.05 / l ? 0x000000u : 0xFFFFFFu;
+    return ZAlfa(kolor, AElement->Przezroczystosc());
+}
+
+void TKontrolerStanu::RysujOpis(TElement *AElement)
+{
+    if (!AElement || !_rysownik || AElement->LiczbaPunktow() == 0)
+        return;
+    TRysownikElementow &r = *_rysownik;
+    const int czcionka = _opcje->Czcionka();
+    const std::uint32_t kolor = KolorOpisu(AElement);
+    const TPoint2 srodek = AElement->ZwrocSrodek();
+    const TPoint2 pod{srodek.X, static_cast<float>(srodek.Y + (2.0 * czcionka + 12.0) / r.Skala())};
+
+    r.RysujTekst(srodek, AElement->ZwrocNazwe(), czcionka, kolor);
+
+    const TElementPlaszczyzna *plan = AElement->ZwrocPlaszczyzne();
+    if (!plan || !plan->CzyZwymiarowana())
+        return;
+    double sx = 0, sy = 0;
+    AElement->ZwrocSkale(sx, sy);
+    const TListaPunktow &p = *AElement->Punkty();
+    if (!_daneOpisow)
+        _daneOpisow = std::make_shared<TDaneOpisow>();
+    TDaneOpisow &dane = *_daneOpisow;
+    // Within a scene the plan's subtracting areas are gathered already.
+    const auto netto = [&] {
+        return dane.Plan && dane.Plan == plan ? TElementWIelokat::ZwrocPoleNetto(AElement, dane.Odejmujace)
+                                              : TElementWIelokat::ZwrocPoleNetto(AElement);
+    };
+
+    if (auto *prostokat = dynamic_cast<TElementProstokat *>(AElement); prostokat && sx != 0 && sy != 0) {
+        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
+        if (p.Count() == 4) {
+            r.RysujTekst(Srodek(p[0], p[1]), dane.Tekst(TWO_Wysokosc, prostokat->ZwrocWysokosc()), czcionka,
+                         kolor);
+            r.RysujTekst(Srodek(p[0], p[3]), dane.Tekst(TWO_Szerokosc, prostokat->ZwrocSzerokosc()), czcionka,
+                         kolor);
+        }
+    } else if (dynamic_cast<TElementProstaLamana *>(AElement)) {
+        // The chain's length: every segment rounded to the centimetre, summed.
+        r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, AElement->ZwrocObwod()), czcionka, kolor);
+    } else if (p.Count() == 4) {
+        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
+    } else if (dynamic_cast<TElementLinijka *>(AElement)) {
+        if (p.Count() >= 2)
+            r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, H::DlugoscWMetrach(p[0], p[1], sy, sx)), czcionka,
+                         kolor);
+    } else if (dynamic_cast<TElementWIelokat *>(AElement)) {
+        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
+    }
+}
+
+bool TKontrolerStanu::CzyAnimacja() const
+{
+    const TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return false;
+    if (stan->Zaznaczony && stan->Zaznaczony->Przezroczystosc() < 255)
+        return true;
+    if (stan->Plaszczyzna)
+        for (const TElement *e : stan->Plaszczyzna->Podelementy())
+            if (dynamic_cast<const TElementLinijkaObrotowa *>(e) && e->LiczbaPunktow() == 2)
+                return true;
+    return false;
+}

@@ -1,0 +1,130 @@
+#include "reports/Eksport.h"
+
+#include "document/TKontrolerStanu.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/view/TStanWidoku.h"
+#include "errors/Wyjatki.h"
+#include "reports/RaportPDF.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace {
+
+QString Rozszerzenie(const QString &APlik)
+{
+    return QFileInfo(APlik).suffix().toLower();
+}
+
+// The drawing page's picture, with the page's proportions. Labels are drawn
+// in pixel sizes: at this width a 14-pixel label prints about 2 mm high on A4.
+const QSize RozmiarRysunku(1200, 1500);
+
+} // namespace
+
+std::optional<TFormatZestawienia> FormatZestawienia(const QString &APlik)
+{
+    const QString r = Rozszerzenie(APlik);
+    if (r == QLatin1String("csv"))
+        return TFormatZestawienia::CSV;
+    if (r == QLatin1String("json"))
+        return TFormatZestawienia::JSON;
+    if (r == QLatin1String("pdf"))
+        return TFormatZestawienia::PDF;
+    return std::nullopt;
+}
+
+QString NazwaProjektu(const TKontrolerStanu &AKontroler)
+{
+    return AKontroler.Obrazek() ? QFileInfo(AKontroler.Obrazek()->PodajSciezke()).fileName() : QString();
+}
+
+void ZapiszAtomowo(const QString &APlik, const std::function<void(QIODevice &)> &AZapisz)
+{
+    QSaveFile plik(APlik);
+    if (!plik.open(QIODevice::WriteOnly))
+        throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(APlik, plik.errorString()));
+    AZapisz(plik);
+    if (!plik.commit())
+        throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(APlik, plik.errorString()));
+}
+
+void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFormatZestawienia AFormat,
+                          const QDateTime &AData)
+{
+    if (!AKontroler.PlanGlowny())
+        throw EBlad(QStringLiteral("Nie ma otwartego rysunku do zestawienia."));
+    const TZestawienie zestawienie = Zestawienie(*AKontroler.PlanGlowny());
+    const QString nazwa = NazwaProjektu(AKontroler);
+    const auto zapiszDane = [&](const QByteArray &ADane) {
+        ZapiszAtomowo(APlik, [&](QIODevice &ACel) {
+            if (ACel.write(ADane) != ADane.size())
+                throw EBlad(
+                    QStringLiteral("Nie można zapisać pliku '%1': %2").arg(APlik, ACel.errorString()));
+        });
+    };
+    switch (AFormat) {
+    case TFormatZestawienia::CSV:
+        zapiszDane(ZestawienieCSV(zestawienie));
+        break;
+    case TFormatZestawienia::JSON:
+        zapiszDane(ZestawienieJSON(zestawienie, nazwa));
+        break;
+    case TFormatZestawienia::PDF: {
+        const TDaneRaportu dane{nazwa, AData, ObrazWidoku(AKontroler, RozmiarRysunku)};
+        ZapiszAtomowo(APlik, [&](QIODevice &ACel) { ZapiszRaportPDF(ACel, zestawienie, dane); });
+        break;
+    }
+    }
+}
+
+TElementPlaszczyzna *PlanDoProstowania(TElement *AElement)
+{
+    TElementPlaszczyzna *plan = JakoPlan(AElement);
+    return plan && plan->Rodzic() ? plan : nullptr;
+}
+
+QImage WyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &APlan)
+{
+    // A plan's picture is cut from the picture of the plan it lies in, so the
+    // plans above it come first; a view already opened keeps its picture.
+    std::vector<TElementPlaszczyzna *> droga;
+    for (TElementPlaszczyzna *p = &APlan; p && p->Rodzic(); p = p->PlanPrzestrzeni())
+        droga.insert(droga.begin(), p);
+    for (TElementPlaszczyzna *p : droga) {
+        if (!p->StanWidoku().Bitmapa.isNull())
+            continue;
+        if (p->LiczbaPunktow() != 4 || !AKontroler.WyprostujObraz(p) || p->StanWidoku().Bitmapa.isNull())
+            throw EBlad(
+                QStringLiteral("Plan „%1” nie ma wyprostowanego obrazu: jego narożniki lub wymiary nie "
+                               "wyznaczają prostokąta.")
+                    .arg(p->ZwrocNazwe()));
+    }
+    return APlan.StanWidoku().Bitmapa;
+}
+
+void ZapiszWyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &APlan, const QString &APlik)
+{
+    const QString r = Rozszerzenie(APlik);
+    QByteArray format;
+    if (r == QLatin1String("png"))
+        format = QByteArrayLiteral("png");
+    else if (r == QLatin1String("jpg") || r == QLatin1String("jpeg"))
+        format = QByteArrayLiteral("jpeg");
+    else
+        throw EBlad(
+            QStringLiteral("Nieobsługiwany format obrazu '%1': wybierz plik .png albo .jpg.").arg(APlik));
+    const QImage obraz = WyprostowanyObraz(AKontroler, APlan);
+    ZapiszAtomowo(APlik, [&](QIODevice &ACel) {
+        QImageWriter pisarz(&ACel, format);
+        if (format == "jpeg")
+            pisarz.setQuality(92);
+        // JPEG has no alpha: the straightened picture is opaque anyway.
+        if (!pisarz.write(format == "jpeg" ? obraz.convertToFormat(QImage::Format_RGB32) : obraz))
+            throw EBlad(QStringLiteral("Nie można zapisać obrazu '%1': %2").arg(APlik, pisarz.errorString()));
+    });
+}

@@ -1,0 +1,206 @@
+#include "reports/KomendaZestawienia.h"
+
+#include "document/IPresenterKontrolera.h"
+#include "document/TKontrolerStanu.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "render/TRysownikElementow.h"
+#include "reports/Eksport.h"
+#include "reports/Zestawienie.h"
+
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The controller's warnings (plans opened without a picture, say) become lines
+// of the command's messages; it asks nothing else of a presenter here.
+class TPrezenterKomendy : public IPresenterKontrolera
+{
+public:
+    explicit TPrezenterKomendy(QString &AKomunikaty) : _komunikaty(AKomunikaty) {}
+    void OdswiezKontrolki() override {}
+    void WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst) override
+    {
+        _komunikaty += QStringLiteral("Ostrzeżenie (%1): %2\n").arg(ATytul, ATekst);
+    }
+    void OdswiezDrzewo() override {}
+    void OdswiezPoZmianie() override {}
+    void PokazZaznaczony() override {}
+    bool CzyMoznaKopiowac(bool) override { return false; }
+    void WyswietlPopupMenuPlaszczyzny() override {}
+    void ZapytajOSzerokoscLinijki() override {}
+    void ZapytajOWysokoscLinijki() override {}
+    void ZapytajOElement(const QStringList &) override {}
+    void ZapytajONazweIKolor() override {}
+    void PrzesunKursor(TPoint2) override {}
+
+private:
+    QString &_komunikaty;
+};
+
+struct TArgumenty
+{
+    TFormatZestawienia Format = TFormatZestawienia::CSV;
+    std::optional<int> IdPlanu;
+    QString PlikObrazu;
+    QString PlikPDF;
+    QString Projekt;
+    bool Pomoc = false;
+};
+
+// An error in the arguments: the message, then the usage.
+struct TBladArgumentow
+{
+    QString Komunikat;
+};
+
+TArgumenty Czytaj(const QStringList &A)
+{
+    TArgumenty wynik;
+    bool koniecOpcji = false;
+    const auto wartosc = [&](qsizetype &i, const QString &AOpcja) {
+        if (i + 1 >= A.size())
+            throw TBladArgumentow{QStringLiteral("Opcja %1 wymaga wartości.").arg(AOpcja)};
+        return A[++i];
+    };
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        const QString &a = A[i];
+        if (!koniecOpcji && a == QLatin1String("--")) {
+            koniecOpcji = true;
+        } else if (!koniecOpcji && (a == QLatin1String("-h") || a == QLatin1String("--help"))) {
+            wynik.Pomoc = true;
+        } else if (!koniecOpcji &&
+                   (a == QLatin1String("--format") || a.startsWith(QLatin1String("--format=")))) {
+            const QString f = a.contains(QLatin1Char('=')) ? a.section(QLatin1Char('='), 1) : wartosc(i, a);
+            if (f == QLatin1String("csv"))
+                wynik.Format = TFormatZestawienia::CSV;
+            else if (f == QLatin1String("json"))
+                wynik.Format = TFormatZestawienia::JSON;
+            else
+                throw TBladArgumentow{
+                    QStringLiteral("Nieznany format '%1': dozwolone są csv i json.").arg(f)};
+        } else if (!koniecOpcji && a == QLatin1String("--obraz-planu")) {
+            const QString id = wartosc(i, a);
+            bool ok = false;
+            const int n = id.toInt(&ok);
+            if (!ok || n < 1)
+                throw TBladArgumentow{
+                    QStringLiteral("Numer planu '%1' nie jest dodatnią liczbą całkowitą.").arg(id)};
+            wynik.IdPlanu = n;
+            wynik.PlikObrazu = wartosc(i, a);
+        } else if (!koniecOpcji && a == QLatin1String("--pdf")) {
+            wynik.PlikPDF = wartosc(i, a);
+        } else if (!koniecOpcji && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            throw TBladArgumentow{QStringLiteral("Nieznana opcja '%1'.").arg(a)};
+        } else if (wynik.Projekt.isEmpty()) {
+            wynik.Projekt = a;
+        } else {
+            throw TBladArgumentow{QStringLiteral("Podaj jeden projekt, nie więcej.")};
+        }
+    }
+    if (!wynik.Pomoc && wynik.Projekt.isEmpty())
+        throw TBladArgumentow{QStringLiteral("Nie podano projektu.")};
+    return wynik;
+}
+
+QString Komunikat(const std::exception &E)
+{
+    return QString::fromUtf8(E.what());
+}
+
+} // namespace
+
+QString UzycieZestawienia()
+{
+    return QStringLiteral(
+        "Użycie: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] "
+        "PROJEKT.wmr\n"
+        "Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.\n"
+        "  --format csv|json        format zestawienia (domyślnie csv)\n"
+        "  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)\n"
+        "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n");
+}
+
+int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QString &OKomunikaty)
+{
+    TArgumenty argumenty;
+    try {
+        argumenty = Czytaj(AArgumenty);
+    } catch (const TBladArgumentow &B) {
+        OKomunikaty += B.Komunikat + QLatin1Char('\n') + UzycieZestawienia();
+        return KodZestawieniaUzycie;
+    }
+    if (argumenty.Pomoc) {
+        OWyjscie += UzycieZestawienia().toUtf8();
+        return KodZestawieniaOk;
+    }
+
+    const QFileInfo projekt(argumenty.Projekt);
+    if (!projekt.exists()) {
+        OKomunikaty += QStringLiteral("Plik '%1' nie istnieje.\n").arg(argumenty.Projekt);
+        return KodZestawieniaBlad;
+    }
+    if (!projekt.isFile()) {
+        OKomunikaty += QStringLiteral("'%1' nie jest plikiem projektu.\n").arg(argumenty.Projekt);
+        return KodZestawieniaBlad;
+    }
+
+    std::unique_ptr<TRysownikElementow> rysownik;
+    TPrezenterKomendy prezenter(OKomunikaty);
+    std::unique_ptr<TKontrolerStanu> kontroler;
+    try {
+        rysownik = std::make_unique<TRysownikElementow>();
+        kontroler = std::make_unique<TKontrolerStanu>(rysownik.get());
+        kontroler->UstawPrezentera(&prezenter);
+        // The area the report's drawing is fitted into; the opened view is
+        // fitted to it as a window's first view is.
+        kontroler->UstawObszarRysowania(0, 1200, 1500);
+    } catch (const std::exception &E) {
+        OKomunikaty += Komunikat(E) + QLatin1Char('\n');
+        return KodZestawieniaBlad;
+    }
+    try {
+        kontroler->WczytajProjekt(argumenty.Projekt);
+    } catch (const std::exception &E) {
+        // The project's own errors name the file already.
+        const QString komunikat = Komunikat(E);
+        OKomunikaty +=
+            (komunikat.contains(argumenty.Projekt)
+                 ? komunikat
+                 : QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(argumenty.Projekt, komunikat)) +
+            QLatin1Char('\n');
+        return KodZestawieniaBlad;
+    }
+
+    try {
+        if (argumenty.IdPlanu) {
+            const int id = *argumenty.IdPlanu;
+            TElement *element = kontroler->ElementWgIndeksu(id);
+            if (!element) {
+                OKomunikaty += QStringLiteral("Projekt nie ma elementu o numerze %1.\n").arg(id);
+                return KodZestawieniaBlad;
+            }
+            TElementPlaszczyzna *plan = PlanDoProstowania(element);
+            if (!plan) {
+                OKomunikaty += QStringLiteral("Element numer %1 („%2”) nie jest planem.\n")
+                                   .arg(id)
+                                   .arg(element->ZwrocNazwe());
+                return KodZestawieniaBlad;
+            }
+            ZapiszWyprostowanyObraz(*kontroler, *plan, argumenty.PlikObrazu);
+        }
+        if (!argumenty.PlikPDF.isEmpty())
+            EksportujZestawienie(*kontroler, argumenty.PlikPDF, TFormatZestawienia::PDF);
+        const TZestawienie zestawienie = Zestawienie(*kontroler->PlanGlowny());
+        OWyjscie += argumenty.Format == TFormatZestawienia::JSON
+                        ? ZestawienieJSON(zestawienie, NazwaProjektu(*kontroler))
+                        : ZestawienieCSV(zestawienie);
+    } catch (const std::exception &E) {
+        OKomunikaty += Komunikat(E) + QLatin1Char('\n');
+        return KodZestawieniaBlad;
+    }
+    return KodZestawieniaOk;
+}

@@ -1,0 +1,179 @@
+#include "reports/Zestawienie.h"
+
+#include "app/BudowaDrzewa.h"
+#include "drawing/elements/FormatN.h"
+
+#include <QLocale>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+
+void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGlebokosc)
+{
+    for (const PNod &nod : ANody) {
+        TWierszZestawienia w;
+        w.Id = nod->Id();
+        w.IdRodzica = ARodzic;
+        w.Glebokosc = AGlebokosc;
+        w.Nazwa = nod->Nazwa();
+        w.Jednostka = nod->Jednostka();
+        w.Rodzaj = nod->Rodzaj();
+        w.Wartosc = nod->Wartosc();
+        if (nod->Wielkosci().Zawiera(TNW_Pole)) {
+            w.Opis = nod->OpisPola();
+            w.Obwod = nod->Obwod();
+            w.OpisObwodu = nod->OpisObwodu();
+        } else {
+            // The tree shows a ruler's or a polyline's length in the area column.
+            w.Opis = nod->OpisObwodu();
+        }
+        w.Odejmowany = nod->Odejmowany();
+        w.PlanSkalibrowany = nod->PlanSkalibrowany();
+        AWynik.append(w);
+        Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1);
+    }
+}
+
+// A number as the default locale writes it, two decimals, no grouping: a
+// grouping space inside a number makes spreadsheets take it for text.
+QString LiczbaCSV(double AWartosc)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(DoSetnych(AWartosc), 'f', 2);
+}
+
+QString TekstCSV(QString ATekst)
+{
+    // A spreadsheet runs a cell starting with these as a formula; names come
+    // from project files anyone may send, so such a text is kept as text.
+    if (!ATekst.isEmpty() && QStringLiteral("=+-@\t\r").contains(ATekst.front()))
+        ATekst.prepend(QLatin1Char('\''));
+    if (ATekst.contains(QLatin1Char(';')) || ATekst.contains(QLatin1Char('"')) ||
+        ATekst.contains(QLatin1Char('\n')) || ATekst.contains(QLatin1Char('\r'))) {
+        ATekst.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + ATekst + QLatin1Char('"');
+    }
+    return ATekst;
+}
+
+QString TakNie(bool A)
+{
+    return A ? QStringLiteral("tak") : QStringLiteral("nie");
+}
+
+} // namespace
+
+double DoSetnych(double AWartosc)
+{
+    return ZaokraglijJakFormatN(AWartosc);
+}
+
+QString NazwaRodzaju(TRodzajElementu ARodzaj)
+{
+    switch (ARodzaj) {
+    case TRodzajElementu::Plan:
+        return QStringLiteral("Plan");
+    case TRodzajElementu::Wielokat:
+        return QStringLiteral("Wielokąt");
+    case TRodzajElementu::Prostokat:
+        return QStringLiteral("Prostokąt");
+    case TRodzajElementu::Lamana:
+        return QStringLiteral("Łamana");
+    case TRodzajElementu::Linijka:
+        return QStringLiteral("Linijka");
+    case TRodzajElementu::LinijkaKalibracyjna:
+        return QStringLiteral("Linijka kalibracyjna");
+    case TRodzajElementu::LinijkaObrotowa:
+        return QStringLiteral("Linijka obrotowa");
+    }
+    return {};
+}
+
+TZestawienie Zestawienie(const TListaNodow &ANody)
+{
+    TZestawienie wynik;
+    Dodaj(wynik, ANody, 0, 0);
+    return wynik;
+}
+
+TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny)
+{
+    return Zestawienie(ZbudujNodyDrzewa(APlanGlowny, false));
+}
+
+TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
+{
+    TSumyZestawienia s;
+    for (const TWierszZestawienia &w : AZestawienie) {
+        switch (w.Rodzaj) {
+        case TRodzajElementu::Wielokat:
+        case TRodzajElementu::Prostokat:
+            // The sum of the rows as printed: each row to the hundredth first.
+            if (!w.Odejmowany)
+                s.Pole += DoSetnych(w.Wartosc);
+            break;
+        case TRodzajElementu::Lamana:
+        case TRodzajElementu::Linijka:
+            s.Dlugosc += DoSetnych(w.Wartosc);
+            break;
+        default:
+            break;
+        }
+    }
+    return s;
+}
+
+QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
+{
+    QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
+                               "Plan skalibrowany\r\n");
+    for (const TWierszZestawienia &w : AZestawienie) {
+        const QStringList pola{QString::number(w.Id),
+                               w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
+                               TekstCSV(NazwaRodzaju(w.Rodzaj)),
+                               TekstCSV(w.Nazwa),
+                               LiczbaCSV(w.Wartosc),
+                               TekstCSV(w.Opis),
+                               w.Obwod ? LiczbaCSV(*w.Obwod) : QString(),
+                               TekstCSV(w.OpisObwodu),
+                               TekstCSV(w.Jednostka),
+                               TakNie(w.Odejmowany),
+                               TakNie(w.PlanSkalibrowany)};
+        t += pola.join(QLatin1Char(';'));
+        t += QStringLiteral("\r\n");
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + t.toUtf8();
+}
+
+QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANazwaProjektu)
+{
+    using nlohmann::ordered_json;
+    ordered_json elementy = ordered_json::array();
+    for (const TWierszZestawienia &w : AZestawienie) {
+        ordered_json e;
+        e["id"] = w.Id;
+        e["rodzic"] = w.IdRodzica ? ordered_json(w.IdRodzica) : ordered_json(nullptr);
+        e["rodzaj"] = NazwaRodzaju(w.Rodzaj).toStdString();
+        e["nazwa"] = w.Nazwa.toStdString();
+        e["wartosc"] = DoSetnych(w.Wartosc);
+        e["opis"] = w.Opis.toStdString();
+        e["obwod"] = w.Obwod ? ordered_json(DoSetnych(*w.Obwod)) : ordered_json(nullptr);
+        e["opisObwodu"] = w.Obwod ? ordered_json(w.OpisObwodu.toStdString()) : ordered_json(nullptr);
+        e["jednostka"] = w.Jednostka.toStdString();
+        e["odejmowany"] = w.Odejmowany;
+        e["planSkalibrowany"] = w.PlanSkalibrowany;
+        elementy.push_back(std::move(e));
+    }
+    const TSumyZestawienia s = Sumy(AZestawienie);
+    ordered_json dokument;
+    dokument["projekt"] = ANazwaProjektu.toStdString();
+    dokument["elementy"] = std::move(elementy);
+    dokument["sumy"] = {{"pole", DoSetnych(s.Pole)}, {"dlugosc", DoSetnych(s.Dlugosc)}};
+    // Names come from files: a broken UTF-16 pair must not stop the export.
+    return QByteArray::fromStdString(dokument.dump(2, ' ', false, ordered_json::error_handler_t::replace)) +
+           '\n';
+}

@@ -1,0 +1,1734 @@
+#include "window/mainTFormMain.h"
+
+#include "app/TPresenterMain.h"
+#include "app/TekstyPowloki.h"
+#include "dialogs/Pomoc.h"
+#include "dialogs/TFormNazwaIKolor.h"
+#include "dialogs/TFormOProgramie.h"
+#include "dialogs/TFormObrazek.h"
+#include "dialogs/TFormPodajStrone.h"
+#include "dialogs/TFormZadanie.h"
+#include "dialogs/TFormZwrocNazwe.h"
+#include "dialogs/TMenuWyboruElementu.h"
+#include "dialogs/TMojdxAlertManager.h"
+#include "document/TKontrolerStanu.h"
+#include "errors/TBugLogger.h"
+#include "estimate/bill/TJSON2Przedmiar.h"
+#include "estimate/bill/TWiersz.h"
+#include "estimate/link/StaleLacza.h"
+#include "estimate/link/TLacze.h"
+#include "persistence/PlikiRobocze.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "persistence/TPaths.h"
+#include "render/TRysownikElementow.h"
+#include "window/mainTAplikacja.h"
+#include "window/mainTPowierzchniaRysunku.h"
+
+#include <QActionEvent>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDir>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+// ------------------------------------------------------------------ helpers
+
+namespace {
+
+constexpr int RolaId = Qt::UserRole;
+constexpr int RolaPole = Qt::UserRole + 1;
+constexpr int RolaObwod = Qt::UserRole + 2;
+constexpr int SzerokoscDrzewa = 216;
+constexpr int SzerokoscMiniatury = 70;
+const QString NapisPrzedmiaru = QStringLiteral("Przedmiar");
+// Bills up to this many rows get rows as tall as their wrapped text.
+constexpr int MaksWierszyDopasowanych = 2000;
+// The five label fonts; the list shows the text after "_".
+const QStringList NazwyCzcionek = {QStringLiteral("GEO_10"), QStringLiteral("GEO_12"),
+                                   QStringLiteral("GEO_14"), QStringLiteral("GEO_16"),
+                                   QStringLiteral("GEO_18")};
+
+// The window system's key code the controller and the editors compare
+// against (13 Enter, 17 Ctrl, 27 Esc, letters as capitals).
+std::uint16_t KodKlawisza(const QKeyEvent &AEvent)
+{
+    const int k = AEvent.key();
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        break;
+    }
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return static_cast<std::uint16_t>(k);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return static_cast<std::uint16_t>(112 + (k - Qt::Key_F1));
+    return 0;
+}
+
+// "Name|*.a;*.b" pairs as Qt's file dialogs take them: "Name (*.a *.A *.b *.B)".
+// The file system here tells case apart, the users' files do not.
+QString FiltrQt(const QString &AFiltr)
+{
+    const QStringList czesci = AFiltr.split(QLatin1Char('|'));
+    QStringList filtry;
+    for (qsizetype i = 0; i + 1 < czesci.size(); i += 2) {
+        QString nazwa = czesci[i];
+        const qsizetype nawias = nazwa.indexOf(QStringLiteral(" ("));
+        if (nawias >= 0)
+            nazwa.truncate(nawias);
+        QStringList wzorce;
+        for (const QString &w : czesci[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            wzorce << w;
+            if (w.toUpper() != w)
+                wzorce << w.toUpper();
+        }
+        filtry << nazwa + QStringLiteral(" (") + wzorce.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filtry.join(QStringLiteral(";;"));
+}
+
+// Small drawn icons for the drawing tools: the figure each one draws.
+QIcon Ikona(const QString &ARodzaj)
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QColor niebieski(0x1f, 0x5f, 0xb0), czerwony(0xc0, 0x30, 0x30), zielony(0x2e, 0x8b, 0x3a);
+    QPen pioro(niebieski, 2.2);
+    g.setPen(pioro);
+    const auto znaczniki = [&g](QPointF A, QPointF B, QPointF N) {
+        g.drawLine(A, B);
+        g.drawLine(A - N, A + N);
+        g.drawLine(B - N, B + N);
+    };
+    if (ARodzaj == QLatin1String("plan")) {
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
+        g.drawPolygon(QPolygonF({{5, 26}, {9, 6}, {27, 4}, {29, 28}}));
+    } else if (ARodzaj == QLatin1String("poziomy")) {
+        g.setPen(QPen(czerwony, 2.2));
+        znaczniki({4, 16}, {28, 16}, {0, 6});
+    } else if (ARodzaj == QLatin1String("pionowy")) {
+        g.setPen(QPen(czerwony, 2.2));
+        znaczniki({16, 4}, {16, 28}, {6, 0});
+    } else if (ARodzaj == QLatin1String("poziomuj")) {
+        g.setPen(QPen(Qt::gray, 1.5, Qt::DashLine));
+        g.drawLine(QPointF(4, 22), QPointF(28, 22));
+        g.setPen(QPen(zielony, 2.4));
+        g.drawLine(QPointF(4, 22), QPointF(27, 9));
+    } else if (ARodzaj == QLatin1String("pionuj")) {
+        g.setPen(QPen(Qt::gray, 1.5, Qt::DashLine));
+        g.drawLine(QPointF(10, 4), QPointF(10, 28));
+        g.setPen(QPen(zielony, 2.4));
+        g.drawLine(QPointF(10, 28), QPointF(22, 5));
+    } else if (ARodzaj == QLatin1String("linijka")) {
+        znaczniki({5, 24}, {27, 8}, {2, 3});
+    } else if (ARodzaj == QLatin1String("prostokat")) {
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
+        g.drawRect(QRectF(5, 8, 22, 16));
+    } else if (ARodzaj == QLatin1String("wielokat")) {
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
+        g.drawPolygon(QPolygonF({{4, 26}, {6, 8}, {17, 4}, {28, 12}, {22, 28}}));
+    } else if (ARodzaj == QLatin1String("lamana")) {
+        g.drawPolyline(QPolygonF({{3, 26}, {10, 8}, {19, 22}, {29, 5}}));
+    } else if (ARodzaj == QLatin1String("srodek")) {
+        g.drawRect(QRectF(6, 6, 20, 20));
+        g.setPen(QPen(czerwony, 2));
+        g.drawLine(QPointF(16, 2), QPointF(16, 30));
+        g.drawLine(QPointF(2, 16), QPointF(30, 16));
+    } else if (ARodzaj == QLatin1String("kopiuj")) {
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(4, 4, 16, 18));
+        g.drawRect(QRectF(12, 10, 16, 18));
+    } else if (ARodzaj == QLatin1String("wklej")) {
+        g.setBrush(QColor(0xd8, 0xb0, 0x70));
+        g.drawRect(QRectF(5, 5, 18, 23));
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(13, 12, 15, 17));
+    }
+    return QIcon(p);
+}
+
+// The save icon with a pen over it: saving under a new name.
+QIcon IkonaZapiszJako(const QIcon &AZapisz)
+{
+    QPixmap p = AZapisz.pixmap(32, 32);
+    if (p.size() != QSize(32, 32))
+        p = p.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+    g.setBrush(QColor(0xe8, 0xb0, 0x30));
+    g.drawPolygon(QPolygonF({{27, 12}, {31, 16}, {19, 28}, {15, 29}, {15, 24}}));
+    return QIcon(p);
+}
+
+// The tree's second column: a row's three lines, "Nazwa" in bold over
+// "Pole/Długość" over "Obwód". Only the name is edited, and only when the
+// presenter allows renaming the row's element.
+class TDelegatDrzewa : public QStyledItemDelegate
+{
+public:
+    TDelegatDrzewa(std::function<bool()> ACzyMoznaEdytowac, std::function<void(QString)> AZmieniono,
+                   QObject *AParent)
+        : QStyledItemDelegate(AParent), _czyMozna(std::move(ACzyMoznaEdytowac)),
+          _zmieniono(std::move(AZmieniono))
+    {
+    }
+
+    void paint(QPainter *APainter, const QStyleOptionViewItem &AOpcje,
+               const QModelIndex &AIndeks) const override
+    {
+        if (AIndeks.column() != 1) {
+            QStyledItemDelegate::paint(APainter, AOpcje, AIndeks);
+            return;
+        }
+        QStyleOptionViewItem o = AOpcje;
+        initStyleOption(&o, AIndeks);
+        o.text.clear();
+        const QWidget *w = o.widget;
+        QStyle *styl = w ? w->style() : QApplication::style();
+        styl->drawControl(QStyle::CE_ItemViewItem, &o, APainter, w);
+        const QColor kolor =
+            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const int h = o.fontMetrics.height();
+        QRect r = o.rect.adjusted(4, 2, -2, 0);
+        APainter->save();
+        APainter->setPen(kolor);
+        QFont pogrubiona = o.font;
+        pogrubiona.setBold(true);
+        const QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(),
+                                   AIndeks.data(RolaPole).toString(), AIndeks.data(RolaObwod).toString()};
+        for (int i = 0; i < 3; ++i) {
+            APainter->setFont(i == 0 ? pogrubiona : o.font);
+            const QRect linia(r.left(), r.top() + i * h, r.width(), h);
+            // A value line ends in its result ("... = 24,46 m2"): for want of
+            // room the formula gives way, the result is never cut.
+            const QFontMetrics metryka(APainter->font());
+            const QString tekst = i == 0 ? metryka.elidedText(linie[i], Qt::ElideRight, linia.width())
+                                         : SkrocTekstWartosci(linie[i], metryka, linia.width());
+            APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst);
+        }
+        APainter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &AOpcje, const QModelIndex &AIndeks) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(AOpcje, AIndeks);
+        s.setHeight(std::max(3 * AOpcje.fontMetrics.height() + 6, 46));
+        return s;
+    }
+
+    QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOpcje,
+                          const QModelIndex &AIndeks) const override
+    {
+        if (AIndeks.column() != 1 || !_czyMozna())
+            return nullptr;
+        return QStyledItemDelegate::createEditor(AParent, AOpcje, AIndeks);
+    }
+
+    void updateEditorGeometry(QWidget *AEditor, const QStyleOptionViewItem &AOpcje,
+                              const QModelIndex &) const override
+    {
+        const int h = AOpcje.fontMetrics.height() + 4;
+        AEditor->setGeometry(AOpcje.rect.left(), AOpcje.rect.top(), AOpcje.rect.width(), h);
+    }
+
+    void setModelData(QWidget *AEditor, QAbstractItemModel *, const QModelIndex &) const override
+    {
+        // The rename rebuilds the whole tree; it must not happen while the
+        // view is still committing this editor.
+        const auto *edycja = qobject_cast<QLineEdit *>(AEditor);
+        if (!edycja)
+            return;
+        const QString tekst = edycja->text();
+        QTimer::singleShot(0, parent(), [z = _zmieniono, tekst] { z(tekst); });
+    }
+
+private:
+    std::function<bool()> _czyMozna;
+    std::function<void(QString)> _zmieniono;
+};
+
+// A ribbon button whose caption is its own, not its action's: the action
+// rewrites a button's text whenever it changes (enabled, ticked), also while
+// its signals are blocked, so the caption is put back after every change.
+class TPrzyciskZNapisem : public QToolButton
+{
+public:
+    TPrzyciskZNapisem(const QString &ANapis, QWidget *AParent) : QToolButton(AParent), _napis(ANapis) {}
+
+protected:
+    void actionEvent(QActionEvent *AEvent) override
+    {
+        QToolButton::actionEvent(AEvent);
+        if (text() != _napis)
+            setText(_napis);
+    }
+
+private:
+    QString _napis;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ backstage
+
+// The application button's page: the file commands on the left and the
+// recent files, each with its pin, on the right. It closes like a menu.
+class TBackstage : public QFrame
+{
+public:
+    TBackstage(TFormMain *AOkno) : QFrame(AOkno, Qt::Popup)
+    {
+        setFrameShape(QFrame::StyledPanel);
+        setObjectName(QStringLiteral("backstage"));
+        setStyleSheet(
+            QStringLiteral("#backstage { background: white; } "
+                           "#kolumnaPolecen { background: #2b579a; } "
+                           "#kolumnaPolecen QToolButton { color: white; border: none; padding: 8px 14px;"
+                           " text-align: left; font-size: 11pt; } "
+                           "#kolumnaPolecen QToolButton:hover { background: #3e6db5; } "
+                           "#kolumnaPolecen QToolButton:checked { background: #1e4e8c; }"));
+        auto *uklad = new QHBoxLayout(this);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        uklad->setSpacing(0);
+        auto *kolumna = new QWidget(this);
+        kolumna->setObjectName(QStringLiteral("kolumnaPolecen"));
+        kolumna->setAttribute(Qt::WA_StyledBackground);
+        kolumna->setFixedWidth(170);
+        Polecenia = new QVBoxLayout(kolumna);
+        Polecenia->setContentsMargins(0, 12, 0, 12);
+        Polecenia->setSpacing(2);
+        uklad->addWidget(kolumna);
+
+        auto *prawa = new QWidget(this);
+        auto *up = new QVBoxLayout(prawa);
+        up->setContentsMargins(24, 16, 24, 16);
+        auto *naglowek = new QLabel(QStringLiteral("Ostatnie dokumenty"), prawa);
+        QFont f = naglowek->font();
+        f.setPointSize(12);
+        naglowek->setFont(f);
+        up->addWidget(naglowek);
+        auto *linia = new QFrame(prawa);
+        linia->setFrameShape(QFrame::HLine);
+        up->addWidget(linia);
+        Galeria = new QListWidget(prawa);
+        Galeria->setObjectName(QStringLiteral("galeriaHistorii"));
+        Galeria->setFrameShape(QFrame::NoFrame);
+        Galeria->setSelectionMode(QAbstractItemView::NoSelection);
+        up->addWidget(Galeria, 1);
+        uklad->addWidget(prawa, 1);
+    }
+
+    QToolButton *DodajPolecenie(QAction *AAkcja)
+    {
+        auto *b = new QToolButton(this);
+        b->setDefaultAction(AAkcja);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Polecenia->addWidget(b);
+        return b;
+    }
+
+    QToolButton *DodajPrzycisk(const QString &ATekst)
+    {
+        auto *b = new QToolButton(this);
+        b->setText(ATekst);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Polecenia->addWidget(b);
+        return b;
+    }
+
+    QVBoxLayout *Polecenia;
+    QListWidget *Galeria;
+};
+
+// ------------------------------------------------------------------ start-up
+
+TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(AParent)
+{
+    setWindowTitle(Tytul);
+    resize(986, 731);
+
+    // 1. Flags, the error handler, the picture preview.
+    _olejMousedownPoDblClick = false;
+    _stop = false;
+    TAplikacja::UstawObslugeBledow([this](std::exception_ptr ABlad) { ObsluzBlad(ABlad); });
+    _formObrazek = std::make_unique<TFormObrazek>(this);
+
+    _powierzchnia = new TPowierzchniaRysunku(this);
+    _powierzchnia->setObjectName(QStringLiteral("rysunek"));
+    setCentralWidget(_powierzchnia);
+    UtworzAkcje();
+    UtworzWstazke();
+    UtworzDrzewo();
+    UtworzPrzedmiar();
+    UtworzMenu();
+    _panelStatusu = new QLabel(this);
+    statusBar()->addWidget(_panelStatusu, 1);
+    statusBar()->setSizeGripEnabled(true);
+    _alerty = new TMojdxAlertManager(this, this);
+
+    // 2-3. The five label fonts; the list shows their sizes.
+    _rysownik = std::make_unique<TRysownikElementow>(TRysownikElementow::DomyslneCzcionki());
+    for (const QString &n : NazwyCzcionek)
+        _cbCzcionka->addItem(n.mid(n.indexOf(QLatin1Char('_')) + 1));
+
+    // 4. The frame loop: frames on demand, ticks while something animates.
+    TPetlaRysowania &petla = _powierzchnia->Petla();
+    petla.UstawOnTik([this] {
+        if (!_stop && _presenter)
+            _presenter->OnTick();
+    });
+    petla.UstawCzyAnimuje([this] { return !_stop && _kontrolerStanu && _kontrolerStanu->CzyAnimacja(); });
+    petla.UstawOnBlad([](std::exception_ptr ABlad) { TAplikacja::ObsluzBlad(ABlad); });
+
+    // 6-8. Options, controller, presenter.
+    _opcje =
+        WczytajOpcjeWymiarni(APlikOpcji.isEmpty() ? TPaths::Sciezka(TRodzajSciezki::TRS_Opcje) : APlikOpcji);
+    _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
+    _kontrolerStanu->UstawOpcje(_opcje);
+    _powierzchnia->UstawKontroler(_kontrolerStanu.get());
+    _presenter = std::make_shared<TPresenterMain>(this, _kontrolerStanu.get());
+    // What killed runs left behind (working folders, picture copies, save
+    // temporaries) goes before anything new is made; live instances keep theirs.
+    _presenter->UstawSprzatanieTymczasowych([] { UsunPozostalosciPoAwarii(); });
+
+    // 9. The drawing area, then again on every resize.
+    UstawObszarRysowania();
+    connect(_powierzchnia, &TPowierzchniaRysunku::ZmienionoRozmiar, this, [this] { UstawObszarRysowania(); });
+
+    // 10.
+    _caption = windowTitle();
+    UpdateControls();
+    // Keys reach the window before the focused control.
+    qApp->installEventFilter(this);
+
+    // 11. The estimating program, when it runs, is found and paired with.
+    UruchomLacze();
+}
+
+TFormMain::~TFormMain()
+{
+    qApp->removeEventFilter(this);
+    TAplikacja::UstawObslugeBledow({});
+    // Off the bus first: nothing it says may reach a window being taken apart.
+    _lacze.reset();
+    if (!_polaczenieLacza.isEmpty())
+        QDBusConnection::disconnectFromBus(_polaczenieLacza);
+    // Nothing may paint, tick or ask the presenter from here on.
+    _powierzchnia->Petla().Zatrzymaj();
+    _powierzchnia->UstawKontroler(nullptr);
+    _siatka->setModel(nullptr);
+    _drzewo->clear();
+    _kontrolerStanu.reset();
+    _rysownik.reset();
+    _formObrazek.reset();
+    _presenter.reset();
+}
+
+void TFormMain::UtworzAkcje()
+{
+    const auto dodaj = [this](const char *ANazwa, const QString &ATekst, bool ATickable, auto AOnUse) {
+        auto *a = new QAction(ATekst, this);
+        a->setObjectName(QLatin1String(ANazwa));
+        a->setCheckable(ATickable);
+        connect(a, &QAction::triggered, this, [this, AOnUse] {
+            if (!_presenter)
+                return;
+            AOnUse();
+            UpdateControls();
+        });
+        _akcje.insert(QLatin1String(ANazwa), a);
+        return a;
+    };
+    auto *p = [this] { return _presenter.get(); }();
+    (void)p;
+    dodaj("actOtworzObrazek", QStringLiteral("Wczytaj..."), false, [this] {
+        OtworzPlik();
+    })->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    dodaj("actZapisz", QStringLiteral("Zapisz"), false, [this] {
+        _presenter->Zapisz();
+    })->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    dodaj("actZapiszJako", QStringLiteral("Zapisz jako..."), false, [this] {
+        _presenter->ZapiszJako();
+    })->setIcon(IkonaZapiszJako(style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    auto *zamknij = new QAction(QStringLiteral("Zamknij"), this);
+    zamknij->setObjectName(QStringLiteral("actZamknij"));
+    connect(zamknij, &QAction::triggered, this, &QWidget::close);
+    _akcje.insert(zamknij->objectName(), zamknij);
+    auto *oProgramie = new QAction(QStringLiteral("O programie"), this);
+    oProgramie->setObjectName(QStringLiteral("actOProgramie"));
+    connect(oProgramie, &QAction::triggered, this, [this] { TFormOProgramie::Pokaz(this); });
+    _akcje.insert(oProgramie->objectName(), oProgramie);
+
+    dodaj("actDodajPlaszczyzne", QStringLiteral("Zdefiniuj plan"), true, [this] {
+        _presenter->DodajPlaszczyzne();
+    })->setIcon(Ikona(QStringLiteral("plan")));
+    dodaj("actDodajLinijkeH", QStringLiteral("Wymiar poziomy"), true, [this] {
+        _presenter->DodajLinijkeH();
+    })->setIcon(Ikona(QStringLiteral("poziomy")));
+    dodaj("actDodajLinijkeV", QStringLiteral("Wymiar pionowy"), true, [this] {
+        _presenter->DodajLinijkeV();
+    })->setIcon(Ikona(QStringLiteral("pionowy")));
+    dodaj("actDodajObrotPoziomy", QStringLiteral("Poziomuj"), true, [this] {
+        _presenter->DodajObrotPoziomy();
+    })->setIcon(Ikona(QStringLiteral("poziomuj")));
+    dodaj("actDodajObrotPionowy", QStringLiteral("Pionuj"), true, [this] {
+        _presenter->DodajObrotPionowy();
+    })->setIcon(Ikona(QStringLiteral("pionuj")));
+    dodaj("actDodajLinijke", QStringLiteral("Linijka"), true, [this] {
+        _presenter->DodajLinijke();
+    })->setIcon(Ikona(QStringLiteral("linijka")));
+    dodaj("actProstokat", QStringLiteral("Prostokąt"), true, [this] {
+        _presenter->DodajProstokat();
+    })->setIcon(Ikona(QStringLiteral("prostokat")));
+    dodaj("actWielokat", QStringLiteral("Wielokąt"), true, [this] {
+        _presenter->DodajWielokat();
+    })->setIcon(Ikona(QStringLiteral("wielokat")));
+    dodaj("actDodajProstaLamana", QStringLiteral("Prosta łamana"), true, [this] {
+        _presenter->DodajProstaLamana();
+    })->setIcon(Ikona(QStringLiteral("lamana")));
+    dodaj("actWysrodkuj", QStringLiteral("Wyśrodkuj"), false, [this] {
+        _presenter->Wysrodkuj();
+    })->setIcon(Ikona(QStringLiteral("srodek")));
+    // The check box's caption; a change of the check box itself toggles the option.
+    auto *opisy = new QAction(QStringLiteral("Wyświetlaj opisy"), this);
+    opisy->setObjectName(QStringLiteral("actWyswietlajOpisy"));
+    opisy->setCheckable(true);
+    _akcje.insert(opisy->objectName(), opisy);
+    dodaj("actKopiuj", QStringLiteral("Kopiuj"), false, [this] {
+        _presenter->Kopiuj(false);
+        _presenter->KopiujWymiar(!CzyKolumnaObwod());
+    })->setIcon(Ikona(QStringLiteral("kopiuj")));
+    dodaj("actWklej", QStringLiteral("Wklej"), false, [this] {
+        _presenter->Wklej(false);
+    })->setIcon(Ikona(QStringLiteral("wklej")));
+    dodaj("actWklejZMenu", QStringLiteral("Wklej"), false, [this] { _presenter->Wklej(true); });
+    dodaj("actZmienNazwe", QStringLiteral("Zmień nazwę..."), false, [this] { ZapytajONazweIKolor(false); });
+    dodaj("actOdejmujMnie", QStringLiteral("Odejmuj"), true,
+          [this] { _presenter->PrzelaczOdejmowanie(false); });
+    dodaj("actUsunElement", QStringLiteral("Usuń"), false, [this] { _presenter->UsunElement(false); });
+    dodaj("actProstuj", QStringLiteral("Prostuj"), false, [this] {
+        if (_presenter->CzyWyprostowany())
+            _presenter->CofnijProstowanie();
+        else
+            _presenter->Prostuj(false);
+    });
+    dodaj("actProstujTL", QStringLiteral("Prostuj"), false, [this] { _presenter->Prostuj(true); });
+    dodaj("actZmienNazweTL", QStringLiteral("Zmień nazwę"), false, [this] { ZapytajONazweIKolor(true); });
+    dodaj("actOdejmujMnieTL", QStringLiteral("Odejmuj"), true,
+          [this] { _presenter->PrzelaczOdejmowanie(true); });
+    dodaj("actKopiujTL", QStringLiteral("Kopiuj"), false, [this] { _presenter->Kopiuj(true); });
+    dodaj("actUsunTL", QStringLiteral("Usuń"), false, [this] { _presenter->UsunElement(true); });
+    dodaj("actEksportuj", QStringLiteral("Eksportuj..."), false, [this] {
+        Eksportuj();
+    })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    dodaj("actZapiszWyprostowany", QStringLiteral("Zapisz wyprostowany obraz..."), false,
+          [this] { ZapiszWyprostowany(false); });
+    dodaj("actZapiszWyprostowanyTL", QStringLiteral("Zapisz wyprostowany obraz..."), false,
+          [this] { ZapiszWyprostowany(true); });
+}
+
+void TFormMain::UtworzWstazke()
+{
+    auto *wstazka = new QWidget(this);
+    wstazka->setObjectName(QStringLiteral("wstazka"));
+    wstazka->setAttribute(Qt::WA_StyledBackground);
+    wstazka->setStyleSheet(QStringLiteral(
+        "#wstazka { background: #f3f3f3; border-bottom: 1px solid #d4d4d4; } "
+        "#przyciskAplikacji { background: #2b579a; color: white; border: none;"
+        " padding: 4px 16px; font-weight: bold; } "
+        "#przyciskAplikacji:hover { background: #3e6db5; } "
+        "#stronaRysunek { background: white; border-top: 1px solid #d4d4d4; } "
+        "#stronaPrzedmiar { background: white; border-top: 1px solid #d4d4d4; } "
+        "QToolButton:checked { background: #c5d9f1; border: 1px solid #7da2ce; border-radius: 2px; }"));
+    auto *uklad = new QVBoxLayout(wstazka);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+
+    auto *gora = new QHBoxLayout;
+    gora->setContentsMargins(0, 0, 4, 0);
+    gora->setSpacing(6);
+    _btnAplikacji = new QToolButton(wstazka);
+    _btnAplikacji->setObjectName(QStringLiteral("przyciskAplikacji"));
+    _btnAplikacji->setText(QStringLiteral("Plik"));
+    gora->addWidget(_btnAplikacji);
+    _zakladki = new QTabBar(wstazka);
+    _zakladki->setObjectName(QStringLiteral("zakladki"));
+    _zakladki->addTab(QStringLiteral("Rysunek"));
+    _zakladki->addTab(NapisPrzedmiaru);
+    _zakladki->setDrawBase(false);
+    _zakladki->setExpanding(false);
+    gora->addWidget(_zakladki);
+    gora->addStretch(1);
+    auto *pomoc = new QToolButton(wstazka);
+    pomoc->setObjectName(QStringLiteral("przyciskPomocy"));
+    pomoc->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    pomoc->setAutoRaise(true);
+    pomoc->setToolTip(QStringLiteral("Pomoc (F1)"));
+    connect(pomoc, &QToolButton::clicked, this, [this] { Pomoc::OtworzPomoc(this); });
+    gora->addWidget(pomoc);
+    uklad->addLayout(gora);
+
+    _stronyWstazki = new QStackedWidget(wstazka);
+    auto *strona = new QWidget(_stronyWstazki);
+    strona->setObjectName(QStringLiteral("stronaRysunek"));
+    strona->setAttribute(Qt::WA_StyledBackground);
+    auto *pasek = new QHBoxLayout(strona);
+    pasek->setContentsMargins(4, 3, 4, 3);
+    pasek->setSpacing(2);
+
+    const auto duzy = [this, strona](const char *AAkcja) {
+        auto *b = new QToolButton(strona);
+        b->setDefaultAction(Akcja(QLatin1String(AAkcja)));
+        b->setObjectName(QLatin1String("btn_") + QLatin1String(AAkcja));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(32, 32));
+        b->setAutoRaise(true);
+        b->setMinimumWidth(58);
+        return b;
+    };
+    const auto maly = [this, strona](const char *AAkcja, const QString &ANapis = QString()) {
+        QToolButton *b = ANapis.isEmpty() ? new QToolButton(strona) : new TPrzyciskZNapisem(ANapis, strona);
+        b->setDefaultAction(Akcja(QLatin1String(AAkcja)));
+        b->setObjectName(QLatin1String("btn_") + QLatin1String(AAkcja));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(16, 16));
+        b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return b;
+    };
+    const auto kolumna = [](std::initializer_list<QWidget *> AWidzety) {
+        auto *k = new QVBoxLayout;
+        k->setSpacing(1);
+        for (QWidget *w : AWidzety)
+            k->addWidget(w);
+        k->addStretch(1);
+        return k;
+    };
+    const auto grupa = [pasek, strona] {
+        if (pasek->count() > 0) {
+            auto *linia = new QFrame(strona);
+            linia->setFrameShape(QFrame::VLine);
+            linia->setStyleSheet(QStringLiteral("color: #d4d4d4;"));
+            pasek->addWidget(linia);
+        }
+    };
+
+    grupa();
+    pasek->addWidget(duzy("actOtworzObrazek"));
+    pasek->addWidget(duzy("actZapisz"));
+    pasek->addWidget(duzy("actZapiszJako"));
+    pasek->addWidget(duzy("actEksportuj"));
+    grupa();
+    pasek->addWidget(duzy("actDodajPlaszczyzne"));
+    grupa();
+    pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
+    grupa();
+    pasek->addLayout(kolumna({maly("actDodajObrotPoziomy"), maly("actDodajObrotPionowy")}));
+    grupa();
+    pasek->addLayout(kolumna({maly("actDodajLinijke"), maly("actProstokat")}));
+    // The toolbar's own, shorter caption for the polyline command.
+    pasek->addLayout(kolumna({maly("actWielokat"), maly("actDodajProstaLamana", QStringLiteral("Łamana"))}));
+    grupa();
+    pasek->addWidget(duzy("actWysrodkuj"));
+    grupa();
+    pasek->addWidget(duzy("actKopiuj"));
+    pasek->addWidget(duzy("actWklej"));
+    grupa();
+    _chkOpisy = new QCheckBox(Akcja(QStringLiteral("actWyswietlajOpisy"))->text(), strona);
+    _chkOpisy->setObjectName(QStringLiteral("chkWyswietlajOpisy"));
+    _chkSiatka = new QCheckBox(QStringLiteral("Wyświetlaj siatkę"), strona);
+    _chkSiatka->setObjectName(QStringLiteral("chkWyswietlajSiatke"));
+    _chkCiagle = new QCheckBox(QStringLiteral("Rysuj ciągle"), strona);
+    _chkCiagle->setObjectName(QStringLiteral("chkRysujCiagle"));
+    pasek->addLayout(kolumna({_chkOpisy, _chkSiatka, _chkCiagle}));
+    connect(_chkOpisy, &QCheckBox::toggled, this, [this] {
+        if (_presenter) {
+            _presenter->PrzelaczOpisy();
+            Zadaj();
+        }
+    });
+    connect(_chkSiatka, &QCheckBox::toggled, this, [this] {
+        if (_presenter) {
+            _presenter->PrzelaczSiatke();
+            Zadaj();
+        }
+    });
+    connect(_chkCiagle, &QCheckBox::toggled, this, [this] {
+        if (_presenter)
+            _presenter->PrzelaczRysowanieCiagle();
+    });
+    grupa();
+    auto *pola = new QGridLayout;
+    pola->setVerticalSpacing(3);
+    pola->addWidget(new QLabel(QStringLiteral("Siatka [m]"), strona), 0, 0);
+    _spinSiatka = new QDoubleSpinBox(strona);
+    _spinSiatka->setObjectName(QStringLiteral("spinSiatka"));
+    _spinSiatka->setRange(0.1, 50);
+    _spinSiatka->setSingleStep(0.1);
+    _spinSiatka->setDecimals(2);
+    _spinSiatka->setValue(1);
+    _spinSiatka->setAccelerated(true);
+    _spinSiatka->setKeyboardTracking(false);
+    pola->addWidget(_spinSiatka, 0, 1);
+    pola->addWidget(new QLabel(QStringLiteral("Czcionka"), strona), 1, 0);
+    _cbCzcionka = new QComboBox(strona);
+    _cbCzcionka->setObjectName(QStringLiteral("cbCzcionka"));
+    pola->addWidget(_cbCzcionka, 1, 1);
+    pola->setRowStretch(2, 1);
+    pasek->addLayout(pola);
+    connect(_spinSiatka, &QDoubleSpinBox::valueChanged, this, [this](double AWartosc) {
+        if (!_presenter)
+            return;
+        _presenter->UstawGestoscSiatki(AWartosc);
+        UpdateControls();
+        Zadaj();
+    });
+    connect(_cbCzcionka, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!_presenter)
+            return;
+        const qsizetype i = NazwyCzcionek.indexOf(QStringLiteral("GEO_") + _cbCzcionka->currentText());
+        _presenter->UstawCzcionke(i < 0 ? 0 : static_cast<int>(i));
+        if (_kontrolerStanu)
+            _kontrolerStanu->OdswiezTloOpisow();
+        Zadaj();
+    });
+    pasek->addStretch(1);
+    _stronyWstazki->addWidget(strona);
+    auto *przedmiar = new QWidget(_stronyWstazki);
+    przedmiar->setObjectName(QStringLiteral("stronaPrzedmiar"));
+    przedmiar->setAttribute(Qt::WA_StyledBackground);
+    _stronyWstazki->addWidget(przedmiar);
+    _stronyWstazki->setFixedHeight(_stronyWstazki->widget(0)->sizeHint().height());
+    uklad->addWidget(_stronyWstazki);
+    setMenuWidget(wstazka);
+    // Every caption whole: the window is never narrower than the ribbon.
+    wstazka->setMinimumWidth(wstazka->sizeHint().width());
+    setMinimumWidth(wstazka->minimumWidth());
+    resize(std::max(width(), wstazka->minimumWidth()), height());
+    connect(_zakladki, &QTabBar::currentChanged, this, &TFormMain::ZmienionoZakladke);
+
+    // The backstage view behind the application button.
+    _backstage = new TBackstage(this);
+    _backstage->DodajPolecenie(Akcja(QStringLiteral("actOtworzObrazek")));
+    _backstage->DodajPolecenie(Akcja(QStringLiteral("actZapisz")));
+    _backstage->DodajPolecenie(Akcja(QStringLiteral("actZapiszJako")));
+    _backstage->Polecenia->addSpacing(16);
+    _backstage->DodajPolecenie(Akcja(QStringLiteral("actOProgramie")));
+    _backstage->DodajPolecenie(Akcja(QStringLiteral("actZamknij")));
+    _backstage->Polecenia->addSpacing(16);
+    QToolButton *ostatnie = _backstage->DodajPrzycisk(QStringLiteral("Ostatnio otwierane..."));
+    ostatnie->setCheckable(true);
+    ostatnie->setChecked(true);
+    _backstage->Polecenia->addStretch(1);
+    // A command from the page closes it first, so its dialogs open over the window.
+    for (QAction *a : {Akcja(QStringLiteral("actOtworzObrazek")), Akcja(QStringLiteral("actZapisz")),
+                       Akcja(QStringLiteral("actZapiszJako")), Akcja(QStringLiteral("actOProgramie")),
+                       Akcja(QStringLiteral("actZamknij"))})
+        connect(a, &QAction::triggered, _backstage, &QWidget::hide, Qt::DirectConnection);
+    connect(_btnAplikacji, &QToolButton::clicked, this, [this] {
+        const QPoint lg = mapToGlobal(QPoint(0, _btnAplikacji->geometry().bottom() + 1));
+        _backstage->setGeometry(QRect(lg, QSize(width(), height() - _btnAplikacji->geometry().bottom() - 1)));
+        _backstage->show();
+    });
+}
+
+void TFormMain::UtworzDrzewo()
+{
+    _dokDrzewa = new QDockWidget(this);
+    _dokDrzewa->setObjectName(QStringLiteral("dokDrzewa"));
+    _dokDrzewa->setTitleBarWidget(new QWidget(_dokDrzewa));
+    _dokDrzewa->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    _drzewo = new QTreeWidget(_dokDrzewa);
+    _drzewo->setObjectName(QStringLiteral("drzewo"));
+    _drzewo->setColumnCount(2);
+    _drzewo->setHeaderHidden(true);
+    _drzewo->setIndentation(10);
+    _drzewo->setIconSize(QSize(SzerokoscMiniatury - 8, 42));
+    _drzewo->setSelectionMode(QAbstractItemView::SingleSelection);
+    _drzewo->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    _drzewo->setContextMenuPolicy(Qt::CustomContextMenu);
+    _drzewo->setMouseTracking(true);
+    _drzewo->header()->setStretchLastSection(true);
+    _drzewo->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    _drzewo->setColumnWidth(0, SzerokoscMiniatury);
+    _drzewo->setItemDelegate(
+        new TDelegatDrzewa([this] { return _presenter && _presenter->CzyMoznaZmienicNazwe(true); },
+                           [this](const QString &ANazwa) {
+                               if (_presenter)
+                                   _presenter->ZmienNazweWDrzewie(ANazwa);
+                           },
+                           this));
+    _drzewo->viewport()->installEventFilter(this);
+    connect(_drzewo, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (_presenter)
+            _presenter->PokazElementZDrzewa();
+        Zadaj();
+    });
+    connect(_drzewo, &QWidget::customContextMenuRequested, this, [this](const QPoint &APunkt) {
+        UpdateControls();
+        _menuDrzewa->popup(_drzewo->viewport()->mapToGlobal(APunkt));
+    });
+    _dokDrzewa->setWidget(_drzewo);
+    _dokDrzewa->setMinimumWidth(SzerokoscDrzewa);
+    addDockWidget(Qt::LeftDockWidgetArea, _dokDrzewa);
+    resizeDocks({_dokDrzewa}, {SzerokoscDrzewa}, Qt::Horizontal);
+}
+
+void TFormMain::UtworzPrzedmiar()
+{
+    _dokPrzedmiaru = new QDockWidget(this);
+    _dokPrzedmiaru->setObjectName(QStringLiteral("dokPrzedmiaru"));
+    _dokPrzedmiaru->setTitleBarWidget(new QWidget(_dokPrzedmiaru));
+    _dokPrzedmiaru->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    _siatka = new QTableView(_dokPrzedmiaru);
+    _siatka->setObjectName(QStringLiteral("siatkaPrzedmiaru"));
+    _siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
+    _siatka->setSelectionMode(QAbstractItemView::SingleSelection);
+    _siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _siatka->horizontalHeader()->setStretchLastSection(true);
+    _siatka->verticalHeader()->hide();
+    _siatka->setWordWrap(true);
+    // Tree rows are dropped here; which rows take them is decided row by row.
+    _siatka->setAcceptDrops(true);
+    _siatka->viewport()->setAcceptDrops(true);
+    _siatka->viewport()->installEventFilter(this);
+    _dokPrzedmiaru->setWidget(_siatka);
+    addDockWidget(Qt::BottomDockWidgetArea, _dokPrzedmiaru);
+    _dokPrzedmiaru->hide();
+}
+
+void TFormMain::UtworzMenu()
+{
+    _menuRysunku = new QMenu(this);
+    _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
+    for (const char *n : {"actProstuj", "actZapiszWyprostowany", "actZmienNazwe", "actOdejmujMnie",
+                          "actKopiuj", "actWklejZMenu"})
+        _menuRysunku->addAction(Akcja(QLatin1String(n)));
+    _menuRysunku->addSeparator();
+    _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
+
+    _menuDrzewa = new QMenu(this);
+    _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
+    for (const char *n :
+         {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL", "actKopiujTL"})
+        _menuDrzewa->addAction(Akcja(QLatin1String(n)));
+    _menuDrzewa->addSeparator();
+    _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
+
+    _menuWyboru = new TMenuWyboruElementu(this);
+    _menuWyboru->setObjectName(QStringLiteral("menuWyboru"));
+
+    _menuWstaw = new QMenu(this);
+    _menuWstaw->setObjectName(QStringLiteral("menuWstaw"));
+    const auto wstaw = [this](const QString &ATekst, const char *ANazwa, TNodWielkosc AWielkosc) {
+        QAction *a = _menuWstaw->addAction(ATekst);
+        a->setObjectName(QLatin1String(ANazwa));
+        connect(a, &QAction::triggered, this, [this, AWielkosc] {
+            if (_presenter)
+                _presenter->WstawDoPrzedmiaru(_drag.RecordIndex(), AWielkosc);
+        });
+    };
+    wstaw(QStringLiteral("Wstaw pole"), "actWstawPole", TNW_Pole);
+    wstaw(QStringLiteral("Wstaw obwód"), "actWstawObwod", TNW_Obowd);
+}
+
+void TFormMain::showEvent(QShowEvent *AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (_pokazane)
+        return;
+    _pokazane = true;
+    // After the window has appeared: a question about a recovery copy then
+    // opens over a window the user can see.
+    QTimer::singleShot(0, this, [this] { PierwszePokazanie(); });
+}
+
+void TFormMain::PierwszePokazanie()
+{
+    if (!_presenter)
+        return;
+    _presenter->Uruchom();
+    {
+        const QSignalBlocker blokada(_cbCzcionka);
+        const int i = _presenter->Czcionka();
+        if (i >= 0 && i < NazwyCzcionek.size())
+            _cbCzcionka->setCurrentIndex(i);
+    }
+    UstalCzyBylamPierwsza();
+    UpdateControls();
+}
+
+void TFormMain::UstalCzyBylamPierwsza()
+{
+    // Asked too early, before the other instances have answered, every
+    // instance would think itself the first and all would write recovery
+    // copies; so the answer waits for the link's first round of discovery.
+    if (_pierwszaUstalona || !_pokazane || (_lacze && !_lacze->CzyAutoPolaczenieZakonczone()))
+        return;
+    _pierwszaUstalona = true;
+    try {
+        _bylamPierwsza = CzyJestemJedynaWymiarnia();
+    } catch (...) {
+        _bylamPierwsza = false;
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent *AEvent)
+{
+    if (!_presenter || _presenter->ZamknijProgram())
+        AEvent->accept();
+    else
+        AEvent->ignore();
+}
+
+void TFormMain::UstawObszarRysowania()
+{
+    // The controller works in the drawing surface's own pixels: the ribbon,
+    // the tree and the status bar lie outside it.
+    if (_presenter)
+        _presenter->UstawObszarRysowania(0, _powierzchnia->width(), _powierzchnia->height());
+    Zadaj();
+}
+
+void TFormMain::Zadaj()
+{
+    if (_powierzchnia)
+        _powierzchnia->Petla().ZadajKlatke();
+}
+
+void TFormMain::ZmienionoZakladke(int AIndeks)
+{
+    _stronyWstazki->setCurrentIndex(AIndeks);
+    const bool przedmiar = AIndeks == 1;
+    _dokPrzedmiaru->setVisible(przedmiar);
+    if (przedmiar) {
+        resizeDocks({_dokPrzedmiaru}, {height() * 2 / 3}, Qt::Vertical);
+        if (!_drzewo->hasFocus() && _siatka->isVisible() && _siatka->focusPolicy() != Qt::NoFocus)
+            _siatka->setFocus();
+    }
+}
+
+void TFormMain::OtworzPlik()
+{
+    const QString plik =
+        QFileDialog::getOpenFileName(this, QString(), QString(), FiltrQt(teksty::FiltrOtwierania));
+    if (!plik.isEmpty())
+        _presenter->Otworz(plik, false);
+}
+
+// ------------------------------------------------------------------ controls
+
+void TFormMain::UpdateControls()
+{
+    if (!_presenter)
+        return;
+    IPresenterMain &p = *_presenter;
+    const auto ustaw = [this](const char *ANazwa, bool AWlaczona, int ATick = -1) {
+        QAction *a = Akcja(QLatin1String(ANazwa));
+        const QSignalBlocker blokada(a);
+        a->setEnabled(AWlaczona);
+        if (ATick >= 0)
+            a->setChecked(ATick == 1);
+    };
+    ustaw("actDodajPlaszczyzne", p.CzyMoznaDodacPlaszczyzne(), p.CzyDodawanaPlaszczyzna());
+    ustaw("actDodajLinijkeH", p.CzyMoznaDodacLinijkeH(), p.CzyDodawanaLinijkaH());
+    ustaw("actDodajLinijkeV", p.CzyMoznaDodacLinijkeV(), p.CzyDodawanaLinijkaV());
+    ustaw("actDodajLinijke", p.CzyMoznaDodacLinijke(), p.CzyDodawanaLinijka());
+    ustaw("actProstokat", p.CzyMoznaDodacProstokat(), p.CzyDodawanyProstokat());
+    ustaw("actDodajObrotPoziomy", p.CzyMoznaPoziomowac(), p.CzyDodawanyObrotPoziomy());
+    ustaw("actDodajObrotPionowy", p.CzyMoznaPionowac(), p.CzyDodawanyObrotPionowy());
+    ustaw("actWyswietlajOpisy", true, p.WyswietlajOpisy());
+    ustaw("actWielokat", p.CzyMoznaDodacWielokat(), p.CzyDodawanyWielokat());
+    {
+        // Values written by the program are not the user's changes.
+        const QSignalBlocker b1(_chkOpisy), b2(_chkSiatka), b3(_chkCiagle), b4(_spinSiatka);
+        _chkOpisy->setChecked(p.WyswietlajOpisy());
+        _chkSiatka->setChecked(p.WyswietlajSiatke());
+        _chkCiagle->setChecked(p.RysujCiagle());
+        _spinSiatka->setValue(p.GestoscSiatki());
+    }
+    ustaw("actKopiuj", p.CzyMoznaKopiowac(false));
+    ustaw("actKopiujTL", p.CzyMoznaKopiowac(true));
+    ustaw("actWklej", p.CzyMoznaWkleic());
+    ustaw("actWklejZMenu", p.CzyMoznaWkleic());
+    ustaw("actOdejmujMnie", p.CzyMoznaOdejmowac(false), p.CzyOdejmuje(false));
+    ustaw("actOdejmujMnieTL", p.CzyMoznaOdejmowac(true), p.CzyOdejmuje(true));
+    ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
+    ustaw("actZapisz", p.CzyMoznaZapisac());
+    ustaw("actZapiszJako", p.CzyMoznaZapisacJako());
+    ustaw("actWysrodkuj", p.CzyMoznaWysrodkowac());
+    ustaw("actZmienNazwe", p.CzyMoznaZmienicNazwe(false));
+    ustaw("actZmienNazweTL", p.CzyMoznaZmienicNazwe(true));
+    ustaw("actUsunElement", p.CzyMoznaUsunac(false));
+    ustaw("actUsunTL", p.CzyMoznaUsunac(true));
+    ustaw("actProstuj", p.CzyMoznaProstowac(false));
+    Akcja(QStringLiteral("actProstuj"))
+        ->setText(p.CzyWyprostowany() ? QStringLiteral("Cofnij prostowanie") : QStringLiteral("Prostuj"));
+    ustaw("actProstujTL", p.CzyMoznaProstowac(true));
+    ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
+    ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
+    ustaw("actZapiszWyprostowanyTL", PlanDoZapisu(true) != nullptr);
+    Zadaj();
+}
+
+void TFormMain::WyswietlPopupMenuPlaszczyzny()
+{
+    QCoreApplication::processEvents();
+    _menuRysunku->popup(QCursor::pos());
+}
+
+void TFormMain::ZapytajOSzerokoscLinijki()
+{
+    QString wartosc;
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Szerokość:"), _presenter->WartoscLinijki(),
+                                         wartosc))
+        _presenter->UstawSzerokoscPlanu(wartosc);
+    Zadaj();
+}
+
+void TFormMain::ZapytajOWysokoscLinijki()
+{
+    QString wartosc;
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Wysokość:"), _presenter->WartoscLinijki(),
+                                         wartosc))
+        _presenter->UstawWysokoscPlanu(wartosc);
+    Zadaj();
+}
+
+void TFormMain::ZapytajOElement(const QStringList &ALista)
+{
+    _menuWyboru->Pokaz(ALista, [this](int AIndeks) {
+        if (_presenter)
+            _presenter->WybierzElement(AIndeks);
+        Zadaj();
+    });
+}
+
+void TFormMain::ZapytajONazweIKolor(bool AZTreeListy)
+{
+    IPresenterMain &p = *_presenter;
+    const QString nazwa = AZTreeListy ? p.NazwaFocusowanego() : p.NazwaZaznaczonego();
+    const std::uint32_t kolor = AZTreeListy ? p.KolorFocusowanego() : p.KolorZaznaczonego();
+    QString nowaNazwa;
+    std::uint32_t nowyKolor = kolor;
+    if (!TFormNazwaIKolor::Zapytaj(this, nazwa, kolor, nowaNazwa, nowyKolor))
+        return;
+    if (AZTreeListy) {
+        p.ZmienNazweFocusowanego(nowaNazwa);
+        p.ZmienKolorFocusowanego(nowyKolor);
+    } else {
+        p.ZmienNazweZaznaczonego(nowaNazwa);
+        p.ZmienKolorZaznaczonego(nowyKolor);
+    }
+    Zadaj();
+}
+
+// ------------------------------------------------------------------ tree
+
+void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
+{
+    _formObrazek->hide();
+    _drzewo->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker blokada(_drzewo);
+        _drzewo->clear();
+        DodajWiersze(nullptr, ANody);
+        _drzewo->expandAll();
+    }
+    _drzewo->setUpdatesEnabled(true);
+    Zadaj();
+}
+
+void TFormMain::DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody)
+{
+    for (const PNod &nod : ANody) {
+        auto *w = ARodzic ? new QTreeWidgetItem(ARodzic) : new QTreeWidgetItem(_drzewo);
+        const TTekstyWiersza teksty = TekstyWiersza(*nod);
+        w->setData(0, RolaId, nod->Id());
+        w->setText(1, teksty.Nazwa);
+        w->setData(1, RolaPole, teksty.PoleDlugosc);
+        w->setData(1, RolaObwod, teksty.Obwod);
+        w->setToolTip(1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
+                             (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod));
+        w->setFlags(w->flags() | Qt::ItemIsEditable);
+        // Kept whole for the preview window; the row shows it scaled down.
+        w->setData(0, Qt::UserRole + 3, nod->Miniatura());
+        if (!nod->Miniatura().isNull())
+            w->setIcon(0, QIcon(QPixmap::fromImage(nod->Miniatura().scaled(42, 42, Qt::KeepAspectRatio,
+                                                                           Qt::SmoothTransformation))));
+        DodajWiersze(w, nod->Dzieci());
+    }
+}
+
+QTreeWidgetItem *TFormMain::WierszDrzewa(int AId) const
+{
+    for (QTreeWidgetItemIterator it(_drzewo); *it; ++it)
+        if ((*it)->data(0, RolaId).toInt() == AId)
+            return *it;
+    return nullptr;
+}
+
+QList<int> TFormMain::ZwrocZaznaczoneNody()
+{
+    QList<int> wynik;
+    for (QTreeWidgetItem *w : _drzewo->selectedItems())
+        wynik << w->data(0, RolaId).toInt();
+    return wynik;
+}
+
+int TFormMain::ZwrocTopNode()
+{
+    QTreeWidgetItem *w = _drzewo->itemAt(QPoint(1, 1));
+    if (!w && _drzewo->topLevelItemCount() > 0)
+        w = _drzewo->topLevelItem(0);
+    return w ? w->data(0, RolaId).toInt() : -1;
+}
+
+void TFormMain::UstawTopNode(int ANod)
+{
+    if (QTreeWidgetItem *w = WierszDrzewa(ANod))
+        _drzewo->scrollToItem(w, QAbstractItemView::PositionAtTop);
+}
+
+int TFormMain::ZwrocFocusedNode()
+{
+    QTreeWidgetItem *w = _drzewo->currentItem();
+    return w ? w->data(0, RolaId).toInt() : -1;
+}
+
+void TFormMain::UstawFocusedNode(int AFocused)
+{
+    if (QTreeWidgetItem *w = WierszDrzewa(AFocused)) {
+        const QSignalBlocker blokada(_drzewo);
+        _drzewo->setCurrentItem(w, 1);
+        _drzewo->viewport()->update();
+    }
+}
+
+void TFormMain::UwidocznijFocusowany()
+{
+    if (QTreeWidgetItem *w = _drzewo->currentItem())
+        _drzewo->scrollToItem(w);
+}
+
+bool TFormMain::CzyKolumnaObwod() const
+{
+    return _liniaDrzewa == 2;
+}
+
+// ------------------------------------------------------------------ pointer, cursor
+
+void TFormMain::PrzesunKursor(int AX, int AY)
+{
+    QCursor::setPos(_powierzchnia->mapToGlobal(QPoint(AX, AY)));
+}
+
+void TFormMain::SetCursor(Qt::CursorShape ACursor)
+{
+    ++_stosKursorow;
+    QGuiApplication::setOverrideCursor(QCursor(ACursor));
+}
+
+void TFormMain::RestoreCursor()
+{
+    if (_stosKursorow <= 0)
+        return;
+    --_stosKursorow;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// ------------------------------------------------------------------ bill and link
+
+void TFormMain::UstawDSPrzedmiar(QAbstractTableModel *ADS)
+{
+    _siatka->setModel(ADS);
+    if (!ADS)
+        return;
+    // Rows grow to show a wrapped description; measuring every row of a long
+    // bill would cost more than half a second per bill for rows nobody sees,
+    // so a long bill keeps one line a row (the cut text ends in an ellipsis).
+    const auto wysokosci = [this, ADS] {
+        _siatka->verticalHeader()->setSectionResizeMode(
+            ADS->rowCount() <= MaksWierszyDopasowanych ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+    };
+    connect(ADS, &QAbstractItemModel::modelReset, _siatka, wysokosci);
+    wysokosci();
+    // The description takes what the other columns leave; rows grow to show
+    // it wrapped.
+    QHeaderView *naglowek = _siatka->horizontalHeader();
+    naglowek->setStretchLastSection(false);
+    const int szerokosci[TKP_Ilosc] = {60, 150, 0, 60, 110};
+    for (int k = 0; k < ADS->columnCount() && k < TKP_Ilosc; ++k) {
+        if (k == TKP_Opis) {
+            naglowek->setSectionResizeMode(k, QHeaderView::Stretch);
+        } else {
+            naglowek->setSectionResizeMode(k, QHeaderView::Interactive);
+            naglowek->resizeSection(k, szerokosci[k]);
+        }
+    }
+}
+
+void TFormMain::WyslijKomende(const QString &AKomenda)
+{
+    if (_lacze)
+        _lacze->WyslijKomende(AKomenda);
+}
+
+void TFormMain::UstawFocusedRecordIndex(int ARecordIndex)
+{
+    QAbstractItemModel *m = _siatka->model();
+    if (!m || ARecordIndex < 0 || ARecordIndex >= m->rowCount())
+        return;
+    _siatka->setCurrentIndex(m->index(ARecordIndex, 0));
+}
+
+bool TFormMain::CzyJestemJedynaWymiarnia()
+{
+    return !_lacze || _lacze->CzyJestemJedyna();
+}
+
+namespace {
+// What the estimating program sent that could not be used goes to the error
+// queue without a word to the user: the grid keeps showing the last good bill.
+// A peer sending the same bad bill again and again only counts it up.
+void ZapiszBladLacza(std::exception_ptr ABlad)
+{
+    try {
+        TBugLogger::ZapiszBladZZewnatrz(ABlad, QStringLiteral("kosztorys"));
+    } catch (...) {
+        // A queue that cannot be written loses the record, not the program.
+    }
+}
+} // namespace
+
+void TFormMain::UruchomLacze()
+{
+    // A connection of the window's own: tests (and a second window) each
+    // join the bus named by the environment at the time they start.
+    QDBusConnection polaczenie = QDBusConnection::sessionBus();
+    const QString adres = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!adres.isEmpty()) {
+        static int licznik = 0;
+        _polaczenieLacza = QStringLiteral("wymiarnia-lacze-%1").arg(++licznik);
+        polaczenie = QDBusConnection::connectToBus(adres, _polaczenieLacza);
+    }
+    const QString grupa =
+        lacze::WczytajGrupe(QDir(TPaths::FolderDanych()).filePath(QStringLiteral("lacze.json")));
+    _lacze = std::make_unique<TLacze>(polaczenie, QString(lacze::MenedzerRysunku),
+                                      QString(lacze::ProfilRysunku), grupa);
+    _lacze->UstawMaksymalnyRozmiar(TJSON2Przedmiar::MaksymalnyRozmiar);
+    connect(_lacze.get(), &TLacze::OdebranoPrzedmiar, this, &TFormMain::OdebranoPrzedmiar);
+    connect(_lacze.get(), &TLacze::ZmienionoObmiar, this,
+            [this](const QString &ATekst) { _zakladki->setTabText(1, ATekst); });
+    connect(_lacze.get(), &TLacze::ZmienionoNazweKosztorysu, this, &TFormMain::UstawNazwePrzedmiaru);
+    connect(_lacze.get(), &TLacze::UtraconoKosztorys, this, &TFormMain::UtraconoKosztorys);
+    connect(_lacze.get(), &TLacze::ZakonczonoAutoPolaczenie, this, &TFormMain::UstalCzyBylamPierwsza);
+    connect(_lacze.get(), &TLacze::Blad, this,
+            [](const QString &AOpis) { ZapiszBladLacza(std::make_exception_ptr(EBlad(AOpis))); });
+    if (!_lacze->Uruchom(1000))
+        _lacze.reset(); // no session bus: the program works without the estimate
+}
+
+void TFormMain::OdebranoPrzedmiar(const QString &ATekst)
+{
+    if (!_presenter)
+        return;
+    // Read off this thread: a bill of tens of megabytes must not hold the window.
+    _presenter->WczytajPrzedmiarWTle(ATekst, ZapiszBladLacza);
+}
+
+void TFormMain::UtraconoKosztorys()
+{
+    _nazwaPrzedmiaru.clear();
+    setWindowTitle(_caption);
+    // The caption named a bill that is no longer shown.
+    _zakladki->setTabText(1, NapisPrzedmiaru);
+    if (_presenter)
+        _presenter->WyczyscPrzedmiar();
+    PrzebudujTytul();
+}
+
+bool TFormMain::CzyBylamPierwszaWymiarnia()
+{
+    return _bylamPierwsza;
+}
+
+// ------------------------------------------------------------------ window
+
+void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
+{
+    QListWidget *g = _backstage->Galeria;
+    g->clear();
+    for (qsizetype i = 0; i < AHistoria.size(); ++i) {
+        const PHistoriaItem &h = AHistoria[i];
+        auto *wiersz = new QListWidgetItem(g);
+        wiersz->setData(Qt::UserRole, static_cast<int>(i));
+        wiersz->setData(Qt::UserRole + 1, h->PodajOpis());
+        wiersz->setText(h->PodajNazwe());
+        wiersz->setToolTip(h->PodajOpis());
+        auto *w = new QWidget(g);
+        auto *u = new QHBoxLayout(w);
+        u->setContentsMargins(6, 3, 6, 3);
+        auto *ikona = new QLabel(w);
+        ikona->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
+        u->addWidget(ikona);
+        auto *opis = new QPushButton(w);
+        opis->setObjectName(QStringLiteral("pozycjaHistorii"));
+        opis->setFlat(true);
+        opis->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
+        opis->setText(h->PodajNazwe() + QLatin1Char('\n') + h->PodajOpis());
+        opis->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        u->addWidget(opis, 1);
+        auto *pinezka = new QToolButton(w);
+        pinezka->setObjectName(QStringLiteral("pinezka"));
+        pinezka->setCheckable(true);
+        pinezka->setChecked(h->CzyPrzyklejony());
+        pinezka->setAutoRaise(true);
+        pinezka->setText(h->CzyPrzyklejony() ? QStringLiteral("📌") : QStringLiteral("📍"));
+        pinezka->setToolTip(h->CzyPrzyklejony() ? QStringLiteral("Odepnij") : QStringLiteral("Przypnij"));
+        u->addWidget(pinezka);
+        const QString sciezka = h->PodajOpis();
+        const int tag = static_cast<int>(i);
+        connect(opis, &QPushButton::clicked, this, [this, sciezka] {
+            _backstage->hide();
+            if (_presenter)
+                _presenter->Otworz(sciezka, false);
+            UpdateControls();
+        });
+        // The list is rebuilt by the pin's own click: it goes once the click is over.
+        connect(pinezka, &QToolButton::clicked, this, [this, tag] {
+            QTimer::singleShot(0, this, [this, tag] {
+                if (_presenter)
+                    _presenter->PrzypnijHistorie(tag);
+            });
+        });
+        wiersz->setSizeHint(w->sizeHint());
+        g->setItemWidget(wiersz, w);
+    }
+}
+
+void TFormMain::UstawStatusBar(const QString &AString)
+{
+    _panelStatusu->setText(AString);
+}
+
+void TFormMain::WyczyscStatusBar()
+{
+    _panelStatusu->clear();
+}
+
+void TFormMain::WyswietlAlert(const QString &ATytul, const QString &ATresc)
+{
+    _alerty->WyswietlAlert(ATytul, ATresc);
+}
+
+void TFormMain::UstawNazwePliku(const QString &ANazwaPliku)
+{
+    _nazwaPliku = ANazwaPliku;
+    PrzebudujTytul();
+}
+
+void TFormMain::UstawNazwePrzedmiaru(const QString &ANazwa)
+{
+    _nazwaPrzedmiaru = ANazwa;
+    PrzebudujTytul();
+}
+
+void TFormMain::PrzebudujTytul()
+{
+    QString t = _caption;
+    if (!_nazwaPliku.isEmpty())
+        t += QStringLiteral(" - ") + _nazwaPliku;
+    if (!_nazwaPrzedmiaru.isEmpty())
+        t += QStringLiteral(" (") + _nazwaPrzedmiaru + QLatin1Char(')');
+    setWindowTitle(t);
+}
+
+int TFormMain::PokazZadanie(const TZadanie &AZadanie)
+{
+    const TFormZadanie::TIkona ikona = AZadanie.Ikona == TIkonaZadania::TIZ_Ostrzezenie
+                                           ? TFormZadanie::TI_Ostrzezenie
+                                           : TFormZadanie::TI_Pytanie;
+    const int wybrany =
+        TFormZadanie::Zapytaj(this, AZadanie.Tytul, AZadanie.Instrukcja, AZadanie.Tresc, AZadanie.Przyciski,
+                              AZadanie.Domyslny - 100, ikona, AZadanie.EscapeZamyka);
+    return wybrany < 0 ? -1 : 100 + wybrany;
+}
+
+void TFormMain::PokazKomunikat(TRodzajKomunikatu ARodzaj, const QString &ANaglowek, const QString &ATekst)
+{
+    switch (ARodzaj) {
+    case TRodzajKomunikatu::TRK_Blad:
+        Komunikaty::Blad(this, ANaglowek, ATekst);
+        break;
+    case TRodzajKomunikatu::TRK_Ostrzezenie:
+        Komunikaty::Ostrzezenie(this, ANaglowek, ATekst);
+        break;
+    case TRodzajKomunikatu::TRK_Informacja:
+        Komunikaty::Informacja(this, ANaglowek, ATekst);
+        break;
+    }
+}
+
+bool TFormMain::ZapytajOPlikDoZapisu(const TDialogZapisu &ADialog, QString &OPlik)
+{
+    QFileDialog d(this);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    d.setNameFilters(FiltrQt(ADialog.Filtr).split(QStringLiteral(";;")));
+    d.setDefaultSuffix(ADialog.DomyslneRozszerzenie);
+    if (!ADialog.FolderPoczatkowy.isEmpty())
+        d.setDirectory(ADialog.FolderPoczatkowy);
+    if (!ADialog.NazwaPoczatkowa.isEmpty())
+        d.selectFile(ADialog.NazwaPoczatkowa);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return false;
+    OPlik = d.selectedFiles().constFirst();
+    return true;
+}
+
+std::unique_ptr<IPodajStrone> TFormMain::UtworzPodajStrone()
+{
+    return TFormPodajStrone::Utworz(this);
+}
+
+void TFormMain::UstawTekstSchowka(const QString &ATekst)
+{
+    QGuiApplication::clipboard()->setText(ATekst);
+}
+
+// ------------------------------------------------------------------ errors
+
+void TFormMain::ObsluzBlad(std::exception_ptr ABlad)
+{
+    try {
+        std::rethrow_exception(ABlad);
+    } catch (const EBladWalidacji &) {
+        // A value typed into an edit: its message only, the drawing goes on.
+        TBugLogger::WyswietlKomunikatIWyslijBledy(ABlad);
+        return;
+    } catch (...) {
+    }
+    _stop = true;
+    if (_powierzchnia)
+        _powierzchnia->Zatrzymaj();
+    TBugLogger::WyswietlKomunikatIWyslijBledy(ABlad);
+}
+
+// ------------------------------------------------------------------ keys and pointer
+
+bool TFormMain::CzyWOknie(QObject *AObiekt) const
+{
+    const auto *w = qobject_cast<const QWidget *>(AObiekt);
+    return w && w->window() == this;
+}
+
+bool TFormMain::eventFilter(QObject *AObiekt, QEvent *AEvent)
+{
+    if (!_presenter || _stop)
+        return QMainWindow::eventFilter(AObiekt, AEvent);
+    switch (AEvent->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (CzyWOknie(AObiekt))
+            return Klawisz(AObiekt, static_cast<QKeyEvent *>(AEvent));
+        break;
+    case QEvent::Wheel:
+        if (CzyWOknie(AObiekt))
+            return Kolko(static_cast<QWheelEvent *>(AEvent));
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (AObiekt == _powierzchnia)
+            return ZdarzenieRysunku(AEvent);
+        if (AObiekt == _drzewo->viewport())
+            return ZdarzenieDrzewa(AObiekt, AEvent);
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (AObiekt == _siatka->viewport())
+            return ZdarzenieSiatki(AEvent);
+        break;
+    case QEvent::ContextMenu:
+        // A right-button press may begin a drag: the tree's menu opens on the
+        // release instead (the menu key still opens it at once).
+        if (AObiekt == _drzewo->viewport() &&
+            static_cast<QContextMenuEvent *>(AEvent)->reason() == QContextMenuEvent::Mouse)
+            return true;
+        break;
+    case QEvent::Leave:
+        if (AObiekt == _drzewo->viewport())
+            _formObrazek->hide();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(AObiekt, AEvent);
+}
+
+bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
+{
+    // The application's filter sees a key again for every parent it is passed
+    // on to; it is acted on at its first receiver, the focused control.
+    QWidget *fokus = QApplication::focusWidget();
+    if (AObiekt != (fokus ? static_cast<QObject *>(fokus) : static_cast<QObject *>(this)))
+        return false;
+    // Typing into an edit (a name in the tree, the grid spacing) is the
+    // edit's business, not the drawing's.
+    const bool edycja = qobject_cast<QLineEdit *>(fokus) || qobject_cast<QAbstractSpinBox *>(fokus) ||
+                        qobject_cast<QComboBox *>(fokus);
+    if (AEvent->type() == QEvent::KeyRelease) {
+        if (!edycja && !AEvent->isAutoRepeat())
+            _presenter->OnKeyUp(KodKlawisza(*AEvent));
+        Zadaj();
+        return false;
+    }
+    if (AEvent->key() == Qt::Key_F1) {
+        Pomoc::OtworzPomoc(this);
+        return true;
+    }
+    const bool wDrzewie = AObiekt == _drzewo || AObiekt == _drzewo->viewport();
+    if (wDrzewie && AEvent->matches(QKeySequence::Copy)) {
+        _presenter->KopiujWymiar(!CzyKolumnaObwod());
+        return true;
+    }
+    if (edycja)
+        return false;
+    std::uint16_t kod = KodKlawisza(*AEvent);
+    _presenter->OnKeyDown(kod, AEvent->modifiers());
+    const QString tekst = AEvent->text();
+    for (const QChar c : tekst)
+        _presenter->OnKeyPress(c);
+    if (!tekst.isEmpty())
+        UpdateControls();
+    Zadaj();
+    return kod == 0 && KodKlawisza(*AEvent) != 0;
+}
+
+bool TFormMain::Kolko(QWheelEvent *AEvent)
+{
+    // Over the drawing on the "Rysunek" tab the wheel zooms; anywhere else it
+    // scrolls whatever is under it.
+    const QPoint p = _powierzchnia->mapFromGlobal(AEvent->globalPosition().toPoint());
+    if (_zakladki->currentIndex() != 0 || !_powierzchnia->rect().contains(p) || !_powierzchnia->isVisible())
+        return false;
+    const int krok = AEvent->angleDelta().y();
+    if (krok < 0)
+        _kontrolerStanu->OnMouseWheelDown();
+    else if (krok > 0)
+        _kontrolerStanu->OnMouseWheelUp();
+    Zadaj();
+    return true;
+}
+
+bool TFormMain::ZdarzenieRysunku(QEvent *AEvent)
+{
+    auto *e = static_cast<QMouseEvent *>(AEvent);
+    const TPoint2 punkt(static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+    const auto przycisk = [e]() -> std::uint8_t {
+        switch (e->button()) {
+        case Qt::RightButton:
+            return 1;
+        case Qt::MiddleButton:
+            return 2;
+        default:
+            return 0;
+        }
+    };
+    Zadaj();
+    switch (AEvent->type()) {
+    case QEvent::MouseButtonPress:
+        _powierzchnia->setFocus(Qt::MouseFocusReason);
+        // The second press of a double click belongs to the double click.
+        if (_olejMousedownPoDblClick || (e->flags() & Qt::MouseEventCreatedDoubleClick)) {
+            _olejMousedownPoDblClick = false;
+            return true;
+        }
+        _kontrolerStanu->OnMouseDown(punkt, przycisk());
+        return true;
+    case QEvent::MouseMove:
+        _kontrolerStanu->OnMouseMove(punkt);
+        return true;
+    case QEvent::MouseButtonRelease:
+        _kontrolerStanu->OnMouseUp(punkt, przycisk());
+        return true;
+    case QEvent::MouseButtonDblClick:
+        // Qt delivers the double click after its second press, which was
+        // already swallowed above; nothing more is to be ignored.
+        _olejMousedownPoDblClick = false;
+        _presenter->OnDblClick();
+        UpdateControls();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFormMain::ZdarzenieDrzewa(QObject *, QEvent *AEvent)
+{
+    auto *e = static_cast<QMouseEvent *>(AEvent);
+    const QPoint p = e->position().toPoint();
+    QTreeWidgetItem *w = _drzewo->itemAt(p);
+    if (AEvent->type() == QEvent::MouseButtonPress && w) {
+        // Which of the row's three lines was clicked decides what Ctrl+C copies.
+        const QRect r = _drzewo->visualItemRect(w);
+        const int linia = r.height() > 0 ? (p.y() - r.top()) * 3 / r.height() : 1;
+        _liniaDrzewa = std::clamp(linia, 0, 2);
+    }
+    if (AEvent->type() == QEvent::MouseButtonPress)
+        _drag.OnWcisnieto(e->button(), p);
+    if (AEvent->type() == QEvent::MouseButtonRelease) {
+        const bool menu = e->button() == Qt::RightButton && _drag.CzyWcisniety();
+        _drag.OnPuszczono();
+        if (menu) {
+            UpdateControls();
+            _menuDrzewa->popup(_drzewo->viewport()->mapToGlobal(p));
+        }
+    }
+    if (AEvent->type() == QEvent::MouseMove) {
+        if (w && _drag.CzyDrag(p)) {
+            RozpocznijDrag();
+            return true;
+        }
+        if (w && _drzewo->columnAt(p.x()) == 0 && !w->data(0, Qt::UserRole + 3).value<QImage>().isNull()) {
+            _formObrazek->UstawObrazek(w->data(0, Qt::UserRole + 3).value<QImage>());
+            _formObrazek->move(e->globalPosition().toPoint() + QPoint(1, 1));
+            _formObrazek->show();
+        } else {
+            _formObrazek->hide();
+        }
+    }
+    return false;
+}
+
+void TFormMain::RozpocznijDrag()
+{
+    // The quantity follows the line the user took the row by: "Obwód" carries
+    // the perimeter, anything else the area (or a ruler's length).
+    _drag.UstawTypDanej(CzyKolumnaObwod() ? TNW_Obowd : TNW_Pole);
+    _formObrazek->hide();
+    auto *dane = new QMimeData;
+    dane->setData(TypDragu, QByteArray::number(ZwrocFocusedNode()));
+    auto *drag = new QDrag(_drzewo);
+    drag->setMimeData(dane);
+    drag->exec(Qt::CopyAction);
+    // The release ended the drag, not a click: no menu, no second drag.
+    _drag.OnPuszczono();
+}
+
+bool TFormMain::ZdarzenieSiatki(QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::DragLeave)
+        return false;
+    auto *e = static_cast<QDropEvent *>(AEvent);
+    // Only a row of this window's own tree: files or text dragged in from
+    // other programs are not measurements.
+    if (!e->source() || !e->mimeData() || !e->mimeData()->hasFormat(TypDragu)) {
+        e->ignore();
+        return true;
+    }
+    const QPoint p = e->position().toPoint();
+    const QModelIndex indeks = _siatka->indexAt(p);
+    const int wiersz = indeks.isValid() ? indeks.row() : -1;
+    const bool mozna = wiersz >= 0 && _presenter->CzyMoznaUpuscic(wiersz);
+    switch (AEvent->type()) {
+    case QEvent::DragEnter:
+        // Taken in so that every move over the grid is asked about.
+        e->acceptProposedAction();
+        return true;
+    case QEvent::DragMove:
+        if (mozna)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    default:
+        break;
+    }
+    if (!mozna) {
+        e->ignore();
+        return true;
+    }
+    e->acceptProposedAction();
+    _drag.OnDrop(wiersz);
+    if (_drag.Przycisk() == Qt::RightButton && _presenter->CzyZaznaczonyMaPoleIObwod()) {
+        _menuWstaw->popup(_siatka->viewport()->mapToGlobal(p));
+        return true;
+    }
+    _presenter->WstawDoPrzedmiaru(wiersz, _drag.TypDanej());
+    return true;
+}

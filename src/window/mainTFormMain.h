@@ -1,0 +1,218 @@
+#pragma once
+// The program's main window: the ribbon with its commands, the element tree on
+// the left, the bill grid (on the "Przedmiar" tab), the status bar and the
+// drawing surface filling the rest. It is the presenter's view: every command,
+// popup entry, tree event and key becomes one presenter call, and the
+// presenter refreshes the window through IMainView. Pointer events on the
+// drawing and the frames go straight to the controller.
+#include "app/IMainView.h"
+#include "window/mainTDragHelper.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <exception>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDockWidget;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class IOpcjeWymiarni;
+class TFormObrazek;
+class TKontrolerStanu;
+class TMenuWyboruElementu;
+class TMojdxAlertManager;
+class TPowierzchniaRysunku;
+class TPresenterMain;
+class TRysownikElementow;
+class TBackstage;
+class TElementPlaszczyzna;
+enum class TFormatZestawienia;
+class TLacze;
+
+class TFormMain : public QMainWindow, public IMainView
+{
+    Q_OBJECT
+public:
+    // The designed caption; a file name and an estimate's name follow it.
+    static inline const QString Tytul = QStringLiteral("Wymiarnia");
+
+    // Creates the renderer, the options (read from AOpcje's file, the data
+    // folder's when empty), the controller and the presenter. Raises when the
+    // label fonts cannot be loaded.
+    explicit TFormMain(const QString &APlikOpcji = QString(), QWidget *AParent = nullptr);
+    ~TFormMain() override;
+
+    // ---- IMainView
+    void UpdateControls() override;
+    void WyswietlPopupMenuPlaszczyzny() override;
+    void ZapytajOSzerokoscLinijki() override;
+    void ZapytajOWysokoscLinijki() override;
+    void ZapytajOElement(const QStringList &ALista) override;
+    void ZapytajONazweIKolor(bool AZTreeListy) override;
+    void WypelnijDrzewo(const TListaNodow &ANody) override;
+    QList<int> ZwrocZaznaczoneNody() override;
+    int ZwrocTopNode() override;
+    void UstawTopNode(int ANod) override;
+    int ZwrocFocusedNode() override;
+    void UstawFocusedNode(int AFocused) override;
+    void UwidocznijFocusowany() override;
+    void PrzesunKursor(int AX, int AY) override;
+    void SetCursor(Qt::CursorShape ACursor) override;
+    void RestoreCursor() override;
+    void UstawDSPrzedmiar(QAbstractTableModel *ADS) override;
+    void WyslijKomende(const QString &AKomenda) override;
+    void UstawFocusedRecordIndex(int ARecordIndex) override;
+    bool CzyJestemJedynaWymiarnia() override;
+    bool CzyBylamPierwszaWymiarnia() override;
+    void WypelnijHistorie(const TListaHistorii &AHistoria) override;
+    void UstawStatusBar(const QString &AString) override;
+    void WyczyscStatusBar() override;
+    void WyswietlAlert(const QString &ATytul, const QString &ATresc) override;
+    void UstawNazwePliku(const QString &ANazwaPliku) override;
+    int PokazZadanie(const TZadanie &AZadanie) override;
+    void PokazKomunikat(TRodzajKomunikatu ARodzaj, const QString &ANaglowek, const QString &ATekst) override;
+    bool ZapytajOPlikDoZapisu(const TDialogZapisu &ADialog, QString &OPlik) override;
+    std::unique_ptr<IPodajStrone> UtworzPodajStrone() override;
+    void UstawTekstSchowka(const QString &ATekst) override;
+
+    // The estimate's name received over the link (empty: none); in the caption.
+    void UstawNazwePrzedmiaru(const QString &ANazwa);
+    // The application-wide error handler: stops the frames and hands the error
+    // to the logger (an input-validation error only shows its message).
+    void ObsluzBlad(std::exception_ptr ABlad);
+
+    // ---- for the program's own tests and figures
+    QAction *Akcja(const QString &ANazwa) const { return _akcje.value(ANazwa); }
+    TPowierzchniaRysunku *Powierzchnia() const { return _powierzchnia; }
+    QTreeWidget *Drzewo() const { return _drzewo; }
+    // The estimate link; null when the session bus could not be joined.
+    TLacze *Lacze() const { return _lacze.get(); }
+    const TDragHelper &DragHelper() const { return _drag; }
+    // "Wstaw pole" / "Wstaw obwód" after a right-button drop on the bill.
+    QMenu *MenuWstaw() const { return _menuWstaw; }
+    // MIME type of a tree row being dragged (its node id as decimal text).
+    static inline const QString TypDragu = QStringLiteral("application/x-wymiarnia-wezel");
+    QTableView *SiatkaPrzedmiaru() const { return _siatka; }
+    QDockWidget *DokPrzedmiaru() const { return _dokPrzedmiaru; }
+    QTabBar *Zakladki() const { return _zakladki; }
+    QCheckBox *PoleOpisow() const { return _chkOpisy; }
+    QCheckBox *PoleSiatki() const { return _chkSiatka; }
+    QCheckBox *PoleRysowaniaCiaglego() const { return _chkCiagle; }
+    QDoubleSpinBox *GestoscSiatki() const { return _spinSiatka; }
+    QComboBox *ListaCzcionek() const { return _cbCzcionka; }
+    QToolButton *PrzyciskAplikacji() const { return _btnAplikacji; }
+    TBackstage *Backstage() const { return _backstage; }
+    QMenu *MenuRysunku() const { return _menuRysunku; }
+    QMenu *MenuDrzewa() const { return _menuDrzewa; }
+    TMenuWyboruElementu *MenuWyboru() const { return _menuWyboru; }
+    QLabel *PanelStatusu() const { return _panelStatusu; }
+    TKontrolerStanu *Kontroler() const { return _kontrolerStanu.get(); }
+    TPresenterMain *Presenter() const { return _presenter.get(); }
+    // The tree row of a node id, null when none.
+    QTreeWidgetItem *WierszDrzewa(int AId) const;
+
+    // ---- reports (mainEksport.cpp)
+    // The quantities table into the file; an error is shown and answers false.
+    bool EksportujDo(const QString &APlik, TFormatZestawienia AFormat);
+    // The plan the popup menu's "Zapisz wyprostowany obraz..." acts on: the
+    // tree's focused row, or the selected plan or the open straightened view's.
+    TElementPlaszczyzna *PlanDoZapisu(bool AZDrzewa) const;
+    bool ZapiszWyprostowanyDo(TElementPlaszczyzna *APlan, const QString &APlik);
+
+protected:
+    bool eventFilter(QObject *AObiekt, QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+    void closeEvent(QCloseEvent *AEvent) override;
+
+private:
+    void UtworzAkcje();
+    void UtworzWstazke();
+    void UtworzDrzewo();
+    void UtworzPrzedmiar();
+    void UtworzMenu();
+    void PierwszePokazanie();
+    void PrzebudujTytul();
+    void UstawObszarRysowania();
+    void ZmienionoZakladke(int AIndeks);
+    void OtworzPlik();
+    void Zadaj();
+    // Keys and pointer; true when the event is consumed.
+    bool Klawisz(QObject *AObiekt, QKeyEvent *AEvent);
+    bool ZdarzenieRysunku(QEvent *AEvent);
+    bool ZdarzenieDrzewa(QObject *AObiekt, QEvent *AEvent);
+    bool ZdarzenieSiatki(QEvent *AEvent);
+    void RozpocznijDrag();
+    // The estimate link: joined at start-up, its news shown in the window.
+    void UruchomLacze();
+    void OdebranoPrzedmiar(const QString &ATekst);
+    void UtraconoKosztorys();
+    void UstalCzyBylamPierwsza();
+    bool Kolko(QWheelEvent *AEvent);
+    bool CzyWOknie(QObject *AObiekt) const;
+    void DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody);
+    bool CzyKolumnaObwod() const;
+    void Eksportuj();
+    void ZapiszWyprostowany(bool AZDrzewa);
+    // The project's folder and name without extension, followed by ADopisek.
+    QString PoczatekNazwy(const QString &ADopisek) const;
+
+    // ---- controls
+    QHash<QString, QAction *> _akcje;
+    QToolButton *_btnAplikacji = nullptr;
+    TBackstage *_backstage = nullptr;
+    QTabBar *_zakladki = nullptr;
+    QStackedWidget *_stronyWstazki = nullptr;
+    QCheckBox *_chkOpisy = nullptr;
+    QCheckBox *_chkSiatka = nullptr;
+    QCheckBox *_chkCiagle = nullptr;
+    QDoubleSpinBox *_spinSiatka = nullptr;
+    QComboBox *_cbCzcionka = nullptr;
+    QDockWidget *_dokDrzewa = nullptr;
+    QTreeWidget *_drzewo = nullptr;
+    QDockWidget *_dokPrzedmiaru = nullptr;
+    QTableView *_siatka = nullptr;
+    QLabel *_panelStatusu = nullptr;
+    TPowierzchniaRysunku *_powierzchnia = nullptr;
+    QMenu *_menuRysunku = nullptr;
+    QMenu *_menuDrzewa = nullptr;
+    TMenuWyboruElementu *_menuWyboru = nullptr;
+    TMojdxAlertManager *_alerty = nullptr;
+    QMenu *_menuWstaw = nullptr;
+
+    // ---- in the order they are created
+    bool _olejMousedownPoDblClick = false;
+    std::unique_ptr<TFormObrazek> _formObrazek;
+    bool _stop = false;
+    int _stosKursorow = 0;
+    std::unique_ptr<TRysownikElementow> _rysownik;
+    std::shared_ptr<IOpcjeWymiarni> _opcje;
+    std::unique_ptr<TKontrolerStanu> _kontrolerStanu;
+    std::shared_ptr<TPresenterMain> _presenter;
+    QString _caption;
+    QString _nazwaPrzedmiaru;
+    QString _nazwaPliku;
+    bool _bylamPierwsza = false;
+    // _bylamPierwsza is taken once the window is shown and the link's first
+    // round of discovery is over, whichever comes later.
+    bool _pierwszaUstalona = false;
+    bool _pokazane = false;
+    TDragHelper _drag;
+    // The link's own bus connection (empty name: the shared session bus).
+    QString _polaczenieLacza;
+    std::unique_ptr<TLacze> _lacze;
+    // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.
+    int _liniaDrzewa = 1;
+};
