@@ -47,7 +47,7 @@ FUZZ_SECONDS ?= 120
 # Light optimisation and line tables only: the sanitized build compiles faster and the
 # stacks still name file and line.
 FUZZ_CXXFLAGS ?= -O1 -gline-tables-only -DNDEBUG
-FUZZ_TARGETS = fuzz_stan fuzz_projekt fuzz_opcje fuzz_historia fuzz_kolejka_bledow fuzz_przedmiar
+FUZZ_TARGETS = fuzz_stan fuzz_projekt fuzz_projekt_zawartosc fuzz_opcje fuzz_historia fuzz_kolejka_bledow fuzz_przedmiar
 
 fuzz:
 	./scripts/setup.sh fuzz

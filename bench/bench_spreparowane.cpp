@@ -7,9 +7,11 @@
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
 #include "persistence/TPaths.h"
 #include "persistence/TWmr.h"
 #include "persistence/TZapisywaczStanu.h"
@@ -22,6 +24,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -151,6 +154,127 @@ void BM_OtwarcieOgromnegoStanu(benchmark::State &AState)
     Otworz(AState, projekt);
 }
 BENCHMARK(BM_OtwarcieOgromnegoStanu)->Arg(31)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// A state of AGlebokosc plans, each inside the last, as a file could hold it
+// (the text only: no drawing of that depth can be built to write it).
+QString GlebokieZagniezdzenie(int AGlebokosc)
+{
+    std::string stan;
+    const std::string plan =
+        R"({"StanPodgladu":{"Przesuniecie":{"X":0,"Y":0},"Skala":1,"Rotacja":0},"Plaszczyzna":{"Typ":4,)"
+        R"("Nazwa":"P","Kolor":0,"Punkty":[{"X":0,"Y":300},{"X":0,"Y":0},{"X":400,"Y":0},{"X":400,"Y":300}],)"
+        R"("OdejmujMnie":false,"PunktyPrzeksztalcenia":[],"Podelementy":[]},"PodStany":[)";
+    for (int i = 0; i < AGlebokosc; ++i)
+        stan += plan;
+    stan += "]}";
+    for (int i = 1; i < AGlebokosc; ++i)
+        stan += "]}";
+    return Projekt(QStringLiteral("glebokie_%1.wmr").arg(AGlebokosc), stan);
+}
+
+// One self-overlapping polygon (a zigzag folding back over itself) of APunkty
+// points: the label background triangulates it when the project opens.
+QString DlugiWielokat(int APunkty)
+{
+    auto korzen = std::make_unique<TElementPlaszczyzna>(nullptr);
+    Punkty(*korzen, {{0, 300}, {0, 0}, {400, 0}, {400, 300}});
+    auto w = std::make_unique<TElementWIelokat>(korzen.get());
+    for (int i = 0; i < APunkty; ++i) {
+        const float t = float(i) / float(APunkty);
+        w->Punkty()->Add({200 + 150 * std::cos(t * 6283.0f) * (i % 2 ? 1.0f : 0.4f),
+                          150 + 120 * std::sin(t * 37.0f * 6.283f)});
+    }
+    korzen->Podelementy().Add(std::move(w));
+    return Projekt(QStringLiteral("wielokat_%1.wmr").arg(APunkty),
+                   TZapisywaczStanu::ZapiszTekst(korzen->StanWidoku()));
+}
+
+// A believable BMP header of 15000 x 15000 pixels over a hundred bytes.
+QString BombaBmp()
+{
+    QByteArray b(54 + 100, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    const auto le32 = [&b](int AGdzie, quint32 AWartosc) {
+        for (int i = 0; i < 4; ++i)
+            b[AGdzie + i] = char((AWartosc >> (8 * i)) & 0xFF);
+    };
+    le32(2, quint32(b.size()));
+    le32(10, 54);
+    le32(14, 40);
+    le32(18, 15000);
+    le32(22, 15000);
+    b[26] = 1;
+    b[28] = 24;
+    const QString obraz = folder->filePath(QStringLiteral("bomba.bmp"));
+    QFile f(obraz);
+    f.open(QIODevice::WriteOnly);
+    f.write(b);
+    f.close();
+    auto korzen = std::make_unique<TElementPlaszczyzna>(nullptr);
+    Punkty(*korzen, {{0, 300}, {0, 0}, {400, 0}, {400, 300}});
+    const QString sciezka = folder->filePath(QStringLiteral("bomba_bmp.wmr"));
+    TWmr wmr;
+    wmr.DodajObraz(obraz, TFPNG);
+    wmr.DodajPlik(TZapisywaczStanu::ZapiszTekst(korzen->StanWidoku()));
+    wmr.Zapisz(sciezka);
+    return sciezka;
+}
+
+// 50000 levels are refused before anything is built; 64 are read.
+void BM_OtwarcieGlebokoZagniezdzonych(benchmark::State &AState)
+{
+    const QString projekt = GlebokieZagniezdzenie(static_cast<int>(AState.range(0)));
+    Otworz(AState, projekt);
+}
+BENCHMARK(BM_OtwarcieGlebokoZagniezdzonych)->Arg(64)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// 5000 points (the most an element may have) are opened; 50000 are refused.
+void BM_OtwarcieDlugiegoWielokata(benchmark::State &AState)
+{
+    const QString projekt = DlugiWielokat(static_cast<int>(AState.range(0)));
+    Otworz(AState, projekt);
+}
+BENCHMARK(BM_OtwarcieDlugiegoWielokata)->Arg(1000)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The label background's triangulation of the same polygon, alone.
+void BM_TriangulacjaDlugiegoWielokata(benchmark::State &AState)
+{
+    const int n = static_cast<int>(AState.range(0));
+    TListaPunktow punkty;
+    // Scattered points: an outline crossing itself everywhere.
+    std::uint32_t x = 12345;
+    const auto los = [&x](float AZakres) {
+        x = x * 1664525u + 1013904223u;
+        return float(x >> 8) / float(1u << 24) * AZakres;
+    };
+    if (AState.range(1) == 0)
+        for (int i = 0; i < n; ++i)
+            punkty.Add({los(400), los(300)});
+    else if (AState.range(1) == 1) // a comb: every ear is cut only after scanning the whole outline
+        for (int i = 0; i < n; ++i)
+            punkty.Add({float(i / 2) * 0.07f, i % 4 == 1 || i % 4 == 2 ? 300.0f : 0.0f});
+    else // a star crossing itself at every edge, its corners wobbling in and out
+        for (int i = 0; i < n; ++i) {
+            const double kat = 6.283185307179586 * double(i) * double(n / 2 - 1) / double(n);
+            const double r = 150 + (i % 3) * 20;
+            punkty.Add({float(200 + r * std::cos(kat)), float(150 + r * std::sin(kat))});
+        }
+    for (auto _ : AState) {
+        TListaIndeksow indeksy;
+        benchmark::DoNotOptimize(TRysowanieHelpers::Trianguluj(punkty, indeksy));
+    }
+}
+BENCHMARK(BM_TriangulacjaDlugiegoWielokata)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OtwarcieBombyBmp(benchmark::State &AState)
+{
+    static const QString projekt = BombaBmp();
+    Otworz(AState, projekt);
+}
+BENCHMARK(BM_OtwarcieBombyBmp)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -86,6 +86,15 @@ int main(int argc, char **argv)
             Ziarno("fuzz_projekt",
                    nazwa + (format == TFJPG ? QStringLiteral("-jpg.wmr") : QStringLiteral("-png.wmr")),
                    Czytaj(projekt));
+            // The same parts framed for the target that packs them itself: format,
+            // state length, state, picture.
+            QByteArray czesci(1, char(format == TFJPG ? 1 : 0));
+            const auto dlugosc = quint32(stan.size());
+            for (int i = 0; i < 4; ++i)
+                czesci.append(char((dlugosc >> (8 * i)) & 0xFF));
+            czesci += stan + Czytaj(plikObrazu);
+            Ziarno("fuzz_projekt_zawartosc",
+                   nazwa + (format == TFJPG ? QStringLiteral("-jpg") : QStringLiteral("-png")), czesci);
         }
     }
 

@@ -43,6 +43,7 @@ TPresenterMain::~TPresenterMain()
 {
     _timer->stop();
     ZatrzymajKopie();
+    CzekajNaPrzedmiar();
     // Finished copy threads are children of the receiver and go with it; the
     // queued notices still waiting for it are dropped.
     _odbiorca.reset();

@@ -11,6 +11,7 @@
 #include "app/IMainView.h"
 #include "app/IPresenterMain.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "estimate/bill/TWiersz.h"
 #include "persistence/THistoria.h"
 
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,11 +169,24 @@ public:
     // outside the bitmap are opaque black.
     static void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty);
 
+    // ---- the bill
+    // A received bill is read on a thread of its own and shown when it is read,
+    // so a huge bill never holds the window; "{}" (nothing new) changes nothing.
+    // A bill that cannot be read goes to ABlad, on this thread; the grid keeps
+    // the bill it shows.
+    void WczytajPrzedmiarWTle(const QString &ATekst, std::function<void(std::exception_ptr)> ABlad);
+    // Waits until the bill being read is read (its result still comes as an event).
+    void CzekajNaPrzedmiar();
+
     // ---- file flows
     const TListaHistorii &Historia() const { return _historia; }
     // Saves to the path: the project, then the modified flag cleared, the
     // path taken, the recent files and the caption. Errors are the caller's.
     void ZapiszDoPliku(const QString &APlik);
+    // The same for the save commands: a file that cannot be written (no
+    // space, no rights, read-only) is told to the user naming the file and the
+    // cause; the document stays unsaved. False then.
+    bool ZapiszDoPlikuZKomunikatem(const QString &APlik);
     // Called first thing by Uruchom (the window sets it): clears what earlier
     // runs left behind in the program's temporary folders. Its errors are ignored.
     void UstawSprzatanieTymczasowych(std::function<void()> ASprzatanie);
@@ -200,6 +215,9 @@ public:
     void ZachowajWadliwaKopie(const QString &APlik);
     // Deletes the copy (unless AZachowajKopie) and the list; errors ignored.
     void UsunKopie(bool AZachowajKopie);
+    // Deletes the copies this instance wrote, and the list when it names one
+    // of them; errors ignored.
+    void UsunWlasneKopie();
     // A copy path inside the recovery folder that is a regular file (no
     // link, no folder), else empty.
     static QString KopiaWFolderze(const QString &APlik);
@@ -224,6 +242,8 @@ private:
     void PokazHistorie();
     void UstawNazwePliku();
     void ZakonczonoKopie(QThread *AWatek);
+    void PokazPrzedmiar(const TWiersze &AWiersze);
+    void CzytajNastepnyPrzedmiar();
     // Whether the node's quantity may go into a bill set of that unit; asks the
     // user when the units differ and may switch to the node's quantity that
     // matches (the perimeter for a set in metres).
@@ -242,6 +262,15 @@ private:
     TListaHistorii _historia;
     std::unique_ptr<QTimer> _timer;
     int _licznikTykniec = 0;
+    // The recovery copies this instance started.
+    QStringList _wlasneKopie;
+    // The bill being read in the background, the newest one waiting, and how
+    // many times the bill was cleared (a result for an older bill is dropped).
+    QThread *_czytaniePrzedmiaru = nullptr;
+    QString _oczekujacyPrzedmiar;
+    bool _czekaPrzedmiar = false;
+    int _pokoleniePrzedmiaru = 0;
+    std::function<void(std::exception_ptr)> _bladPrzedmiaru;
     // Queued calls from the copy's thread land on this object's thread (the
     // user-interface thread); pending ones are dropped with it.
     std::unique_ptr<QObject> _odbiorca;

@@ -10,6 +10,7 @@
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TPaths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,11 @@
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <signal.h>
 
 namespace {
 // The hourglass for the life of a file operation; Zwolnij and Ustaw let a
@@ -56,6 +62,74 @@ void ZapiszCicho(std::exception_ptr E)
         TBugLogger::ZapiszWyjatek(E, TBTypBledu::TBTB_Silent);
     } catch (...) {
         // The queue itself failed: nothing more we can do about it here.
+    }
+}
+
+// While a file is opened at start-up, its path lies in the data folder. A
+// start that finds it there knows the previous one ended in the middle of
+// opening that file, and does not walk into it again.
+class TZnacznikOtwierania
+{
+public:
+    TZnacznikOtwierania(const QString &APlik, bool AKopia)
+    {
+        try {
+            nlohmann::ordered_json j;
+            j["plik"] = APlik.toStdString();
+            j["kopia"] = AKopia;
+            j["pid"] = QCoreApplication::applicationPid();
+            const QString sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_Otwierany);
+            ZapiszPlikAtomowo(sciezka, DodajBom(QByteArray::fromStdString(j.dump())));
+            _sciezka = sciezka;
+        } catch (...) {
+            // Without the mark the file is still opened; only the guard is lost.
+            ZapiszCicho(std::current_exception());
+        }
+    }
+    ~TZnacznikOtwierania()
+    {
+        if (!_sciezka.isEmpty())
+            QFile::remove(_sciezka);
+    }
+    TZnacznikOtwierania(const TZnacznikOtwierania &) = delete;
+    TZnacznikOtwierania &operator=(const TZnacznikOtwierania &) = delete;
+
+private:
+    QString _sciezka;
+};
+
+struct TPrzerwaneOtwarcie
+{
+    QString Plik;
+    bool Kopia = false;
+};
+
+// The mark a previous start left behind, taken away. A mark of another
+// instance that is opening its file right now is left alone.
+std::optional<TPrzerwaneOtwarcie> PrzerwaneOtwarcie()
+{
+    try {
+        const QString sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_Otwierany);
+        if (!QFileInfo::exists(sciezka))
+            return std::nullopt;
+        const nlohmann::ordered_json j =
+            nlohmann::ordered_json::parse(CzytajPlikTekstowy(sciezka).toStdString(), nullptr, false);
+        if (j.is_object() && j.contains("pid") && j["pid"].is_number_integer()) {
+            const auto pid = j["pid"].get<qint64>();
+            if (pid > 0 && pid != QCoreApplication::applicationPid() &&
+                pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+                return std::nullopt;
+        }
+        QFile::remove(sciezka);
+        TPrzerwaneOtwarcie wynik;
+        if (j.is_object() && j.contains("plik") && j["plik"].is_string())
+            wynik.Plik = QString::fromStdString(j["plik"].get<std::string>());
+        wynik.Kopia =
+            j.is_object() && j.contains("kopia") && j["kopia"].is_boolean() && j["kopia"].get<bool>();
+        return wynik;
+    } catch (...) {
+        ZapiszCicho(std::current_exception());
+        return std::nullopt;
     }
 }
 
@@ -139,7 +213,9 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
             }
             if (!ACicho) {
                 DodajDoHistorii(_historia, APlik);
-                ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+                // The file is open: a recent-files list that cannot be stored
+                // must not make it look unreadable (and drop it from the list).
+                ZapiszHistorieBezpiecznie();
                 PokazHistorie();
             }
         } catch (...) {
@@ -167,9 +243,9 @@ bool TPresenterMain::Zapisz()
 {
     const PObrazek &obrazek = _kontrolerStanu->Obrazek();
     if (obrazek->CzyProjekt()) {
-        ZapiszDoPliku(obrazek->PodajSciezke());
+        const bool zapisano = ZapiszDoPlikuZKomunikatem(obrazek->PodajSciezke());
         _view->UpdateControls();
-        return true;
+        return zapisano;
     }
     return ZapiszJako();
 }
@@ -185,10 +261,26 @@ bool TPresenterMain::ZapiszJako()
     dialog.NazwaPoczatkowa = projekt.fileName();
     QString plik;
     const bool wybrano = _view->ZapytajOPlikDoZapisu(dialog, plik) && !plik.isEmpty();
-    if (wybrano)
-        ZapiszDoPliku(plik);
+    const bool zapisano = wybrano && ZapiszDoPlikuZKomunikatem(plik);
     _view->UpdateControls();
-    return wybrano;
+    return zapisano;
+}
+
+bool TPresenterMain::ZapiszDoPlikuZKomunikatem(const QString &APlik)
+{
+    try {
+        ZapiszDoPliku(APlik);
+        return true;
+    } catch (const EBlad &blad) {
+        // A full disk, a read-only folder, a folder where the file should be:
+        // the user's document is fine and stays open, unsaved, and the old
+        // file on disk is untouched. Faults of the program itself (anything
+        // that is not one of our errors) still go to the error dialog.
+        ZapiszCicho(std::current_exception());
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu,
+                              teksty::TekstBleduZapisu.arg(APlik, blad.Komunikat()));
+        return false;
+    }
 }
 
 void TPresenterMain::ZapiszDoPliku(const QString &APlik)
@@ -198,7 +290,9 @@ void TPresenterMain::ZapiszDoPliku(const QString &APlik)
     _kontrolerStanu->Obrazek()->UstawZmodyfikowany(false);
     _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
     DodajDoHistorii(_historia, APlik);
-    ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    // The project is written: a recent-files list that cannot be stored does
+    // not make the save a failure.
+    ZapiszHistorieBezpiecznie();
     PokazHistorie();
     UstawNazwePliku();
 }
@@ -230,6 +324,7 @@ bool TPresenterMain::ZamknijProgram()
         ZatrzymajKopie();
         if (_view->CzyJestemJedynaWymiarnia() || _view->CzyBylamPierwszaWymiarnia())
             UsunKopie(false);
+        UsunWlasneKopie();
     }
     return wynik;
 }
@@ -245,7 +340,25 @@ void TPresenterMain::Uruchom()
     }
     WczytajHistorie();
     PokazHistorie();
-    if (!CzyJestKopia() || !ZapytajOKopie()) {
+    if (const std::optional<TPrzerwaneOtwarcie> przerwane = PrzerwaneOtwarcie()) {
+        // The file stays in the recent files: it may open fine now (the
+        // machine ran out of memory, the power went), and the user decides.
+        if (przerwane->Kopia) {
+            const std::optional<TListaKopii> lista = WczytajListeKopii();
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia,
+                                  teksty::TekstPrzerwanejKopii.arg(lista ? lista->Orig : przerwane->Plik));
+            if (lista && !KopiaWFolderze(lista->Akt).isEmpty())
+                ZachowajWadliwaKopie(lista->Akt);
+            UsunKopie(true);
+        } else {
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia,
+                                  teksty::TekstPrzerwanegoOtwarcia.arg(przerwane->Plik));
+            if (!CzyJestKopia() || !ZapytajOKopie())
+                UsunKopie(false);
+            else
+                WczytajKopie();
+        }
+    } else if (!CzyJestKopia() || !ZapytajOKopie()) {
         UsunKopie(false);
         OtworzOstatni();
     } else if (!WczytajKopie()) {
@@ -257,14 +370,18 @@ void TPresenterMain::Uruchom()
 void TPresenterMain::OtworzOstatni()
 {
     if (!_historia.isEmpty()) {
-        Otworz(_historia.first()->PodajOpis(), false);
+        const QString plik = _historia.first()->PodajOpis();
+        TZnacznikOtwierania znacznik(plik, false);
+        Otworz(plik, false);
         return;
     }
     // The full path goes into the recent files, so the entry still works when
     // the program is started from another folder.
     const QFileInfo startowy(teksty::PlikStartowy);
-    if (startowy.exists())
+    if (startowy.exists()) {
+        TZnacznikOtwierania znacznik(startowy.absoluteFilePath(), false);
         Otworz(startowy.absoluteFilePath(), false);
+    }
 }
 
 // ---- recent files
@@ -343,6 +460,11 @@ void TPresenterMain::ZapiszKopieAwaryjne()
     const QString orig = obrazek->PodajSciezke();
     const QString nazwa = QFileInfo(obrazek->PodajSciezkeProjektu()).fileName();
     const QString data = Teraz();
+    const QString akt = TPaths::Sciezka(TRodzajSciezki::TRS_KopiaAwaryjna) + QLatin1Char('/') + nazwa;
+    // Remembered before the copy starts: a clean close removes what this
+    // instance wrote, whoever else is on the link by then.
+    if (!_wlasneKopie.contains(akt))
+        _wlasneKopie.append(akt);
     QObject *odbiorca = _odbiorca.get();
     IMainView *view = _view;
 
@@ -350,8 +472,6 @@ void TPresenterMain::ZapiszKopieAwaryjne()
         QMetaObject::invokeMethod(
             odbiorca, [view] { view->UstawStatusBar(teksty::StatusKopii); }, Qt::QueuedConnection);
         try {
-            const QString folder = TPaths::Sciezka(TRodzajSciezki::TRS_KopiaAwaryjna);
-            const QString akt = folder + QLatin1Char('/') + nazwa;
             // Written beside the old copy and renamed over it: until the new
             // copy is complete the old one stays.
             migawka.Zapisz(akt);
@@ -480,6 +600,7 @@ bool TPresenterMain::WczytajKopie()
         return true;
     bool blad = false;
     try {
+        TZnacznikOtwierania znacznik(akt, true);
         if (!Otworz(akt, true))
             throw EBlad(QStringLiteral("Kopia awaryjna nie została wczytana."));
         _kontrolerStanu->Obrazek()->UstawSciezke(lista->Orig);
@@ -518,6 +639,24 @@ void TPresenterMain::ZachowajWadliwaKopie(const QString &APlik)
         ZapiszCicho(std::current_exception());
         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekWadliwejKopii,
                               teksty::TekstWadliwejKopii);
+    }
+}
+
+void TPresenterMain::UsunWlasneKopie()
+{
+    try {
+        // Another instance may have written the list since; its copy stays.
+        const std::optional<TListaKopii> lista = WczytajListeKopii();
+        for (const QString &kopia : std::as_const(_wlasneKopie)) {
+            if (lista && KopiaWFolderze(lista->Akt) == KopiaWFolderze(kopia) &&
+                !KopiaWFolderze(kopia).isEmpty())
+                QFile::remove(TPaths::Sciezka(TRodzajSciezki::TRS_ListaKopii));
+            if (!KopiaWFolderze(kopia).isEmpty())
+                QFile::remove(kopia);
+        }
+        _wlasneKopie.clear();
+    } catch (...) {
+        // Leftover recovery files are harmless; the next start offers or drops them.
     }
 }
 

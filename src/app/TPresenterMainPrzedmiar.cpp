@@ -4,7 +4,10 @@
 #include "app/TekstyPowloki.h"
 #include "drawing/elements/FormatN.h"
 #include "estimate/bill/TAdresPrzedmiaru.h"
+#include "estimate/bill/TJSON2Przedmiar.h"
 #include "estimate/bill/TPrzedmiarDS.h"
+
+#include <QThread>
 
 #include <nlohmann/json.hpp>
 
@@ -27,13 +30,76 @@ void TPresenterMain::WczytajPrzedmiar(const QString &ATekst)
     // and its error goes on to the error handler.
     if (ATekst == QStringLiteral("{}"))
         return;
-    Przedmiar(_przedmiarDS).Wczytaj(ATekst);
+    PokazPrzedmiar(TJSON2Przedmiar(ATekst).ZwrocWiersze());
+}
+
+void TPresenterMain::PokazPrzedmiar(const TWiersze &AWiersze)
+{
+    Przedmiar(_przedmiarDS).UstawWiersze(AWiersze);
     // The bill that answers a drop: the row under the target is the new line.
     if (_wierszDoZaznaczenia >= 0) {
         const int wiersz = _wierszDoZaznaczenia;
         _wierszDoZaznaczenia = -1;
         _view->UstawFocusedRecordIndex(wiersz);
     }
+}
+
+void TPresenterMain::WczytajPrzedmiarWTle(const QString &ATekst,
+                                          std::function<void(std::exception_ptr)> ABlad)
+{
+    if (ATekst == QStringLiteral("{}"))
+        return;
+    _bladPrzedmiaru = std::move(ABlad);
+    // Only the newest bill waits: one sent while another is read replaces any
+    // that came between, so a peer sending bill after bill costs one read at a time.
+    _oczekujacyPrzedmiar = ATekst;
+    _czekaPrzedmiar = true;
+    if (!_czytaniePrzedmiaru)
+        CzytajNastepnyPrzedmiar();
+}
+
+void TPresenterMain::CzytajNastepnyPrzedmiar()
+{
+    if (!_czekaPrzedmiar)
+        return;
+    _czekaPrzedmiar = false;
+    struct TWynik
+    {
+        TWiersze Wiersze;
+        std::exception_ptr Blad;
+    };
+    auto wynik = std::make_shared<TWynik>();
+    QThread *watek = QThread::create([tekst = std::exchange(_oczekujacyPrzedmiar, QString()), wynik] {
+        try {
+            wynik->Wiersze = TJSON2Przedmiar(tekst).ZwrocWiersze();
+        } catch (...) {
+            wynik->Blad = std::current_exception();
+        }
+    });
+    watek->setParent(_odbiorca.get());
+    const int pokolenie = _pokoleniePrzedmiaru;
+    QObject::connect(watek, &QThread::finished, _odbiorca.get(), [this, watek, wynik, pokolenie] {
+        _czytaniePrzedmiaru = nullptr;
+        watek->deleteLater();
+        // A bill read for a peer that has gone since is not shown.
+        if (pokolenie == _pokoleniePrzedmiaru) {
+            if (wynik->Blad) {
+                if (_bladPrzedmiaru)
+                    _bladPrzedmiaru(wynik->Blad);
+            } else {
+                PokazPrzedmiar(wynik->Wiersze);
+            }
+        }
+        CzytajNastepnyPrzedmiar();
+    });
+    _czytaniePrzedmiaru = watek;
+    watek->start(QThread::LowPriority);
+}
+
+void TPresenterMain::CzekajNaPrzedmiar()
+{
+    if (_czytaniePrzedmiaru)
+        _czytaniePrzedmiaru->wait();
 }
 
 namespace {
@@ -149,6 +215,9 @@ bool TPresenterMain::CzyMoznaUpuscic(int ARecordIndex)
 
 void TPresenterMain::WyczyscPrzedmiar()
 {
+    ++_pokoleniePrzedmiaru;
+    _czekaPrzedmiar = false;
+    _oczekujacyPrzedmiar.clear();
     Przedmiar(_przedmiarDS).WyczyscWiersze();
 }
 

@@ -43,6 +43,22 @@ inline const QString NaglowekWadliwejKopii = QStringLiteral("Błąd kopii awaryj
 inline const QString TekstWadliwejKopii =
     QStringLiteral("Nie udało się zachować wadliwej kopii awaryjnej w bezpiecznej lokalizacji. "
                    "W razie pytań skontaktuj się z producentem programu.");
+// A save that failed (%1: the path, %2: the cause, naming the file).
+inline const QString NaglowekBleduZapisu = QStringLiteral("Błąd zapisu pliku");
+inline const QString TekstBleduZapisu =
+    QStringLiteral("Nie udało się zapisać pliku %1.\n\n%2\n\nZmiany nie zostały zapisane; plik na dysku "
+                   "pozostał bez zmian.");
+// The previous start ended while it opened a file (%1: the path); it is not
+// opened again by itself.
+inline const QString NaglowekPrzerwanegoOtwarcia = QStringLiteral("Plik nie został otwarty");
+inline const QString TekstPrzerwanegoOtwarcia =
+    QStringLiteral("Poprzednie uruchomienie programu zakończyło się w czasie wczytywania pliku %1, dlatego "
+                   "tym razem nie został on otwarty automatycznie. Możesz go otworzyć z listy ostatnich "
+                   "plików.");
+inline const QString TekstPrzerwanejKopii = QStringLiteral(
+    "Poprzednie uruchomienie programu zakończyło się w czasie wczytywania kopii awaryjnej pliku "
+    "%1, dlatego tym razem nie została ona wczytana. Kopia została odłożona w folderze kopii "
+    "awaryjnych.");
 // The recent-files file could not be read; the error's message follows.
 inline const QString TekstBleduHistorii =
     QStringLiteral("Wystąpił błąd podczas odczytu pliku historii. Jeżeli błąd będzie się powtarzał, "

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,14 +114,29 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _pres
     btnWyslij->setObjectName(QStringLiteral("btnWyslij"));
     btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
     btnWyslij->setDefault(true);
+    // Shown only while reports are being sent: a server that does not answer
+    // keeps the dialog waiting up to the sending's time limit, and the user
+    // sees it and may stop it.
+    pasekWysylania = new QProgressBar(this);
+    pasekWysylania->setObjectName(QStringLiteral("pasekWysylania"));
+    pasekWysylania->setRange(0, 0);
+    pasekWysylania->setFormat(QStringLiteral("Wysyłanie raportu..."));
+    pasekWysylania->setTextVisible(true);
+    pasekWysylania->setVisible(false);
+    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
+    btnAnuluj->setVisible(false);
     przyciski->addWidget(btnDoSchowka);
     przyciski->addStretch(1);
+    przyciski->addWidget(pasekWysylania, 2);
     przyciski->addWidget(btnWyslij);
     przyciski->addWidget(btnZamknij);
+    przyciski->addWidget(btnAnuluj);
     uklad->addLayout(przyciski);
     connect(btnDoSchowka, &QPushButton::clicked, this, [this] { _presenter.OnKopiujDoSchowkaClick(); });
     connect(btnWyslij, &QPushButton::clicked, this, [this] { _presenter.OnWyslijClick(); });
     connect(btnZamknij, &QPushButton::clicked, this, [this] { _presenter.OnZamknijClick(); });
+    connect(btnAnuluj, &QPushButton::clicked, this, [this] { _presenter.OnAnulujClick(); });
 
     txtOpis->setObjectName(QStringLiteral("txtOpis"));
     txtEmail->setObjectName(QStringLiteral("txtEmail"));
@@ -218,12 +234,16 @@ void TFormLapaczBledow::UstawEmail(const QString &AEmail)
 
 void TFormLapaczBledow::Zamknij()
 {
-    UstawKursorOczekiwania(false);
+    PokazWysylanie(false);
     QDialog::done(QDialog::Accepted);
 }
 
 void TFormLapaczBledow::reject()
 {
+    if (_presenter.CzyWysyla()) {
+        _presenter.OnAnulujClick();
+        return;
+    }
     _presenter.OnZamknijClick();
     // Reached only when ending the process was replaced (tests) or already done.
     if (isVisible())
@@ -240,13 +260,18 @@ void TFormLapaczBledow::PokazInformacje(const QString &ATekst)
     QMessageBox::information(this, QGuiApplication::applicationDisplayName(), ATekst);
 }
 
-void TFormLapaczBledow::UstawKursorOczekiwania(bool AOczekiwanie)
+void TFormLapaczBledow::PokazWysylanie(bool AWysylanie)
 {
-    if (AOczekiwanie == _kursor)
+    if (AWysylanie == _wysylanie)
         return;
-    _kursor = AOczekiwanie;
-    if (AOczekiwanie)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    _wysylanie = AWysylanie;
+    pasekWysylania->setVisible(AWysylanie);
+    btnAnuluj->setVisible(AWysylanie);
+    btnAnuluj->setEnabled(AWysylanie);
+    for (QWidget *w : {static_cast<QWidget *>(btnDoSchowka), static_cast<QWidget *>(btnWyslij),
+                       static_cast<QWidget *>(btnZamknij), static_cast<QWidget *>(txtOpis),
+                       static_cast<QWidget *>(txtEmail)})
+        w->setEnabled(!AWysylanie);
+    if (AWysylanie)
+        btnAnuluj->setFocus();
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QProgressBar;
 
 class TFormLapaczBledow : public QDialog, public ILapaczForm, public ILapaczBledowView
 {
@@ -40,13 +41,14 @@ public:
     void Zamknij() override;
     void KopiujDoSchowka(const QString &ATekst) override;
     void PokazInformacje(const QString &ATekst) override;
-    void UstawKursorOczekiwania(bool AOczekiwanie) override;
+    void PokazWysylanie(bool AWysylanie) override;
 
     bool CzySzczegolyRozwiniete() const;
     void RozwinSzczegoly(bool ARozwin);
 
 public slots:
-    // The window's close button and Escape act as "Zamknij": the report is queued.
+    // The window's close button and Escape act as "Zamknij": the report is queued;
+    // while reports are being sent, as "Anuluj".
     void reject() override;
 
 protected:
@@ -55,7 +57,7 @@ protected:
 private:
     TLapaczBledowPresenter _presenter;
     int _startHeight = -1;
-    bool _kursor = false;
+    bool _wysylanie = false;
 
     QLabel *cxLabel2;
     QPlainTextEdit *txtOpis;
@@ -68,4 +70,6 @@ private:
     QPushButton *btnDoSchowka;
     QPushButton *btnWyslij;
     QPushButton *btnZamknij;
+    QPushButton *btnAnuluj;
+    QProgressBar *pasekWysylania;
 };

@@ -51,6 +51,8 @@ inline const QString TekstZlegoPlanu = QStringLiteral(
 inline const QString TekstZaDuzegoPlanu =
     QStringLiteral("Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 "
                    "milionów pikseli.");
+inline const QString TekstZaGlebokiegoPlanu =
+    QStringLiteral("Plany można zagnieżdżać najwyżej na %1 poziomach. Nowy plan nie został dodany.");
 inline const QString TekstPlanowBezProstokata = QStringLiteral(
     "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
     "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");

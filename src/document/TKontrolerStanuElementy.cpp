@@ -11,6 +11,7 @@
 #include "errors/Wyjatki.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/NaglowekObrazu.h"
+#include "persistence/PlikiRobocze.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPaths.h"
@@ -88,6 +89,9 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     if (naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
         throw EBlad(
             QStringLiteral("%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.").arg(obraz));
+    if (naglowek.Rodzaj == TRO_Bmp && !CzyBmpKompletny(dane, dostepne, naglowek))
+        throw EBlad(QStringLiteral("%1 jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.")
+                        .arg(obraz));
     if (mapa)
         plik.unmap(const_cast<uchar *>(mapa));
     plik.close();
@@ -186,14 +190,17 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
     std::unique_ptr<TPlikZBlokada> kopia;
     TFormat format = TFPNG;
     {
-        // The container's working folder goes with it at the end of this block.
-        TWmr wmr;
+        // The container's working folder goes with it at the end of this block. It
+        // lies beside the picture copies, so the unpacked picture becomes the copy
+        // by a move: a picture of a gigabyte is written once, not twice.
+        const QString folderKopii = FolderPlikowTymczasowych();
+        TWmr wmr(TLimityWmr(), folderKopii);
         QString dane, bitmapa;
         wmr.Wczytaj(ASciezka, dane, bitmapa, format);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
         // The picture's file is a temporary one: messages name the project.
         plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa, QStringLiteral("z projektu '%1'").arg(ASciezka));
-        kopia = KopiujObrazTymczasowo(bitmapa);
+        kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
     }
 
     AnulujTworzenie();
@@ -283,6 +290,15 @@ void TKontrolerStanu::DodajPlaszczyzne()
     TStanWidoku *stan = AktualnyStan();
     if (!stan)
         return;
+    // A plan deeper than the reader accepts would make a project that cannot
+    // be opened again.
+    int glebokosc = 0;
+    for (const TElement *e = stan->Plaszczyzna; e && e->Rodzic(); e = e->Rodzic())
+        ++glebokosc;
+    if (glebokosc >= TWczytywaczStanu::MaksymalneZagniezdzenie) {
+        Ostrzez(TytulZlegoPlanu, TekstZaGlebokiegoPlanu.arg(TWczytywaczStanu::MaksymalneZagniezdzenie));
+        return;
+    }
     auto widok = std::make_unique<TStanWidoku>();
     widok->GestoscSiatki = stan->GestoscSiatki;
     RozpocznijTworzenie(std::make_unique<TElementPlaszczyzna>(stan->Plaszczyzna, std::move(widok)));

@@ -4,12 +4,17 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <typeinfo>
+#include <vector>
 
 using nlohmann::json;
 
@@ -80,7 +85,7 @@ bool Logiczna(const json &AObiekt, const char *AKlucz)
 json DoJson(const TBWstepnyRaport &R)
 {
     const auto &w = R.WersjaProgramu;
-    return json{
+    json o{
         {"Opis", R.Opis.toStdString()},
         {"Blad", R.Blad.toStdString()},
         {"StackTrace", R.StackTrace.toStdString()},
@@ -96,6 +101,14 @@ json DoJson(const TBWstepnyRaport &R)
         {"DataBledu", R.DataBledu},
         {"TypBledu", static_cast<int>(R.TypBledu)},
     };
+    // Only when they say something, so a single report is the line it always was.
+    if (R.Licznik > 1)
+        o["Licznik"] = R.Licznik;
+    if (!R.Zrodlo.isEmpty())
+        o["Zrodlo"] = R.Zrodlo.toStdString();
+    if (R.Pominieto > 0)
+        o["Pominieto"] = R.Pominieto;
+    return o;
 }
 
 TBWstepnyRaport ZJson(const json &O)
@@ -117,6 +130,9 @@ TBWstepnyRaport ZJson(const json &O)
     }
     r.DataBledu = Liczba(O, "DataBledu");
     r.TypBledu = static_cast<TBTypBledu>(static_cast<int>(Liczba(O, "TypBledu")));
+    r.Licznik = std::max<qint64>(1, Liczba(O, "Licznik"));
+    r.Zrodlo = Tekst(O, "Zrodlo");
+    r.Pominieto = std::max<qint64>(0, Liczba(O, "Pominieto"));
     return r;
 }
 
@@ -232,17 +248,120 @@ bool TBugLogger::ZLinii(const std::string &ALinia, TBWstepnyRaport &ORaport)
     return true;
 }
 
+namespace {
+// The queue's own note, at its head, counting the reports dropped from it.
+bool CzyNotka(const TBWstepnyRaport &R)
+{
+    return R.Pominieto > 0;
+}
+
+// Whether two reports are the same error. For outside input the source and the
+// message with its numbers left out; otherwise everything but time and count.
+QString BezLiczb(const QString &ATekst)
+{
+    static const QRegularExpression liczby(QStringLiteral("[0-9]+"));
+    return QString(ATekst).replace(liczby, QStringLiteral("#"));
+}
+
+bool TenSamBlad(const TBWstepnyRaport &A, const TBWstepnyRaport &B)
+{
+    if (A.Zrodlo != B.Zrodlo || A.TypBledu != B.TypBledu)
+        return false;
+    if (!A.Zrodlo.isEmpty())
+        return BezLiczb(A.Blad) == BezLiczb(B.Blad);
+    return A.Blad == B.Blad && A.StackTrace == B.StackTrace && A.Opis == B.Opis && A.EMail == B.EMail &&
+           A.WersjaProgramu == B.WersjaProgramu && A.Pominieto == B.Pominieto;
+}
+
+QString Skrocony(const QString &ATekst)
+{
+    if (ATekst.size() <= TBugLogger::NajdluzszyTekst)
+        return ATekst;
+    return ATekst.left(TBugLogger::NajdluzszyTekst) + QStringLiteral("\n[...]");
+}
+} // namespace
+
 void TBugLogger::ZapiszRaport(const TBWstepnyRaport &ARaport)
 {
     const QString sciezka = SciezkaKolejki();
     if (sciezka.isEmpty())
         throw EBlad(QStringLiteral("Nie można zapisać raportu błędu: nie wskazano pliku kolejki raportów"));
-    QFile plik(sciezka);
-    const QByteArray linia = QByteArray::fromStdString(DoLinii(ARaport)) + '\n';
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Append) || plik.write(linia) != linia.size() ||
-        !plik.flush())
+    // Two windows may record at once: the queue is read, changed and replaced whole
+    // by one of them at a time.
+    QLockFile blokada(sciezka + QStringLiteral(".lock"));
+    blokada.setStaleLockTime(10000);
+    if (!blokada.tryLock(5000))
+        throw EBlad(
+            QStringLiteral("Nie można zapisać raportu błędu w pliku '%1': plik jest zajęty").arg(sciezka));
+
+    TBWstepnyRaport nowy = ARaport;
+    nowy.Blad = Skrocony(nowy.Blad);
+    nowy.StackTrace = Skrocony(nowy.StackTrace);
+    nowy.Opis = Skrocony(nowy.Opis);
+    QList<TBWstepnyRaport> raporty = ZwrocRaporty();
+    bool policzony = false;
+    for (TBWstepnyRaport &r : raporty)
+        if (!CzyNotka(r) && TenSamBlad(r, nowy)) {
+            r.Licznik += std::max<qint64>(1, nowy.Licznik);
+            r.DataBledu = nowy.DataBledu;
+            policzony = true;
+            break;
+        }
+    if (!policzony)
+        raporty.append(nowy);
+
+    std::vector<std::string> linie;
+    TBWstepnyRaport notka;
+    for (const TBWstepnyRaport &r : raporty) {
+        if (CzyNotka(r))
+            notka = r;
+        else
+            linie.push_back(DoLinii(r) + '\n');
+    }
+    qint64 razem = 0;
+    for (const std::string &l : linie)
+        razem += qint64(l.size());
+    // The oldest go first; the newest report always stays.
+    size_t pierwszy = 0;
+    const auto notkaBajty = [&] { return notka.Pominieto > 0 ? qint64(DoLinii(notka).size()) + 1 : 0; };
+    while (pierwszy + 1 < linie.size() && razem + notkaBajty() > NajwiekszaKolejka) {
+        razem -= qint64(linie[pierwszy].size());
+        ++pierwszy;
+        if (notka.Pominieto == 0) {
+            notka = TBWstepnyRaport();
+            notka.WersjaProgramu = WersjaProgramu();
+            notka.TypBledu = TBTypBledu::TBTB_Info;
+        }
+        ++notka.Pominieto;
+        notka.DataBledu = Teraz();
+        notka.Blad = QStringLiteral("Kolejka raportów: pominięto najstarsze raporty (%1), aby kolejka nie "
+                                    "przekroczyła %2 KB")
+                         .arg(notka.Pominieto)
+                         .arg(NajwiekszaKolejka / 1024);
+    }
+
+    QByteArray tekst;
+    if (notka.Pominieto > 0)
+        tekst += QByteArray::fromStdString(DoLinii(notka)) + '\n';
+    for (size_t i = pierwszy; i < linie.size(); ++i)
+        tekst += QByteArray::fromStdString(linie[i]);
+    // Replaced whole, never left half written; not forced to the disk on every
+    // report (a flooding peer would make that thousands of flushes).
+    QTemporaryFile plik(sciezka + QStringLiteral(".XXXXXX"));
+    if (!plik.open() || plik.write(tekst) != tekst.size() || !plik.flush() ||
+        std::rename(QFile::encodeName(plik.fileName()).constData(), QFile::encodeName(sciezka).constData()) !=
+            0)
         throw EBlad(QStringLiteral("Nie można zapisać raportu błędu w pliku '%1': %2")
                         .arg(sciezka, plik.errorString()));
+    plik.setAutoRemove(false);
+}
+
+void TBugLogger::ZapiszBladZZewnatrz(std::exception_ptr E, const QString &AZrodlo)
+{
+    TBWstepnyRaport r = GenerujRaport(E, TBTypBledu::TBTB_Silent);
+    r.StackTrace.clear();
+    r.Zrodlo = AZrodlo;
+    ZapiszRaport(r);
 }
 
 void TBugLogger::ZapiszWyjatek(const std::exception &E, TBTypBledu ATypBledu)

@@ -44,6 +44,14 @@ struct TBWstepnyRaport
     TBWersjaProgramu WersjaProgramu;
     qint64 DataBledu = 0; // local date and time counted as if it were UTC, in seconds
     TBTypBledu TypBledu = TBTypBledu::TBTB_FatalCrash;
+    // How many times the same error happened (stored only above 1).
+    qint64 Licznik = 1;
+    // Who sent the input an error of outside input was about ("przedmiar"); empty
+    // for the program's own errors (stored only when set).
+    QString Zrodlo;
+    // In the queue's note: how many oldest reports were dropped to keep the queue
+    // within its bound (stored only above 0).
+    qint64 Pominieto = 0;
 
     bool operator==(const TBWstepnyRaport &) const = default;
 };
@@ -107,8 +115,19 @@ public:
     // code, so the application hands the answer in. Without it nothing is queued:
     // writing raises, reading gives no reports, emptying does nothing.
     static void UstawKolejke(std::function<QString()> AKolejka);
-    // Appends one line; the file is created when missing. Raises when it cannot write.
+    // Adds one report; the file is created when missing. Raises when it cannot write.
+    // The same error again (same source, text, stack and kind) only counts up the
+    // report already queued. The queue stays within NajwiekszaKolejka bytes: the
+    // oldest reports go, and a note at its head says how many went.
     static void ZapiszRaport(const TBWstepnyRaport &ARaport);
+    // An error caused by input from outside (a peer's bill that cannot be used):
+    // not a fault of the program, so no stack is kept, and one report per source
+    // and cause is counted up however often the peer sends it. Numbers in the
+    // message (sizes, positions) do not make a new cause.
+    static void ZapiszBladZZewnatrz(std::exception_ptr E, const QString &AZrodlo);
+    static constexpr qint64 NajwiekszaKolejka = 256 * 1024;
+    // A single report keeps at most this much of its message and of its stack.
+    static constexpr qsizetype NajdluzszyTekst = 16 * 1024;
     static void ZapiszWyjatek(std::exception_ptr E, TBTypBledu ATypBledu);
     static void ZapiszWyjatek(const std::exception &E, TBTypBledu ATypBledu);
     // Every report of the queue in file order; lines that are not JSON objects are

@@ -76,7 +76,8 @@ void TLapaczBledowPresenter::OnWyslijClick()
     if (_zakonczony)
         return;
     _zakonczony = true;
-    _view->UstawKursorOczekiwania(true);
+    _wysyla = true;
+    _view->PokazWysylanie(true);
 
     // Queued reports first, all at once. Sending is all or nothing, so the queue is
     // emptied only after a success and otherwise only gains the report of the failure:
@@ -106,7 +107,11 @@ void TLapaczBledowPresenter::OnWyslijClick()
     // Then the report of this error; unsent, it waits in the queue for the next time.
     const TBWstepnyRaport biezacy = BiezacyRaport();
     try {
-        TWysylaczRaportow::Wyslij(biezacy);
+        if (_anulowane) {
+            TBugLogger::ZapiszRaport(biezacy);
+        } else {
+            TWysylaczRaportow::Wyslij(biezacy);
+        }
     } catch (...) {
         const std::exception_ptr blad = std::current_exception();
         try {
@@ -119,9 +124,18 @@ void TLapaczBledowPresenter::OnWyslijClick()
         }
     }
 
-    _view->UstawKursorOczekiwania(false);
+    _wysyla = false;
+    _view->PokazWysylanie(false);
     TBugLogger::ZakonczProces(0);
     _view->Zamknij();
+}
+
+void TLapaczBledowPresenter::OnAnulujClick()
+{
+    if (!_wysyla || _anulowane)
+        return;
+    _anulowane = true;
+    TWysylaczRaportow::Przerwij();
 }
 
 void TLapaczBledowPresenter::OnZamknijClick()

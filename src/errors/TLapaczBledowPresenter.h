@@ -24,8 +24,9 @@ public:
 
     virtual void KopiujDoSchowka(const QString &ATekst) = 0;
     virtual void PokazInformacje(const QString &ATekst) = 0;
-    // The hourglass while reports are being sent.
-    virtual void UstawKursorOczekiwania(bool AOczekiwanie) = 0;
+    // While reports are being sent: a progress indicator and "Anuluj" in place
+    // of the other buttons.
+    virtual void PokazWysylanie(bool AWysylanie) = 0;
 };
 
 class TLapaczBledowPresenter
@@ -41,6 +42,10 @@ public:
     void OnWyslijClick();
     // Queues the current report and ends the process.
     void OnZamknijClick();
+    // "Anuluj" while sending: the sending stops, whatever was not sent stays
+    // queued (the current report too), and the process ends as after sending.
+    void OnAnulujClick();
+    bool CzyWysyla() const { return _wysyla; }
 
     // The clipboard text of the error at the given moment (lines joined by CR LF).
     QString TekstRaportu(const QDateTime &AKiedy) const;
@@ -55,4 +60,6 @@ private:
     // Set by "Wyślij raport" / "Zamknij": the report is made once, whichever way the
     // dialog is closed afterwards.
     bool _zakonczony = false;
+    bool _wysyla = false;
+    bool _anulowane = false;
 };

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,6 +27,9 @@ QString Pokaz(const QUrl &AUrl)
     return AUrl.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
+// The sending in progress, for Przerwij; only ever one, on the user-interface thread.
+std::function<void()> g_przerwij;
+
 void Przeslij(const QByteArray &ATresc)
 {
     const QUrl adres = TWysylaczRaportow::Adres();
@@ -40,6 +44,7 @@ void Przeslij(const QByteArray &ATresc)
 
     std::unique_ptr<QNetworkReply> odpowiedz(siec.post(zadanie, ATresc));
     bool poCzasie = false;
+    bool przerwane = false;
     QEventLoop petla;
     QTimer limit;
     limit.setSingleShot(true);
@@ -50,11 +55,19 @@ void Przeslij(const QByteArray &ATresc)
     });
     if (!odpowiedz->isFinished()) {
         limit.start(TWysylaczRaportow::LimitCzasuMs);
-        // The error dialog stays on screen meanwhile: its buttons must not act twice.
-        petla.exec(QEventLoop::ExcludeUserInputEvents);
+        g_przerwij = [&] {
+            przerwane = true;
+            odpowiedz->abort();
+        };
+        // The error dialog stays usable meanwhile: it shows the progress and
+        // offers only "Anuluj", which comes back here through Przerwij.
+        petla.exec();
+        g_przerwij = nullptr;
     }
     limit.stop();
 
+    if (przerwane)
+        throw EBladWysylania(QStringLiteral("Wysyłanie raportu do %1 zostało przerwane.").arg(Pokaz(adres)));
     if (poCzasie)
         throw EBladWysylania(QStringLiteral("Serwer raportów błędów %1 nie odpowiedział w ciągu %2 s.")
                                  .arg(Pokaz(adres))
@@ -71,6 +84,12 @@ void Przeslij(const QByteArray &ATresc)
 }
 
 } // namespace
+
+void TWysylaczRaportow::Przerwij()
+{
+    if (g_przerwij)
+        g_przerwij();
+}
 
 QUrl TWysylaczRaportow::Adres()
 {

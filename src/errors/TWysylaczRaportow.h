@@ -22,8 +22,13 @@ public:
     static constexpr int LimitCzasuMs = 15000;
 
     // Every failure raises EBladWysylania; nothing is shown to the user.
+    // The answer is awaited with the program's events running (the dialog stays
+    // responsive and shows its progress), for at most LimitCzasuMs.
     static void Wyslij(const TBWstepnyRaport &ARaport);
     static void WyslijWiecej(const QList<TBWstepnyRaport> &ARaporty);
+    // Stops the sending in progress at once: it fails with EBladWysylania. Called
+    // from the same thread (the dialog's "Anuluj"); nothing when nothing is sent.
+    static void Przerwij();
 
     // The endpoint: https anywhere, plain http only to this computer. Raises when it is
     // not set or not allowed.

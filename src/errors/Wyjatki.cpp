@@ -4,7 +4,9 @@
 #include <execinfo.h>
 
 #include <QStringList>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 EBlad::EBlad(const QString &AKomunikat)
@@ -41,4 +43,45 @@ QString ZrzucStos(int APomin)
         linie << (symbole ? OpisRamki(symbole.get()[i])
                           : QStringLiteral("0x%1").arg(quintptr(ramki[i]), 0, 16));
     return linie.join(QLatin1Char('\n'));
+}
+
+QString OpisBleduSystemu(int ANumer)
+{
+    switch (ANumer) {
+    case ENOSPC:
+        return QStringLiteral("brak miejsca na dysku");
+    case EDQUOT:
+        return QStringLiteral("przekroczony przydział miejsca na dysku");
+    case EFBIG:
+        return QStringLiteral("plik przekroczyłby największy dozwolony rozmiar");
+    case EROFS:
+        return QStringLiteral("dysk jest tylko do odczytu");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak uprawnień");
+    case EISDIR:
+        return QStringLiteral("w miejscu pliku jest folder");
+    case ENOTDIR:
+        return QStringLiteral("część ścieżki nie jest folderem");
+    case ENOENT:
+        return QStringLiteral("folder nie istnieje");
+    case ENAMETOOLONG:
+        return QStringLiteral("nazwa jest zbyt długa");
+    case EIO:
+        return QStringLiteral("błąd odczytu lub zapisu urządzenia");
+    case ETXTBSY:
+    case EBUSY:
+        return QStringLiteral("plik jest zajęty");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("otwartych jest zbyt wiele plików");
+    case ENOMEM:
+        return QStringLiteral("brak pamięci");
+    case ELOOP:
+        return QStringLiteral("zbyt wiele dowiązań symbolicznych");
+    case EXDEV:
+        return QStringLiteral("plik leży na innym dysku");
+    default:
+        return QStringLiteral("%1 (błąd %2)").arg(QString::fromLocal8Bit(std::strerror(ANumer))).arg(ANumer);
+    }
 }

@@ -36,3 +36,8 @@ private:
 // Captures the current call stack as text (used by EBlad and by the error logger
 // for exceptions that are not ours).
 QString ZrzucStos(int APomin = 1);
+
+// What a failed system call's error number means, in Polish, for messages that
+// name a file and the cause ("brak miejsca na dysku"). The system's own text,
+// which follows the locale and is often English, is the fallback.
+QString OpisBleduSystemu(int ANumer);

@@ -1,5 +1,6 @@
 #include "persistence/NaglowekObrazu.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -197,4 +198,189 @@ bool CzyJpegKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekOb
             return true;
     }
     return false;
+}
+
+bool CzyBmpKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekObrazu &ANaglowek,
+                     std::int64_t ARozmiarPliku)
+{
+    if (ARozmiarPliku < 0)
+        ARozmiarPliku = std::int64_t(ADlugosc);
+    if (ADlugosc < 26 || ANaglowek.Rodzaj != TRO_Bmp || ANaglowek.Stan != TNaglowekObrazu::Gotowy)
+        return false;
+    const std::uint32_t poczatekDanych = Le32(ADane, 10);
+    const std::uint32_t naglowek = Le32(ADane, 14);
+    std::uint32_t bity = 0;
+    std::uint32_t kompresja = 0;
+    if (naglowek == 12) {
+        bity = Le16(ADane, 24);
+    } else {
+        if (ADlugosc < 34)
+            return false;
+        bity = Le16(ADane, 28);
+        kompresja = Le32(ADane, 30);
+    }
+    if (bity == 0 || bity > 64)
+        return false;
+    const std::int64_t dane = ARozmiarPliku - std::int64_t(poczatekDanych);
+    if (dane <= 0)
+        return false;
+    switch (kompresja) {
+    case 0: // rows as they are
+    case 3: // rows as they are, with channel masks
+    case 6: {
+        const std::int64_t wiersz = (ANaglowek.Szerokosc * bity + 31) / 32 * 4;
+        return dane >= wiersz * ANaglowek.Wysokosc;
+    }
+    case 1: // RLE8: a run of at most 255 pixels in two bytes
+    case 2: // RLE4
+        return dane >= ANaglowek.Piksele() / 255 * 2;
+    default: // JPEG or PNG inside: no decoder of ours reads those
+        return false;
+    }
+}
+
+namespace {
+enum : int {
+    PngNaglowekKawalka = 0, // gathering a chunk's length and type
+    PngWKawalku,            // inside a chunk's data and CRC
+    JpegZnacznik = 10,      // expecting 0xFF and a marker
+    JpegDlugosc,            // gathering a segment's length
+    JpegSegment,            // inside a segment
+    JpegDaneObrazu,         // inside entropy-coded data: waiting for 0xFF 0xD9
+};
+
+bool LiteraTypu(unsigned char AZnak)
+{
+    return (AZnak >= 'A' && AZnak <= 'Z') || (AZnak >= 'a' && AZnak <= 'z');
+}
+} // namespace
+
+TKontrolaObrazu::TKontrolaObrazu(const TNaglowekObrazu &ANaglowek) : _naglowek(ANaglowek)
+{
+    _stan = _naglowek.Rodzaj == TRO_Jpeg ? int(JpegZnacznik) : int(PngNaglowekKawalka);
+}
+
+void TKontrolaObrazu::Dodaj(const char *ADane, std::size_t ADlugosc)
+{
+    const std::int64_t poczatek = _przeczytane;
+    _przeczytane += std::int64_t(ADlugosc);
+    if (_zepsuty || _koniec || _naglowek.Rodzaj == TRO_Bmp)
+        return;
+    std::size_t i = 0;
+    // The signature is not part of the walk: 8 bytes of PNG, 2 of JPEG.
+    const std::int64_t sygnatura = _naglowek.Rodzaj == TRO_Png ? 8 : 2;
+    if (poczatek < sygnatura)
+        i = std::size_t(std::min<std::int64_t>(sygnatura - poczatek, std::int64_t(ADlugosc)));
+    while (i < ADlugosc && !_zepsuty && !_koniec) {
+        const auto bajt = static_cast<unsigned char>(ADane[i]);
+        switch (_stan) {
+        case PngNaglowekKawalka:
+            _bufor[_wBuforze++] = bajt;
+            ++i;
+            if (_wBuforze == 8) {
+                _wBuforze = 0;
+                const std::uint32_t dlugosc = Be32(reinterpret_cast<const char *>(_bufor), 0);
+                if (dlugosc > 0x7FFFFFFFu || !LiteraTypu(_bufor[4]) || !LiteraTypu(_bufor[5]) ||
+                    !LiteraTypu(_bufor[6]) || !LiteraTypu(_bufor[7])) {
+                    _zepsuty = true;
+                    break;
+                }
+                if (std::memcmp(_bufor + 4, "IEND", 4) == 0)
+                    _koniec = true;
+                _doPominiecia = std::int64_t(dlugosc) + 4;
+                _stan = PngWKawalku;
+            }
+            break;
+        case PngWKawalku: {
+            const auto krok = std::min<std::int64_t>(_doPominiecia, std::int64_t(ADlugosc - i));
+            i += std::size_t(krok);
+            _doPominiecia -= krok;
+            if (_doPominiecia == 0)
+                _stan = PngNaglowekKawalka;
+            break;
+        }
+        case JpegZnacznik:
+            ++i;
+            if (bajt == 0xFF) {
+                _poFF = true;
+                break;
+            }
+            if (!_poFF) {
+                _zepsuty = true;
+                break;
+            }
+            _poFF = false;
+            if (bajt == 0x01 || (bajt >= 0xD0 && bajt <= 0xD7))
+                break;
+            if (bajt == 0xD9) {
+                // The end before any picture data.
+                _zepsuty = true;
+                break;
+            }
+            _bufor[7] = bajt;
+            _wBuforze = 0;
+            _stan = JpegDlugosc;
+            break;
+        case JpegDlugosc:
+            _bufor[_wBuforze++] = bajt;
+            ++i;
+            if (_wBuforze == 2) {
+                _wBuforze = 0;
+                _doPominiecia = std::int64_t(Be16(reinterpret_cast<const char *>(_bufor), 0)) - 2;
+                if (_doPominiecia < 0) {
+                    _zepsuty = true;
+                    break;
+                }
+                _stan = _doPominiecia > 0   ? int(JpegSegment)
+                        : _bufor[7] == 0xDA ? int(JpegDaneObrazu)
+                                            : int(JpegZnacznik);
+            }
+            break;
+        case JpegSegment: {
+            const auto krok = std::min<std::int64_t>(_doPominiecia, std::int64_t(ADlugosc - i));
+            i += std::size_t(krok);
+            _doPominiecia -= krok;
+            if (_doPominiecia == 0)
+                _stan = _bufor[7] == 0xDA ? int(JpegDaneObrazu) : int(JpegZnacznik);
+            break;
+        }
+        case JpegDaneObrazu: {
+            // Inside entropy-coded data every 0xFF is followed by 0x00 or a
+            // restart marker, so the first 0xFF 0xD9 is the real end.
+            if (_poFF) {
+                _poFF = false;
+                if (bajt == 0xD9) {
+                    _koniec = true;
+                    break;
+                }
+            }
+            const void *ff = std::memchr(ADane + i, 0xFF, ADlugosc - i);
+            if (!ff) {
+                i = ADlugosc;
+                break;
+            }
+            i = std::size_t(static_cast<const char *>(ff) - ADane) + 1;
+            _poFF = true;
+            break;
+        }
+        default:
+            _zepsuty = true;
+        }
+    }
+}
+
+bool TKontrolaObrazu::Kompletny() const
+{
+    if (_zepsuty)
+        return false;
+    switch (_naglowek.Rodzaj) {
+    case TRO_Png:
+        return _koniec;
+    case TRO_Jpeg:
+        return _koniec && _przeczytane >= _naglowek.Piksele() / 512;
+    case TRO_Bmp:
+        return true; // its rows are counted when it is decoded
+    default:
+        return false;
+    }
 }

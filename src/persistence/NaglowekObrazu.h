@@ -52,3 +52,46 @@ std::int64_t NajwiecejBajtowObrazu(const TNaglowekObrazu &ANaglowek);
 // smallest possible coding of that many pixels (one bit for each 8 x 8 block).
 // A file cut short otherwise decodes without an error, grey below the cut.
 bool CzyJpegKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekObrazu &ANaglowek);
+
+// Follows a picture file block by block, as it is unpacked, and tells whether
+// it holds what its header promises, without keeping it: a PNG's chunks up to
+// its end chunk, a JPEG's segments up to the end of its first scan (and at
+// least the smallest coding of its pixels), a BMP's rows in full. Data that is
+// only zeros behind a believable header is found out before it is written
+// anywhere; a PNG whose chunks make no sense already at the first block.
+class TKontrolaObrazu
+{
+public:
+    // ANaglowek is Gotowy.
+    explicit TKontrolaObrazu(const TNaglowekObrazu &ANaglowek);
+    // The next bytes of the file, from where the last call ended.
+    void Dodaj(const char *ADane, std::size_t ADlugosc);
+    // Nothing that follows can make the file whole (a PNG chunk of no type).
+    bool Zepsuty() const { return _zepsuty; }
+    // After the last block: the file holds what its header promised.
+    bool Kompletny() const;
+
+private:
+    TNaglowekObrazu _naglowek;
+    std::int64_t _przeczytane = 0;
+    bool _zepsuty = false;
+    bool _koniec = false;
+    // PNG: the bytes of a chunk header being gathered, or how much of the
+    // current chunk (data and CRC) is still to come.
+    // JPEG: a segment's length being gathered, then how much of it is still to come.
+    int _stan = 0;
+    unsigned char _bufor[8] = {};
+    int _wBuforze = 0;
+    std::int64_t _doPominiecia = 0;
+    bool _poFF = false;
+};
+
+// Whether a whole BMP file holds as many bytes as its header promises: the
+// pixel rows of an uncompressed picture in full, and for a run-length coded one
+// at least the densest coding of that many pixels. A file cut short otherwise
+// decodes without an error, black below the cut (a few hundred bytes can make
+// a black picture of a gigabyte).
+// ADane holds the file's first ADlugosc bytes (34 are enough); the file's whole
+// size is ARozmiarPliku, or ADlugosc when that is left out.
+bool CzyBmpKompletny(const char *ADane, std::size_t ADlugosc, const TNaglowekObrazu &ANaglowek,
+                     std::int64_t ARozmiarPliku = -1);

@@ -114,7 +114,7 @@ std::unique_ptr<TPlikZBlokada> TPlikZBlokada::Kopia(const QString &AZrodlo, cons
     QString cel;
     const auto blad = [&](int ANumer) {
         return EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") +
-                     cel + QStringLiteral("': ") + QString::fromLocal8Bit(std::strerror(ANumer)));
+                     cel + QStringLiteral("': ") + OpisBleduSystemu(ANumer));
     };
     const int zrodlo = ::open(Natywnie(AZrodlo).constData(), O_RDONLY | O_CLOEXEC);
     if (zrodlo < 0)
@@ -163,6 +163,34 @@ std::unique_ptr<TPlikZBlokada> TPlikZBlokada::Kopia(const QString &AZrodlo, cons
     }
     ::close(zrodlo);
     return std::unique_ptr<TPlikZBlokada>(new TPlikZBlokada(cel, fd));
+}
+
+std::unique_ptr<TPlikZBlokada> TPlikZBlokada::Przenies(const QString &AZrodlo, const QString &AFolder,
+                                                       const QString &ARozszerzenie)
+{
+    const int fd = ::open(Natywnie(AZrodlo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Kopia(AZrodlo, AFolder, ARozszerzenie);
+    // Locked before it gets its new name: the lock goes with the file.
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            ::close(fd);
+            return Kopia(AZrodlo, AFolder, ARozszerzenie);
+        }
+    for (int proba = 0; proba < 100; ++proba) {
+        const QString cel =
+            QDir(AFolder).filePath(QUuid::createUuid().toString(QUuid::Id128) + ARozszerzenie);
+        // A link never replaces a file of that name, as a rename would.
+        if (::link(Natywnie(AZrodlo).constData(), Natywnie(cel).constData()) == 0) {
+            ::unlink(Natywnie(AZrodlo).constData());
+            return std::unique_ptr<TPlikZBlokada>(new TPlikZBlokada(cel, fd));
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // Another file system, or one without links: the copy is the only way.
+    ::close(fd);
+    return Kopia(AZrodlo, AFolder, ARozszerzenie);
 }
 
 TPlikZBlokada::~TPlikZBlokada()

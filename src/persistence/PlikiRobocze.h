@@ -37,6 +37,11 @@ public:
     // AZrodlo. EBlad naming both files when the copy cannot be made; nothing is left then.
     static std::unique_ptr<TPlikZBlokada> Kopia(const QString &AZrodlo, const QString &AFolder,
                                                 const QString &ARozszerzenie);
+    // The file AZrodlo itself, moved into AFolder under a new name when both lie on one
+    // file system (nothing is written), else copied as Kopia does. AZrodlo must lie in a
+    // folder of ours that is held, so no sweep takes it before it is held here.
+    static std::unique_ptr<TPlikZBlokada> Przenies(const QString &AZrodlo, const QString &AFolder,
+                                                   const QString &ARozszerzenie);
     ~TPlikZBlokada();
     TPlikZBlokada(const TPlikZBlokada &) = delete;
     TPlikZBlokada &operator=(const TPlikZBlokada &) = delete;

@@ -18,7 +18,7 @@ const QByteArray g_bom("\xEF\xBB\xBF", 3);
 
 QString OpisBledu(int ANumer)
 {
-    return QString::fromLocal8Bit(std::strerror(ANumer));
+    return OpisBleduSystemu(ANumer);
 }
 
 QByteArray Natywnie(const QString &ASciezka)

@@ -26,7 +26,7 @@ TMigawkaProjektu::TMigawkaProjektu(std::string ADane, const QString &ASciezkaObr
     const int fd = ::open(QFile::encodeName(ASciezkaObrazu).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2")
-                                .arg(ASciezkaObrazu, QString::fromLocal8Bit(std::strerror(errno))));
+                                .arg(ASciezkaObrazu, OpisBleduSystemu(errno)));
     _obraz = std::make_shared<const TUchwyt>(fd);
 }
 

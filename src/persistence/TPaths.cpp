@@ -78,6 +78,9 @@ QString TPaths::Sciezka(TRodzajSciezki ARodzaj)
     case TRodzajSciezki::TRS_KolejkaBledow:
         plik = QStringLiteral("errqueue.log");
         break;
+    case TRodzajSciezki::TRS_Otwierany:
+        plik = QStringLiteral("otwierany.cfz");
+        break;
     default:
         throw EBlad(QStringLiteral("0x0017: Niepoprawny rodzaj ścieżki."));
     }

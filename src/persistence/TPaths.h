@@ -9,6 +9,7 @@ enum class TRodzajSciezki {
     TRS_KopiaAwaryjna,   // folder of crash-recovery copies
     TRS_ListaKopii,      // which recovery copy belongs to which project
     TRS_KolejkaBledow,   // error reports waiting to be sent
+    TRS_Otwierany,       // the file being opened at start-up, while it is opened
     TRS_PlikiTymczasowe, // not answered by Sciezka: its user creates it under FolderDanych
 };
 

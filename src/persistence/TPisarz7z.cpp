@@ -104,8 +104,8 @@ TPisarz7z::TPisarz7z(int AFd, const QString &ANazwa) : _fd(AFd), _nazwa(ANazwa)
 
 void TPisarz7z::BladZapisu(int ANumer) const
 {
-    throw EBladProjektu(QStringLiteral("Nie można zapisać projektu '%1': %2")
-                            .arg(_nazwa, QString::fromLocal8Bit(std::strerror(ANumer))));
+    throw EBladProjektu(
+        QStringLiteral("Nie można zapisać projektu '%1': %2").arg(_nazwa, OpisBleduSystemu(ANumer)));
 }
 
 void TPisarz7z::Pisz(const char *ADane, size_t ADlugosc)
@@ -140,7 +140,7 @@ void TPisarz7z::DodajWpis(const QString &ANazwaWpisu, int AFdZrodla, qint64 ARoz
             continue;
         if (n <= 0)
             throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1")
-                                    .arg(n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                    .arg(n < 0 ? OpisBleduSystemu(errno)
                                                : QStringLiteral("plik skrócił się w czasie zapisu")));
         wpis.crc = Crc32(wpis.crc, bufor.data(), size_t(n));
         Pisz(bufor.data(), size_t(n));

@@ -153,6 +153,12 @@ struct TWartosc
     std::vector<TPoint2> Punkty() const
     {
         Tablica();
+        if (J.size() > size_t(TWczytywaczStanu::MaksymalnaLiczbaPunktow))
+            throw EBladStanu(
+                QStringLiteral("Błąd danych rysunku: element ma %1 punktów, a może mieć najwyżej %2 (%3)")
+                    .arg(J.size())
+                    .arg(TWczytywaczStanu::MaksymalnaLiczbaPunktow)
+                    .arg(Sciezka));
         std::vector<TPoint2> punkty;
         punkty.reserve(J.size());
         for (size_t i = 0; i < J.size(); ++i)
@@ -369,8 +375,10 @@ std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const T
     const TWartosc podStany = AObiekt.Pole("PodStany");
     podStany.Tablica();
     if (!podStany.J.empty() && AGlebokosc >= TWczytywaczStanu::MaksymalneZagniezdzenie)
-        throw EBladStanu(QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko (%1)")
-                             .arg(podStany.Sciezka));
+        throw EBladStanu(
+            QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko, najwyżej %1 poziomy (%2)")
+                .arg(TWczytywaczStanu::MaksymalneZagniezdzenie)
+                .arg(podStany.Sciezka));
     std::vector<TElement *> plany;
     plany.reserve(podStany.J.size());
     for (size_t i = 0; i < podStany.J.size(); ++i)
@@ -502,22 +510,10 @@ public:
     bool number_float(number_float_t, const string_t &) { return Wartosc(0); }
     bool string(string_t &AWartosc) { return Wartosc(Blok(32) + Tekst(AWartosc)); }
     bool binary(binary_t &AWartosc) { return Wartosc(Blok(24) + Blok(AWartosc.size())); }
-    bool start_object(std::size_t)
-    {
-        if (!Wartosc(Blok(24)))
-            return false;
-        _liczniki.push_back(0);
-        return true;
-    }
+    bool start_object(std::size_t) { return Otworz(); }
     bool key(string_t &AKlucz) { return Dodaj(Tekst(AKlucz)); }
     bool end_object() { return Zamknij(48); }
-    bool start_array(std::size_t)
-    {
-        if (!Wartosc(Blok(24)))
-            return false;
-        _liczniki.push_back(0);
-        return true;
-    }
+    bool start_array(std::size_t) { return Otworz(); }
     bool end_array() { return Zamknij(16); }
     template <class TWyjatek> bool parse_error(std::size_t, const std::string &, const TWyjatek &)
     {
@@ -527,9 +523,25 @@ public:
     }
 
     bool ZaDuzo() const { return _zaDuzo; }
+    bool ZaGleboko() const { return _zaGleboko; }
     std::uint64_t Bajty() const { return _bajty; }
 
 private:
+    // A container opens; the parser itself keeps no stack of ours, but the
+    // document built afterwards is walked and copied by code that would
+    // follow a deep nesting all the way down.
+    bool Otworz()
+    {
+        if (!Wartosc(Blok(24)))
+            return false;
+        if (_liczniki.size() >= size_t(TWczytywaczStanu::MaksymalneZagniezdzenieJson)) {
+            _zaGleboko = true;
+            return false;
+        }
+        _liczniki.push_back(0);
+        return true;
+    }
+
     // A heap block of AIle bytes as the allocator hands it out.
     static std::uint64_t Blok(std::uint64_t AIle)
     {
@@ -564,6 +576,7 @@ private:
     std::uint64_t _granica;
     std::uint64_t _bajty = 16;
     bool _zaDuzo = false;
+    bool _zaGleboko = false;
     std::vector<std::uint64_t> _liczniki;
 };
 
@@ -584,6 +597,10 @@ std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
                            "(po wczytaniu zająłby ponad %1 MB pamięci przy %2 MB tekstu)")
                 .arg(szacunek.Bajty() >> 20)
                 .arg((rozmiar + (1 << 20) - 1) >> 20));
+    if (szacunek.ZaGleboko())
+        throw EBladStanu(QStringLiteral("Błąd danych rysunku: dokument zagnieżdżony głębiej niż %1 poziomów "
+                                        "(plany zagnieżdżone zbyt głęboko)")
+                             .arg(TWczytywaczStanu::MaksymalneZagniezdzenieJson));
     ordered_json dokument;
     TParserZeSciezka parser(dokument);
     ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &parser);

@@ -41,9 +41,22 @@ public:
     // (plans and unknown codes).
     std::unique_ptr<TElement> ZwrocElement(TElement *ARodzic, const nlohmann::ordered_json &ADane) const;
 
-    // Nested plans deeper than this are refused rather than risking the stack;
-    // real drawings nest two or three levels.
-    static constexpr int MaksymalneZagniezdzenie = 100;
+    // Nested plans deeper than this are refused: real drawings nest two or
+    // three levels, and everything that walks the plans (this reader, the
+    // controller's rebuild, the painter, the tree) may then recurse safely.
+    // The controller refuses to draw a plan below this depth too, so every
+    // drawing it saves can be read again.
+    static constexpr int MaksymalneZagniezdzenie = 64;
+    // The JSON text itself may nest only as deep as a drawing of that many
+    // plan levels does (two levels a plan, a few more for a figure's points):
+    // anything deeper is refused before a document is built from it.
+    static constexpr int MaksymalneZagniezdzenieJson = 2 * MaksymalneZagniezdzenie + 16;
+
+    // One element with more points than this is refused: hand-drawn outlines
+    // have tens of points, and everything that follows a figure's outline
+    // (the label's triangulation, subtraction, hit tests) grows faster than
+    // its point count.
+    static constexpr int MaksymalnaLiczbaPunktow = 5000;
 
     // A document is parsed whole before the drawing is built from it: it may
     // take at most this many bytes of memory for each byte of its text (plus

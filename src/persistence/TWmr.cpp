@@ -33,7 +33,7 @@ QByteArray Natywnie(const QString &ASciezka)
 }
 QString OpisBledu(int ANumer)
 {
-    return QString::fromLocal8Bit(std::strerror(ANumer));
+    return OpisBleduSystemu(ANumer);
 }
 
 // A fresh name of 32 upper-case hexadecimal digits.
@@ -69,14 +69,19 @@ struct TUsunArchiwumCzytane
 };
 using TCzytnik = std::unique_ptr<archive, TUsunArchiwumCzytane>;
 
-// Only the 7z reader: no other format, and nothing that writes to disk on its own.
-TCzytnik OtworzDoCzytania(const QString &APlik)
+// Only the 7z reader: no other format, and nothing that writes to disk on its own. Every
+// pass reads the same open file from its start: a project replaced under its name
+// between two passes (another program saving it) is then still the one file it was.
+TCzytnik OtworzDoCzytania(int AFd, const QString &APlik)
 {
     TCzytnik czytnik(archive_read_new());
     if (!czytnik)
         throw EBladProjektu(QStringLiteral("Brak pamięci na odczyt projektu."));
     archive_read_support_format_7zip(czytnik.get());
-    if (archive_read_open_filename(czytnik.get(), Natywnie(APlik).constData(), g_blok) != ARCHIVE_OK) {
+    if (::lseek(AFd, 0, SEEK_SET) != 0)
+        throw EBladProjektu(
+            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, OpisBledu(errno)));
+    if (archive_read_open_fd(czytnik.get(), AFd, g_blok) != ARCHIVE_OK) {
         if (archive_errno(czytnik.get()) == ENOMEM)
             throw EBladProjektu(
                 QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, BladNaglowka(czytnik.get())));
@@ -134,7 +139,16 @@ struct TWpis
     bool zwykly = false;
     // What the entry's first bytes say; only a picture entry has a size.
     TNaglowekObrazu naglowek;
+    // A picture whose data ends before what its header promises.
+    bool niepelny = false;
 };
+
+QString NazwaRodzaju(const TNaglowekObrazu &ANaglowek)
+{
+    return ANaglowek.Rodzaj == TRO_Jpeg  ? QStringLiteral("JPEG")
+           : ANaglowek.Rodzaj == TRO_Png ? QStringLiteral("PNG")
+                                         : QStringLiteral("BMP");
+}
 
 // A picture header, metadata included, lies within this many first bytes.
 constexpr qint64 g_najdluzszyNaglowek = qint64(4) << 20;
@@ -197,6 +211,7 @@ struct TOdczyt
 {
     const QString &plik;
     const TLimityWmr &limity;
+    int fd; // the project, opened once for every pass
     // Whatever the archive holds, this much unpacking is all a project may ask for.
     qint64 limitCalosci = limity.Manifest + limity.Dane + limity.Bitmapa;
     qint64 przeczytane = 0;
@@ -230,7 +245,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
     TSpis spis;
     std::optional<QByteArray> tekstManifestu;
     const TLimityWmr &limity = AOdczyt.limity;
-    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.plik);
+    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.fd, AOdczyt.plik);
     qint64 deklarowane = 0;
     archive_entry *wpis = nullptr;
     for (;;) {
@@ -239,7 +254,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             break;
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
-        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}};
+        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}, false};
         // Declared sizes are only a quick first refusal; the real count is below.
         if (archive_entry_size_is_set(wpis))
             deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
@@ -264,6 +279,11 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             QByteArray poczatek;
             qint64 limit = limity.Dane;
             opis.naglowek.Stan = TNaglowekObrazu::ZaMalo;
+            // Once the header is known, every byte goes through the check of what the
+            // header promised: a picture that is not there is refused here, before it
+            // is ever written to disk.
+            std::optional<TKontrolaObrazu> kontrola;
+            qint64 sprawdzone = 0;
             CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
                 AOdczyt.Policz(ARozmiar);
                 if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
@@ -277,7 +297,24 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
                         if (!powod.isEmpty())
                             throw EBladProjektu(powod);
                         limit = std::min<qint64>(limity.Bitmapa, NajwiecejBajtowObrazu(opis.naglowek));
+                        if (opis.naglowek.Rodzaj != TRO_Bmp)
+                            kontrola.emplace(opis.naglowek);
                     }
+                }
+                if (kontrola) {
+                    // Blocks come in order; a gap (a sparse entry) ends the check as damaged.
+                    if (AOffset > sprawdzone)
+                        opis.niepelny = true;
+                    else if (AOffset + qint64(ARozmiar) > sprawdzone) {
+                        kontrola->Dodaj(ABlok + (sprawdzone - AOffset),
+                                        size_t(AOffset + qint64(ARozmiar) - sprawdzone));
+                        sprawdzone = AOffset + qint64(ARozmiar);
+                    }
+                    if (kontrola->Zepsuty())
+                        throw EBladProjektu(
+                            QStringLiteral("Obraz z projektu '%1' jest uszkodzony: plik %2 nie ma "
+                                           "budowy, jaką zapowiada jego nagłówek.")
+                                .arg(AOdczyt.plik, NazwaRodzaju(opis.naglowek)));
                 }
                 if (AOffset < 0 || AOffset + qint64(ARozmiar) > limit) {
                     if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy)
@@ -290,6 +327,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
                 opis.naglowek.Stan =
                     poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
+            if (kontrola && !kontrola->Kompletny())
+                opis.niepelny = true;
         }
         spis.wpisy.push_back(opis);
     }
@@ -358,6 +397,11 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
         PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
     if (!powod.isEmpty())
         throw EBladProjektu(powod);
+    // The same words as when the decoder finds it: the user sees one message for one fault.
+    if (ASpis.wpisy[wynik.indeksBitmapy].niepelny)
+        throw EBladProjektu(
+            QStringLiteral("Obraz z projektu '%1' jest uszkodzony: plik %2 urywa się przed końcem obrazu.")
+                .arg(AOdczyt.plik, NazwaRodzaju(naglowek)));
     wynik.limitBitmapy = std::min<qint64>(AOdczyt.limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
     return wynik;
 }
@@ -367,7 +411,7 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
 void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, const QString &ASciezkaDanych,
               const QString &ASciezkaBitmapy)
 {
-    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.plik);
+    TCzytnik czytnik = OtworzDoCzytania(AOdczyt.fd, AOdczyt.plik);
     archive_entry *wpis = nullptr;
     const size_t ostatni = std::max(AManifest.indeksDanych, AManifest.indeksBitmapy);
     AOdczyt.przeczytane = 0;
@@ -419,9 +463,9 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
 
 } // namespace
 
-TWmr::TWmr(const TLimityWmr &ALimity) : _limity(ALimity)
+TWmr::TWmr(const TLimityWmr &ALimity, const QString &AFolderBazowy) : _limity(ALimity)
 {
-    const QString baza = QDir::tempPath();
+    const QString baza = AFolderBazowy.isEmpty() ? QDir::tempPath() : AFolderBazowy;
     for (int proba = 0; proba < 100; ++proba) {
         // Our own prefix: the start-up sweep of leftovers touches nothing else there.
         const QString folder = baza + QLatin1Char('/') + PrefiksFolderuRoboczego() + NazwaGuid();
@@ -547,8 +591,21 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     ODane.clear();
     OBitmapa.clear();
     OFormat = TFPNG;
-    TOdczyt odczyt{APlik, _limity};
+    TDeskryptor plik(::open(Natywnie(APlik).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat info
+    {
+    };
+    if (plik.Fd() < 0)
+        throw EBladProjektu(
+            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, OpisBledu(errno)));
+    // A pipe or a device would never end or could not be read twice.
+    if (::fstat(plik.Fd(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw EBladProjektu(
+            QStringLiteral("Nie można otworzyć projektu '%1': to nie jest zwykły plik.").arg(APlik));
+    TOdczyt odczyt{APlik, _limity, plik.Fd()};
     const TSpis spis = SpiszWpisy(odczyt);
+    if (MiedzyPrzejsciami)
+        MiedzyPrzejsciami();
     const TManifest manifest = CzytajManifest(odczyt, spis);
 
     // Our own names inside our own folder: nothing in the archive decides where a file goes.

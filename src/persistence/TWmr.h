@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <string>
 
 enum TFormat : int { TFPNG = 0, TFJPG = 1 };
@@ -28,9 +29,11 @@ struct TLimityWmr
 class TWmr
 {
 public:
-    // Creates the private working folder (mode 0700) under the system temporary folder,
-    // held locked (PlikiRobocze.h) until destruction.
-    explicit TWmr(const TLimityWmr &ALimity = TLimityWmr());
+    // Creates the private working folder (mode 0700) under AFolderBazowy, by default the
+    // system temporary folder, held locked (PlikiRobocze.h) until destruction. A load
+    // whose picture is to be kept unpacks into the folder where it will be kept, so the
+    // picture is moved there, never written twice.
+    explicit TWmr(const TLimityWmr &ALimity = TLimityWmr(), const QString &AFolderBazowy = QString());
     // Removes the working folder with everything in it.
     ~TWmr();
     TWmr(const TWmr &) = delete;
@@ -58,6 +61,10 @@ public:
     void Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat);
 
     const QString &FolderRoboczy() const { return _tempDir; }
+
+    // Runs in Wczytaj after the list of entries is read and before anything is
+    // unpacked: lets a test replace the file under its name at that moment.
+    std::function<void()> MiedzyPrzejsciami;
 
 private:
     TLimityWmr _limity;

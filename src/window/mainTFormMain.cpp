@@ -1259,10 +1259,11 @@ bool TFormMain::CzyJestemJedynaWymiarnia()
 namespace {
 // What the estimating program sent that could not be used goes to the error
 // queue without a word to the user: the grid keeps showing the last good bill.
+// A peer sending the same bad bill again and again only counts it up.
 void ZapiszBladLacza(std::exception_ptr ABlad)
 {
     try {
-        TBugLogger::ZapiszWyjatek(ABlad, TBTypBledu::TBTB_Silent);
+        TBugLogger::ZapiszBladZZewnatrz(ABlad, QStringLiteral("kosztorys"));
     } catch (...) {
         // A queue that cannot be written loses the record, not the program.
     }
@@ -1301,11 +1302,8 @@ void TFormMain::OdebranoPrzedmiar(const QString &ATekst)
 {
     if (!_presenter)
         return;
-    try {
-        _presenter->WczytajPrzedmiar(ATekst);
-    } catch (...) {
-        ZapiszBladLacza(std::current_exception());
-    }
+    // Read off this thread: a bill of tens of megabytes must not hold the window.
+    _presenter->WczytajPrzedmiarWTle(ATekst, ZapiszBladLacza);
 }
 
 void TFormMain::UtraconoKosztorys()

@@ -116,6 +116,8 @@ public:
             bool PokazModalnie() override { return Ok; }
         };
         ++PytanOStrone;
+        if (PrzyPytaniuOStrone)
+            PrzyPytaniuOStrone();
         return std::make_unique<TOkno>(StronaWybrana);
     }
     void UstawTekstSchowka(const QString &ATekst) override { Schowek = ATekst; }
@@ -151,6 +153,8 @@ public:
     std::vector<TDialogZapisu> DialogiZapisu;
     QString PlikDoZapisu; // empty: the save dialog is cancelled
     bool StronaWybrana = false;
+    // Runs while a PDF is being opened, before its page is asked for.
+    std::function<void()> PrzyPytaniuOStrone;
 
 private:
     void Zbierz(const TListaNodow &ANody)

@@ -16,6 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
 using namespace fixtury;
 
 namespace {
@@ -147,6 +153,121 @@ TEST_F(Pliki, ZapiszIAnulowanyDialogZachowujaDokument)
     EXPECT_TRUE(widok.StosKursorow.empty());
 }
 
+// A save that cannot be written is an ordinary error: a message naming the
+// file and the cause, the document still open and unsaved, the old file on
+// disk as it was, and the program going on. Full and read-only disks are
+// small file systems of this process's own (when it may mount them); a file
+// size limit injects the same kind of failure everywhere.
+TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
+{
+    // A private mount namespace: the mounts go away with the test process.
+    const bool mozeMontowac =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    std::vector<QByteArray> zamontowane;
+    const auto dysk = [&](const QString &ANazwa, const char *AOpcje, unsigned long AFlagi) {
+        const QString folder = pliki.filePath(ANazwa);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        zamontowane.push_back(QFile::encodeName(folder));
+        EXPECT_EQ(::mount("tmpfs", zamontowane.back().constData(), "tmpfs", AFlagi, AOpcje), 0);
+        return folder;
+    };
+    const QString staryProjekt = pliki.filePath(QStringLiteral("stary.wmr"));
+    const struct
+    {
+        const char *Nazwa;
+        bool Montowanie;
+        std::function<QString()> Cel; // prepares the failure, gives the path to save to
+        const char *Przyczyna;
+        std::function<void()> Sprzatanie;
+    } przypadki[] = {
+        {"pelny dysk", true,
+         [&] {
+             const QString folder = dysk(QStringLiteral("pelny"), "size=64k", 0);
+             QFile wypelnienie(folder + QStringLiteral("/wypelnienie"));
+             EXPECT_TRUE(wypelnienie.open(QIODevice::WriteOnly));
+             const QByteArray blok(4096, 'x');
+             while (wypelnienie.write(blok) == blok.size() && wypelnienie.flush()) {
+             }
+             return folder + QStringLiteral("/projekt.wmr");
+         },
+         "brak miejsca na dysku", [] {}},
+        {"dysk tylko do odczytu", true,
+         [&] { return dysk(QStringLiteral("ro"), "size=64k", MS_RDONLY) + QStringLiteral("/projekt.wmr"); },
+         "dysk jest tylko do odczytu", [] {}},
+        {"folder w miejscu pliku", false,
+         [&] {
+             const QString folder = pliki.filePath(QStringLiteral("projekt.wmr"));
+             EXPECT_TRUE(QDir().mkpath(folder));
+             return folder;
+         },
+         "w miejscu pliku jest folder", [] {}},
+        {"brak folderu", false, [&] { return pliki.filePath(QStringLiteral("nie_ma/projekt.wmr")); },
+         "folder nie istnieje", [] {}},
+        {"limit rozmiaru pliku", false,
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{1024, RLIM_INFINITY};
+             EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+             return staryProjekt;
+         },
+         "plik przekroczyłby największy dozwolony rozmiar",
+         [] {
+             const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+    };
+    OtworzIZmien(Obraz());
+    widok.PlikDoZapisu = staryProjekt;
+    ASSERT_TRUE(p->ZapiszJako());
+    QFile stary(staryProjekt);
+    ASSERT_TRUE(stary.open(QIODevice::ReadOnly));
+    const QByteArray bajtyStarego = stary.readAll();
+    stary.close();
+
+    for (const auto &c : przypadki) {
+        SCOPED_TRACE(c.Nazwa);
+        if (c.Montowanie && !mozeMontowac) {
+            std::cout << "[   POMIN  ] " << c.Nazwa << ": ten proces nie może montować systemów plików\n";
+            continue;
+        }
+        Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {60, 10}, {60, 90}});
+        k.ZaznaczZmiane();
+        widok.Komunikaty.clear();
+        widok.PlikDoZapisu = c.Cel();
+        const bool zapisano = p->ZapiszJako();
+        c.Sprzatanie();
+        EXPECT_FALSE(zapisano);
+        ASSERT_EQ(widok.Komunikaty.size(), 1u);
+        EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Blad);
+        EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduZapisu);
+        const QString tekst = widok.Komunikaty[0].Tekst;
+        EXPECT_TRUE(tekst.contains(widok.PlikDoZapisu)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(c.Przyczyna))) << tekst.toStdString();
+        EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+        EXPECT_EQ(k.Obrazek()->PodajSciezke(), staryProjekt);
+        EXPECT_EQ(widok.Historia.first(), staryProjekt);
+        EXPECT_TRUE(widok.StosKursorow.empty());
+        ASSERT_TRUE(stary.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stary.readAll(), bajtyStarego);
+        stary.close();
+    }
+    // "Zapisz" on the project itself after the failures, and closing with
+    // "Zapisz" when the save fails: the window stays open.
+    widok.OdpowiedziZadan = {100};
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, RLIM_INFINITY};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool zamknieto = p->ZamknijProgram();
+    const rlimit bezLimitu{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &bezLimitu);
+    EXPECT_FALSE(zamknieto);
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_TRUE(p->Zapisz());
+    EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
+    for (const QByteArray &folder : zamontowane)
+        EXPECT_EQ(::umount2(folder.constData(), MNT_DETACH), 0);
+}
+
 TEST_F(Pliki, AnulowanyWyborStronyPDFZostawiaRysunek)
 {
     const QString obraz = Obraz();
@@ -196,6 +317,59 @@ TEST_F(Pliki, OtworzOstatniBierzeDomJpgZBiezacegoFolderu)
     EXPECT_EQ(widok.Historia, QStringList{pliki.filePath(QStringLiteral("dom.jpg"))});
 }
 
+// A start that ends in the middle of opening its last file (the file
+// crashes the program, the machine runs out of memory) must not make every
+// later start walk into the same file: the next start says so, opens nothing
+// by itself, and keeps the file in the list for the user to try.
+TEST_F(Pliki, PrzerwaneOtwieranieNiePowtarzaSieSamo)
+{
+    const QString pdf = ZapiszPlik(QStringLiteral("rzut.pdf"),
+                                   "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                   "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                                   "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 200]>>endobj\n"
+                                   "trailer<</Root 1 0 R>>\n%%EOF\n");
+    {
+        TListaHistorii h;
+        DodajDoHistorii(h, pdf);
+        ZapiszHistorie(h, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    }
+    // What a process killed in the middle of opening leaves behind.
+    const QString znacznik = TPaths::Sciezka(TRodzajSciezki::TRS_Otwierany);
+    QByteArray pozostawiony;
+    widok.PrzyPytaniuOStrone = [&] {
+        QFile f(znacznik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        pozostawiony = f.readAll();
+    };
+    widok.StronaWybrana = true;
+    p->Uruchom();
+    EXPECT_EQ(widok.PytanOStrone, 1);
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), pdf);
+    EXPECT_FALSE(QFileInfo::exists(znacznik));
+    ASSERT_FALSE(pozostawiony.isEmpty());
+
+    // The next start: nothing opened by itself, the user told which file and
+    // why, the file still first in the list. The start after that is normal.
+    {
+        QFile f(znacznik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pozostawiony);
+    }
+    p->Uruchom();
+    EXPECT_EQ(widok.PytanOStrone, 1);
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Ostrzezenie);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekPrzerwanegoOtwarcia);
+    EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(pdf)) << widok.Komunikaty[0].Tekst.toStdString();
+    EXPECT_EQ(widok.Historia, QStringList{pdf});
+    EXPECT_FALSE(QFileInfo::exists(znacznik));
+    EXPECT_TRUE(p->CzyTimerAktywny());
+
+    p->Uruchom();
+    EXPECT_EQ(widok.PytanOStrone, 2);
+    EXPECT_EQ(widok.Komunikaty.size(), 1u);
+}
+
 // ---- recovery copies
 
 TEST_F(Pliki, KopiaPiszeSieCo30TykniecIZastepujePoprzednia)
@@ -232,6 +406,40 @@ TEST_F(Pliki, KopiaPiszeSieCo30TykniecIZastepujePoprzednia)
     EXPECT_EQ(QDir(FolderKopii()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{"plan.wmr"});
     EXPECT_EQ(Otworz(kopia)->PlanGlowny()->Podelementy().Count(), 2);
+}
+
+// A clean close removes the copies this instance wrote, also when it is no
+// longer alone on the link and was not the first (another window opened
+// meanwhile); a copy another instance listed since stays.
+TEST_F(Pliki, CzysteZamkniecieUsuwaWlasneKopie)
+{
+    OtworzIZmien(Obraz());
+    const QString kopia = FolderKopii() + QStringLiteral("/plan.wmr");
+    p->ZapiszKopieAwaryjne();
+    p->ZatrzymajKopie();
+    ASSERT_TRUE(QFileInfo(kopia).isFile());
+    widok.Jedyna = false;
+    widok.Pierwsza = false;
+    widok.OdpowiedziZadan = {101};
+    EXPECT_TRUE(p->ZamknijProgram());
+    EXPECT_FALSE(QFileInfo::exists(kopia));
+    EXPECT_FALSE(QFileInfo::exists(ListaKopii()));
+
+    // The other instance's copy, listed after ours.
+    const QString cudza = FolderKopii() + QStringLiteral("/inny.wmr");
+    widok.Jedyna = true;
+    p->ZapiszKopieAwaryjne();
+    p->ZatrzymajKopie();
+    ASSERT_TRUE(QFileInfo(kopia).isFile());
+    ASSERT_TRUE(QFile::copy(kopia, cudza));
+    ZapiszListe(Lista(pliki.filePath(QStringLiteral("inny.jpg")), cudza));
+    widok.Jedyna = false;
+    widok.OdpowiedziZadan = {101};
+    EXPECT_TRUE(p->ZamknijProgram());
+    EXPECT_FALSE(QFileInfo::exists(kopia));
+    EXPECT_TRUE(QFileInfo::exists(cudza));
+    ASSERT_TRUE(p->WczytajListeKopii());
+    EXPECT_EQ(p->WczytajListeKopii()->Akt, cudza);
 }
 
 TEST_F(Pliki, KopiaZawszeWczytywalnaGdyDokumentSieZmienia)

@@ -12,6 +12,8 @@
 #include "drawing/elements/TElementWIelokat.h"
 #include "estimate/bill/TWiersz.h"
 
+#include <QCoreApplication>
+
 #include <nlohmann/json.hpp>
 
 using namespace fixtury;
@@ -406,6 +408,51 @@ TEST_F(Prezenter, PrzedmiarWypelniaModelSiatki)
 
     p->WyczyscPrzedmiar();
     EXPECT_EQ(widok.DS->rowCount({}), 0);
+}
+
+// A bill from the link is read off the window's thread and shown when it is
+// read: nothing changes before, a bill that cannot be read goes to the error
+// callback, and a bill still being read when the estimate goes is not shown.
+TEST_F(Prezenter, PrzedmiarZLaczaCzytanyWTle)
+{
+    const QString przedmiar = QStringLiteral(
+        R"({"dzieci":[{"Typ":"P","Lp":"1","Podstawa":"KNR 2-02","Opis":"Tynki","Ident":5,"Obmiary":[)"
+        R"({"Ident":6,"Opis":"","linie":[{"Podstawa":"pokój","Lin":"3*4","Wartosc":"12,00","JM":"m2","Ident":7}],)"
+        R"("JM":"m2","Razem":"12,00"}],"dzieci":[]}]})");
+    std::vector<QString> bledy;
+    const auto blad = [&bledy](std::exception_ptr E) {
+        try {
+            std::rethrow_exception(E);
+        } catch (const EBlad &e) {
+            bledy.push_back(e.Komunikat());
+        }
+    };
+    const auto czekaj = [&] {
+        for (int i = 0; i < 100; ++i) {
+            p->CzekajNaPrzedmiar();
+            QCoreApplication::processEvents();
+        }
+    };
+    p->WczytajPrzedmiarWTle(przedmiar, blad);
+    EXPECT_EQ(widok.DS->rowCount({}), 0);
+    czekaj();
+    EXPECT_EQ(widok.DS->rowCount({}), 4);
+
+    // Damaged, then "nothing new": the grid keeps its bill.
+    p->WczytajPrzedmiarWTle(QStringLiteral("{\"dzieci\":["), blad);
+    p->WczytajPrzedmiarWTle(QStringLiteral("{}"), blad);
+    czekaj();
+    EXPECT_EQ(widok.DS->rowCount({}), 4);
+    ASSERT_EQ(bledy.size(), 1u);
+    EXPECT_TRUE(bledy[0].startsWith(QStringLiteral("Błąd danych przedmiaru"))) << bledy[0].toStdString();
+
+    // Cleared while a bill is read or waiting: neither appears.
+    p->WczytajPrzedmiarWTle(przedmiar, blad);
+    p->WczytajPrzedmiarWTle(przedmiar, blad);
+    p->WyczyscPrzedmiar();
+    czekaj();
+    EXPECT_EQ(widok.DS->rowCount({}), 0);
+    EXPECT_EQ(bledy.size(), 1u);
 }
 
 // A tree row dropped on the bill: the exact command the estimating program

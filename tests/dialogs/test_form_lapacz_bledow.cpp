@@ -1,11 +1,16 @@
 #include "dialogs/TFormLapaczBledow.h"
+#include "errors/TWysylaczRaportow.h"
 #include "persistence/TPaths.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -111,4 +116,39 @@ TEST_F(FormLapaczBledowTest, CloseButtonAndWindowCloseQueueTheReportOnce)
         EXPECT_EQ(raporty[0].Blad, QStringLiteral("EWyjatekTestowy: Nie można otworzyć rysunku"));
         EXPECT_EQ(raporty[0].WersjaProgramu.Typ, 2);
     }
+}
+
+// While reports go to a server that does not answer, the dialog shows the
+// sending, answers input, and offers only "Anuluj"; Escape means "Anuluj"
+// too. The report stays queued and the program ends as after sending.
+TEST_F(FormLapaczBledowTest, SendingShowsProgressAndEscapeCancelsIt)
+{
+    QTcpServer milczacy;
+    ASSERT_TRUE(milczacy.listen(QHostAddress::LocalHost, 0));
+    const QByteArray staryAdres = qgetenv(TWysylaczRaportow::ZmiennaAdresu);
+    qputenv(TWysylaczRaportow::ZmiennaAdresu,
+            "http://127.0.0.1:" + QByteArray::number(milczacy.serverPort()) + "/raporty");
+    bool sprawdzono = false;
+    QTimer::singleShot(200, [&] {
+        auto *pasek = Kontrolka<QProgressBar>("pasekWysylania");
+        auto *anuluj = Kontrolka<QPushButton>("btnAnuluj");
+        EXPECT_TRUE(pasek->isVisible());
+        EXPECT_TRUE(anuluj->isVisible() && anuluj->isEnabled());
+        EXPECT_FALSE(Kontrolka<QPushButton>("btnWyslij")->isEnabled());
+        EXPECT_FALSE(Kontrolka<QPushButton>("btnZamknij")->isEnabled());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&_forma, &esc);
+        sprawdzono = true;
+    });
+    _kodWyjscia.reset();
+    Kontrolka<QPushButton>("btnWyslij")->click();
+    qputenv(TWysylaczRaportow::ZmiennaAdresu, staryAdres);
+    EXPECT_TRUE(sprawdzono);
+    EXPECT_EQ(_kodWyjscia, 0);
+    EXPECT_FALSE(Kontrolka<QProgressBar>("pasekWysylania")->isVisible());
+    const auto raporty = TBugLogger::ZwrocRaporty();
+    ASSERT_EQ(raporty.size(), 2);
+    EXPECT_TRUE(raporty[0].Blad.contains(QStringLiteral("zostało przerwane")))
+        << raporty[0].Blad.toStdString();
+    EXPECT_EQ(raporty[1].Blad, QStringLiteral("EWyjatekTestowy: Nie można otworzyć rysunku"));
 }

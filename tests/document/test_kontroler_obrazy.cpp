@@ -10,6 +10,7 @@
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
+#include "persistence/PlikiRobocze.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPaths.h"
 #include "persistence/TWmr.h"
@@ -64,6 +65,23 @@ QByteArray Png(quint32 ASzerokosc, quint32 AWysokosc, quint8 AGlebia, quint8 ATy
     // qCompress puts the length in front of a plain zlib stream.
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + Fragment("IHDR", ihdr) +
            Fragment("IDAT", qCompress(AWiersze, 1).mid(4)) + Fragment("IEND", {});
+}
+
+// A BMP header of AW x AH pixels at 24 bits, uncompressed, followed by
+// ADlugosc bytes of pixel data.
+QByteArray Bmp(qint32 AW, qint32 AH, qsizetype ADlugosc)
+{
+    QByteArray b(54, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian(quint32(54 + ADlugosc), b.data() + 2);
+    qToLittleEndian(quint32(54), b.data() + 10);
+    qToLittleEndian(quint32(40), b.data() + 14);
+    qToLittleEndian(AW, b.data() + 18);
+    qToLittleEndian(AH, b.data() + 22);
+    qToLittleEndian(quint16(1), b.data() + 26);
+    qToLittleEndian(quint16(24), b.data() + 28);
+    return b + QByteArray(ADlugosc, '\0');
 }
 
 class KontrolerObrazow : public TestKontrolera
@@ -142,6 +160,11 @@ TEST_F(KontrolerObrazow, ObrazZaDuzyLubBezRozmiaruJestOdrzucanyZanimZostanieZdek
         {"za_szeroki.jpg", zRozmiarem(65535, 10),
          QStringLiteral(
              " ma 65535 x 10 pikseli; obraz JPEG może mieć najwyżej 65500 pikseli szerokości i wysokości.")},
+        // A few hundred bytes that would decode to a black picture of 900 MB.
+        {"bez_danych.bmp", Bmp(15000, 15000, 100),
+         QStringLiteral(" jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.")},
+        {"uciety.bmp", Bmp(100, 100, 300 * 100 - 1),
+         QStringLiteral(" jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.")},
         {"gif.png", QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14),
          QStringLiteral(" nie jest obrazem JPEG, PNG ani BMP.")},
     };
@@ -227,6 +250,47 @@ TEST_F(KontrolerObrazow, DuzyObrazSieWczytujeIZostajeJedenJegoEgzemplarz)
     // Nobody else holds these pixels.
     EXPECT_TRUE(bitmapa.isDetached());
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}
+
+// Bytes this process has handed to write calls so far.
+qint64 Zapisane()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &wiersz : io.readAll().split('\n'))
+        if (wiersz.startsWith("wchar:"))
+            return wiersz.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The picture of a project is unpacked once, where the open drawing keeps
+// it, and decoded from there: a large picture is not written a second time.
+TEST_F(KontrolerObrazow, ObrazProjektuZapisanyNaDyskRazIWczytanyRaz)
+{
+    const QString sciezka =
+        ZapiszPlik(QStringLiteral("skan.bmp"), Bmp(2400, 2000, qsizetype(2400) * 3 * 2000));
+    const qint64 rozmiar = QFileInfo(sciezka).size();
+    k.WczytajObraz(sciezka);
+    const QString projekt = pliki.filePath(QStringLiteral("skan.wmr"));
+    k.ZapiszProjekt(projekt);
+    TKontrolerStanu drugi;
+    drugi.UstawObszarRysowania(0, 800, 600);
+    const qint64 przed = Zapisane();
+    ASSERT_GE(przed, 0);
+    drugi.WczytajProjekt(projekt);
+    const qint64 zapisane = Zapisane() - przed;
+    EXPECT_GE(zapisane, rozmiar);
+    EXPECT_LT(zapisane, rozmiar + rozmiar / 4);
+    EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.size(), QSize(2400, 2000));
+    EXPECT_EQ(QFileInfo(drugi.ObrazTymczasowy()).size(), rozmiar);
+    EXPECT_TRUE(drugi.ObrazTymczasowy().startsWith(FolderPlikowTymczasowych() + QLatin1Char('/')));
+    // Nothing else is left beside it once the project is open.
+    EXPECT_EQ(QDir(FolderPlikowTymczasowych())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .size(),
+              2)
+        << "the copies of both controllers";
 }
 
 // Pictures not decoded as 32-bit (one bit a pixel, a palette) are converted,

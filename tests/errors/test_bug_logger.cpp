@@ -54,6 +54,58 @@ TEST_F(BugLoggerTest, SilentErrorsAppendOneLineEachOlderFirst)
     }
 }
 
+// A flooding peer or an error repeated in a loop must not grow the queue (it
+// is sent whole with the next report): the same error is counted, outside
+// input once per source and cause, and the queue keeps a size bound with a
+// note of what it dropped.
+TEST_F(BugLoggerTest, RepeatedErrorsAreCountedAndTheQueueStaysBounded)
+{
+    for (int i = 0; i < 200; ++i)
+        TBugLogger::ZapiszWyjatek(Rzucony(ETestowy(QStringLiteral("ten sam"))), TBTypBledu::TBTB_Silent);
+    for (int i = 0; i < 100; ++i) {
+        const QString opis =
+            QStringLiteral("Błąd danych przedmiaru: %1 bajtów, pozycja %2").arg(i * 7).arg(i);
+        TBugLogger::ZapiszBladZZewnatrz(Rzucony(EBlad(opis)), QStringLiteral("kosztorys"));
+    }
+    TBugLogger::ZapiszBladZZewnatrz(
+        Rzucony(EBlad(QStringLiteral("Błąd danych przedmiaru: 1 bajtów, pozycja 1"))),
+        QStringLiteral("inny"));
+    TBugLogger::ZapiszBladZZewnatrz(Rzucony(EBlad(QStringLiteral("Inna przyczyna"))),
+                                    QStringLiteral("kosztorys"));
+    auto raporty = TBugLogger::ZwrocRaporty();
+    ASSERT_EQ(raporty.size(), 4);
+    EXPECT_EQ(raporty[0].Blad, QStringLiteral("ETestowy: ten sam"));
+    EXPECT_EQ(raporty[0].Licznik, 200);
+    EXPECT_FALSE(raporty[0].StackTrace.isEmpty());
+    EXPECT_EQ(raporty[1].Licznik, 100);
+    EXPECT_EQ(raporty[1].Zrodlo, QStringLiteral("kosztorys"));
+    EXPECT_TRUE(raporty[1].StackTrace.isEmpty()) << "outside input is not a fault of the program";
+    EXPECT_EQ(raporty[2].Zrodlo, QStringLiteral("inny"));
+    EXPECT_EQ(raporty[2].Licznik, 1);
+    EXPECT_EQ(raporty[3].Blad, QStringLiteral("EBlad: Inna przyczyna"));
+    // A single report is the line it always was.
+    EXPECT_FALSE(ZawartoscKolejki().split('\n')[3].contains("Licznik"));
+
+    // Distinct errors, each with a long stack, until the bound is passed many times over.
+    const QString dlugi(6000, QLatin1Char('s'));
+    const int ile = 100;
+    for (int i = 0; i < ile; ++i) {
+        TBWstepnyRaport r =
+            TBugLogger::GenerujRaport(Rzucony(EBlad(QString::number(i))), TBTypBledu::TBTB_Silent);
+        r.StackTrace = dlugi;
+        TBugLogger::ZapiszRaport(r);
+    }
+    EXPECT_LE(QFileInfo(Kolejka()).size(), TBugLogger::NajwiekszaKolejka);
+    raporty = TBugLogger::ZwrocRaporty();
+    ASSERT_GT(raporty.size(), 2);
+    const TBWstepnyRaport &notka = raporty.front();
+    EXPECT_EQ(notka.TypBledu, TBTypBledu::TBTB_Info);
+    EXPECT_EQ(notka.Pominieto + raporty.size() - 1, 4 + ile);
+    EXPECT_TRUE(notka.Blad.contains(QStringLiteral("pominięto najstarsze raporty")))
+        << notka.Blad.toStdString();
+    EXPECT_EQ(raporty.back().Blad, QStringLiteral("EBlad: %1").arg(ile - 1));
+}
+
 TEST_F(BugLoggerTest, ReportNamesTheErrorsClass)
 {
     const struct

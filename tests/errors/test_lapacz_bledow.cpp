@@ -7,7 +7,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace {
 WYMIARNIA_WYJATEK(ETestowy, EBlad);
@@ -26,11 +30,17 @@ public:
     void Zamknij() override { ++zamkniecia; }
     void KopiujDoSchowka(const QString &A) override { schowek = A; }
     void PokazInformacje(const QString &A) override { informacje << A; }
-    void UstawKursorOczekiwania(bool A) override { kursory << A; }
+    void PokazWysylanie(bool A) override
+    {
+        wysylanie << A;
+        if (A && PrzyWysylaniu)
+            PrzyWysylaniu();
+    }
 
     QString komunikat, stos, opis, email, schowek;
     QStringList informacje;
-    QList<bool> kursory;
+    QList<bool> wysylanie;
+    std::function<void()> PrzyWysylaniu;
     int zamkniecia = 0;
 };
 
@@ -162,7 +172,7 @@ TEST_F(LapaczBledowTest, SendingDeliversQueueAndReportThenEmptiesTheQueue)
         presenter.OnWyslijClick();
 
         EXPECT_EQ(_kodWyjscia, 0);
-        EXPECT_EQ(widok.kursory, (QList<bool>{true, false}));
+        EXPECT_EQ(widok.wysylanie, (QList<bool>{true, false}));
         EXPECT_TRUE(QFileInfo::exists(Kolejka()));
         EXPECT_EQ(QFileInfo(Kolejka()).size(), 0);
         ASSERT_EQ(serwer.Tresci.size(), 2);
@@ -230,6 +240,43 @@ TEST_F(LapaczBledowTest, FailedSendingKeepsEverythingAndRecordsEachFailure)
         EXPECT_TRUE(raporty[4].Blad.contains(QString::fromUtf8(w.powod))) << raporty[4].Blad.toStdString();
     }
     EXPECT_EQ(bladSerwera.Tresci.size(), 2);
+}
+
+// A server that takes the connection and never answers: the dialog shows the
+// sending and "Anuluj" stops it at once; the queue and the current report
+// stay queued (the current one is not tried any more), and the program ends
+// as after sending.
+TEST_F(LapaczBledowTest, CancelStopsSendingToASilentServer)
+{
+    QTcpServer milczacy;
+    ASSERT_TRUE(milczacy.listen(QHostAddress::LocalHost, 0));
+    std::vector<std::unique_ptr<QTcpSocket>> polaczenia;
+    QObject::connect(&milczacy, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = milczacy.nextPendingConnection())
+            polaczenia.emplace_back(s);
+    });
+    qputenv(TWysylaczRaportow::ZmiennaAdresu,
+            "http://127.0.0.1:" + QByteArray::number(milczacy.serverPort()) + "/raporty");
+    Zakolejkuj(2);
+    _widok.PrzyWysylaniu = [this] {
+        QTimer::singleShot(200, [this] {
+            EXPECT_TRUE(_presenter.CzyWysyla());
+            _presenter.OnAnulujClick();
+        });
+    };
+    _kodWyjscia.reset();
+    _presenter.OnWyslijClick();
+
+    EXPECT_EQ(_kodWyjscia, 0);
+    EXPECT_FALSE(_presenter.CzyWysyla());
+    EXPECT_EQ(_widok.wysylanie, (QList<bool>{true, false}));
+    EXPECT_EQ(Bledy(), (QStringList{QStringLiteral("2 EBlad"), QStringLiteral("2 EBlad"),
+                                    QStringLiteral("4 EBladWysylania"), QStringLiteral("0 ETestowy")}));
+    const auto raporty = TBugLogger::ZwrocRaporty();
+    ASSERT_EQ(raporty.size(), 4);
+    EXPECT_TRUE(raporty[2].Blad.contains(QStringLiteral("zostało przerwane")))
+        << raporty[2].Blad.toStdString();
+    EXPECT_EQ(raporty[3].WersjaProgramu.Typ, 2);
 }
 
 TEST_F(LapaczBledowTest, OnlyHttpsOrLoopbackHttpIsAccepted)

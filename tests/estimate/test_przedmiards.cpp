@@ -99,3 +99,33 @@ TEST(PrzedmiarDS, NowyWyczyszczonyINieczytelnyPrzedmiar)
     EXPECT_EQ(Tekst(ds, 0, TKP_Opis), QStringLiteral("Kosztorys"));
     EXPECT_EQ(resety, 3);
 }
+
+// A description of megabytes (a valid bill may carry one) is shown shortened:
+// the grid measures every row it shows, and measuring that text held the
+// window for a minute. The tooltip holds the text; short cells have none.
+TEST(PrzedmiarDS, DlugiOpisPokazanySkrocony)
+{
+    const QString dlugi = QStringLiteral("Tynk ") + QString(3 << 20, QLatin1Char('x'));
+    const QString wieleLinii = QStringLiteral("linia\n").repeated(50);
+    QString bill = QString::fromUtf8(g_przedmiar);
+    bill.replace(QStringLiteral("\"Tynki\""), QLatin1Char('"') + dlugi + QLatin1Char('"'));
+    bill.replace(
+        QStringLiteral("\"pokój\""),
+        QStringLiteral("\"%1\"").arg(QString(wieleLinii).replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
+    TPrzedmiarDS ds;
+    ds.Wczytaj(bill);
+    const QString opis = Tekst(ds, 1, TKP_Opis);
+    EXPECT_EQ(opis.size(), TPrzedmiarDS::NajdluzszyTekstKomorki + 1);
+    EXPECT_TRUE(opis.startsWith(QStringLiteral("Tynk xxx")));
+    EXPECT_EQ(opis.back(), QChar(0x2026));
+    const QString podpowiedz = ds.data(ds.index(1, TKP_Opis), Qt::ToolTipRole).toString();
+    EXPECT_EQ(podpowiedz.left(TPrzedmiarDS::NajdluzszaPodpowiedz),
+              dlugi.left(TPrzedmiarDS::NajdluzszaPodpowiedz));
+
+    const QString linie = Tekst(ds, 2, TKP_Podstawa);
+    EXPECT_EQ(linie.count(QLatin1Char('\n')), TPrzedmiarDS::NajwiecejLiniiKomorki - 1);
+    EXPECT_EQ(ds.data(ds.index(2, TKP_Podstawa), Qt::ToolTipRole).toString(), wieleLinii);
+    // Short cells are shown whole, without a tooltip.
+    EXPECT_EQ(Tekst(ds, 3, TKP_Opis), QStringLiteral("RAZEM"));
+    EXPECT_FALSE(ds.data(ds.index(3, TKP_Opis), Qt::ToolTipRole).isValid());
+}

@@ -498,18 +498,57 @@ TEST(StanRysunku, TekstKtoryNieJestStanemRysunku)
     }
 }
 
+// Sixty-four levels of plans inside plans are far beyond any real drawing;
+// anything deeper is refused before it is built, and so is JSON that nests
+// deeper than such a drawing would (a file of a few kilobytes can hold tens
+// of thousands of levels, and everything that walks a document or its plans
+// follows them down).
 TEST(StanRysunku, ZbytGlebokoZagniezdzonePlanySaOdrzucane)
 {
     TElement::UstawLicznikElementow(1);
     auto korzen = std::unique_ptr<TElementPlaszczyzna>(
         Plan(nullptr, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QStringLiteral("K")));
     TElementPlaszczyzna *ostatni = korzen.get();
-    for (int i = 0; i < TWczytywaczStanu::MaksymalneZagniezdzenie; ++i)
+    for (int i = 0; i < 64; ++i)
         ostatni = Plan(ostatni, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QString::number(i));
+    Dodaj<TElementWIelokat>(*ostatni, {{0, 0}, {1, 0}, {1, 1}});
+    Linijka(*ostatni, 0, {{0, 0}, {1, 0}}, 2.0f);
     const std::string dozwolony = Zapisz(*korzen);
     EXPECT_EQ(Zapisz(*Wczytaj(dozwolony)), dozwolony);
     Plan(ostatni, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, QStringLiteral("za głęboko"));
-    EXPECT_TRUE(BladWczytania(Zapisz(*korzen)).contains(QStringLiteral("plany zagnieżdżone zbyt głęboko")));
+    const QString blad = BladWczytania(Zapisz(*korzen));
+    EXPECT_TRUE(blad.contains(QStringLiteral("plany zagnieżdżone zbyt głęboko, najwyżej 64 poziomy")))
+        << blad.toStdString();
+
+    // Fifty thousand levels in a few hundred kilobytes, as plans and as
+    // plain JSON under a key the reader never looks at.
+    std::string plany;
+    for (int i = 0; i < 50000; ++i)
+        plany += R"({"StanPodgladu":{"Przesuniecie":{"X":0,"Y":0},"Skala":1,"Rotacja":0},"PodStany":[)";
+    std::string tablice = Zapisz(*TRysunek().Korzen);
+    tablice.insert(1, R"("x":)" + std::string(1000000, '[') + std::string(1000000, ']') + ",");
+    for (const std::string &tekst : {plany, tablice})
+        EXPECT_TRUE(BladWczytania(tekst).contains(QStringLiteral("zagnieżdżony głębiej niż 144 poziomów")));
+}
+
+// A figure of a few thousand points is far beyond any drawn by hand; one of
+// fifty thousand (a 19 KB file can hold it) would hold the window for minutes
+// in the label's triangulation, and is refused with its place named.
+TEST(StanRysunku, ElementZZaDuzaLiczbaPunktowJestOdrzucany)
+{
+    TElement::UstawLicznikElementow(1);
+    auto korzen = fixtury::PlanTozsamosciowy();
+    std::vector<TPoint2> punkty;
+    for (int i = 0; i < 5000; ++i)
+        punkty.push_back({float(i % 71) * (i % 2 ? 1.0f : -1.0f), float(i)});
+    Dodaj<TElementWIelokat>(*korzen, punkty);
+    const std::string dozwolony = Zapisz(*korzen);
+    EXPECT_EQ(Zapisz(*Wczytaj(dozwolony)), dozwolony);
+    korzen->Podelementy()[0]->Punkty()->Add({1, 1});
+    const QString blad = BladWczytania(Zapisz(*korzen));
+    EXPECT_TRUE(blad.contains(QStringLiteral("element ma 5001 punktów, a może mieć najwyżej 5000 "
+                                             "(Plaszczyzna.Podelementy[0].Punkty)")))
+        << blad.toStdString();
 }
 
 TEST(StanRysunku, ZapisOdmawiaWartosciNieskonczonych)

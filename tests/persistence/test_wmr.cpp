@@ -3,10 +3,12 @@
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TWmr.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -551,6 +553,90 @@ TEST_F(WmrTest, PictureBombIsRefusedBeforeAnythingIsWritten)
     EXPECT_LT(Zapisane() - przed, qint64(10) << 20);
     EXPECT_TRUE(blad.contains(QStringLiteral("nie jest obrazem JPEG, PNG ani BMP"))) << blad.toStdString();
     EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
+}
+
+// Another program saving the project (a new file renamed over the name)
+// while it is read: every pass reads the file that was opened, so the load
+// gives that project whole, never a mix or a false "damaged".
+TEST_F(WmrTest, ProjectReplacedWhileReadLoadsAsOpened)
+{
+    const QString projekt = Projekt("wspolny.wmr");
+    const QString nowy = Projekt("nowy.wmr");
+    const QString plikObrazu = _dom.filePath(QStringLiteral("obraz.bin"));
+    const auto zapisz = [&](const QString &APlik, const std::string &AStan, const QByteArray &AObraz) {
+        Zapisz(plikObrazu, AObraz);
+        TWmr wmr;
+        wmr.DodajObraz(plikObrazu, TFJPG);
+        wmr.DodajPlik(AStan);
+        wmr.Zapisz(APlik);
+    };
+    const QByteArray obraz = Obraz(5000);
+    zapisz(projekt, "{\"stary\":1}", obraz);
+    zapisz(nowy, "{\"nowy\":22}", Obraz(7000));
+
+    TWmr wmr;
+    wmr.MiedzyPrzejsciami = [&] {
+        ASSERT_EQ(::rename(QFile::encodeName(nowy).constData(), QFile::encodeName(projekt).constData()), 0);
+    };
+    QString dane, bitmapa;
+    TFormat format = TFPNG;
+    try {
+        wmr.Wczytaj(projekt, dane, bitmapa, format);
+    } catch (const EBlad &e) {
+        FAIL() << e.Komunikat().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowy));
+    EXPECT_EQ(CzytajPlikTekstowy(dane), QByteArray("{\"stary\":1}"));
+    EXPECT_EQ(Czytaj(bitmapa), obraz);
+}
+
+// Believable PNG and JPEG headers over megabytes of zeros (a packed archive
+// turns a few hundred kilobytes into gigabytes of them): what follows the
+// header is not the picture it promised, and it is refused while being read,
+// before it is unpacked anywhere. A real picture of the same kind loads.
+TEST_F(WmrTest, PictureHeaderOverZerosIsRefusedBeforeUnpacking)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3a\x98\0\0\x3a\x98\x08\x02\0\0\0\0\0\0\0", 33);
+    // Start of image, a frame of 15000 x 15000, a scan header, then entropy data.
+    const QByteArray jpeg("\xFF\xD8\xFF\xC0\0\x11\x08\x3a\x98\x3a\x98\x03\x01\x11\0\x02\x11\x01\x03\x11\x01"
+                          "\xFF\xDA\0\x0c\x03\x01\0\x02\x11\x03\x11\0\x3f\0",
+                          35);
+    const QByteArray zera(qsizetype(16) << 20, 0);
+    const struct
+    {
+        const char *Nazwa;
+        QByteArray Obraz;
+        const char *Blad;
+    } przypadki[] = {
+        {"PNG", png + zera, "jest uszkodzony: plik PNG nie ma budowy, jaką zapowiada jego nagłówek."},
+        {"JPEG", jpeg + zera, "jest uszkodzony: plik JPEG urywa się przed końcem obrazu."},
+        {"JPEG bez danych", jpeg.left(21), "jest uszkodzony: plik JPEG urywa się przed końcem obrazu."},
+    };
+    const QString projekt = Projekt("zera.wmr");
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.Nazwa);
+        ZbudujArchiwum(projekt, {{"d", "{}"}, {"o", p.Obraz}, {"MANIFEST", Manifest("d", "o")}});
+        const qint64 przed = Zapisane();
+        TWmr wmr;
+        QString dane, bitmapa;
+        const QString blad = BladWczytania(wmr, projekt, dane, bitmapa);
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.Blad))) << blad.toStdString();
+        EXPECT_LT(Zapisane() - przed, qint64(1) << 20);
+    }
+    for (const char *format : {"PNG", "JPG"}) {
+        QImage obraz(300, 200, QImage::Format_RGB32);
+        obraz.fill(qRgb(20, 90, 160));
+        QByteArray bajty;
+        QBuffer bufor(&bajty);
+        bufor.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(obraz.save(&bufor, format));
+        ZbudujArchiwum(projekt, {{"d", "{}"}, {"o", bajty}, {"MANIFEST", Manifest("d", "o")}});
+        TWmr wmr;
+        QString dane, bitmapa;
+        TFormat wczytany;
+        wmr.Wczytaj(projekt, dane, bitmapa, wczytany);
+        EXPECT_EQ(Czytaj(bitmapa), bajty) << format;
+    }
 }
 
 TEST_F(WmrTest, NotAProjectFailsClearly)

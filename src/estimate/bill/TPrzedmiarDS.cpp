@@ -2,6 +2,8 @@
 
 #include "estimate/bill/TJSON2Przedmiar.h"
 
+#include <algorithm>
+
 namespace {
 struct TKolumna
 {
@@ -63,7 +65,14 @@ QVariant TPrzedmiarDS::data(const QModelIndex &AIndex, int ARola) const
         return {};
     switch (ARola) {
     case Qt::DisplayRole:
-        return _wiersze[static_cast<size_t>(AIndex.row())]->Cell(AIndex.column());
+        return Skrocony(_wiersze[static_cast<size_t>(AIndex.row())]->Cell(AIndex.column()));
+    case Qt::ToolTipRole: {
+        // Only a cell that is shown shortened has one.
+        const QString tekst = _wiersze[static_cast<size_t>(AIndex.row())]->Cell(AIndex.column());
+        if (Skrocony(tekst).size() == tekst.size())
+            return {};
+        return tekst.size() > NajdluzszaPodpowiedz ? tekst.left(NajdluzszaPodpowiedz) + QChar(0x2026) : tekst;
+    }
     case Qt::TextAlignmentRole:
         // As an int: every Qt view reads the alignment role that way.
         return static_cast<int>(AIndex.column() == TKP_Opis ? WyrownanieOpisu(AIndex.row())
@@ -71,6 +80,20 @@ QVariant TPrzedmiarDS::data(const QModelIndex &AIndex, int ARola) const
     default:
         return {};
     }
+}
+
+QString TPrzedmiarDS::Skrocony(const QString &ATekst)
+{
+    qsizetype koniec = std::min(ATekst.size(), NajdluzszyTekstKomorki);
+    qsizetype linie = 0;
+    for (qsizetype i = 0; i < koniec; ++i)
+        if (ATekst[i] == QLatin1Char('\n') && ++linie == NajwiecejLiniiKomorki) {
+            koniec = i;
+            break;
+        }
+    if (koniec == ATekst.size())
+        return ATekst;
+    return ATekst.left(koniec) + QChar(0x2026);
 }
 
 QVariant TPrzedmiarDS::headerData(int ASekcja, Qt::Orientation AOrientacja, int ARola) const

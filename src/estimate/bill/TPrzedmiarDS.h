@@ -29,6 +29,16 @@ public:
     // values it sums up; every other row (and a row that is not there) to the left.
     Qt::Alignment WyrownanieOpisu(int ARekord) const;
 
+    // A cell shows at most this many characters and lines of its text, the
+    // rest cut off with an ellipsis: the grid measures the height of every row
+    // it shows, and a description of megabytes would hold the window. Its
+    // tooltip holds the text up to NajdluzszaPodpowiedz characters.
+    static constexpr qsizetype NajdluzszyTekstKomorki = 2000;
+    static constexpr qsizetype NajwiecejLiniiKomorki = 12;
+    static constexpr qsizetype NajdluzszaPodpowiedz = 20000;
+    // The text as a cell shows it.
+    static QString Skrocony(const QString &ATekst);
+
     int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
     int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
     QVariant data(const QModelIndex &AIndex, int ARola = Qt::DisplayRole) const override;
