@@ -30,4 +30,17 @@ inline QByteArray Czytaj(const QString &APlik)
     return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray("<brak pliku>");
 }
 
+// Bytes this process has handed to write calls so far (-1 where the kernel
+// does not say): what a load may write is measured with it.
+inline qint64 Zapisane()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &wiersz : io.readAll().split('\n'))
+        if (wiersz.startsWith("wchar:"))
+            return wiersz.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 } // namespace pliki_testowe

@@ -3,6 +3,7 @@
 // on another thread while the drawing keeps changing.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
+#include "common/PlikiTestowe.h"
 #include "common/TestKontrolera.h"
 #include "common/WierszTabeli.h"
 #include "document/TKontrolerStanu.h"
@@ -252,18 +253,6 @@ TEST_F(KontrolerObrazow, DuzyObrazSieWczytujeIZostajeJedenJegoEgzemplarz)
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
 }
 
-// Bytes this process has handed to write calls so far.
-qint64 Zapisane()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &wiersz : io.readAll().split('\n'))
-        if (wiersz.startsWith("wchar:"))
-            return wiersz.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 // The picture of a project is unpacked once, where the open drawing keeps
 // it, and decoded from there: a large picture is not written a second time.
 TEST_F(KontrolerObrazow, ObrazProjektuZapisanyNaDyskRazIWczytanyRaz)
@@ -276,10 +265,10 @@ TEST_F(KontrolerObrazow, ObrazProjektuZapisanyNaDyskRazIWczytanyRaz)
     k.ZapiszProjekt(projekt);
     TKontrolerStanu drugi;
     drugi.UstawObszarRysowania(0, 800, 600);
-    const qint64 przed = Zapisane();
+    const qint64 przed = pliki_testowe::Zapisane();
     ASSERT_GE(przed, 0);
     drugi.WczytajProjekt(projekt);
-    const qint64 zapisane = Zapisane() - przed;
+    const qint64 zapisane = pliki_testowe::Zapisane() - przed;
     EXPECT_GE(zapisane, rozmiar);
     EXPECT_LT(zapisane, rozmiar + rozmiar / 4);
     EXPECT_EQ(drugi.AktualnyStan()->Bitmapa.size(), QSize(2400, 2000));

@@ -524,18 +524,6 @@ TEST_F(WmrTest, UnpackingStopsAtTheLimits)
     EXPECT_EQ(QFileInfo(dane).size(), mib);
 }
 
-// Bytes this process has handed to write calls so far.
-qint64 Zapisane()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &wiersz : io.readAll().split('\n'))
-        if (wiersz.startsWith("wchar:"))
-            return wiersz.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 // A small project whose picture entry unpacks to a heap of zeros is refused from
 // the entry's first bytes, with the default limits, before anything is written.
 TEST_F(WmrTest, PictureBombIsRefusedBeforeAnythingIsWritten)
@@ -545,12 +533,12 @@ TEST_F(WmrTest, PictureBombIsRefusedBeforeAnythingIsWritten)
         projekt,
         {{"d", "{}"}, {"o.jpg", {}, AE_IFREG, {}, qint64(96) << 20}, {"MANIFEST", Manifest("d", "o.jpg")}});
     ASSERT_LT(QFileInfo(projekt).size(), 1 << 20);
-    const qint64 przed = Zapisane();
+    const qint64 przed = pliki_testowe::Zapisane();
     ASSERT_GE(przed, 0);
     TWmr wmr;
     QString dane, bitmapa;
     const QString blad = BladWczytania(wmr, projekt, dane, bitmapa);
-    EXPECT_LT(Zapisane() - przed, qint64(10) << 20);
+    EXPECT_LT(pliki_testowe::Zapisane() - przed, qint64(10) << 20);
     EXPECT_TRUE(blad.contains(QStringLiteral("nie jest obrazem JPEG, PNG ani BMP"))) << blad.toStdString();
     EXPECT_EQ(Drzewo(wmr.FolderRoboczy()), QStringList());
 }
@@ -616,12 +604,12 @@ TEST_F(WmrTest, PictureHeaderOverZerosIsRefusedBeforeUnpacking)
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.Nazwa);
         ZbudujArchiwum(projekt, {{"d", "{}"}, {"o", p.Obraz}, {"MANIFEST", Manifest("d", "o")}});
-        const qint64 przed = Zapisane();
+        const qint64 przed = pliki_testowe::Zapisane();
         TWmr wmr;
         QString dane, bitmapa;
         const QString blad = BladWczytania(wmr, projekt, dane, bitmapa);
         EXPECT_TRUE(blad.contains(QString::fromUtf8(p.Blad))) << blad.toStdString();
-        EXPECT_LT(Zapisane() - przed, qint64(1) << 20);
+        EXPECT_LT(pliki_testowe::Zapisane() - przed, qint64(1) << 20);
     }
     for (const char *format : {"PNG", "JPG"}) {
         QImage obraz(300, 200, QImage::Format_RGB32);
