@@ -43,7 +43,7 @@ QString LiczbaCSV(double AWartosc)
 {
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(DoSetnych(AWartosc), 'f', 2);
+    return l.toString(ZaokraglijJakFormatN(AWartosc), 'f', 2);
 }
 
 QString TekstCSV(QString ATekst)
@@ -66,11 +66,6 @@ QString TakNie(bool A)
 }
 
 } // namespace
-
-double DoSetnych(double AWartosc)
-{
-    return ZaokraglijJakFormatN(AWartosc);
-}
 
 QString NazwaRodzaju(TRodzajElementu ARodzaj)
 {
@@ -114,11 +109,11 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
         case TRodzajElementu::Prostokat:
             // The sum of the rows as printed: each row to the hundredth first.
             if (!w.Odejmowany)
-                s.Pole += DoSetnych(w.Wartosc);
+                s.Pole += ZaokraglijJakFormatN(w.Wartosc);
             break;
         case TRodzajElementu::Lamana:
         case TRodzajElementu::Linijka:
-            s.Dlugosc += DoSetnych(w.Wartosc);
+            s.Dlugosc += ZaokraglijJakFormatN(w.Wartosc);
             break;
         default:
             break;
@@ -159,9 +154,9 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         e["rodzic"] = w.IdRodzica ? ordered_json(w.IdRodzica) : ordered_json(nullptr);
         e["rodzaj"] = NazwaRodzaju(w.Rodzaj).toStdString();
         e["nazwa"] = w.Nazwa.toStdString();
-        e["wartosc"] = DoSetnych(w.Wartosc);
+        e["wartosc"] = ZaokraglijJakFormatN(w.Wartosc);
         e["opis"] = w.Opis.toStdString();
-        e["obwod"] = w.Obwod ? ordered_json(DoSetnych(*w.Obwod)) : ordered_json(nullptr);
+        e["obwod"] = w.Obwod ? ordered_json(ZaokraglijJakFormatN(*w.Obwod)) : ordered_json(nullptr);
         e["opisObwodu"] = w.Obwod ? ordered_json(w.OpisObwodu.toStdString()) : ordered_json(nullptr);
         e["jednostka"] = w.Jednostka.toStdString();
         e["odejmowany"] = w.Odejmowany;
@@ -172,7 +167,7 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
     ordered_json dokument;
     dokument["projekt"] = ANazwaProjektu.toStdString();
     dokument["elementy"] = std::move(elementy);
-    dokument["sumy"] = {{"pole", DoSetnych(s.Pole)}, {"dlugosc", DoSetnych(s.Dlugosc)}};
+    dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)}, {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)}};
     // Names come from files: a broken UTF-16 pair must not stop the export.
     return QByteArray::fromStdString(dokument.dump(2, ' ', false, ordered_json::error_handler_t::replace)) +
            '\n';

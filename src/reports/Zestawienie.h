@@ -56,9 +56,6 @@ struct TSumyZestawienia
 };
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
 
-// A value to the hundredth, exactly as the tree's text shows it.
-double DoSetnych(double AWartosc);
-
 // ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends;
 // numbers with the default locale's decimal separator and no grouping, so a
 // spreadsheet in the user's language reads them as numbers.

@@ -557,8 +557,8 @@ TEST_F(Prezenter, UpuszczenieMowiFormatemKosztorysuWKazdymJezyku)
     Wczytaj();
     TElementPlaszczyzna &root = *k.PlanGlowny();
     Kalibruj(root, 1200, 12, 1200, 12);
-    const int male = PoleWSetnych(root, 2709)->ZwrocNazwe().isEmpty() ? 0 : 1;
-    PoleWSetnych(root, 123456);
+    PoleWSetnych(root, 2709);   // row 1
+    PoleWSetnych(root, 123456); // row 2
     p->OdswiezDrzewo();
     p->WczytajPrzedmiar(PrzedmiarJednostek({QStringLiteral("m2")}));
     for (const QLocale &locale : {QLocale(QLocale::Polish, QLocale::Poland),
@@ -567,7 +567,7 @@ TEST_F(Prezenter, UpuszczenieMowiFormatemKosztorysuWKazdymJezyku)
         QLocale::setDefault(locale);
         p->OdswiezDrzewo();
         widok.Komendy.clear();
-        for (const int id : {male, male + 1}) {
+        for (const int id : {1, 2}) {
             widok.Zaznaczone = {id};
             p->WstawDoPrzedmiaru(1, TNW_Pole);
         }

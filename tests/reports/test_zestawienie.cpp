@@ -210,10 +210,10 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
         SCOPED_TRACE(z[i].Nazwa.toStdString());
         ASSERT_EQ(pola.size(), 11);
         bool ok = false;
-        EXPECT_EQ(Polska(pola[4], &ok), DoSetnych(z[i].Wartosc));
+        EXPECT_EQ(Polska(pola[4], &ok), ZaokraglijJakFormatN(z[i].Wartosc));
         EXPECT_TRUE(ok) << pola[4].toStdString();
         if (z[i].Obwod) {
-            EXPECT_EQ(Polska(pola[6], &ok), DoSetnych(*z[i].Obwod));
+            EXPECT_EQ(Polska(pola[6], &ok), ZaokraglijJakFormatN(*z[i].Obwod));
             EXPECT_TRUE(ok) << pola[6].toStdString();
         } else {
             EXPECT_TRUE(pola[6].isEmpty());
