@@ -287,7 +287,7 @@ void TPresenterMain::ZapiszDoPliku(const QString &APlik)
 {
     TKlepsydra klepsydra(_view);
     _kontrolerStanu->ZapiszProjekt(APlik);
-    _kontrolerStanu->Obrazek()->UstawZmodyfikowany(false);
+    _kontrolerStanu->OznaczZapisany();
     _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
     DodajDoHistorii(_historia, APlik);
     // The project is written: a recent-files list that cannot be stored does
@@ -604,7 +604,7 @@ bool TPresenterMain::WczytajKopie()
         if (!Otworz(akt, true))
             throw EBlad(QStringLiteral("Kopia awaryjna nie została wczytana."));
         _kontrolerStanu->Obrazek()->UstawSciezke(lista->Orig);
-        _kontrolerStanu->Obrazek()->UstawZmodyfikowany(true);
+        _kontrolerStanu->OznaczZmianeBazowa();
         UstawNazwePliku();
         _view->UpdateControls();
     } catch (...) {

@@ -12,6 +12,13 @@ inline const QString FiltrOtwierania = QStringLiteral(
 inline const QString FiltrZapisu = QStringLiteral("Plik Wymiarni|*.wmr");
 inline const QString RozszerzenieProjektu = QStringLiteral("wmr");
 
+// Deleting a plan with what is drawn in it.
+inline const QString TytulUsuwaniaPlanu = QStringLiteral("Usuwanie planu");
+inline const QString InstrukcjaUsuwaniaPlanu = QStringLiteral("Usunąć plan „%1” razem z zawartością?");
+inline const QString TrescUsuwaniaPlanu = QStringLiteral("Razem z planem zostanie usunięte: %1. "
+                                                         "Usunięcie można cofnąć (Ctrl+Z).");
+inline const QString PrzyciskiUsuwaniaPlanu = QStringLiteral("Usuń\nAnuluj");
+
 // Closing with unsaved changes.
 inline const QString TytulZamykania = QStringLiteral("Zamykanie programu");
 inline const QString InstrukcjaZamykania = QStringLiteral("Potwierdź");

@@ -62,6 +62,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -204,6 +205,18 @@ QIcon Ikona(const QString &ARodzaj)
         g.setBrush(Qt::white);
         g.drawRect(QRectF(4, 4, 16, 18));
         g.drawRect(QRectF(12, 10, 16, 18));
+    } else if (ARodzaj == QLatin1String("cofnij") || ARodzaj == QLatin1String("ponow")) {
+        // A hooked arrow, pointing back for undo and forward for redo.
+        if (ARodzaj == QLatin1String("ponow"))
+            g.setTransform(QTransform(-1, 0, 0, 1, 32, 0));
+        QPainterPath luk;
+        luk.moveTo(8, 13);
+        luk.cubicTo(14, 6, 28, 8, 27, 19);
+        luk.cubicTo(26, 25, 20, 27, 15, 27);
+        g.setBrush(Qt::NoBrush);
+        g.drawPath(luk);
+        g.setBrush(niebieski);
+        g.drawPolygon(QPolygonF({{3, 9}, {12, 7}, {9, 17}}));
     } else if (ARodzaj == QLatin1String("wklej")) {
         g.setBrush(QColor(0xd8, 0xb0, 0x70));
         g.drawRect(QRectF(5, 5, 18, 23));
@@ -519,6 +532,21 @@ void TFormMain::UtworzAkcje()
     dodaj("actZapiszJako", QStringLiteral("Zapisz jako..."), false, [this] {
         _presenter->ZapiszJako();
     })->setIcon(IkonaZapiszJako(style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    dodaj("actCofnij", QStringLiteral("Cofnij"), false, [this] {
+        _presenter->Cofnij();
+    })->setIcon(Ikona(QStringLiteral("cofnij")));
+    dodaj("actPonow", QStringLiteral("Ponów"), false, [this] {
+        _presenter->Ponow();
+    })->setIcon(Ikona(QStringLiteral("ponow")));
+    // Delete and F2 act on the tree's row while the tree has the focus, on
+    // the drawing's selection otherwise.
+    dodaj("actUsunKlawiszem", QStringLiteral("Usuń"), false,
+          [this] { _presenter->UsunElement(CzyFokusWDrzewie()); });
+    dodaj("actZmienNazweKlawiszem", QStringLiteral("Zmień nazwę"), false, [this] {
+        const bool drzewo = CzyFokusWDrzewie();
+        if (_presenter->CzyMoznaZmienicNazwe(drzewo))
+            ZapytajONazweIKolor(drzewo);
+    });
     auto *zamknij = new QAction(QStringLiteral("Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("actZamknij"));
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
@@ -594,6 +622,76 @@ void TFormMain::UtworzAkcje()
           [this] { ZapiszWyprostowany(false); });
     dodaj("actZapiszWyprostowanyTL", QStringLiteral("Zapisz wyprostowany obraz..."), false,
           [this] { ZapiszWyprostowany(true); });
+    UstawSkroty();
+}
+
+void TFormMain::UstawSkroty()
+{
+    struct TSkrot
+    {
+        const char *Akcja;
+        // Bound to the action here.
+        std::vector<QKeySequence> Klawisze;
+        // Handled elsewhere (the drawing, the tool), only named in the tooltip.
+        const char *Klawisz;
+        const char *Opis;
+    };
+    const std::vector<TSkrot> skroty = {
+        {"actOtworzObrazek", {QKeySequence(Qt::CTRL | Qt::Key_O)}, nullptr, "obraz, strona PDF albo projekt"},
+        {"actZapisz", {QKeySequence(Qt::CTRL | Qt::Key_S)}, nullptr, nullptr},
+        {"actZapiszJako", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, nullptr, nullptr},
+        {"actEksportuj",
+         {QKeySequence(Qt::CTRL | Qt::Key_E)},
+         nullptr,
+         "zestawienie do pliku CSV, JSON albo PDF"},
+        {"actCofnij", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, nullptr, nullptr},
+        {"actPonow",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         nullptr,
+         nullptr},
+        {"actUsunKlawiszem", {QKeySequence(Qt::Key_Delete)}, nullptr, nullptr},
+        {"actZmienNazweKlawiszem", {QKeySequence(Qt::Key_F2)}, nullptr, nullptr},
+        {"actKopiuj", {}, "Ctrl+C", nullptr},
+        {"actWklej", {}, "Ctrl+V", nullptr},
+        {"actUsunElement", {}, "Delete", nullptr},
+        {"actZmienNazwe", {}, "F2", nullptr},
+        {"actDodajPlaszczyzne", {}, "Esc przerywa", "cztery narożniki planu"},
+        {"actDodajLinijkeH", {}, "Esc przerywa", "linijka kalibracyjna wzdłuż szerokości"},
+        {"actDodajLinijkeV", {}, "Esc przerywa", "linijka kalibracyjna wzdłuż wysokości"},
+        {"actDodajObrotPoziomy", {}, "Esc przerywa", "linia, która ma być pozioma"},
+        {"actDodajObrotPionowy", {}, "Esc przerywa", "linia, która ma być pionowa"},
+        {"actDodajLinijke", {}, "Esc przerywa", "dwa punkty"},
+        {"actProstokat", {}, "Esc przerywa", "trzy narożniki"},
+        {"actWielokat", {}, "Enter kończy, Esc przerywa", "kolejne narożniki"},
+        {"actDodajProstaLamana", {}, "Enter kończy, Esc przerywa", "kolejne punkty"},
+    };
+    for (const TSkrot &s : skroty) {
+        QAction *a = Akcja(QLatin1String(s.Akcja));
+        QString podpowiedz = a->text();
+        podpowiedz.remove(QStringLiteral("..."));
+        if (s.Opis)
+            podpowiedz += QStringLiteral(": ") + QString::fromUtf8(s.Opis);
+        QStringList klawisze;
+        if (!s.Klawisze.empty()) {
+            a->setShortcuts(QList<QKeySequence>(s.Klawisze.begin(), s.Klawisze.end()));
+            a->setShortcutContext(Qt::WindowShortcut);
+            // Active whether or not a button shows the action.
+            addAction(a);
+            for (const QKeySequence &k : s.Klawisze)
+                klawisze << k.toString(QKeySequence::NativeText);
+        }
+        if (s.Klawisz)
+            klawisze << QString::fromUtf8(s.Klawisz);
+        if (!klawisze.isEmpty())
+            podpowiedz += QStringLiteral(" (%1)").arg(klawisze.join(QStringLiteral(", ")));
+        a->setToolTip(podpowiedz);
+    }
+}
+
+bool TFormMain::CzyFokusWDrzewie() const
+{
+    const QWidget *fokus = QApplication::focusWidget();
+    return fokus && (fokus == _drzewo || _drzewo->isAncestorOf(fokus));
 }
 
 void TFormMain::UtworzWstazke()
@@ -687,6 +785,8 @@ void TFormMain::UtworzWstazke()
     pasek->addWidget(duzy("actZapisz"));
     pasek->addWidget(duzy("actZapiszJako"));
     pasek->addWidget(duzy("actEksportuj"));
+    grupa();
+    pasek->addLayout(kolumna({maly("actCofnij"), maly("actPonow")}));
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
     grupa();
@@ -1030,6 +1130,26 @@ void TFormMain::UpdateControls()
     ustaw("actZmienNazweTL", p.CzyMoznaZmienicNazwe(true));
     ustaw("actUsunElement", p.CzyMoznaUsunac(false));
     ustaw("actUsunTL", p.CzyMoznaUsunac(true));
+    ustaw("actUsunKlawiszem", p.CzyMoznaUsunac(CzyFokusWDrzewie()));
+    ustaw("actZmienNazweKlawiszem", true);
+    {
+        // Undo also drops an element being drawn.
+        const QUndoStack *stos = p.StosZmian();
+        const bool rysowany = _kontrolerStanu && _kontrolerStanu->NowyElement();
+        ustaw("actCofnij", stos->canUndo() || rysowany);
+        ustaw("actPonow", stos->canRedo() && !rysowany);
+        const auto podpowiedz = [](const QString &ANazwa, const QString &AKrok, const QString &AKlawisze) {
+            return (AKrok.isEmpty() ? ANazwa : ANazwa + QStringLiteral(": ") + AKrok) +
+                   QStringLiteral(" (%1)").arg(AKlawisze);
+        };
+        Akcja(QStringLiteral("actCofnij"))
+            ->setToolTip(podpowiedz(QStringLiteral("Cofnij"),
+                                    rysowany ? QStringLiteral("rysowany element") : stos->undoText(),
+                                    QStringLiteral("Ctrl+Z")));
+        Akcja(QStringLiteral("actPonow"))
+            ->setToolTip(podpowiedz(QStringLiteral("Ponów"), stos->redoText(),
+                                    QStringLiteral("Ctrl+Shift+Z, Ctrl+Y")));
+    }
     ustaw("actProstuj", p.CzyMoznaProstowac(false));
     Akcja(QStringLiteral("actProstuj"))
         ->setText(p.CzyWyprostowany() ? QStringLiteral("Cofnij prostowanie") : QStringLiteral("Prostuj"));
