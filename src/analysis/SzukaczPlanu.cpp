@@ -291,26 +291,42 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     auto lepszy = [](const TKandydat &A, const TKandydat &B) { return A.Wynik > B.Wynik; };
     std::sort(cale.begin(), cale.end(), lepszy);
     std::sort(uciete.begin(), uciete.end(), lepszy);
+    // A quadrilateral running off the photo is the reason for a refusal only
+    // when what is seen of it is well seen (a sheet cut by the photo's edge),
+    // not when faint edges merely close on the border.
+    const TKandydat *ucietyWidoczny = nullptr;
+    for (const TKandydat &k : uciete)
+        if (k.NajslabszyBok >= 0.75) {
+            ucietyWidoczny = &k;
+            break;
+        }
     if (cale.empty())
-        return Odmowa(uciete.empty() ? TPowodPlanu::BrakKrawedzi : TPowodPlanu::PozaZdjeciem);
+        return Odmowa(ucietyWidoczny ? TPowodPlanu::PozaZdjeciem : TPowodPlanu::BrakKrawedzi);
 
     const TKandydat &najlepszy = cale.front();
     // The nearest rival: another quadrilateral, not the same one a line apart.
     const double przekatna = Odleglosc(najlepszy.Naroza[0], najlepszy.Naroza[2]);
     const double inny = std::max(4.0, 0.03 * przekatna);
     double rywal = 0.0;
+    bool rywalZnany = false;
     TZnalezionyPlan wynik;
     std::vector<std::array<QPointF, 4>> wybrane = {najlepszy.Naroza};
     for (size_t i = 1; i < cale.size(); ++i) {
+        if (rywalZnany && static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
+            break;
         bool nowy = true;
         for (const auto &w : wybrane)
             nowy = nowy && RoznicaNarozy(cale[i].Naroza, w) > inny;
         if (!nowy)
             continue;
-        if (wybrane.size() == 1)
+        if (!rywalZnany) {
             rywal = cale[i].Wynik / najlepszy.Wynik;
-        if (static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
-            break;
+            rywalZnany = true;
+        }
+        // Offered only when well seen: a mix of the best one's sides with a
+        // stray line is no choice to put before the user.
+        if (cale[i].NajslabszyBok < 0.8 || static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
+            continue;
         wybrane.push_back(cale[i].Naroza);
         std::array<QPointF, 4> pelne;
         for (int j = 0; j < 4; ++j)
@@ -391,7 +407,7 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
         }
     // A cut-off quadrilateral around the click that is better seen than the
     // whole one found: the whole one is likely something smaller inside it.
-    if (!uciete.empty() && uciete.front().Wynik > najlepszy.Wynik && pewnosc < 0.6)
+    if (ucietyWidoczny && ucietyWidoczny->Wynik > najlepszy.Wynik && pewnosc < 0.6)
         return Odmowa(TPowodPlanu::PozaZdjeciem);
     if (!wszystkie)
         pewnosc = std::min(pewnosc, 0.3);

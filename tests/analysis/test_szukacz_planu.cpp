@@ -79,8 +79,9 @@ TEST(SzukaczPlanu, ZdjeciaArkuszy)
         const double blad = NajwiekszyBlad(plan.Naroza, WKolejnosciPlanu(z.Naroza));
         if (blad <= 1.5)
             ++wGranicy;
-        if (plan.Status == TStatusPlanu::Znaleziony)
+        if (plan.Status == TStatusPlanu::Znaleziony) {
             EXPECT_LE(blad, 3.0) << "a confident answer this far off";
+        }
     }
     ASSERT_GT(ucietych, 0) << "the subset must hold a cut sheet";
     EXPECT_GE(wGranicy, 0.95 * calych) << wGranicy << " of " << calych;

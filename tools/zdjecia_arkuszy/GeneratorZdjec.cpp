@@ -48,10 +48,14 @@ public:
     double Z(double A, double B) { return A + (B - A) * Jednostajna(); }
     int Calkowita(int A, int B) { return A + static_cast<int>(Jednostajna() * (B - A + 1)); }
     bool Czy(double APrawdopodobienstwo) { return Jednostajna() < APrawdopodobienstwo; }
-    // Nearly normal (sum of four uniforms), cheap enough for every pixel.
+    // Nearly normal (the sum of four 16-bit uniforms from one draw), cheap
+    // enough for every channel of every pixel.
     double Normalna()
     {
-        return (Jednostajna() + Jednostajna() + Jednostajna() + Jednostajna() - 2.0) * 1.7320508;
+        const std::uint64_t x = Nastepna();
+        const double suma =
+            static_cast<double>((x & 0xFFFF) + (x >> 16 & 0xFFFF) + (x >> 32 & 0xFFFF) + (x >> 48));
+        return (suma / 65536.0 - 2.0) * 1.7320508;
     }
 
 private:
@@ -67,10 +71,12 @@ QColor Kolor(TLosowanie &R, int AOd, int ADo)
 // A desk: a base colour, slow unevenness, sometimes wood grain, and objects on it.
 QImage Biurko(TLosowanie &R, int W, int H, const QPolygonF &AArkusz)
 {
-    static const QColor Blaty[] = {QColor(120, 80, 45), QColor(150, 110, 70), QColor(90, 90, 95),
-                                   QColor(60, 60, 65),  QColor(40, 55, 80),   QColor(70, 95, 70),
-                                   QColor(30, 28, 26),  QColor(170, 165, 155)};
-    const QColor blat = Blaty[R.Calkowita(0, 7)];
+    // The last two are light: the sheet stands out from them by a few tens of grey levels at most.
+    static const QColor Blaty[] = {QColor(120, 80, 45),  QColor(150, 110, 70),  QColor(90, 90, 95),
+                                   QColor(60, 60, 65),   QColor(40, 55, 80),    QColor(70, 95, 70),
+                                   QColor(30, 28, 26),   QColor(170, 165, 155), QColor(195, 190, 180),
+                                   QColor(185, 195, 200)};
+    const QColor blat = Blaty[R.Calkowita(0, 9)];
     // Slow unevenness: a coarse grid of brightness, smoothly enlarged.
     QImage siatka(8, 6, QImage::Format_RGB32);
     for (int y = 0; y < siatka.height(); ++y)
@@ -408,6 +414,20 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
     QImage zdjecie = Biurko(R, W, H, arkuszNaZdjeciu);
     const QImage arkusz = Arkusz(R, aw, ah);
     Naloz(zdjecie, arkusz, zdjecieNaArkusz, z.Naroza);
+    // Now and then a pen or a ruler lies across one of the sheet's edges.
+    z.Przesloniety = R.Czy(0.25);
+    if (z.Przesloniety) {
+        const int bok = R.Calkowita(0, 3);
+        const QPointF a = z.Naroza[static_cast<size_t>(bok)],
+                      b = z.Naroza[static_cast<size_t>((bok + 1) % 4)];
+        const QPointF srodek = a + (b - a) * R.Z(0.2, 0.8);
+        const double kat = R.Z(0, Pi), dlugosc = R.Z(0.05, 0.2) * std::min(W, H);
+        const QPointF polowa(std::cos(kat) * dlugosc / 2, std::sin(kat) * dlugosc / 2);
+        QPainter p(&zdjecie);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Kolor(R, 10, 200), R.Z(0.004, 0.015) * std::min(W, H), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(srodek - polowa, srodek + polowa);
+    }
 
     // Uneven light: a gradient across the photo and a darker rim.
     {
@@ -461,7 +481,7 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
         }
     }
     // The lens's blur, then the sensor's noise.
-    z.Rozmycie = R.Z(0.3, 1.4);
+    z.Rozmycie = R.Z(0.3, 2.0);
     {
         cv::Mat m(H, W, CV_8UC4, zdjecie.bits(), static_cast<size_t>(zdjecie.bytesPerLine()));
         cv::GaussianBlur(m, m, cv::Size(0, 0), z.Rozmycie);

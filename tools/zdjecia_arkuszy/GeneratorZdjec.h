@@ -8,7 +8,8 @@
 // The sheet (random proportions and print: text lines, strokes, circles, never
 // a closed rectangle) is drawn flat, tilted in 3D up to 50 degrees about a
 // random axis, turned, seen through a pinhole camera, laid over a desk with
-// objects, lit by a gradient, crossed by a soft shadow now and then, then
+// objects (a pen across an edge of the sheet now and then), lit by a
+// gradient, crossed by a soft shadow now and then, then
 // blurred, given sensor noise and saved as a JPEG and read back. Some sheets
 // run off the photo's edge: no whole quadrilateral is there to find.
 //
@@ -43,12 +44,14 @@ struct TZdjecieArkusza
     // The sheet runs off the photo.
     bool Uciety = false;
     // What was drawn, for reports: tilt and turn in degrees, blur sigma in
-    // pixels, JPEG quality, shadow present.
+    // pixels, JPEG quality, a shadow across the photo, something lying over an
+    // edge of the sheet.
     double Pochylenie = 0.0;
     double Obrot = 0.0;
     double Rozmycie = 0.0;
     int JakoscJpeg = 0;
     bool Cien = false;
+    bool Przesloniety = false;
 };
 
 TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZdjecia &AUstawienia = {});

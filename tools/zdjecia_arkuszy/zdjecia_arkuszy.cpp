@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         for (const QPointF &p : z.Naroza)
             csv << ';' << Liczba(p.x()) << ';' << Liczba(p.y());
         csv << ';' << Liczba(z.Pochylenie) << ';' << Liczba(z.Obrot) << ';' << Liczba(z.Rozmycie) << ';'
-            << z.JakoscJpeg << ';' << (z.Cien ? 1 : 0) << '\n';
+            << z.JakoscJpeg << ';' << (z.Cien ? 1 : 0) << ';' << (z.Przesloniety ? 1 : 0) << '\n';
     }
     csv.flush();
     if (opis.error() != QFileDevice::NoError) {
