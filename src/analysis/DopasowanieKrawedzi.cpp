@@ -54,9 +54,12 @@ bool DopasujProsta(const std::vector<TPunktKrawedzi> &APunkty, const std::vector
 }
 
 // Edge points across the segment: APromien pixels to each side of the line
-// through A along AKierunek, from ADo to AOd along it. AZnak picks the direction
-// of change (+1 dark to light along the normal, -1 the other, 0 whichever is
-// stronger over the whole segment, returned in it).
+// through A along AKierunek, from AOd to ADo along it. AZnak picks the direction
+// of change (+1 dark to light along the normal, -1 the other; 0 lets the
+// profiles decide, and returns their choice). On each profile the edge taken
+// is the nearest of its strong changes (at least half its strongest), not the
+// strongest: a wall drawn as a dark band, or print beside the paper's edge,
+// leaves the edge the segment lies on.
 std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF A, QPointF AKierunek,
                                            double AOd, double ADo, double APromien, int &AZnak, int &OProfili,
                                            const std::atomic_bool *APrzerwij)
@@ -69,16 +72,11 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
     const double krok = dlugosc / profili;
 
     std::vector<float> wartosci(static_cast<size_t>(probek));
-    std::vector<float> pochodne(static_cast<size_t>(probek));
-    // Per profile: the strongest rise and the strongest fall with their places.
-    struct TSzczyt
-    {
-        QPointF Srodek;
-        float Rosnacy = 0, Malejacy = 0;
-        double PolozenieR = 0, PolozenieM = 0;
-    };
-    std::vector<TSzczyt> szczyty;
-    szczyty.reserve(static_cast<size_t>(profili));
+    // The grey change along every profile read, one row of probek a profile.
+    std::vector<float> pochodne;
+    pochodne.reserve(static_cast<size_t>(profili) * probek);
+    std::vector<QPointF> srodki;
+    srodki.reserve(static_cast<size_t>(profili));
     const double w = AObraz.Szerokosc(), h = AObraz.Wysokosc();
     const double zasieg = r + 2.0;
     OProfili = 0;
@@ -104,65 +102,80 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
             }
             wartosci[static_cast<size_t>(j)] = s / 3.0f;
         }
-        TSzczyt sz;
-        sz.Srodek = srodek;
-        int jr = -1, jm = -1;
-        for (int j = 1; j + 1 < probek; ++j) {
-            const float g =
-                0.5f * (wartosci[static_cast<size_t>(j + 1)] - wartosci[static_cast<size_t>(j - 1)]);
-            pochodne[static_cast<size_t>(j)] = g;
-            if (jr < 0 || g > sz.Rosnacy) {
-                sz.Rosnacy = g;
-                jr = j;
-            }
-            if (jm < 0 || -g > sz.Malejacy) {
-                sz.Malejacy = -g;
-                jm = j;
-            }
-        }
-        // The peak of a parabola through the strongest difference and its neighbours.
-        auto podpiksel = [&](int j, float znak) {
-            if (j <= 1 || j >= probek - 2)
-                return static_cast<double>(j);
-            const double a = znak * pochodne[static_cast<size_t>(j - 1)];
-            const double b = znak * pochodne[static_cast<size_t>(j)];
-            const double c = znak * pochodne[static_cast<size_t>(j + 1)];
-            const double mianownik = a - 2 * b + c;
-            const double d = mianownik < 0 ? 0.5 * (a - c) / mianownik : 0.0;
-            return j + std::clamp(d, -0.5, 0.5);
-        };
-        sz.PolozenieR = podpiksel(jr, 1.0f) - (r + 1);
-        sz.PolozenieM = podpiksel(jm, -1.0f) - (r + 1);
-        szczyty.push_back(sz);
+        srodki.push_back(srodek);
+        pochodne.push_back(0.0f);
+        for (int j = 1; j + 1 < probek; ++j)
+            pochodne.push_back(0.5f *
+                               (wartosci[static_cast<size_t>(j + 1)] - wartosci[static_cast<size_t>(j - 1)]));
+        pochodne.push_back(0.0f);
     }
-    if (szczyty.empty())
+    if (srodki.empty())
         return {};
+
+    constexpr float NajmniejszaZmiana = 1.5f; // grey levels a pixel: below it noise
+    // The nearest strong change of sign AZnakZmiany on profile i, or -1.
+    auto najblizsza = [&](size_t i, float AZnakZmiany) {
+        const float *g = pochodne.data() + i * static_cast<size_t>(probek);
+        float m = 0;
+        for (int j = 1; j + 1 < probek; ++j)
+            m = std::max(m, AZnakZmiany * g[j]);
+        const float granica = std::max(NajmniejszaZmiana, 0.5f * m);
+        int wybrana = -1;
+        for (int j = 1; j + 1 < probek; ++j) {
+            const float v = AZnakZmiany * g[j];
+            if (v < granica || v < AZnakZmiany * g[j - 1] || v < AZnakZmiany * g[j + 1])
+                continue;
+            if (wybrana < 0 || std::abs(j - (r + 1)) < std::abs(wybrana - (r + 1)))
+                wybrana = j;
+        }
+        return wybrana;
+    };
     if (AZnak == 0) {
+        // Each profile votes with its nearest strong change of either sign.
         double rosnace = 0, malejace = 0;
-        for (const TSzczyt &s : szczyty) {
-            rosnace += s.Rosnacy;
-            malejace += s.Malejacy;
+        for (size_t i = 0; i < srodki.size(); ++i) {
+            const float *g = pochodne.data() + i * static_cast<size_t>(probek);
+            const int jr = najblizsza(i, 1.0f), jm = najblizsza(i, -1.0f);
+            if (jr >= 0 && (jm < 0 || std::abs(jr - (r + 1)) <= std::abs(jm - (r + 1))))
+                rosnace += g[jr];
+            else if (jm >= 0)
+                malejace -= g[jm];
         }
         AZnak = rosnace >= malejace ? 1 : -1;
     }
-    std::vector<float> sily;
-    sily.reserve(szczyty.size());
-    for (const TSzczyt &s : szczyty)
-        sily.push_back(AZnak > 0 ? s.Rosnacy : s.Malejacy);
-    std::vector<float> posortowane = sily;
-    std::nth_element(posortowane.begin(), posortowane.begin() + static_cast<long>(posortowane.size() / 2),
-                     posortowane.end());
-    // Flat stretches (the edge hidden, or no edge at all) give their noise as a
-    // peak: only changes of a fair share of the typical one count.
-    const float prog = std::max(1.5f, 0.3f * posortowane[posortowane.size() / 2]);
-    std::vector<TPunktKrawedzi> wynik;
-    wynik.reserve(szczyty.size());
-    for (size_t i = 0; i < szczyty.size(); ++i) {
-        if (sily[i] < prog)
-            continue;
-        const double o = AZnak > 0 ? szczyty[i].PolozenieR : szczyty[i].PolozenieM;
-        wynik.push_back({szczyty[i].Srodek + n * o, sily[i]});
+    const auto znak = static_cast<float>(AZnak);
+    // The peak of a parabola through the chosen difference and its neighbours.
+    auto podpiksel = [&](const float *g, int j) {
+        if (j <= 1 || j >= probek - 2)
+            return static_cast<double>(j);
+        const double a = znak * g[j - 1], b = znak * g[j], c = znak * g[j + 1];
+        const double mianownik = a - 2 * b + c;
+        const double d = mianownik < 0 ? 0.5 * (a - c) / mianownik : 0.0;
+        return j + std::clamp(d, -0.5, 0.5);
+    };
+    std::vector<TPunktKrawedzi> kandydaci;
+    kandydaci.reserve(srodki.size());
+    for (size_t i = 0; i < srodki.size(); ++i) {
+        const float *g = pochodne.data() + i * static_cast<size_t>(probek);
+        const int j = najblizsza(i, znak);
+        if (j >= 0)
+            kandydaci.push_back({srodki[i] + n * (podpiksel(g, j) - (r + 1)), znak * g[j]});
     }
+    if (kandydaci.empty())
+        return {};
+    std::vector<double> sily;
+    sily.reserve(kandydaci.size());
+    for (const TPunktKrawedzi &k : kandydaci)
+        sily.push_back(k.Sila);
+    std::nth_element(sily.begin(), sily.begin() + static_cast<long>(sily.size() / 2), sily.end());
+    // Stretches where the edge is hidden give some faint change as their
+    // nearest: only changes of a fair share of the typical one count.
+    const double prog = 0.3 * sily[sily.size() / 2];
+    std::vector<TPunktKrawedzi> wynik;
+    wynik.reserve(kandydaci.size());
+    for (const TPunktKrawedzi &k : kandydaci)
+        if (k.Sila >= prog)
+            wynik.push_back(k);
     return wynik;
 }
 

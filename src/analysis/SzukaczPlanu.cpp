@@ -285,7 +285,9 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
 
     const QPointF klik(AKlikniecie.X / krok, AKlikniecie.Y / krok);
     std::vector<TKandydat> cale, uciete;
-    Wylicz(linie, klik, roboczy.Szerokosc, roboczy.Wysokosc, cale, uciete, APrzerwij);
+    // Off the photo means off the whole photo: the working picture leaves out
+    // the last few rows and columns that do not fill a block.
+    Wylicz(linie, klik, W / krok, H / krok, cale, uciete, APrzerwij);
     if (przerwano())
         return Przerwany();
     auto lepszy = [](const TKandydat &A, const TKandydat &B) { return A.Wynik > B.Wynik; };

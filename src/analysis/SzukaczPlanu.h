@@ -55,8 +55,9 @@ struct TZnalezionyPlan
     QString Opis;
     // Meaningful for Znaleziony and ZOstrzezeniem.
     TNarozaPlanu Naroza{};
-    // 0..1: how completely and how cleanly the four edges are seen (found at
-    // 0.6 and above with no other reason to warn).
+    // 0..1: how completely and how cleanly the four edges are seen, and how far
+    // ahead of any other quadrilateral: found at 0.6 and above, proposed with
+    // a warning from 0.15, refused below.
     double Pewnosc = 0.0;
     // The worst of the four edges: its share seen in the picture and the RMS
     // distance of its edge points from the fitted line (pixels).

@@ -232,3 +232,52 @@ TEST(SzukaczPlanu, DopasujNaroza)
         std::hypot(czesc.Naroza[1].X - NarozaCzworokata[0].x(), czesc.Naroza[1].Y - NarozaCzworokata[0].y()),
         0.5);
 }
+
+// A wall drawn as a dark band: both of its edges lie within the distance of a
+// side placed near one of them, and the corners go to the nearer one.
+TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
+{
+    const std::array<QPointF, 4> os = {QPointF(100.4, 80.3), QPointF(500.6, 90.2), QPointF(520.3, 420.7),
+                                       QPointF(90.2, 400.5)};
+    constexpr double Polowa = 4.0; // half the band's width
+    // The corners of the outline moved AO pixels outwards (the path runs clockwise on screen).
+    auto przesuniete = [&](double AO) {
+        std::array<QPointF, 4> wynik;
+        for (size_t i = 0; i < 4; ++i) {
+            auto linia = [&](size_t k) {
+                const QPointF a = os[k], b = os[(k + 1) % 4];
+                const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+                const QPointF n(d.y(), -d.x()); // outwards
+                return std::pair{a + n * AO, d};
+            };
+            const auto [p1, d1] = linia((i + 3) % 4);
+            const auto [p2, d2] = linia(i);
+            const double t = ((p2.x() - p1.x()) * d2.y() - (p2.y() - p1.y()) * d2.x()) /
+                             (d1.x() * d2.y() - d1.y() * d2.x());
+            wynik[i] = p1 + d1 * t;
+        }
+        return wynik;
+    };
+    QImage obraz(620, 520, QImage::Format_RGB32);
+    obraz.fill(QColor(230, 228, 222));
+    {
+        QPainter p(&obraz);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 40, 45), 2 * Polowa, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolygon(QPolygonF({os[0], os[1], os[2], os[3]}));
+    }
+    for (const double strona : {Polowa, -Polowa}) {
+        SCOPED_TRACE(strona > 0 ? "outer edge" : "inner edge");
+        const std::array<QPointF, 4> cel = przesuniete(strona);
+        // Placed two pixels off towards the band's middle: the other edge is six away.
+        const std::array<QPointF, 4> reczne = przesuniete(strona > 0 ? Polowa - 2 : -Polowa + 2);
+        TNarozaPlanu naroza;
+        for (size_t i = 0; i < 4; ++i)
+            naroza[i] = Punkt(reczne[i]);
+        const TDopasowaneNaroza wynik = DopasujNaroza(obraz, naroza, 8.0);
+        EXPECT_TRUE(wynik.CzyWszystkie());
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_LE(std::hypot(wynik.Naroza[i].X - cel[i].x(), wynik.Naroza[i].Y - cel[i].y()), 0.5)
+                << "corner " << i;
+    }
+}
