@@ -58,6 +58,14 @@ double RoznicaNarozy(const std::array<QPointF, 4> &A, const std::array<QPointF, 
     return najlepsza;
 }
 
+int WspolneLinie(const TKandydat &A, const TKandydat &B)
+{
+    int ile = 0;
+    for (int a : A.Linie)
+        ile += std::count(B.Linie.begin(), B.Linie.end(), a) > 0 ? 1 : 0;
+    return ile;
+}
+
 // Every quadrilateral of four lines around the click: the lines in turn round
 // the click, each next one turned by a plausible angle, every corner on the
 // inner side of the two other lines.
@@ -312,24 +320,27 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     double rywal = 0.0;
     bool rywalZnany = false;
     TZnalezionyPlan wynik;
-    std::vector<std::array<QPointF, 4>> wybrane = {najlepszy.Naroza};
+    std::vector<const TKandydat *> wybrane = {&najlepszy};
     for (size_t i = 1; i < cale.size(); ++i) {
         if (rywalZnany && static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
             break;
-        bool nowy = true;
-        for (const auto &w : wybrane)
-            nowy = nowy && RoznicaNarozy(cale[i].Naroza, w) > inny;
+        bool nowy = true, wariant = false;
+        for (const TKandydat *w : wybrane) {
+            nowy = nowy && RoznicaNarozy(cale[i].Naroza, w->Naroza) > inny;
+            wariant = wariant || WspolneLinie(cale[i], *w) >= 3;
+        }
         if (!nowy)
             continue;
         if (!rywalZnany) {
             rywal = cale[i].Wynik / najlepszy.Wynik;
             rywalZnany = true;
         }
-        // Offered only when well seen: a mix of the best one's sides with a
-        // stray line is no choice to put before the user.
-        if (cale[i].NajslabszyBok < 0.8 || static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
+        // Offered only when well seen and not a variant of one already chosen
+        // (three of its sides and some stray line): no choice to put before the user.
+        if (wariant || cale[i].NajslabszyBok < 0.8 ||
+            static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
             continue;
-        wybrane.push_back(cale[i].Naroza);
+        wybrane.push_back(&cale[i]);
         std::array<QPointF, 4> pelne;
         for (int j = 0; j < 4; ++j)
             pelne[static_cast<size_t>(j)] = cale[i].Naroza[static_cast<size_t>(j)] * krok;

@@ -63,10 +63,10 @@ struct TZnalezionyPlan
     // distance of its edge points from the fitted line (pixels).
     double PokrycieKrawedzi = 0.0;
     double BladKrawedzi = 0.0;
-    // Other quadrilaterals around the click, best first (e.g. a room inside
-    // the sheet found, or the sheet around the room), corners at working
-    // resolution only: a caller offering them refines the chosen one with
-    // DopasujNaroza.
+    // Other well-seen quadrilaterals around the click, best first, that are
+    // neither the one found a line apart nor three of its sides with a stray
+    // fourth. Corners at working resolution only: a caller offering them
+    // refines the chosen one with DopasujNaroza.
     std::vector<TNarozaPlanu> Inne;
 };
 
