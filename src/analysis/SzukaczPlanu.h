@@ -115,8 +115,8 @@ struct TDopasowaneNaroza
 
 // Snaps each corner of a quadrilateral (in any order that walks round it) to
 // the crossing of the straight edges found within AOdleglosc pixels of its two
-// sides. A corner would move farther than AOdleglosc times 1.5 is left where
-// it was. Corners off the picture, or sides shorter than 8 pixels, stay as given.
+// sides. A corner that would move farther than 1.5 times AOdleglosc, or off
+// the picture, stays where it was; so do the ends of sides shorter than 8 pixels.
 TDopasowaneNaroza DopasujNaroza(const TObrazAnalizy &AObraz, const TNarozaPlanu &ANaroza,
                                 double AOdleglosc = 5.0, const std::atomic_bool *APrzerwij = nullptr);
 TDopasowaneNaroza DopasujNaroza(const QImage &AObraz, const TNarozaPlanu &ANaroza, double AOdleglosc = 5.0,
