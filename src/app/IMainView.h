@@ -73,6 +73,9 @@ public:
     // back through UstawSzerokoscPlanu / UstawWysokoscPlanu before returning.
     virtual void ZapytajOSzerokoscLinijki() = 0;
     virtual void ZapytajOWysokoscLinijki() = 0;
+    // A new plan's real width and height, one prompt after the other; both
+    // given go back through UstawWymiaryPlanu before returning.
+    virtual void ZapytajOWymiaryPlanu() {}
     // A popup list of the names; choosing the n-th (from 0) calls WybierzElement(n).
     virtual void ZapytajOElement(const QStringList &ALista) = 0;
     // The name-and-colour dialog for the selected element (false) or the tree's

@@ -34,6 +34,8 @@ public:
     // The plan's real width (height) typed by the user, in the user's locale.
     virtual void UstawSzerokoscPlanu(const QString &ATekst) = 0;
     virtual void UstawWysokoscPlanu(const QString &ATekst) = 0;
+    // A new plan's real width and height typed into its prompt.
+    virtual void UstawWymiaryPlanu(const QString &ASzerokosc, const QString &AWysokosc) = 0;
     // Opens a picture, a PDF page or a project. ACicho only for a recovery
     // copy: the path stays out of the recent files and a reading error is
     // raised to the caller. False when cancelled, missing or unreadable.
@@ -148,6 +150,10 @@ public:
     // Opens the straightened view of the target plan (from any view).
     virtual void Prostuj(bool AZDrzewa) = 0;
     virtual void CofnijProstowanie() = 0;
+
+    // What the tool in use expects next, for the status bar; empty when no
+    // element is being drawn.
+    virtual QString PodpowiedzRysowania() = 0;
 
     // ---- undo
     virtual void Cofnij() = 0;

@@ -19,6 +19,11 @@ TTekstyWiersza TekstyWiersza(const INod &ANod)
     TTekstyWiersza teksty;
     teksty.Nazwa = ANod.Nazwa();
     const TNodWielkosci wielkosci = ANod.Wielkosci();
+    if (!ANod.PlanSkalibrowany()) {
+        // Nothing measured yet: no formula, no nought to price from.
+        teksty.PoleDlugosc = ANod.Rodzaj() == TRodzajElementu::Plan ? PlanBezWymiarow : OkreslWymiaryPlanu;
+        return teksty;
+    }
     const bool pole = wielkosci.Zawiera(TNW_Pole);
     if (pole) {
         const QString wartosc = ANod.WartoscPola();

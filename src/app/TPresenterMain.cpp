@@ -132,6 +132,54 @@ void TPresenterMain::PoZmianieDokumentu(const TZmianyDokumentu &)
     OdswiezDrzewoIWidok();
 }
 
+QString TPresenterMain::PodpowiedzRysowania()
+{
+    const TElement *e = _kontrolerStanu->NowyElement();
+    if (!e)
+        return {};
+    // After the first press an element holds the points placed and one more
+    // that follows the pointer; a rectangle's second press places two.
+    const int n = e->LiczbaPunktow();
+    const int postawione = n == 0 ? 0 : n - 1;
+    const QString wyjscie = QStringLiteral(" Prawy przycisk cofa ostatni punkt, Esc przerywa.");
+    static const char *const Porzadkowe[] = {"pierwszy", "drugi", "trzeci", "czwarty"};
+    switch (e->Rodzaj()) {
+    case TRodzajElementu::Plan:
+        return QStringLiteral("Zdefiniuj plan: kliknij %1 narożnik prostokąta (z czterech).")
+                   .arg(QLatin1String(Porzadkowe[std::min(postawione, 3)])) +
+               wyjscie;
+    case TRodzajElementu::Prostokat:
+        if (n == 0)
+            return QStringLiteral("Prostokąt: kliknij pierwszy narożnik.") + wyjscie;
+        if (n <= 2)
+            return QStringLiteral("Prostokąt: kliknij drugi narożnik — koniec pierwszego boku.") + wyjscie;
+        return QStringLiteral("Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.") + wyjscie;
+    case TRodzajElementu::Wielokat:
+        return (postawione >= 3 ? QStringLiteral("Wielokąt: kliknij kolejny narożnik; Enter kończy wielokąt.")
+                                : QStringLiteral("Wielokąt: klikaj kolejne narożniki (co najmniej trzy).")) +
+               wyjscie;
+    case TRodzajElementu::Lamana:
+        return (postawione >= 2 ? QStringLiteral("Łamana: kliknij kolejny punkt; Enter kończy łamaną.")
+                                : QStringLiteral("Łamana: klikaj kolejne punkty.")) +
+               wyjscie;
+    case TRodzajElementu::Linijka:
+        return (postawione == 0 ? QStringLiteral("Linijka: kliknij początek odcinka.")
+                                : QStringLiteral("Linijka: kliknij koniec odcinka.")) +
+               wyjscie;
+    case TRodzajElementu::LinijkaKalibracyjna:
+        return (postawione == 0
+                    ? QStringLiteral("Wymiar: kliknij początek odcinka o znanej długości (w planie — w jego "
+                                     "wyprostowanym widoku).")
+                    : QStringLiteral("Wymiar: kliknij koniec odcinka; potem podasz jego długość.")) +
+               wyjscie;
+    case TRodzajElementu::LinijkaObrotowa:
+        return (postawione == 0 ? QStringLiteral("Poziomowanie: kliknij początek linii, która ma być pozioma lub pionowa.")
+                                : QStringLiteral("Poziomowanie: kliknij koniec linii; Enter obraca rysunek.")) +
+               wyjscie;
+    }
+    return {};
+}
+
 void TPresenterMain::Cofnij()
 {
     // Undo while drawing drops the element being drawn, which the tree shows.
@@ -167,6 +215,30 @@ void TPresenterMain::ZapytajOSzerokoscLinijki()
 void TPresenterMain::ZapytajOWysokoscLinijki()
 {
     _view->ZapytajOWysokoscLinijki();
+}
+
+void TPresenterMain::ZapytajOWymiaryPlanu()
+{
+    _view->ZapytajOWymiaryPlanu();
+}
+
+bool TPresenterMain::ZapytajOPrzeniesienieDoPlanu(const QString &AElement, const QString &APlan)
+{
+    TZadanie zadanie;
+    zadanie.Tytul = teksty::TytulPomiaruPozaPlanem;
+    zadanie.Instrukcja = teksty::InstrukcjaPomiaruPozaPlanem.arg(AElement, APlan);
+    zadanie.Tresc = teksty::TrescPomiaruPozaPlanem;
+    zadanie.Przyciski = teksty::PrzyciskiPomiaruPozaPlanem;
+    zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
+    return _view->PokazZadanie(zadanie) == 100;
+}
+
+void TPresenterMain::UstawWymiaryPlanu(const QString &ASzerokosc, const QString &AWysokosc)
+{
+    double szerokosc = 0, wysokosc = 0;
+    if (Liczba(ASzerokosc, szerokosc) && Liczba(AWysokosc, wysokosc))
+        _kontrolerStanu->UstawWymiaryPlanu(szerokosc, wysokosc);
+    _view->UpdateControls();
 }
 
 void TPresenterMain::ZapytajOElement(const QStringList &ANazwy)

@@ -60,6 +60,7 @@ public:
     void OdswiezDrzewo() override;
     void OdswiezPoZmianie() override;
     void PoZmianieDokumentu(const TZmianyDokumentu &AZmiany) override;
+    QString PodpowiedzRysowania() override;
     void Cofnij() override;
     void Ponow() override;
     QUndoStack *StosZmian() override;
@@ -68,6 +69,9 @@ public:
     void WyswietlPopupMenuPlaszczyzny() override;
     void ZapytajOSzerokoscLinijki() override;
     void ZapytajOWysokoscLinijki() override;
+    void ZapytajOWymiaryPlanu() override;
+    bool ZapytajOPrzeniesienieDoPlanu(const QString &AElement, const QString &APlan) override;
+    void UstawWymiaryPlanu(const QString &ASzerokosc, const QString &AWysokosc) override;
     void ZapytajOElement(const QStringList &ANazwy) override;
     void ZapytajONazweIKolor() override;
     void PrzesunKursor(TPoint2 APunkt) override;

@@ -19,6 +19,15 @@ inline const QString TrescUsuwaniaPlanu = QStringLiteral("Razem z planem zostani
                                                          "Usunięcie można cofnąć (Ctrl+Z).");
 inline const QString PrzyciskiUsuwaniaPlanu = QStringLiteral("Usuń\nAnuluj");
 
+// A figure finished over a nested plan in the outer view.
+inline const QString TytulPomiaruPozaPlanem = QStringLiteral("Pomiar poza planem");
+inline const QString InstrukcjaPomiaruPozaPlanem = QStringLiteral("„%1” leży w całości w planie „%2”");
+inline const QString TrescPomiaruPozaPlanem = QStringLiteral(
+    "Została zmierzona w widoku nadrzędnym, bez perspektywy tego planu, więc jej wymiary nie są "
+    "rzeczywiste. Przenieść ją do planu? Przeniesienie można cofnąć (Ctrl+Z).");
+inline const QString PrzyciskiPomiaruPozaPlanem =
+    QStringLiteral("Przenieś do planu\\nPunkty zostaną przeliczone w układ planu\nZostaw, gdzie jest");
+
 // Closing with unsaved changes.
 inline const QString TytulZamykania = QStringLiteral("Zamykanie programu");
 inline const QString InstrukcjaZamykania = QStringLiteral("Potwierdź");
@@ -32,7 +41,7 @@ inline const QString PrzyciskiWczytywania = QStringLiteral(
     "Zapisz\\nZapisuje aktualny projekt\nPorzuć\\nAktualne zmiany zostaną utracone\nAnuluj\\nNic nie rób");
 // A recovery copy exists: %1 the document's file name, %2 the copy's date and time.
 inline const QString TytulKopii = QStringLiteral("Kopia awaryjna");
-inline const QString TrescKopii = QStringLiteral("Progam znalazł kopię awaryjną pliku \"%1\" z %2");
+inline const QString TrescKopii = QStringLiteral("Program znalazł kopię awaryjną pliku \"%1\" z %2");
 inline const QString PrzyciskiKopii = QStringLiteral("Wczytaj kopię awaryjną\nPorzuć kopię awaryjną");
 
 // Message boxes (%1: the path).

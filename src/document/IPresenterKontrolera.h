@@ -39,6 +39,21 @@ public:
     // (UstawWysokoscPlanu) before the call returns.
     virtual void ZapytajOSzerokoscLinijki() = 0;
     virtual void ZapytajOWysokoscLinijki() = 0;
+    // A plan has just got its four corners: the modal prompt for its real
+    // width and height. Given both, they come back through
+    // TKontrolerStanu::UstawWymiaryPlanu before the call returns; cancelled,
+    // the plan stays as drawn. Without a window nothing is asked.
+    virtual void ZapytajOWymiaryPlanu() {}
+    // A figure just finished lies wholly inside a nested plan of the view it
+    // was drawn in, so it was measured without that plan's perspective: the
+    // modal question whether to move it into the plan. Without a window the
+    // answer is no.
+    virtual bool ZapytajOPrzeniesienieDoPlanu(const QString &AElement, const QString &APlan)
+    {
+        (void)AElement;
+        (void)APlan;
+        return false;
+    }
     // A click hit several elements: a popup list of their names, in this
     // order; the choice comes back through ZaznaczZListy.
     virtual void ZapytajOElement(const QStringList &ANazwy) = 0;

@@ -250,8 +250,16 @@ void TKontrolerStanu::ProstujPlan(TElementPlaszczyzna *APlan)
     if (!stan || !APlan || APlan->PlanPrzestrzeni() != stan->Plaszczyzna || APlan->LiczbaPunktow() != 4)
         return;
     // A plan's picture is rendered when its view opens (opening a project
-    // renders none): one that cannot be made leaves the view closed.
-    if (!PrzeliczPrzeksztalcenie(APlan) || !PrzeliczPlan(APlan, true) || !WyprostujObraz(APlan))
+    // renders none): one that cannot be made leaves the view closed. Its
+    // transform is solved again on the way; should that move a stored
+    // coordinate, the move is an undo step of its own (nothing else records it).
+    {
+        TZakresZmiany zmiana(*this, QStringLiteral("prostowanie planu"));
+        DotknijPoddrzewa(APlan);
+        if (!PrzeliczPrzeksztalcenie(APlan) || !PrzeliczPlan(APlan, true))
+            return;
+    }
+    if (!WyprostujObraz(APlan))
         return;
     _stany.push_back(&APlan->StanWidoku());
     if (APlan->StanWidoku().StanPodgladu->DoDopasowania)
@@ -539,6 +547,36 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
         }
     }
     ZaznaczZmiane();
+}
+
+bool TKontrolerStanu::UstawWymiaryPlanu(double ASzerokosc, double AWysokosc)
+{
+    TStanWidoku *stan = AktualnyStan();
+    TElementPlaszczyzna *plan = stan ? JakoPlan(stan->Zaznaczony) : nullptr;
+    const auto dobry = [](double AMetry) { return std::isfinite(AMetry) && AMetry > 0 && AMetry < 1e6; };
+    if (!plan || plan == _planGlowny.get() || plan->LiczbaPunktow() != 4 || !dobry(ASzerokosc) ||
+        !dobry(AWysokosc))
+        return false;
+    TZakresZmiany zmiana(*this, QStringLiteral("wymiary planu"));
+    DotknijPoddrzewa(plan);
+    // The rectangle runs (0, h), (0, 0), (w, 0), (w, h): the rulers go along
+    // its top edge and down its left edge from the top-left corner.
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    const auto linijka = [&](bool APozioma) {
+        auto l = std::make_unique<TElementLinijkaKalibracyjna>(plan);
+        l->DodajPunkt(r[1]);
+        l->DodajPunkt(APozioma ? r[2] : r[0]);
+        l->UstawWartosc(APozioma ? TPoint2(static_cast<float>(ASzerokosc), 0.0f)
+                                 : TPoint2(0.0f, static_cast<float>(AWysokosc)));
+        l->UstawTypLinijki(APozioma ? 0 : 1);
+        return l;
+    };
+    WymienLinijkeZapisane(plan, true, linijka(true));
+    WymienLinijkeZapisane(plan, false, linijka(false));
+    if (!PrzeliczPlan(plan, true))
+        return false;
+    PrzeliczPodglad(plan);
+    return true;
 }
 
 // ------------------------------------------------------------------ levelling

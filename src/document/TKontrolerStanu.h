@@ -41,7 +41,7 @@ struct TDaneOpisow;
 // Texts of the warnings the view commands show.
 inline const QString TytulZmianyWymiarow = QStringLiteral("Zmiana wymiarów");
 inline const QString TekstZmianyWymiarow =
-    QStringLiteral("Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
+    QStringLiteral("Proporcje planu zostały zmienione, więc zmieniły się też kształty narysowanych figur. "
                    "W szczególności prostokąty stały się zwykłymi czworokątami.");
 inline const QString TytulObrotu = QStringLiteral("Obrót");
 inline const QString TekstObrotu = QStringLiteral(
@@ -183,6 +183,17 @@ public:
     // through its horizontal (vertical) calibration ruler.
     void UstawSzerokoscPlanu(double AMetry);
     void UstawWysokoscPlanu(double AMetry);
+    // Calibrates the selected plan in one step: its calibration rulers along
+    // the top and left edges of its rectangle, in its own space, standing for
+    // the real width and height in metres. False (nothing changes) for sizes
+    // that are not positive numbers or without a plan selected.
+    bool UstawWymiaryPlanu(double ASzerokosc, double AWysokosc);
+    // Moves an element of the current view into a nested plan of it, its
+    // points mapped into the plan's space, as one undo step: a rectangle
+    // becomes a polygon (perspective does not keep right angles), a
+    // calibration ruler takes its axis's slot in the plan, levelled. Answers
+    // the element now in the plan, or null.
+    TElement *PrzeniesDoPlanu(TElement *AElement, TElementPlaszczyzna *APlan);
 
     // ---- levelling
     // Turns the current plan's contents (and the picture with them) so that
@@ -418,6 +429,9 @@ private:
     void UzupelnijKalibracje(TElementLinijkaKalibracyjna *ALinijka);
     // Continuous drawing: the tool of the element just finished starts again.
     void Kontynuuj(TElement *AUkonczony);
+    // The nested plan of the element's plan whose outline holds every point
+    // of the element, or null.
+    TElementPlaszczyzna *PlanObejmujacy(const TElement &AElement) const;
     // A Ctrl-move is over (button or Ctrl released): tree, modified flag.
     void ZakonczPrzesuwanieZCtrl();
     void Ostrzez(const QString &ATytul, const QString &ATekst);

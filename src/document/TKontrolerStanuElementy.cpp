@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPolygonF>
 #include <QUuid>
 
 #include <algorithm>
@@ -726,3 +727,75 @@ double TKontrolerStanu::DlugoscLamanej(const TElement *AElement)
     const auto *lamana = dynamic_cast<const TElementProstaLamana *>(AElement);
     return lamana ? lamana->ZwrocObwod() : 0.0;
 }
+
+// ------------------------------------------------------------------ figures measured outside their plan
+
+TElementPlaszczyzna *TKontrolerStanu::PlanObejmujacy(const TElement &AElement) const
+{
+    const TElementPlaszczyzna *plan = AElement.PlanPrzestrzeni();
+    if (!plan || AElement.LiczbaPunktow() == 0 || AElement.Rodzaj() == TRodzajElementu::Plan)
+        return nullptr;
+    for (TElement *e : plan->Elementy()) {
+        TElementPlaszczyzna *wewnetrzny = JakoPlan(e);
+        if (!wewnetrzny || wewnetrzny->LiczbaPunktow() != 4)
+            continue;
+        QPolygonF obrys;
+        for (const TPoint2 &p : *wewnetrzny->Punkty())
+            obrys << QPointF(p.X, p.Y);
+        const TListaPunktow &punkty = *AElement.Punkty();
+        if (std::all_of(punkty.begin(), punkty.end(),
+                        [&](const TPoint2 &p) { return obrys.containsPoint(QPointF(p.X, p.Y), Qt::OddEvenFill); }))
+            return wewnetrzny;
+    }
+    return nullptr;
+}
+
+TElement *TKontrolerStanu::PrzeniesDoPlanu(TElement *AElement, TElementPlaszczyzna *APlan)
+{
+    if (!AElement || !APlan || !AElement->Lista() || APlan->LiczbaPunktow() != 4 ||
+        AElement->Rodzaj() == TRodzajElementu::Plan || APlan->PlanPrzestrzeni() != AElement->PlanPrzestrzeni())
+        return nullptr;
+    std::unique_ptr<TElement> nowy;
+    if (auto *prostokat = dynamic_cast<TElementProstokat *>(AElement)) {
+        // Perspective keeps no right angles: the outline goes over as it is.
+        auto wielokat = std::make_unique<TElementWIelokat>(APlan);
+        *wielokat->Punkty() = *prostokat->Punkty();
+        wielokat->UstawNazwe(prostokat->ZwrocNazwe());
+        wielokat->UstawKolor(prostokat->Kolor());
+        wielokat->UstawPrzezroczystosc(prostokat->Przezroczystosc());
+        wielokat->UstawOdejmujMnie(prostokat->OdejmujMnie());
+        nowy = std::move(wielokat);
+    } else {
+        // Everything else through its stored form, the clipboard's way, without
+        // touching the user's clipboard.
+        TKontrolerKopiowania kopia;
+        kopia.OnKopiuj(AElement);
+        nowy = kopia.OnWklej(APlan);
+    }
+    if (!nowy)
+        return nullptr;
+    try {
+        APlan->Przeksztalcenie().ZAnaBWmiejscu(*nowy->Punkty());
+    } catch (const EBlad &) {
+        return nullptr;
+    }
+    TZakresZmiany zmiana(*this, QStringLiteral("przeniesienie do planu"));
+    TElement *wynik = nullptr;
+    if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(nowy.get())) {
+        // Levelled along its axis in the plan, like every ruler there.
+        TListaPunktow &p = *linijka->Punkty();
+        if (p.Count() >= 2)
+            p.UstawItem(1, linijka->TypLinijki() == 0 ? TPoint2(p[1].X, p[0].Y) : TPoint2(p[0].X, p[1].Y));
+        const bool pozioma = linijka->TypLinijki() == 0;
+        (void)nowy.release();
+        WymienLinijkeZapisane(APlan, pozioma, std::unique_ptr<TElementLinijkaKalibracyjna>(linijka));
+        wynik = linijka;
+    } else {
+        wynik = APlan->Podelementy().Add(std::move(nowy));
+        ZapiszDodanie(wynik);
+    }
+    WyjmijZapisane(AElement);
+    ZaznaczZmiane();
+    return wynik;
+}
+

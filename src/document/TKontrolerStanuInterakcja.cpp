@@ -526,7 +526,27 @@ void TKontrolerStanu::ZakonczTworzenie()
             ZapiszDodanie(nowy);
             if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(nowy))
                 obrotowa->PrzeliczCel();
+            // A plan with its size in one step: the prompt is modal, and the
+            // sizes given calibrate it before it returns.
+            if (JakoPlan(nowy) && _prezenter) {
+                stan->LewyWcisniety = 0;
+                stan->Tryb = TrybBezczynny;
+                _prezenter->ZapytajOWymiaryPlanu();
+            }
         }
+    }
+    // A plan calibrated by its prompt opens straightened, ready for measuring.
+    if (TElementPlaszczyzna *plan = JakoPlan(nowy); plan && plan->CzyZwymiarowana() && stan == AktualnyStan()) {
+        stan->Tryb = TrybBezczynny;
+        ProstujPlan(plan);
+    }
+    // Measured in the outer view over a nested plan: the numbers ignore that
+    // plan's perspective, and the user is offered the move.
+    if (TElementPlaszczyzna *obejmujacy = PlanObejmujacy(*nowy);
+        obejmujacy && _prezenter && stan == AktualnyStan() &&
+        _prezenter->ZapytajOPrzeniesienieDoPlanu(nowy->ZwrocNazwe(), obejmujacy->ZwrocNazwe())) {
+        if (TElement *przeniesiony = PrzeniesDoPlanu(nowy, obejmujacy))
+            nowy = przeniesiony;
     }
     if (_prezenter)
         _prezenter->PokazZaznaczony();

@@ -196,6 +196,9 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         OdswiezTloOpisow();
     TRysownikElementow &r = *_rysownik;
     TPlotnoSceny plotno(r, APlotno);
+    // Nested plans draw their grid only when the user asked for grids (or
+    // while the plan's own rectangle is being reshaped).
+    r.UstawSiatke(_opcje->WyswietlajSiatke() || CzyEdytorPlanuWewnatrz());
 
     TStanWidoku *stan = AktualnyStan();
     if (!stan) {
@@ -317,8 +320,11 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
     r.RysujTekst(srodek, AElement->ZwrocNazwe(), czcionka, kolor);
 
     const TElementPlaszczyzna *plan = AElement->ZwrocPlaszczyzne();
-    if (!plan || !plan->CzyZwymiarowana())
+    if (!plan || !plan->CzyZwymiarowana()) {
+        if (plan == AElement && AElement != _planGlowny.get())
+            r.RysujTekst(pod, PlanBezWymiarow, czcionka, kolor);
         return;
+    }
     double sx = 0, sy = 0;
     AElement->ZwrocSkale(sx, sy);
     const TListaPunktow &p = *AElement->Punkty();

@@ -81,6 +81,9 @@ public:
     // since it was switched on moves a line or two up or down, or is left out
     // when there is no room (the report's table carries every value). Off for
     // the window, where labels follow the user's zoom.
+    // Whether plans draw their grid ("Wyświetlaj siatkę"); on by default.
+    void UstawSiatke(bool ASiatka) { _siatka = ASiatka; }
+    bool Siatka() const { return _siatka; }
     void UstawRozsuwanieTekstow(bool ARozsuwaj)
     {
         _rozsuwaj = ARozsuwaj;
@@ -142,4 +145,5 @@ private:
     // UstawRozsuwanieTekstow: on, and the boxes of the labels drawn since.
     bool _rozsuwaj = false;
     std::vector<QRectF> _zajete;
+    bool _siatka = true;
 };

@@ -445,6 +445,10 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     UtworzMenu();
     _panelStatusu = new QLabel(this);
     statusBar()->addWidget(_panelStatusu, 1);
+    // What the tool being used expects next.
+    _podpowiedz = new QLabel(this);
+    _podpowiedz->setObjectName(QStringLiteral("podpowiedzNarzedzia"));
+    statusBar()->addPermanentWidget(_podpowiedz);
     statusBar()->setSizeGripEnabled(true);
     _alerty = new TMojdxAlertManager(this, this);
 
@@ -1063,6 +1067,11 @@ void TFormMain::Zadaj()
 {
     if (_powierzchnia)
         _powierzchnia->Petla().ZadajKlatke();
+    if (_presenter && _podpowiedz) {
+        const QString podpowiedz = _presenter->PodpowiedzRysowania();
+        if (podpowiedz != _podpowiedz->text())
+            _podpowiedz->setText(podpowiedz);
+    }
 }
 
 void TFormMain::ZmienionoZakladke(int AIndeks)
@@ -1181,6 +1190,18 @@ void TFormMain::ZapytajOWysokoscLinijki()
     if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Wysokość:"), _presenter->WartoscLinijki(),
                                          wartosc))
         _presenter->UstawWysokoscPlanu(wartosc);
+    Zadaj();
+}
+
+void TFormMain::ZapytajOWymiaryPlanu()
+{
+    // Either prompt cancelled leaves the plan as drawn, to be calibrated by hand.
+    QString szerokosc, wysokosc;
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Rzeczywista szerokość planu [m]:"), QString(),
+                                         szerokosc) &&
+        TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Rzeczywista wysokość planu [m]:"), QString(),
+                                         wysokosc))
+        _presenter->UstawWymiaryPlanu(szerokosc, wysokosc);
     Zadaj();
 }
 

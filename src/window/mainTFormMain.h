@@ -60,6 +60,7 @@ public:
     void WyswietlPopupMenuPlaszczyzny() override;
     void ZapytajOSzerokoscLinijki() override;
     void ZapytajOWysokoscLinijki() override;
+    void ZapytajOWymiaryPlanu() override;
     void ZapytajOElement(const QStringList &ALista) override;
     void ZapytajONazweIKolor(bool AZTreeListy) override;
     void WypelnijDrzewo(const TListaNodow &ANody) override;
@@ -119,6 +120,7 @@ public:
     QMenu *MenuDrzewa() const { return _menuDrzewa; }
     TMenuWyboruElementu *MenuWyboru() const { return _menuWyboru; }
     QLabel *PanelStatusu() const { return _panelStatusu; }
+    QLabel *PodpowiedzNarzedzia() const { return _podpowiedz; }
     TKontrolerStanu *Kontroler() const { return _kontrolerStanu.get(); }
     TPresenterMain *Presenter() const { return _presenter.get(); }
     // The tree row of a node id, null when none.
@@ -188,6 +190,7 @@ private:
     QDockWidget *_dokPrzedmiaru = nullptr;
     QTableView *_siatka = nullptr;
     QLabel *_panelStatusu = nullptr;
+    QLabel *_podpowiedz = nullptr;
     TPowierzchniaRysunku *_powierzchnia = nullptr;
     QMenu *_menuRysunku = nullptr;
     QMenu *_menuDrzewa = nullptr;

@@ -506,7 +506,7 @@ TEST_F(Pliki, WadliwaKopiaOdlozonaIZgloszona)
         p->Uruchom();
         ASSERT_EQ(widok.Zadania.size(), size_t(n));
         EXPECT_EQ(widok.Zadania.back().Tresc,
-                  QStringLiteral("Progam znalazł kopię awaryjną pliku \"plan.jpg\" z 2016-03-05 14:07"));
+                  QStringLiteral("Program znalazł kopię awaryjną pliku \"plan.jpg\" z 2016-03-05 14:07"));
         EXPECT_EQ(widok.Zadania.back().Ikona, TIkonaZadania::TIZ_Ostrzezenie);
         EXPECT_FALSE(widok.Zadania.back().EscapeZamyka);
         OczekujJedenKomunikat(
@@ -583,7 +583,7 @@ TEST_F(Pliki, KopiaPrzetrwaZabicieProcesu)
     p->Uruchom();
     ASSERT_EQ(widok.Zadania.size(), 1u);
     EXPECT_TRUE(widok.Zadania[0].Tresc.startsWith(
-        QStringLiteral("Progam znalazł kopię awaryjną pliku \"plan.jpg\" z ")))
+        QStringLiteral("Program znalazł kopię awaryjną pliku \"plan.jpg\" z ")))
         << widok.Zadania[0].Tresc.toStdString();
     EXPECT_TRUE(widok.Komunikaty.empty());
     ASSERT_NE(k.PlanGlowny(), nullptr);

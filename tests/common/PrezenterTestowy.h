@@ -39,6 +39,16 @@ public:
         if (NaWysokosc)
             NaWysokosc();
     }
+    void ZapytajOWymiaryPlanu() override
+    {
+        ++PytanOWymiary;
+        if (NaWymiaryPlanu)
+            NaWymiaryPlanu();
+    }
+    bool ZapytajOPrzeniesienieDoPlanu(const QString &, const QString &) override
+    {
+        return NaPrzeniesienie ? NaPrzeniesienie() : false;
+    }
     void ZapytajOElement(const QStringList &ANazwy) override { Zapytania.push_back(ANazwy); }
     void ZapytajONazweIKolor() override { ++PytanONazwe; }
     void PrzesunKursor(TPoint2 APunkt) override { Kursory.push_back(APunkt); }
@@ -57,6 +67,7 @@ public:
     int PytanOSzerokosc = 0;
     int PytanOWysokosc = 0;
     int PytanONazwe = 0;
+    int PytanOWymiary = 0;
     bool MoznaKopiowac = true;
     std::vector<TOstrzezenie> Ostrzezenia;
     std::vector<QStringList> Zapytania;
@@ -64,4 +75,6 @@ public:
     std::vector<TZmianyDokumentu> Zmiany;
     std::function<void()> NaSzerokosc;
     std::function<void()> NaWysokosc;
+    std::function<void()> NaWymiaryPlanu;
+    std::function<bool()> NaPrzeniesienie;
 };

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QUndoStack>
 
 #include <functional>
@@ -405,6 +407,100 @@ TEST_F(Cofanie, CzystyStanStosuToStanZapisany)
     }
     EXPECT_EQ(k.StosZmian().count(), TKontrolerStanu::LimitKrokow);
     EXPECT_GT(k.PamiecStosu(), 0u);
+}
+
+// Four clicks and two numbers: a plan photographed in perspective comes out
+// calibrated and open straightened, and a room drawn in it in metres measures
+// true. The whole plan is one undo step; a cancelled prompt leaves the plan
+// as drawn.
+TEST_F(Interakcja, PlanZWymiaramiWJednymKroku)
+{
+    prezenter.NaWymiaryPlanu = [&] { k.UstawWymiaryPlanu(12.0, 9.0); };
+    k.DodajPlaszczyzne();
+    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+    EXPECT_EQ(prezenter.PytanOWymiary, 1);
+    ASSERT_FALSE(k.CzyStanGlowny());
+    TElementPlaszczyzna *plan = Plan();
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+    EXPECT_EQ(k.StosZmian().count(), 1);
+
+    const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+    const auto m = [&](double AX, double AY) {
+        return r[1] + (r[2] - r[1]) * (AX / 12.0) + (r[0] - r[1]) * (AY / 9.0);
+    };
+    k.DodajProstokat();
+    Klikaj({m(1, 1), m(5, 1), m(5, 4)});
+    ASSERT_EQ(plan->Elementy().Count(), 1);
+    EXPECT_NEAR(plan->Elementy()[0]->ZwrocPole(), 12.0, 1e-3);
+    EXPECT_NEAR(plan->ZwrocPole(), 108.0, 1e-3);
+
+    k.Cofnij();
+    k.Cofnij();
+    EXPECT_TRUE(k.CzyStanGlowny());
+    EXPECT_TRUE(k.PlanGlowny()->Elementy().CzyPusta());
+
+    // Cancelled: the plan stays uncalibrated in the view it was drawn in.
+    prezenter.NaWymiaryPlanu = {};
+    k.DodajPlaszczyzne();
+    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+    EXPECT_TRUE(k.CzyStanGlowny());
+    auto *drugi = JakoPlan(k.PlanGlowny()->Elementy()[0]);
+    ASSERT_NE(drugi, nullptr);
+    EXPECT_FALSE(drugi->CzyZwymiarowana());
+}
+
+// A room drawn over a nested plan in the outer view ignores the plan's
+// perspective: the user is asked, and the move puts it into the plan with the
+// area that perspective gives. One undo brings it back out exactly.
+TEST_F(Interakcja, FiguraNadPlanemWWidokuNadrzednymPrzenoszonaDoPlanu)
+{
+    prezenter.NaWymiaryPlanu = [&] { k.UstawWymiaryPlanu(12.0, 9.0); };
+    k.DodajPlaszczyzne();
+    Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
+    TElementPlaszczyzna *plan = Plan();
+    ASSERT_TRUE(plan->CzyZwymiarowana());
+    k.CofnijProstowanie();
+    ASSERT_TRUE(k.CzyStanGlowny());
+
+    TListaPunktow naZdjeciu;
+    int pytan = 0;
+    prezenter.NaPrzeniesienie = [&] {
+        ++pytan;
+        naZdjeciu = *k.Zaznaczony()->Punkty();
+        return true;
+    };
+    const TObraz przed = Obraz(k);
+    k.DodajWielokat();
+    Klikaj({{400, 400}, {600, 420}, {620, 600}, {380, 580}});
+    k.OnKeyPress(KlawiszEnter);
+    EXPECT_EQ(pytan, 1);
+    ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 1);
+    ASSERT_EQ(plan->Elementy().Count(), 1);
+
+    // The true area: the outline as clicked, in the plan's own metres.
+    TListaPunktow wPlanie = naZdjeciu;
+    plan->Przeksztalcenie().ZAnaBWmiejscu(wPlanie);
+    double podwojne = 0;
+    for (int i = 0; i < wPlanie.Count(); ++i) {
+        const TPoint2 a = wPlanie[i], b = wPlanie[(i + 1) % wPlanie.Count()];
+        podwojne += static_cast<double>(a.X) * b.Y - static_cast<double>(b.X) * a.Y;
+    }
+    const double prawdziwe = std::fabs(podwojne) / 2 / (plan->SkalaX() * plan->SkalaY());
+    EXPECT_NEAR(plan->Elementy()[0]->ZwrocPole(), prawdziwe, prawdziwe * 1e-6);
+
+    // Two steps: the polygon, then its move.
+    k.Cofnij();
+    ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 2);
+    EXPECT_EQ(*k.PlanGlowny()->Elementy()[1]->Punkty(), naZdjeciu);
+    EXPECT_TRUE(plan->Elementy().CzyPusta());
+    k.Cofnij();
+    EXPECT_EQ(Obraz(k), przed);
+
+    // Answered no: the figure stays where it was drawn.
+    prezenter.NaPrzeniesienie = [] { return false; };
+    k.DodajProstokat();
+    Klikaj({{400, 400}, {600, 400}, {600, 550}});
+    EXPECT_EQ(k.PlanGlowny()->Elementy().Count(), 2);
 }
 
 } // namespace

@@ -323,7 +323,7 @@ TEST_F(KontrolerWidokow, SzerokoscIWysokoscPlanu)
     ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
     EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, QStringLiteral("Zmiana wymiarów"));
     EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst,
-              QStringLiteral("Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych "
+              QStringLiteral("Proporcje planu zostały zmienione, więc zmieniły się też kształty narysowanych "
                              "figur. W szczególności prostokąty stały się zwykłymi czworokątami."));
     ASSERT_EQ(plan->Elementy().Count(), 1);
     EXPECT_EQ(typeid(*plan->Elementy()[0]), typeid(TElementWIelokat));

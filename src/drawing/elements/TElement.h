@@ -41,6 +41,9 @@ enum class TRodzajElementu : std::uint8_t {
 
 // Shown instead of a value while the plan has no usable calibration.
 inline const QString OkreslWymiaryPlanu = QStringLiteral("określ wymiary planu");
+// A plan's own row and label while it has no usable calibration: said
+// plainly, never as a value of nought.
+inline const QString PlanBezWymiarow = QStringLiteral("Plan bez wymiarów");
 
 // A measured value together with the formula text that gives it.
 struct TWynikPola

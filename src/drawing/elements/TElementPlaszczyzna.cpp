@@ -362,7 +362,8 @@ void TElementPlaszczyzna::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony,
     if (n > 2 && ATryb == TR_Wprost)
         ARysownik.WypelnijWielokat(*_punkty, wypelnienie);
     if (n == 4) {
-        RysujSiatke(ARysownik, ATryb);
+        if (ARysownik.Siatka())
+            RysujSiatke(ARysownik, ATryb);
         obrys(0x00FF0000u);
     }
 }
