@@ -11,6 +11,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Finding a plan in a photo (src/analysis): OpenCV's core and image processing only.
   libopencv-imgproc-dev
+  # The spatial index of subtracting areas (Boost.Geometry's R-tree, headers only).
+  libboost-dev
+  # The save's CRC-32: libdeflate's folds with carry-less multiplication.
+  libdeflate-dev
   fonts-dejavu-core
   dbus 7zip poppler-utils xvfb xauth
   # Real pointer input on the X server for the drag from the tree onto the bill.

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace {
 // Property identifiers of the archive header.
@@ -41,16 +41,11 @@ constexpr quint64 g_od1601Do1970 = 11644473600ULL;
 // marked by 0x8000, so tools on Unix restore the permissions.
 constexpr quint32 g_atrybuty = 0x20u | 0x8000u | (quint32(S_IFREG | 0644) << 16);
 
+// libdeflate's CRC-32 folds with carry-less multiplication: several times
+// zlib's speed, and the picture's CRC was most of a save's own time.
 quint32 Crc32(quint32 ACrc, const char *ADane, size_t ADlugosc)
 {
-    // zlib takes at most a uInt at a time.
-    while (ADlugosc > 0) {
-        const uInt ile = uInt(std::min<size_t>(ADlugosc, g_blok));
-        ACrc = quint32(crc32(ACrc, reinterpret_cast<const Bytef *>(ADane), ile));
-        ADane += ile;
-        ADlugosc -= ile;
-    }
-    return ACrc;
+    return quint32(libdeflate_crc32(ACrc, ADane, ADlugosc));
 }
 
 void DopiszLE(QByteArray &ABufor, quint64 AWartosc, int ABajty)

@@ -4,6 +4,7 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TCacheTriangularyzacji.h"
+#include "geometry/TIndeksRamek.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "geometry/TStanPodgladu.h"
@@ -84,9 +85,10 @@ bool RamkaPunktow(const TListaPunktow &APunkty, TRamka &ORamka)
 
 // Boxes of the points as they are, for a first look: boxes apart here are
 // apart on the paths' grid too, since rounding keeps the order.
+// The plans' spatial index answers by the same test.
 bool Rozlaczne(const TRamkaPunktow &a, const TRamkaPunktow &b)
 {
-    return a.MaxX < b.MinX || b.MaxX < a.MinX || a.MaxY < b.MinY || b.MaxY < a.MinY;
+    return TIndeksRamek::Rozlaczne(a, b);
 }
 
 bool RamkiRozlaczne(const TRamka &a, const TRamka &b)
@@ -389,17 +391,40 @@ std::uint64_t TElementWIelokat::WersjaOdejmowania()
 
 TElementWIelokat::TOdejmujace TElementWIelokat::Odejmujace(const TElementPlaszczyzna &APlan)
 {
-    TOdejmujace wynik;
-    for (TElement *e : APlan.Podelementy())
-        if (auto *w = dynamic_cast<TElementWIelokat *>(e); w && w->_odejmujMnie)
-            wynik.push_back(w);
-    return wynik;
+    return APlan.OdejmujaceDzieci();
 }
 
 void TElementWIelokat::Kandydaci(const TOdejmujace &AOdejmujace,
                                  std::vector<TElementWIelokat *> &OKandydaci) const
 {
     OKandydaci.clear();
+    // A plan's refresh asks this for every element against every subtracting
+    // one, and most lie far apart: their boxes, which the point lists keep,
+    // tell that at once. Only a plan measured against its own children is
+    // compared by other points (CzescWspolna), so it takes the full way.
+    // Boxes that merely touch are left to the exact test.
+    TRamkaPunktow moja;
+    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && _punkty->Ramka(moja);
+
+    // The plan's own list (or a copy of it still in force): its index gives
+    // the few whose boxes meet, so a refresh of N elements is not N times the
+    // openings.
+    if (const TElementPlaszczyzna *plan = zgrubnie && AOdejmujace.Numer() != 0 ? ZwrocPlaszczyzne() : nullptr;
+        plan && plan->OdejmujaceDzieci().Numer() == AOdejmujace.Numer()) {
+        const TElementPlaszczyzna::TIndeksOdejmujacych &indeks = plan->IndeksOdejmujacych();
+        std::uint32_t start = 0;
+        if (_odejmujMnie)
+            if (const auto ja = indeks.Pozycje.find(this); ja != indeks.Pozycje.end())
+                start = ja->second + 1;
+        std::vector<std::uint32_t> pozycje;
+        indeks.Ramki->Szukaj(moja, pozycje);
+        std::sort(pozycje.begin(), pozycje.end());
+        for (const std::uint32_t i : pozycje)
+            if (i >= start && AOdejmujace[i] != this)
+                OKandydaci.push_back(AOdejmujace[i]);
+        return;
+    }
+
     // A subtracting element is reduced only by the subtracting elements after
     // it (by all of them when it is not one of the plan's children).
     size_t start = 0;
@@ -408,13 +433,6 @@ void TElementWIelokat::Kandydaci(const TOdejmujace &AOdejmujace,
         if (ja != AOdejmujace.end())
             start = static_cast<size_t>(ja - AOdejmujace.begin()) + 1;
     }
-    // A plan's refresh asks this for every element against every subtracting
-    // one, and most lie far apart: their boxes, which the point lists keep,
-    // tell that at once. Only a plan measured against its own children is
-    // compared by other points (CzescWspolna), so it takes the full way.
-    // Boxes that merely touch are left to the exact test.
-    TRamkaPunktow moja;
-    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && _punkty->Ramka(moja);
     for (size_t i = start; i < AOdejmujace.size(); ++i) {
         TElementWIelokat *kandydat = AOdejmujace[i];
         if (kandydat == this)
