@@ -1,8 +1,8 @@
 #include "geometry/TIndeksRamek.h"
 
-#include <boost/function_output_iterator.hpp>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <cmath>
 

@@ -32,7 +32,10 @@ enum : char {
 };
 
 constexpr size_t g_rozmiarStartu = 32;
-constexpr size_t g_blok = size_t(1) << 20;
+// The picture passes through a buffer small enough to stay in the core's
+// cache: it is read into it, its CRC taken and written out again without
+// going back to memory each time.
+constexpr size_t g_blok = size_t(256) << 10;
 
 // Seconds between 1601-01-01 (the epoch of archive times) and 1970-01-01.
 constexpr quint64 g_od1601Do1970 = 11644473600ULL;

@@ -124,7 +124,10 @@ void SprawdzZgodnosc(TElementPlaszczyzna &APlan, const std::string &AKrok)
     ASSERT_NE(plana.Numer(), 0u);
     ASSERT_EQ(wprost.Numer(), 0u);
     for (TElement *e : APlan.Elementy()) {
-        if (!dynamic_cast<TElementWIelokat *>(e) || JakoPlan(e))
+        // An element without points is left alone: asking for its values
+        // would look at its list, and the index must see its first points
+        // by itself.
+        if (!dynamic_cast<TElementWIelokat *>(e) || JakoPlan(e) || e->Punkty()->CzyPusta())
             continue;
         const double zIndeksu = TElementWIelokat::ZwrocPoleNetto(e, plana);
         const double bezListy = TElementWIelokat::ZwrocPoleNetto(e);
