@@ -794,5 +794,5 @@ void TPresenterMain::KopiujWymiar(bool APole)
         return;
     _view->UstawTekstSchowka(tekst);
     if (ostatni)
-        _view->WyswietlAlert(teksty::TytulWymiaru, teksty::TekstWymiaru.arg(ostatni->Nazwa()));
+        _view->WyswietlAlert(teksty::TytulWymiaru(), teksty::TekstWymiaru().arg(ostatni->Nazwa()));
 }

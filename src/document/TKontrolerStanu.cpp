@@ -1,5 +1,7 @@
 #include "document/TKontrolerStanu.h"
 
+#include <QCoreApplication>
+
 #include "document/IPresenterKontrolera.h"
 #include "document/TKlatkiSceny.h"
 #include "drawing/elements/TElementLinijka.h"
@@ -126,7 +128,7 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
 void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
 {
     if (AObraz.isNull())
-        throw EBlad(QStringLiteral("Nie można rozpocząć rysunku: obraz jest pusty"));
+        throw EBlad(QCoreApplication::translate("TKontrolerStanu", "Nie można rozpocząć rysunku: obraz jest pusty"));
 
     // Straightening reads 32-bit pixels; a picture decoded in another format
     // is converted once here rather than at every straightening.
@@ -260,7 +262,7 @@ bool TKontrolerStanu::PrzeliczPrzeksztalcenie(TElementPlaszczyzna *APlan)
         else
             t.Prostuj(*APlan->Punkty(), *t.Punkty(), false);
     } catch (const EBlad &) {
-        Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+        Ostrzez(TytulZlegoPlanu(), TekstZlegoPlanu());
         return false;
     }
     return true;
@@ -286,7 +288,7 @@ bool TKontrolerStanu::PrzeliczPlan(TElementPlaszczyzna *APlan, bool AZachowajEle
         *prostokat = *stare.Punkty();
         t.UstawPunkty(prostokat);
         PrzywrocPunkty(stareDzieci);
-        Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+        Ostrzez(TytulZlegoPlanu(), TekstZlegoPlanu());
         return false;
     }
     // Plans inside had their corners remapped into the new space: their own
@@ -326,7 +328,7 @@ bool TKontrolerStanu::WyprostujObraz(TElementPlaszczyzna *APlan)
     // otherwise ask for gigabytes (32000 x 32000 pixels is 4 GB).
     if (w * h > static_cast<double>(NajwiecejPikseliObrazu)) {
         bitmapa = QImage();
-        Ostrzez(TytulZlegoPlanu, TekstZaDuzegoPlanu.arg(APlan->ZwrocNazwe())
+        Ostrzez(TytulZlegoPlanu(), TekstZaDuzegoPlanu().arg(APlan->ZwrocNazwe())
                                      .arg(static_cast<qint64>(w))
                                      .arg(static_cast<qint64>(h))
                                      .arg(NajwiecejPikseliObrazu / 1'000'000));
@@ -506,7 +508,7 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
         TElementPlaszczyzna *biezacy = stan->Plaszczyzna;
         if (biezacy->CzyZwymiarowana() && biezacy->CzySkaleZgodne() && biezacy->CzyMaElementy()) {
             ProstokatyNaWielokaty(plan);
-            Ostrzez(TytulZmianyWymiarow, TekstZmianyWymiarow);
+            Ostrzez(TytulZmianyWymiarow(), TekstZmianyWymiarow());
         }
     }
     ZaznaczZmiane();
@@ -536,7 +538,7 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
     const TPoint2 zero(0.0f, 0.0f);
 
     if (plan->CzyZwymiarowana() && !plan->CzySkaleZgodne())
-        Ostrzez(TytulObrotu, TekstObrotu);
+        Ostrzez(TytulObrotu(), TekstObrotu());
     const std::uint64_t kluczPrzed = TKlatkiSceny::KluczSceny(*this);
 
     // Every child's new points first, and every inner plan's new transform
@@ -562,7 +564,7 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
             try {
                 proba.Prostuj(q, *proba.Punkty(), false);
             } catch (const EBlad &) {
-                Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+                Ostrzez(TytulZlegoPlanu(), TekstZlegoPlanu());
                 return;
             }
         }

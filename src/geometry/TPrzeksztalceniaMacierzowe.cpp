@@ -1,5 +1,7 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
+#include <QCoreApplication>
+
 #include "errors/Wyjatki.h"
 
 #include <Eigen/Dense>
@@ -47,13 +49,12 @@ PListaPunktow TPrzeksztalceniaMacierzowe::DomyslnyProstokat(const TListaPunktow 
     }
     if (!(w <= NajwiekszyBok && h <= NajwiekszyBok))
         throw EBlad(
-            QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko od siebie "
+            QCoreApplication::translate("TPrzeksztalceniaMacierzowe", "Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko od siebie "
                            "(%1 x %2 jednostek)")
                 .arg(w, 0, 'g', 3)
                 .arg(h, 0, 'g', 3));
     if (w == 0 && h == 0)
-        throw EBlad(QStringLiteral(
-            "Nie można wyznaczyć prostokąta planu: wszystkie narożniki leżą w jednym punkcie"));
+        throw EBlad(QCoreApplication::translate("TPrzeksztalceniaMacierzowe", "Nie można wyznaczyć prostokąta planu: wszystkie narożniki leżą w jednym punkcie"));
     if (h < w) {
         h = std::nearbyint(h * 1200.0 / w);
         w = 1200;
@@ -81,7 +82,7 @@ void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA,
 
     if (a.size() != b.size())
         throw EBlad(
-            QStringLiteral("Nie można wyznaczyć przekształcenia: listy punktów mają różne długości (%1 i %2)")
+            QCoreApplication::translate("TPrzeksztalceniaMacierzowe", "Nie można wyznaczyć przekształcenia: listy punktów mają różne długości (%1 i %2)")
                 .arg(a.size())
                 .arg(b.size()));
 
@@ -137,7 +138,7 @@ void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWspolczynniki &OOdw
     }
     if (!poprawne)
         throw EBlad(
-            QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+            QCoreApplication::translate("TPrzeksztalceniaMacierzowe", "Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
                            "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
 }
 
@@ -175,7 +176,7 @@ TPoint2 TPrzeksztalceniaMacierzowe::MapujLubBlad(const TWspolczynniki &AW, TPoin
     const TPoint2 wynik = Mapuj(AW, APunkt, poprawny);
     if (!poprawny)
         throw EBlad(
-            QStringLiteral("Punkt (%1; %2) leży na linii zbiegu przekształcenia planu i nie ma obrazu")
+            QCoreApplication::translate("TPrzeksztalceniaMacierzowe", "Punkt (%1; %2) leży na linii zbiegu przekształcenia planu i nie ma obrazu")
                 .arg(static_cast<double>(APunkt.X))
                 .arg(static_cast<double>(APunkt.Y)));
     return wynik;

@@ -4,6 +4,7 @@
 #include "geometry/TCacheTriangularyzacji.h"
 #include "geometry/TStanPodgladu.h"
 
+#include <QCoreApplication>
 #include <QColor>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -40,7 +41,7 @@ static QString WczytajCzcionkeOpisow()
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
     const QStringList rodziny = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (rodziny.isEmpty())
-        throw EBlad(QStringLiteral("Nie udało się załadować pliku fontu."));
+        throw EBlad(QCoreApplication::translate("TRysownikElementow", "Nie udało się załadować pliku fontu."));
     return rodziny.first();
 }
 

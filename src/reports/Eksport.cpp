@@ -38,6 +38,19 @@ std::optional<TFormatZestawienia> FormatZestawienia(const QString &APlik)
     return std::nullopt;
 }
 
+TFormatZestawienia FormatEksportu(const QString &APlik, TFormatZestawienia AFiltr)
+{
+    return FormatZestawienia(APlik).value_or(AFiltr);
+}
+
+QString NazwaWyprostowanegoObrazu(const QString &APlik, bool AJpegWFiltrze)
+{
+    const QString r = Rozszerzenie(APlik);
+    if (r == QLatin1String("png") || r == QLatin1String("jpg") || r == QLatin1String("jpeg"))
+        return APlik;
+    return APlik + (AJpegWFiltrze ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+}
+
 QString NazwaProjektu(const TKontrolerStanu &AKontroler)
 {
     return AKontroler.Obrazek() ? QFileInfo(AKontroler.Obrazek()->PodajSciezke()).fileName() : QString();

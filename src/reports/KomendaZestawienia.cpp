@@ -49,6 +49,7 @@ struct TArgumenty
     QString PlikPDF;
     QString Projekt;
     bool Pomoc = false;
+    bool Wersja = false;
 };
 
 // An error in the arguments: the message, then the usage.
@@ -72,6 +73,8 @@ TArgumenty Czytaj(const QStringList &A)
             koniecOpcji = true;
         } else if (!koniecOpcji && (a == QLatin1String("-h") || a == QLatin1String("--help"))) {
             wynik.Pomoc = true;
+        } else if (!koniecOpcji && (a == QLatin1String("-v") || a == QLatin1String("--version"))) {
+            wynik.Wersja = true;
         } else if (!koniecOpcji &&
                    (a == QLatin1String("--format") || a.startsWith(QLatin1String("--format=")))) {
             const QString f = a.contains(QLatin1Char('=')) ? a.section(QLatin1Char('='), 1) : wartosc(i, a);
@@ -101,7 +104,7 @@ TArgumenty Czytaj(const QStringList &A)
             throw TBladArgumentow{QStringLiteral("Podaj jeden projekt, nie więcej.")};
         }
     }
-    if (!wynik.Pomoc && wynik.Projekt.isEmpty())
+    if (!wynik.Pomoc && !wynik.Wersja && wynik.Projekt.isEmpty())
         throw TBladArgumentow{QStringLiteral("Nie podano projektu.")};
     return wynik;
 }
@@ -121,7 +124,9 @@ QString UzycieZestawienia()
         "Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.\n"
         "  --format csv|json        format zestawienia (domyślnie csv)\n"
         "  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)\n"
-        "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n");
+        "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n"
+        "  -h, --help               wyświetla tę pomoc\n"
+        "  -v, --version            wyświetla wersję programu\n");
 }
 
 int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QString &OKomunikaty)
@@ -135,6 +140,10 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
     }
     if (argumenty.Pomoc) {
         OWyjscie += UzycieZestawienia().toUtf8();
+        return KodZestawieniaOk;
+    }
+    if (argumenty.Wersja) {
+        OWyjscie += QByteArrayLiteral("wymiarnia-zestawienie " WYMIARNIA_VERSION "\n");
         return KodZestawieniaOk;
     }
 

@@ -106,9 +106,10 @@ void TFormMain::Eksportuj()
                                                  TFormatZestawienia::PDF};
     QString plik;
     int typ = 0;
+    // A name typed with its own extension says what the file is to hold.
     if (ZapytajOPlik(this, QStringLiteral("Eksportuj zestawienie"), PoczatekNazwy(QString()), typy, plik,
                      typ))
-        EksportujDo(plik, formaty[typ]);
+        EksportujDo(plik, FormatEksportu(plik, formaty[typ]));
 }
 
 bool TFormMain::EksportujDo(const QString &APlik, TFormatZestawienia AFormat)
@@ -131,12 +132,7 @@ void TFormMain::ZapiszWyprostowany(bool AZDrzewa)
         PoczatekNazwy(QLatin1Char('-') + plan->ZwrocNazwe().replace(QLatin1Char('/'), u'-'));
     if (!ZapytajOPlik(this, QStringLiteral("Zapisz wyprostowany obraz"), nazwa, typy, plik, typ))
         return;
-    // The type chosen decides; a name typed with another extension gets the type's own.
-    const QString rozszerzenie = QFileInfo(plik).suffix().toLower();
-    if (typ == 1 ? rozszerzenie != QLatin1String("jpg") && rozszerzenie != QLatin1String("jpeg")
-                 : rozszerzenie != QLatin1String("png"))
-        plik += QLatin1Char('.') + typy[size_t(typ)].Rozszerzenie;
-    ZapiszWyprostowanyDo(plan, plik);
+    ZapiszWyprostowanyDo(plan, NazwaWyprostowanegoObrazu(plik, typ == 1));
 }
 
 bool TFormMain::ZapiszWyprostowanyDo(TElementPlaszczyzna *APlan, const QString &APlik)

@@ -213,6 +213,32 @@ QIcon Ikona(const QString &ARodzaj)
     return QIcon(p);
 }
 
+// The recent file's pin, drawn (a pin emoji needs a colour emoji font that
+// many desktops lack): upright and blue when the file is pinned to the list,
+// a grey pin lying on its side when it is not.
+QIcon IkonaPinezki(bool APrzypieta)
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    if (!APrzypieta) {
+        g.translate(16, 16);
+        g.rotate(-60);
+        g.translate(-16, -16);
+    }
+    const QColor kolor = APrzypieta ? QColor(0x1f, 0x5f, 0xb0) : QColor(0x8a, 0x8a, 0x8a);
+    // The needle, then the body: a head, a waist and a wide collar.
+    g.setPen(QPen(QColor(0x50, 0x50, 0x50), 2, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(16, 20), QPointF(16, 30));
+    g.setPen(QPen(kolor.darker(140), 1.2));
+    g.setBrush(kolor);
+    g.drawRoundedRect(QRectF(10, 3, 12, 5), 2, 2);
+    g.drawRect(QRectF(12.5, 8, 7, 7));
+    g.drawRoundedRect(QRectF(7, 15, 18, 5), 2, 2);
+    return QIcon(p);
+}
+
 // The save icon with a pen over it: saving under a new name.
 QIcon IkonaZapiszJako(const QIcon &AZapisz)
 {
@@ -980,7 +1006,7 @@ void TFormMain::ZmienionoZakladke(int AIndeks)
 void TFormMain::OtworzPlik()
 {
     const QString plik =
-        QFileDialog::getOpenFileName(this, QString(), QString(), FiltrQt(teksty::FiltrOtwierania));
+        QFileDialog::getOpenFileName(this, QString(), QString(), FiltrQt(teksty::FiltrOtwierania()));
     if (!plik.isEmpty())
         _presenter->Otworz(plik, false);
 }
@@ -1353,7 +1379,8 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         pinezka->setCheckable(true);
         pinezka->setChecked(h->CzyPrzyklejony());
         pinezka->setAutoRaise(true);
-        pinezka->setText(h->CzyPrzyklejony() ? QStringLiteral("📌") : QStringLiteral("📍"));
+        pinezka->setIcon(IkonaPinezki(h->CzyPrzyklejony()));
+        pinezka->setIconSize(QSize(20, 20));
         pinezka->setToolTip(h->CzyPrzyklejony() ? QStringLiteral("Odepnij") : QStringLiteral("Przypnij"));
         u->addWidget(pinezka);
         const QString sciezka = h->PodajOpis();

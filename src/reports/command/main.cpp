@@ -1,5 +1,6 @@
 // wymiarnia-zestawienie: the quantities of a project, without a window.
 #include "persistence/TPaths.h"
+#include "persistence/Tlumaczenia.h"
 #include "reports/KomendaZestawienia.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     {
         QGuiApplication app(argc, argv);
         QGuiApplication::setApplicationName(QStringLiteral("wymiarnia-zestawienie"));
+        ZainstalujTlumaczenia();
         TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
         QByteArray wyjscie;
         QString komunikaty;
