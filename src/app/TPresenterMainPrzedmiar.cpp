@@ -7,6 +7,7 @@
 #include "estimate/bill/TJSON2Przedmiar.h"
 #include "estimate/bill/TPrzedmiarDS.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -144,8 +145,8 @@ bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJedn
     if (mozna) {
         zadanie.Tresc = teksty::TrescJednostkiZamiana();
         zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana().arg(
-            pasujaca == TNW_Pole ? QStringLiteral("pole") : QStringLiteral("obwód"), wartosc(pasujaca),
-            OWielkosc == TNW_Pole ? QStringLiteral("pole") : QStringLiteral("obwód"), wartosc(OWielkosc));
+            pasujaca == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole") : QCoreApplication::translate("TPresenterMain", "obwód"), wartosc(pasujaca),
+            OWielkosc == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole") : QCoreApplication::translate("TPresenterMain", "obwód"), wartosc(OWielkosc));
     } else {
         zadanie.Tresc = teksty::TrescJednostki();
         zadanie.Przyciski = teksty::PrzyciskiJednostki().arg(wartosc(OWielkosc));

@@ -31,7 +31,7 @@ void UtworzFolder(const QString &AFolder)
     if (QFileInfo(AFolder).isDir())
         return;
     if (!QDir().mkpath(AFolder))
-        throw EBlad(QCoreApplication::translate("TPaths", "0x0018: Nie można utworzyć katalogu '") + AFolder + QStringLiteral("'"));
+        throw EBlad(QCoreApplication::translate("TPaths", "0x0018: Nie można utworzyć katalogu '%1'").arg(AFolder));
 }
 } // namespace
 

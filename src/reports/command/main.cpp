@@ -3,6 +3,7 @@
 #include "persistence/Tlumaczenia.h"
 #include "reports/KomendaZestawienia.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
         if (!wyjscie.isEmpty() && (std::fwrite(wyjscie.constData(), 1, static_cast<size_t>(wyjscie.size()),
                                                stdout) != static_cast<size_t>(wyjscie.size()) ||
                                    std::fflush(stdout) != 0)) {
-            komunikaty += QStringLiteral("Nie można wypisać zestawienia na standardowe wyjście.\n");
+            komunikaty += QCoreApplication::translate("KomendaZestawienia", "Nie można wypisać zestawienia na standardowe wyjście.\n");
             kod = KodZestawieniaBlad;
         }
         if (!komunikaty.isEmpty())
