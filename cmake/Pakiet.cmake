@@ -36,8 +36,8 @@ add_custom_command(OUTPUT ${zmiany}
   COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/data/changelog > ${zmiany}
   DEPENDS ${CMAKE_SOURCE_DIR}/data/changelog VERBATIM)
 add_custom_target(strony_podrecznika ALL DEPENDS ${skompresowane} ${zmiany})
-install(FILES ${zmiany} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${zmiany} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wymiarnia)
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wymiarnia)
 
 # ---- the Debian package
 set(CPACK_GENERATOR DEB)

@@ -22,6 +22,7 @@
 #include "persistence/TPaths.h"
 #include "render/TRysownikElementow.h"
 #include "window/mainTAplikacja.h"
+#include "window/mainTPasekWstazki.h"
 #include "window/mainTPowierzchniaRysunku.h"
 
 #include <QActionEvent>
@@ -791,18 +792,15 @@ void TFormMain::UtworzWstazke()
         Zadaj();
     });
     pasek->addStretch(1);
-    _stronyWstazki->addWidget(strona);
+    // The page fits any window: captions give way, then it scrolls.
+    _stronyWstazki->addWidget(new TPasekWstazki(strona, _stronyWstazki));
     auto *przedmiar = new QWidget(_stronyWstazki);
     przedmiar->setObjectName(QStringLiteral("stronaPrzedmiar"));
     przedmiar->setAttribute(Qt::WA_StyledBackground);
     _stronyWstazki->addWidget(przedmiar);
-    _stronyWstazki->setFixedHeight(_stronyWstazki->widget(0)->sizeHint().height());
+    _stronyWstazki->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     uklad->addWidget(_stronyWstazki);
     setMenuWidget(wstazka);
-    // Every caption whole: the window is never narrower than the ribbon.
-    wstazka->setMinimumWidth(wstazka->sizeHint().width());
-    setMinimumWidth(wstazka->minimumWidth());
-    resize(std::max(width(), wstazka->minimumWidth()), height());
     connect(_zakladki, &QTabBar::currentChanged, this, &TFormMain::ZmienionoZakladke);
 
     // The backstage view behind the application button.
