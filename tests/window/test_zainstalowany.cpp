@@ -393,8 +393,9 @@ TEST_F(Zainstalowany, MowiJezykiemPulpitu)
         const char *Lang;
         const char *Wczytaj, *ZapiszJako, *Otworz, *Anuluj;
     };
-    for (const TJezyk &j : {TJezyk{"pl_PL.UTF-8", "Wczytaj...", "Zapisz jako...", "Otwórz", "Anuluj"},
-                            TJezyk{"en_US.UTF-8", "Load...", "Save as...", "Open", "Cancel"}}) {
+    // A ribbon button's caption is its command's without the "...".
+    for (const TJezyk &j : {TJezyk{"pl_PL.UTF-8", "Wczytaj", "Zapisz jako", "Otwórz", "Anuluj"},
+                            TJezyk{"en_US.UTF-8", "Load", "Save as", "Open", "Cancel"}}) {
         SCOPED_TRACE(j.Lang);
         Uruchom(instalacja->filePath(QStringLiteral("bin/wymiarnia")), {},
                 Srodowisko(QString::fromLatin1(j.Lang)));
