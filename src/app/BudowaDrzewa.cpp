@@ -118,8 +118,7 @@ void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
             // A nested plan's straightened picture is made when its view is first
             // opened; until then its thumbnail is the quadrilateral it covers in
             // the picture it was marked on.
-            Miniatura256(nod->MiniaturaDoZmiany(), rodzic->StanWidoku().Bitmapa,
-                                         *plan->Punkty());
+            Miniatura256(nod->MiniaturaDoZmiany(), rodzic->StanWidoku().Bitmapa, *plan->Punkty());
             return;
         }
         const float w = static_cast<float>(obraz.width());
@@ -134,7 +133,7 @@ void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
         const TElementPlaszczyzna *wlasny = AElement->ZwrocPlaszczyzne();
         static const QImage brak;
         Miniatura256(nod->MiniaturaDoZmiany(), wlasny ? wlasny->StanWidoku().Bitmapa : brak,
-                                     *AElement->Punkty());
+                     *AElement->Punkty());
     }
 }
 

@@ -620,7 +620,8 @@ bool TPresenterMain::WczytajKopie()
     try {
         TZnacznikOtwierania znacznik(akt, true);
         if (!Otworz(akt, true))
-            throw EBlad(QCoreApplication::translate("TPresenterMainPliki", "Kopia awaryjna nie została wczytana."));
+            throw EBlad(
+                QCoreApplication::translate("TPresenterMainPliki", "Kopia awaryjna nie została wczytana."));
         _kontrolerStanu->Obrazek()->UstawSciezke(lista->Orig);
         _kontrolerStanu->Obrazek()->UstawZmodyfikowany(true);
         UstawNazwePliku();
@@ -641,7 +642,9 @@ void TPresenterMain::ZachowajWadliwaKopie(const QString &APlik)
     try {
         const QString kopia = KopiaWFolderze(APlik);
         if (kopia.isEmpty())
-            throw EBlad(QCoreApplication::translate("TPresenterMainPliki", "Kopia awaryjna '%1' nie leży w folderze kopii.").arg(APlik));
+            throw EBlad(QCoreApplication::translate("TPresenterMainPliki",
+                                                    "Kopia awaryjna '%1' nie leży w folderze kopii.")
+                            .arg(APlik));
         const QString folder = QFileInfo(kopia).absolutePath();
         const QString nazwa = QFileInfo(kopia).fileName();
         QString cel;
@@ -652,7 +655,9 @@ void TPresenterMain::ZachowajWadliwaKopie(const QString &APlik)
                 break;
         }
         if (!QFile::rename(kopia, cel))
-            throw EBlad(QCoreApplication::translate("TPresenterMainPliki", "Nie można przenieść kopii awaryjnej '%1' do '%2'.").arg(kopia, cel));
+            throw EBlad(QCoreApplication::translate("TPresenterMainPliki",
+                                                    "Nie można przenieść kopii awaryjnej '%1' do '%2'.")
+                            .arg(kopia, cel));
     } catch (...) {
         ZapiszCicho(std::current_exception());
         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekWadliwejKopii(),

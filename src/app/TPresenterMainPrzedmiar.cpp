@@ -145,8 +145,12 @@ bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJedn
     if (mozna) {
         zadanie.Tresc = teksty::TrescJednostkiZamiana();
         zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana().arg(
-            pasujaca == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole") : QCoreApplication::translate("TPresenterMain", "obwód"), wartosc(pasujaca),
-            OWielkosc == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole") : QCoreApplication::translate("TPresenterMain", "obwód"), wartosc(OWielkosc));
+            pasujaca == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
+                                 : QCoreApplication::translate("TPresenterMain", "obwód"),
+            wartosc(pasujaca),
+            OWielkosc == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
+                                  : QCoreApplication::translate("TPresenterMain", "obwód"),
+            wartosc(OWielkosc));
     } else {
         zadanie.Tresc = teksty::TrescJednostki();
         zadanie.Przyciski = teksty::PrzyciskiJednostki().arg(wartosc(OWielkosc));

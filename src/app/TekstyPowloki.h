@@ -9,7 +9,9 @@ namespace teksty {
 // Open dialog (shown by the main window): the chosen file must exist.
 inline QString FiltrOtwierania()
 {
-    return QCoreApplication::translate("teksty", "Pliki Wymiarni oraz obrazów (*.wmr;*.jpg;*.png;*.bmp;*.pdf)|*.wmr;*.bmp;*.png;*.jpg;*.pdf");
+    return QCoreApplication::translate(
+        "teksty",
+        "Pliki Wymiarni oraz obrazów (*.wmr;*.jpg;*.png;*.bmp;*.pdf)|*.wmr;*.bmp;*.png;*.jpg;*.pdf");
 }
 // Save dialog.
 inline QString FiltrZapisu()
@@ -50,7 +52,8 @@ inline QString TrescWczytywania()
 }
 inline QString PrzyciskiWczytywania()
 {
-    return QCoreApplication::translate("teksty", "Zapisz\\nZapisuje aktualny projekt\nPorzuć\\nAktualne zmiany zostaną utracone\nAnuluj\\nNic nie rób");
+    return QCoreApplication::translate("teksty", "Zapisz\\nZapisuje aktualny projekt\nPorzuć\\nAktualne "
+                                                 "zmiany zostaną utracone\nAnuluj\\nNic nie rób");
 }
 // A recovery copy exists: %1 the document's file name, %2 the copy's date and time.
 inline QString TytulKopii()
@@ -81,7 +84,8 @@ inline QString NaglowekBleduOdczytu()
 }
 inline QString TekstBleduOdczytu()
 {
-    return QCoreApplication::translate("teksty", "Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz odpowiednie prawa dostępu");
+    return QCoreApplication::translate("teksty", "Nie udało się wczytać pliku %1. Upewnij się, że taki plik "
+                                                 "istnieje i masz odpowiednie prawa dostępu");
 }
 inline QString NaglowekBleduKopii()
 {
@@ -89,8 +93,9 @@ inline QString NaglowekBleduKopii()
 }
 inline QString TekstBleduKopii()
 {
-    return QCoreApplication::translate("teksty", "Nie udało się wczytać kopii awaryjnej pliku %1. Plik nie istnieje lub został uszkodzony. "
-                   "W razie pytań skontaktuj się z producentem programu.");
+    return QCoreApplication::translate(
+        "teksty", "Nie udało się wczytać kopii awaryjnej pliku %1. Plik nie istnieje lub został uszkodzony. "
+                  "W razie pytań skontaktuj się z producentem programu.");
 }
 inline QString NaglowekWadliwejKopii()
 {
@@ -98,8 +103,9 @@ inline QString NaglowekWadliwejKopii()
 }
 inline QString TekstWadliwejKopii()
 {
-    return QCoreApplication::translate("teksty", "Nie udało się zachować wadliwej kopii awaryjnej w bezpiecznej lokalizacji. "
-                   "W razie pytań skontaktuj się z producentem programu.");
+    return QCoreApplication::translate(
+        "teksty", "Nie udało się zachować wadliwej kopii awaryjnej w bezpiecznej lokalizacji. "
+                  "W razie pytań skontaktuj się z producentem programu.");
 }
 // A save that failed (%1: the path, %2: the cause, naming the file).
 inline QString NaglowekBleduZapisu()
@@ -108,8 +114,9 @@ inline QString NaglowekBleduZapisu()
 }
 inline QString TekstBleduZapisu()
 {
-    return QCoreApplication::translate("teksty", "Nie udało się zapisać pliku %1.\n\n%2\n\nZmiany nie zostały zapisane; plik na dysku "
-                   "pozostał bez zmian.");
+    return QCoreApplication::translate(
+        "teksty", "Nie udało się zapisać pliku %1.\n\n%2\n\nZmiany nie zostały zapisane; plik na dysku "
+                  "pozostał bez zmian.");
 }
 // The previous start ended while it opened a file (%1: the path); it is not
 // opened again by itself.
@@ -119,21 +126,25 @@ inline QString NaglowekPrzerwanegoOtwarcia()
 }
 inline QString TekstPrzerwanegoOtwarcia()
 {
-    return QCoreApplication::translate("teksty", "Poprzednie uruchomienie programu zakończyło się w czasie wczytywania pliku %1, dlatego "
-                   "tym razem nie został on otwarty automatycznie. Możesz go otworzyć z listy ostatnich "
-                   "plików.");
+    return QCoreApplication::translate(
+        "teksty", "Poprzednie uruchomienie programu zakończyło się w czasie wczytywania pliku %1, dlatego "
+                  "tym razem nie został on otwarty automatycznie. Możesz go otworzyć z listy ostatnich "
+                  "plików.");
 }
 inline QString TekstPrzerwanejKopii()
 {
-    return QCoreApplication::translate("teksty", "Poprzednie uruchomienie programu zakończyło się w czasie wczytywania kopii awaryjnej pliku "
-    "%1, dlatego tym razem nie została ona wczytana. Kopia została odłożona w folderze kopii "
-    "awaryjnych.");
+    return QCoreApplication::translate(
+        "teksty",
+        "Poprzednie uruchomienie programu zakończyło się w czasie wczytywania kopii awaryjnej pliku "
+        "%1, dlatego tym razem nie została ona wczytana. Kopia została odłożona w folderze kopii "
+        "awaryjnych.");
 }
 // The recent-files file could not be read; the error's message follows.
 inline QString TekstBleduHistorii()
 {
-    return QCoreApplication::translate("teksty", "Wystąpił błąd podczas odczytu pliku historii. Jeżeli błąd będzie się powtarzał, "
-                   "skontaktuj się z producentem. Błąd: ");
+    return QCoreApplication::translate(
+        "teksty", "Wystąpił błąd podczas odczytu pliku historii. Jeżeli błąd będzie się powtarzał, "
+                  "skontaktuj się z producentem. Błąd: ");
 }
 
 // Status bar while a recovery copy is written.
@@ -152,7 +163,6 @@ inline QString TekstWymiaru()
     return QCoreApplication::translate("teksty", "Wymiar elementu %1 został skopiowany do schowka");
 }
 
-
 // A value dropped on a bill position measured in another unit (%1: the
 // position's unit, %2: the value's).
 inline QString TytulJednostki()
@@ -170,7 +180,8 @@ inline QString TrescJednostkiZamiana()
 // %1 and %2: the matching quantity ("obwód") and its value; %3 and %4: the dropped one.
 inline QString PrzyciskiJednostkiZamiana()
 {
-    return QCoreApplication::translate("teksty", "Wstaw %1: %2\\nWielkość w jednostce pozycji\nWstaw %3 mimo to: %4\nAnuluj");
+    return QCoreApplication::translate(
+        "teksty", "Wstaw %1: %2\\nWielkość w jednostce pozycji\nWstaw %3 mimo to: %4\nAnuluj");
 }
 inline QString TrescJednostki()
 {
@@ -188,7 +199,9 @@ inline QString NaglowekBezWymiarow()
 }
 inline QString TekstBezWymiarow()
 {
-    return QCoreApplication::translate("teksty", "Element %1 leży w planie bez wymiarów: określ wymiary planu, zanim wstawisz go do przedmiaru.");
+    return QCoreApplication::translate(
+        "teksty",
+        "Element %1 leży w planie bez wymiarów: określ wymiary planu, zanim wstawisz go do przedmiaru.");
 }
 
 } // namespace teksty

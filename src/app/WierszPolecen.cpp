@@ -41,7 +41,8 @@ TWierszPolecen CzytajWierszPolecen(const QStringList &AArgumenty)
     }
     if (parser.isSet(wersja)) {
         wynik.Akcja = TWierszPolecen::TAkcja::Wersja;
-        wynik.Tekst = QStringLiteral("wymiarnia ") + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        wynik.Tekst =
+            QStringLiteral("wymiarnia ") + QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return wynik;
     }
     const QStringList pliki = parser.positionalArguments();

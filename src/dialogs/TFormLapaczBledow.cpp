@@ -2,9 +2,9 @@
 
 #include "persistence/TPaths.h"
 
-#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,12 +69,14 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _pres
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *uklad = new QVBoxLayout(this);
-    cxLabel2 = Etykieta(
-        QCoreApplication::translate("TFormLapaczBledow", "Program wykonał nieprawidłową operację i musi zostać zamknięty. Wyślij do nas "
-                       "ten raport błędu żebyśmy mogli naprawić błąd, który przeszkodził Ci w pracy."),
-        this, true);
+    cxLabel2 = Etykieta(QCoreApplication::translate(
+                            "TFormLapaczBledow",
+                            "Program wykonał nieprawidłową operację i musi zostać zamknięty. Wyślij do nas "
+                            "ten raport błędu żebyśmy mogli naprawić błąd, który przeszkodził Ci w pracy."),
+                        this, true);
     uklad->addWidget(cxLabel2);
-    uklad->addWidget(Etykieta(QCoreApplication::translate("TFormLapaczBledow", "Opisz w jakiej sytuacji doszło do błędu:"), this));
+    uklad->addWidget(Etykieta(
+        QCoreApplication::translate("TFormLapaczBledow", "Opisz w jakiej sytuacji doszło do błędu:"), this));
     txtOpis = Memo(this, false);
     uklad->addWidget(txtOpis, 1);
 
@@ -83,10 +85,11 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _pres
     txtEmail = new QLineEdit(this);
     wierszEmail->addWidget(txtEmail, 1);
     uklad->addLayout(wierszEmail);
-    cxLabel1 =
-        Etykieta(QCoreApplication::translate("TFormLapaczBledow", "(możesz podać adres e-mail żebyśmy, w razie potrzeby, mogli się z Tobą "
-                                "skontaktować w celu szybszego wyeliminowania błędu)"),
-                 this, true);
+    cxLabel1 = Etykieta(
+        QCoreApplication::translate("TFormLapaczBledow",
+                                    "(możesz podać adres e-mail żebyśmy, w razie potrzeby, mogli się z Tobą "
+                                    "skontaktować w celu szybszego wyeliminowania błędu)"),
+        this, true);
     uklad->addWidget(cxLabel1);
 
     grpSzczegoly = new QGroupBox(QCoreApplication::translate("TFormLapaczBledow", "Szczegóły błędu"), this);
@@ -96,10 +99,12 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _pres
     _szczegoly = new QWidget(grpSzczegoly);
     auto *ukladSzczegolow = new QVBoxLayout(_szczegoly);
     ukladSzczegolow->setContentsMargins(0, 0, 0, 0);
-    ukladSzczegolow->addWidget(Etykieta(QCoreApplication::translate("TFormLapaczBledow", "Komunikat błędu:"), _szczegoly));
+    ukladSzczegolow->addWidget(
+        Etykieta(QCoreApplication::translate("TFormLapaczBledow", "Komunikat błędu:"), _szczegoly));
     txtKomunikat = Memo(_szczegoly, true);
     ukladSzczegolow->addWidget(txtKomunikat);
-    ukladSzczegolow->addWidget(Etykieta(QCoreApplication::translate("TFormLapaczBledow", "Stos wywołań:"), _szczegoly));
+    ukladSzczegolow->addWidget(
+        Etykieta(QCoreApplication::translate("TFormLapaczBledow", "Stos wywołań:"), _szczegoly));
     txtStackTrace = Memo(_szczegoly, true);
     ukladSzczegolow->addWidget(txtStackTrace, 1);
     ukladGrupy->addWidget(_szczegoly);
@@ -108,7 +113,8 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _pres
     connect(grpSzczegoly, &QGroupBox::toggled, this, &TFormLapaczBledow::RozwinSzczegoly);
 
     auto *przyciski = new QHBoxLayout;
-    btnDoSchowka = new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Kopiuj raport do schowka"), this);
+    btnDoSchowka =
+        new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Kopiuj raport do schowka"), this);
     btnWyslij = new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Wyślij raport"), this);
     btnZamknij = new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Zamknij"), this);
     btnDoSchowka->setObjectName(QStringLiteral("btnDoSchowka"));

@@ -2,8 +2,8 @@
 
 #include "dialogs/PrzyciskiDialogu.h"
 
-#include <QCoreApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -68,8 +68,8 @@ TFormOProgramie::TFormOProgramie(QWidget *AParent) : QDialog(AParent)
     auto *grpLicencja = new QGroupBox(Tr("Licencja"), this);
     auto *licencja = new QVBoxLayout(grpLicencja);
     const QFileInfo plik(QDir(QCoreApplication::applicationDirPath()).filePath(PlikLicencji));
-    const QString odnosnik = plik.isFile() ? QUrl::fromLocalFile(plik.canonicalFilePath()).toString()
-                                           : AdresLicencji;
+    const QString odnosnik =
+        plik.isFile() ? QUrl::fromLocalFile(plik.canonicalFilePath()).toString() : AdresLicencji;
     auto *lblLicencja = new QLabel(
         Tr("Copyright © 2026 Twórcy Wymiarni.<br><br>"
            "Wymiarnia jest wolnym oprogramowaniem: możesz ją rozpowszechniać i zmieniać na warunkach "

@@ -2,9 +2,9 @@
 
 #include "dialogs/PrzyciskiDialogu.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ QString TekstBledu()
 {
     return QCoreApplication::translate("TFormZwrocNazwe", "Błędna wartość");
 }
-}
+} // namespace
 
 TFormZwrocNazwe::TFormZwrocNazwe(QWidget *AParent) : QDialog(AParent)
 {

@@ -128,7 +128,8 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
 void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
 {
     if (AObraz.isNull())
-        throw EBlad(QCoreApplication::translate("TKontrolerStanu", "Nie można rozpocząć rysunku: obraz jest pusty"));
+        throw EBlad(
+            QCoreApplication::translate("TKontrolerStanu", "Nie można rozpocząć rysunku: obraz jest pusty"));
 
     // Straightening reads 32-bit pixels; a picture decoded in another format
     // is converted once here rather than at every straightening.
@@ -328,10 +329,11 @@ bool TKontrolerStanu::WyprostujObraz(TElementPlaszczyzna *APlan)
     // otherwise ask for gigabytes (32000 x 32000 pixels is 4 GB).
     if (w * h > static_cast<double>(NajwiecejPikseliObrazu)) {
         bitmapa = QImage();
-        Ostrzez(TytulZlegoPlanu(), TekstZaDuzegoPlanu().arg(APlan->ZwrocNazwe())
-                                     .arg(static_cast<qint64>(w))
-                                     .arg(static_cast<qint64>(h))
-                                     .arg(NajwiecejPikseliObrazu / 1'000'000));
+        Ostrzez(TytulZlegoPlanu(), TekstZaDuzegoPlanu()
+                                       .arg(APlan->ZwrocNazwe())
+                                       .arg(static_cast<qint64>(w))
+                                       .arg(static_cast<qint64>(h))
+                                       .arg(NajwiecejPikseliObrazu / 1'000'000));
         return false;
     }
     const TStanWidoku &zrodlo = rodzic->StanWidoku();

@@ -16,8 +16,8 @@
 #include "persistence/TKontrolerKopiowania.h"
 #include "persistence/TMigawkaProjektu.h"
 
-#include <QImage>
 #include <QCoreApplication>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -43,8 +43,10 @@ inline QString TytulZmianyWymiarow()
 }
 inline QString TekstZmianyWymiarow()
 {
-    return QCoreApplication::translate("TKontrolerStanu", "Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
-                   "W szczególności prostokąty stały się zwykłymi czworokątami.");
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
+        "W szczególności prostokąty stały się zwykłymi czworokątami.");
 }
 inline QString TytulObrotu()
 {
@@ -52,8 +54,10 @@ inline QString TytulObrotu()
 }
 inline QString TekstObrotu()
 {
-    return QCoreApplication::translate("TKontrolerStanu", "Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
-    "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
+        "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
 }
 inline QString TytulZlegoPlanu()
 {
@@ -61,22 +65,29 @@ inline QString TytulZlegoPlanu()
 }
 inline QString TekstZlegoPlanu()
 {
-    return QCoreApplication::translate("TKontrolerStanu", "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
-    "Zmiana nie została wprowadzona.");
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
+        "Zmiana nie została wprowadzona.");
 }
 inline QString TekstZaDuzegoPlanu()
 {
-    return QCoreApplication::translate("TKontrolerStanu", "Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 "
-                   "milionów pikseli.");
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 "
+        "milionów pikseli.");
 }
 inline QString TekstZaGlebokiegoPlanu()
 {
-    return QCoreApplication::translate("TKontrolerStanu", "Plany można zagnieżdżać najwyżej na %1 poziomach. Nowy plan nie został dodany.");
+    return QCoreApplication::translate(
+        "TKontrolerStanu", "Plany można zagnieżdżać najwyżej na %1 poziomach. Nowy plan nie został dodany.");
 }
 inline QString TekstPlanowBezProstokata()
 {
-    return QCoreApplication::translate("TKontrolerStanu", "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
-    "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
+        "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");
 }
 
 class TKontrolerStanu

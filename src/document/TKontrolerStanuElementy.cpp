@@ -76,7 +76,8 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
     if (!plik.open(QIODevice::ReadOnly))
-        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można otworzyć obrazu %1: %2").arg(AOpis, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można otworzyć obrazu %1: %2")
+                        .arg(AOpis, plik.errorString()));
     const qint64 dlugosc = plik.size();
     // Mapped, not read: only the pages looked at are ever loaded.
     const uchar *mapa = dlugosc > 0 ? plik.map(0, dlugosc) : nullptr;
@@ -89,9 +90,13 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
         throw EBlad(powod);
     if (naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
         throw EBlad(
-            QCoreApplication::translate("TKontrolerStanuElementy", "%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.").arg(obraz));
+            QCoreApplication::translate("TKontrolerStanuElementy",
+                                        "%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.")
+                .arg(obraz));
     if (naglowek.Rodzaj == TRO_Bmp && !CzyBmpKompletny(dane, dostepne, naglowek))
-        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "%1 jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.")
+        throw EBlad(QCoreApplication::translate(
+                        "TKontrolerStanuElementy",
+                        "%1 jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.")
                         .arg(obraz));
     if (mapa)
         plik.unmap(const_cast<uchar *>(mapa));
@@ -101,8 +106,9 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     czytnik.setAutoTransform(false);
     const QSize rozmiar = czytnik.size();
     if (!rozmiar.isValid() || rozmiar.isEmpty())
-        throw EBlad(
-            QCoreApplication::translate("TKontrolerStanuElementy", "Nie można odczytać rozmiaru obrazu %1: %2").arg(AOpis, czytnik.errorString()));
+        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy",
+                                                "Nie można odczytać rozmiaru obrazu %1: %2")
+                        .arg(AOpis, czytnik.errorString()));
     const qint64 piksele = qint64(rozmiar.width()) * rozmiar.height();
     if (piksele > NajwiecejPikseliObrazu)
         throw EBlad(PowodOdmowyObrazu(naglowek, obraz));
@@ -115,7 +121,8 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
         wynik = czytnik.read();
     }
     if (wynik.isNull())
-        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można wczytać obrazu %1: %2").arg(AOpis, czytnik.errorString()));
+        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można wczytać obrazu %1: %2")
+                        .arg(AOpis, czytnik.errorString()));
     return Bitmapa32(std::move(wynik));
 }
 
@@ -200,7 +207,8 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         wmr.Wczytaj(ASciezka, dane, bitmapa, format);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
         // The picture's file is a temporary one: messages name the project.
-        plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa, QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
+        plan->StanWidoku().Bitmapa = WczytajBitmape(
+            bitmapa, QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
         kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
     }
 

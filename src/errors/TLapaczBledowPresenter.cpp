@@ -39,7 +39,8 @@ QString TLapaczBledowPresenter::TekstRaportu(const QDateTime &AKiedy) const
     const QString rowne(60, QLatin1Char('='));
     const QStringList linie{
         rowne,
-        QCoreApplication::translate("TLapaczBledowPresenter", "Błąd wysąpił: ") + AKiedy.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
+        QCoreApplication::translate("TLapaczBledowPresenter", "Błąd wysąpił: ") +
+            AKiedy.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
         rowne,
         QCoreApplication::translate("TLapaczBledowPresenter", "Jak doszło do błędu:"),
         NaCrLf(_view->Opis()),
@@ -55,7 +56,8 @@ QString TLapaczBledowPresenter::TekstRaportu(const QDateTime &AKiedy) const
 void TLapaczBledowPresenter::OnKopiujDoSchowkaClick()
 {
     _view->KopiujDoSchowka(TekstRaportu(QDateTime::currentDateTime()));
-    _view->PokazInformacje(QCoreApplication::translate("TLapaczBledowPresenter", "Raport został skopiowany do schowka."));
+    _view->PokazInformacje(
+        QCoreApplication::translate("TLapaczBledowPresenter", "Raport został skopiowany do schowka."));
 }
 
 TBWstepnyRaport TLapaczBledowPresenter::BiezacyRaport() const

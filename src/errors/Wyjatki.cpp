@@ -83,6 +83,8 @@ QString OpisBleduSystemu(int ANumer)
     case EXDEV:
         return QCoreApplication::translate("Wyjatki", "plik leży na innym dysku");
     default:
-        return QCoreApplication::translate("Wyjatki", "%1 (błąd %2)").arg(QString::fromLocal8Bit(std::strerror(ANumer))).arg(ANumer);
+        return QCoreApplication::translate("Wyjatki", "%1 (błąd %2)")
+            .arg(QString::fromLocal8Bit(std::strerror(ANumer)))
+            .arg(ANumer);
     }
 }

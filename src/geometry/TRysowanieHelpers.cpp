@@ -136,7 +136,8 @@ bool TRysowanieHelpers::CzyProstopadle(TPoint2 U, TPoint2 V, double ASkalaY, dou
 bool TRysowanieHelpers::CzyWTrojkacie(const TListaPunktow &ATrojkat, TPoint2 P)
 {
     if (ATrojkat.Count() != 3)
-        throw EBlad(QCoreApplication::translate("TRysowanieHelpers", "Błędna ilość wierzchołków trójkąta aby określić czy zawiera punkt"));
+        throw EBlad(QCoreApplication::translate(
+            "TRysowanieHelpers", "Błędna ilość wierzchołków trójkąta aby określić czy zawiera punkt"));
     return CzyWTrojkacie(TTrojkat{ATrojkat[0], ATrojkat[1], ATrojkat[2]}, P);
 }
 

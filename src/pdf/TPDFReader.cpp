@@ -94,21 +94,29 @@ TPDFReader::TPDFReader(const QString &APlik)
         pdf_document *pdf = nullptr;
         if (!Probuj(ctx, [&] { pdf = pdf_open_document(ctx, _plik.constData()); }))
             throw EBladPDF(
-                QCoreApplication::translate("TPDFReader", "Plik \"%1\" nie jest rysunkiem PDF albo jest uszkodzony. Szczegóły: %2").arg(_nazwa, Powod(ctx)));
+                QCoreApplication::translate(
+                    "TPDFReader", "Plik \"%1\" nie jest rysunkiem PDF albo jest uszkodzony. Szczegóły: %2")
+                    .arg(_nazwa, Powod(ctx)));
         _doc = &pdf->super;
 
         int chroniony = 0;
         if (!Probuj(ctx, [&] { chroniony = fz_needs_password(ctx, _doc); }))
-            throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można odczytać pliku PDF \"%1\". Szczegóły: %2").arg(_nazwa, Powod(ctx)));
+            throw EBladPDF(QCoreApplication::translate("TPDFReader",
+                                                       "Nie można odczytać pliku PDF \"%1\". Szczegóły: %2")
+                               .arg(_nazwa, Powod(ctx)));
         if (chroniony)
-            throw EBladPDF(QCoreApplication::translate("TPDFReader", "Plik PDF \"%1\" jest chroniony hasłem.").arg(_nazwa));
+            throw EBladPDF(QCoreApplication::translate("TPDFReader", "Plik PDF \"%1\" jest chroniony hasłem.")
+                               .arg(_nazwa));
 
         int ile = 0;
         if (!Probuj(ctx, [&] { ile = fz_count_pages(ctx, _doc); }))
-            throw EBladPDF(
-                QCoreApplication::translate("TPDFReader", "Nie można odczytać stron pliku PDF \"%1\". Szczegóły: %2").arg(_nazwa, Powod(ctx)));
+            throw EBladPDF(QCoreApplication::translate(
+                               "TPDFReader", "Nie można odczytać stron pliku PDF \"%1\". Szczegóły: %2")
+                               .arg(_nazwa, Powod(ctx)));
         if (ile < 1)
-            throw EBladPDF(QCoreApplication::translate("TPDFReader", "Plik PDF \"%1\" nie zawiera żadnej strony.").arg(_nazwa));
+            throw EBladPDF(
+                QCoreApplication::translate("TPDFReader", "Plik PDF \"%1\" nie zawiera żadnej strony.")
+                    .arg(_nazwa));
         _iloscStron = ile;
     } catch (...) {
         fz_drop_document(_context, _doc);
@@ -126,7 +134,8 @@ TPDFReader::~TPDFReader()
 void TPDFReader::SprawdzStrone(int ANrStrony, int ADPI) const
 {
     if (ANrStrony < 0 || ANrStrony >= _iloscStron)
-        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Błędny numer strony: %1. Plik PDF \"%2\" ma stron: %3.")
+        throw EBladPDF(QCoreApplication::translate("TPDFReader",
+                                                   "Błędny numer strony: %1. Plik PDF \"%2\" ma stron: %3.")
                            .arg(ANrStrony + 1)
                            .arg(_nazwa)
                            .arg(_iloscStron));
@@ -140,7 +149,8 @@ TStrona WczytajStrone(fz_context *ctx, fz_document *ADoc, int ANrStrony, const Q
 {
     fz_page *strona = nullptr;
     if (!Probuj(ctx, [&] { strona = fz_load_page(ctx, ADoc, ANrStrony); }))
-        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można wczytać strony %1 pliku PDF \"%2\". Szczegóły: %3")
+        throw EBladPDF(QCoreApplication::translate(
+                           "TPDFReader", "Nie można wczytać strony %1 pliku PDF \"%2\". Szczegóły: %3")
                            .arg(ANrStrony + 1)
                            .arg(ANazwa, Powod(ctx)));
     return TStrona(strona, {ctx});
@@ -152,25 +162,30 @@ fz_irect Obszar(fz_context *ctx, fz_page *AStrona, int ANrStrony, int ADPI, cons
 {
     fz_rect granice{};
     if (!Probuj(ctx, [&] { granice = fz_bound_page(ctx, AStrona); }))
-        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można odczytać rozmiaru strony %1 pliku PDF \"%2\". Szczegóły: %3")
-                           .arg(ANrStrony + 1)
-                           .arg(ANazwa, Powod(ctx)));
+        throw EBladPDF(
+            QCoreApplication::translate(
+                "TPDFReader", "Nie można odczytać rozmiaru strony %1 pliku PDF \"%2\". Szczegóły: %3")
+                .arg(ANrStrony + 1)
+                .arg(ANazwa, Powod(ctx)));
     const fz_irect obszar = fz_round_rect(fz_transform_rect(granice, Skala(ADPI)));
     const std::int64_t szer = std::int64_t(obszar.x1) - obszar.x0;
     const std::int64_t wys = std::int64_t(obszar.y1) - obszar.y0;
     if (szer <= 0 || wys <= 0)
         throw EBladPDF(
-            QCoreApplication::translate("TPDFReader", "Strona %1 pliku PDF \"%2\" ma zerowy rozmiar.").arg(ANrStrony + 1).arg(ANazwa));
+            QCoreApplication::translate("TPDFReader", "Strona %1 pliku PDF \"%2\" ma zerowy rozmiar.")
+                .arg(ANrStrony + 1)
+                .arg(ANazwa));
     // Checked on the box, before any pixel is allocated.
     if (szer * wys > TPDFReader::MaksPikseli)
-        throw EBladPDF(
-            QCoreApplication::translate("TPDFReader", "Strona %1 w rozdzielczości %2 DPI miałaby %3 x %4 pikseli, a obraz może mieć "
+        throw EBladPDF(QCoreApplication::translate(
+                           "TPDFReader",
+                           "Strona %1 w rozdzielczości %2 DPI miałaby %3 x %4 pikseli, a obraz może mieć "
                            "najwyżej %5 mln pikseli. Wybierz mniejszą rozdzielczość.")
-                .arg(ANrStrony + 1)
-                .arg(ADPI)
-                .arg(szer)
-                .arg(wys)
-                .arg(TPDFReader::MaksPikseli / 1'000'000));
+                           .arg(ANrStrony + 1)
+                           .arg(ADPI)
+                           .arg(szer)
+                           .arg(wys)
+                           .arg(TPDFReader::MaksPikseli / 1'000'000));
     return obszar;
 }
 
@@ -267,7 +282,8 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     const fz_irect obszar = Obszar(ctx, strona.get(), ANrStrony, ADPI, _nazwa);
     const fz_matrix skala = Skala(ADPI);
     const auto nieRenderuje = [&](const QString &APowod) {
-        return EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można wyrenderować strony %1 pliku PDF \"%2\". Szczegóły: %3")
+        return EBladPDF(QCoreApplication::translate(
+                            "TPDFReader", "Nie można wyrenderować strony %1 pliku PDF \"%2\". Szczegóły: %3")
                             .arg(ANrStrony + 1)
                             .arg(_nazwa, APowod));
     };
@@ -330,8 +346,9 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
         w.join();
     for (const TPas &pas : pasy)
         if (!pas.Blad.isEmpty())
-            throw EBladPDF(
-                QCoreApplication::translate("TPDFReader", "Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(pas.Blad));
+            throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać obrazu strony %1: %2")
+                               .arg(ANrStrony + 1)
+                               .arg(pas.Blad));
 
     // Signature, header, the bands' data behind the zlib header (fastest
     // level), the combined checksum, and the end.
@@ -366,9 +383,10 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
         DodajFragment(png, "IDAT", dane.mid(od, qsizetype(1) << 20));
         if (png.size() > (qsizetype(8) << 20)) {
             if (ACel.write(png) != png.size())
-                throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać obrazu strony %1: %2")
-                                   .arg(ANrStrony + 1)
-                                   .arg(ACel.errorString()));
+                throw EBladPDF(
+                    QCoreApplication::translate("TPDFReader", "Nie można zapisać obrazu strony %1: %2")
+                        .arg(ANrStrony + 1)
+                        .arg(ACel.errorString()));
             png.clear();
         }
     }
@@ -387,7 +405,9 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     pdf_document *pdf = pdf_specifics(ctx, _doc);
     if (_zgloszenia.isEmpty() || !pdf || !pdf_was_repaired(ctx, pdf))
         return {};
-    return QCoreApplication::translate("TPDFReader", "Plik PDF \"%1\" jest uszkodzony: strona %2 mogła zostać wczytana tylko w części (%3). "
+    return QCoreApplication::translate(
+               "TPDFReader",
+               "Plik PDF \"%1\" jest uszkodzony: strona %2 mogła zostać wczytana tylko w części (%3). "
                "Sprawdź obraz, zanim zaczniesz na nim mierzyć.")
         .arg(_nazwa)
         .arg(ANrStrony + 1)
@@ -398,10 +418,12 @@ QString TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) 
 {
     QSaveFile plik(APlik);
     if (!plik.open(QIODevice::WriteOnly))
-        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
+        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać pliku \"%1\": %2")
+                           .arg(APlik, plik.errorString()));
     const QString ostrzezenie =
         ZapiszStrone(plik, ANrStrony, ADPI); // on failure QSaveFile drops what it wrote
     if (!plik.commit())
-        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
+        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać pliku \"%1\": %2")
+                           .arg(APlik, plik.errorString()));
     return ostrzezenie;
 }

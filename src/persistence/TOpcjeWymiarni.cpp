@@ -72,7 +72,8 @@ void TOpcjeWymiarni::UstawWyswietlajSiatke(bool AValue)
 void TOpcjeWymiarni::UstawCzcionka(int AValue)
 {
     if (AValue < 0 || AValue >= LiczbaCzcionek)
-        throw EBlad(QCoreApplication::translate("TOpcjeWymiarni", "Niepoprawny numer czcionki %1.").arg(AValue));
+        throw EBlad(
+            QCoreApplication::translate("TOpcjeWymiarni", "Niepoprawny numer czcionki %1.").arg(AValue));
     _czcionka = AValue;
     Zmieniono();
 }

@@ -31,7 +31,8 @@ void UtworzFolder(const QString &AFolder)
     if (QFileInfo(AFolder).isDir())
         return;
     if (!QDir().mkpath(AFolder))
-        throw EBlad(QCoreApplication::translate("TPaths", "0x0018: Nie można utworzyć katalogu '%1'").arg(AFolder));
+        throw EBlad(
+            QCoreApplication::translate("TPaths", "0x0018: Nie można utworzyć katalogu '%1'").arg(AFolder));
 }
 } // namespace
 
@@ -54,7 +55,8 @@ QString TPaths::FolderDanych()
         throw EBlad(QCoreApplication::translate("TPaths", "Nie przypisana nazwa katalogu"));
     const QString baza = BazaDanychUzytkownika();
     if (baza.isEmpty())
-        throw EBlad(QCoreApplication::translate("TPaths", "0x001A: Nie mozna uzyskać ścieżki do danych programu."));
+        throw EBlad(
+            QCoreApplication::translate("TPaths", "0x001A: Nie mozna uzyskać ścieżki do danych programu."));
     const QString folder = baza + QLatin1Char('/') + nazwa;
     UtworzFolder(folder);
     return folder;

@@ -106,8 +106,8 @@ TPisarz7z::TPisarz7z(int AFd, const QString &ANazwa) : _fd(AFd), _nazwa(ANazwa)
 
 void TPisarz7z::BladZapisu(int ANumer) const
 {
-    throw EBladProjektu(
-        QCoreApplication::translate("TPisarz7z", "Nie można zapisać projektu '%1': %2").arg(_nazwa, OpisBleduSystemu(ANumer)));
+    throw EBladProjektu(QCoreApplication::translate("TPisarz7z", "Nie można zapisać projektu '%1': %2")
+                            .arg(_nazwa, OpisBleduSystemu(ANumer)));
 }
 
 void TPisarz7z::Pisz(const char *ADane, size_t ADlugosc)
@@ -143,7 +143,8 @@ void TPisarz7z::DodajWpis(const QString &ANazwaWpisu, int AFdZrodla, qint64 ARoz
         if (n <= 0)
             throw EBladProjektu(QCoreApplication::translate("TPisarz7z", "Nie można odczytać obrazu: %1")
                                     .arg(n < 0 ? OpisBleduSystemu(errno)
-                                               : QCoreApplication::translate("TPisarz7z", "plik skrócił się w czasie zapisu")));
+                                               : QCoreApplication::translate(
+                                                     "TPisarz7z", "plik skrócił się w czasie zapisu")));
         wpis.crc = Crc32(wpis.crc, bufor.data(), size_t(n));
         Pisz(bufor.data(), size_t(n));
         offset += n;

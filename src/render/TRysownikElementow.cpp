@@ -4,8 +4,8 @@
 #include "geometry/TCacheTriangularyzacji.h"
 #include "geometry/TStanPodgladu.h"
 
-#include <QCoreApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -41,7 +41,8 @@ static QString WczytajCzcionkeOpisow()
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
     const QStringList rodziny = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (rodziny.isEmpty())
-        throw EBlad(QCoreApplication::translate("TRysownikElementow", "Nie udało się załadować pliku fontu."));
+        throw EBlad(
+            QCoreApplication::translate("TRysownikElementow", "Nie udało się załadować pliku fontu."));
     return rodziny.first();
 }
 

@@ -61,10 +61,12 @@ void ZapiszAtomowo(const QString &APlik, const std::function<void(QIODevice &)> 
 {
     QSaveFile plik(APlik);
     if (!plik.open(QIODevice::WriteOnly))
-        throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2").arg(APlik, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2")
+                        .arg(APlik, plik.errorString()));
     AZapisz(plik);
     if (!plik.commit())
-        throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2").arg(APlik, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2")
+                        .arg(APlik, plik.errorString()));
 }
 
 void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFormatZestawienia AFormat,
@@ -77,8 +79,8 @@ void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFo
     const auto zapiszDane = [&](const QByteArray &ADane) {
         ZapiszAtomowo(APlik, [&](QIODevice &ACel) {
             if (ACel.write(ADane) != ADane.size())
-                throw EBlad(
-                    QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2").arg(APlik, ACel.errorString()));
+                throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2")
+                                .arg(APlik, ACel.errorString()));
         });
     };
     switch (AFormat) {
@@ -113,10 +115,11 @@ QImage WyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &APlan
         if (!p->StanWidoku().Bitmapa.isNull())
             continue;
         if (p->LiczbaPunktow() != 4 || !AKontroler.WyprostujObraz(p) || p->StanWidoku().Bitmapa.isNull())
-            throw EBlad(
-                QCoreApplication::translate("Eksport", "Plan „%1” nie ma wyprostowanego obrazu: jego narożniki lub wymiary nie "
-                               "wyznaczają prostokąta.")
-                    .arg(p->ZwrocNazwe()));
+            throw EBlad(QCoreApplication::translate(
+                            "Eksport",
+                            "Plan „%1” nie ma wyprostowanego obrazu: jego narożniki lub wymiary nie "
+                            "wyznaczają prostokąta.")
+                            .arg(p->ZwrocNazwe()));
     }
     return APlan.StanWidoku().Bitmapa;
 }
@@ -130,8 +133,9 @@ void ZapiszWyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &A
     else if (r == QLatin1String("jpg") || r == QLatin1String("jpeg"))
         format = QByteArrayLiteral("jpeg");
     else
-        throw EBlad(
-            QCoreApplication::translate("Eksport", "Nieobsługiwany format obrazu '%1': wybierz plik .png albo .jpg.").arg(APlik));
+        throw EBlad(QCoreApplication::translate(
+                        "Eksport", "Nieobsługiwany format obrazu '%1': wybierz plik .png albo .jpg.")
+                        .arg(APlik));
     const QImage obraz = WyprostowanyObraz(AKontroler, APlan);
     ZapiszAtomowo(APlik, [&](QIODevice &ACel) {
         QImageWriter pisarz(&ACel, format);
@@ -139,6 +143,7 @@ void ZapiszWyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &A
             pisarz.setQuality(92);
         // JPEG has no alpha: the straightened picture is opaque anyway.
         if (!pisarz.write(format == "jpeg" ? obraz.convertToFormat(QImage::Format_RGB32) : obraz))
-            throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać obrazu '%1': %2").arg(APlik, pisarz.errorString()));
+            throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać obrazu '%1': %2")
+                            .arg(APlik, pisarz.errorString()));
     });
 }

@@ -25,7 +25,8 @@ public:
     void OdswiezKontrolki() override {}
     void WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst) override
     {
-        _komunikaty += QCoreApplication::translate("KomendaZestawienia", "Ostrzeżenie (%1): %2\n").arg(ATytul, ATekst);
+        _komunikaty +=
+            QCoreApplication::translate("KomendaZestawienia", "Ostrzeżenie (%1): %2\n").arg(ATytul, ATekst);
     }
     void OdswiezDrzewo() override {}
     void OdswiezPoZmianie() override {}
@@ -65,7 +66,8 @@ TArgumenty Czytaj(const QStringList &A)
     bool koniecOpcji = false;
     const auto wartosc = [&](qsizetype &i, const QString &AOpcja) {
         if (i + 1 >= A.size())
-            throw TBladArgumentow{QCoreApplication::translate("KomendaZestawienia", "Opcja %1 wymaga wartości.").arg(AOpcja)};
+            throw TBladArgumentow{
+                QCoreApplication::translate("KomendaZestawienia", "Opcja %1 wymaga wartości.").arg(AOpcja)};
         return A[++i];
     };
     for (qsizetype i = 0; i < A.size(); ++i) {
@@ -85,24 +87,30 @@ TArgumenty Czytaj(const QStringList &A)
                 wynik.Format = TFormatZestawienia::JSON;
             else
                 throw TBladArgumentow{
-                    QCoreApplication::translate("KomendaZestawienia", "Nieznany format '%1': dozwolone są csv i json.").arg(f)};
+                    QCoreApplication::translate("KomendaZestawienia",
+                                                "Nieznany format '%1': dozwolone są csv i json.")
+                        .arg(f)};
         } else if (!koniecOpcji && a == QLatin1String("--obraz-planu")) {
             const QString id = wartosc(i, a);
             bool ok = false;
             const int n = id.toInt(&ok);
             if (!ok || n < 1)
                 throw TBladArgumentow{
-                    QCoreApplication::translate("KomendaZestawienia", "Numer planu '%1' nie jest dodatnią liczbą całkowitą.").arg(id)};
+                    QCoreApplication::translate("KomendaZestawienia",
+                                                "Numer planu '%1' nie jest dodatnią liczbą całkowitą.")
+                        .arg(id)};
             wynik.IdPlanu = n;
             wynik.PlikObrazu = wartosc(i, a);
         } else if (!koniecOpcji && a == QLatin1String("--pdf")) {
             wynik.PlikPDF = wartosc(i, a);
         } else if (!koniecOpcji && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            throw TBladArgumentow{QCoreApplication::translate("KomendaZestawienia", "Nieznana opcja '%1'.").arg(a)};
+            throw TBladArgumentow{
+                QCoreApplication::translate("KomendaZestawienia", "Nieznana opcja '%1'.").arg(a)};
         } else if (wynik.Projekt.isEmpty()) {
             wynik.Projekt = a;
         } else {
-            throw TBladArgumentow{QCoreApplication::translate("KomendaZestawienia", "Podaj jeden projekt, nie więcej.")};
+            throw TBladArgumentow{
+                QCoreApplication::translate("KomendaZestawienia", "Podaj jeden projekt, nie więcej.")};
         }
     }
     if (!wynik.Pomoc && !wynik.Wersja && wynik.Projekt.isEmpty())
@@ -119,7 +127,9 @@ QString Komunikat(const std::exception &E)
 
 QString UzycieZestawienia()
 {
-    return QCoreApplication::translate("KomendaZestawienia", "Użycie: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] "
+    return QCoreApplication::translate(
+        "KomendaZestawienia",
+        "Użycie: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] "
         "PROJEKT.wmr\n"
         "Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.\n"
         "  --format csv|json        format zestawienia (domyślnie csv)\n"
@@ -149,11 +159,13 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
 
     const QFileInfo projekt(argumenty.Projekt);
     if (!projekt.exists()) {
-        OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "Plik '%1' nie istnieje.\n").arg(argumenty.Projekt);
+        OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "Plik '%1' nie istnieje.\n")
+                           .arg(argumenty.Projekt);
         return KodZestawieniaBlad;
     }
     if (!projekt.isFile()) {
-        OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "'%1' nie jest plikiem projektu.\n").arg(argumenty.Projekt);
+        OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "'%1' nie jest plikiem projektu.\n")
+                           .arg(argumenty.Projekt);
         return KodZestawieniaBlad;
     }
 
@@ -179,7 +191,8 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         OKomunikaty +=
             (komunikat.contains(argumenty.Projekt)
                  ? komunikat
-                 : QCoreApplication::translate("KomendaZestawienia", "Nie można otworzyć projektu '%1': %2").arg(argumenty.Projekt, komunikat)) +
+                 : QCoreApplication::translate("KomendaZestawienia", "Nie można otworzyć projektu '%1': %2")
+                       .arg(argumenty.Projekt, komunikat)) +
             QLatin1Char('\n');
         return KodZestawieniaBlad;
     }
@@ -189,12 +202,15 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
             const int id = *argumenty.IdPlanu;
             TElement *element = kontroler->ElementWgIndeksu(id);
             if (!element) {
-                OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "Projekt nie ma elementu o numerze %1.\n").arg(id);
+                OKomunikaty += QCoreApplication::translate("KomendaZestawienia",
+                                                           "Projekt nie ma elementu o numerze %1.\n")
+                                   .arg(id);
                 return KodZestawieniaBlad;
             }
             TElementPlaszczyzna *plan = PlanDoProstowania(element);
             if (!plan) {
-                OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "Element numer %1 („%2”) nie jest planem.\n")
+                OKomunikaty += QCoreApplication::translate("KomendaZestawienia",
+                                                           "Element numer %1 („%2”) nie jest planem.\n")
                                    .arg(id)
                                    .arg(element->ZwrocNazwe());
                 return KodZestawieniaBlad;

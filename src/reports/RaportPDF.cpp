@@ -102,7 +102,8 @@ public:
         : _writer(AWriter), _dane(ADane), _p(&AWriter)
     {
         if (!_p.isActive())
-            throw EBlad(QCoreApplication::translate("RaportPDF", "Nie można rozpocząć zapisu dokumentu PDF."));
+            throw EBlad(
+                QCoreApplication::translate("RaportPDF", "Nie można rozpocząć zapisu dokumentu PDF."));
         const QString rodzina = TRysownikElementow::RodzinaCzcionki();
         _tekst = QFont(rodzina);
         _tekst.setPointSizeF(7.5);
@@ -136,14 +137,15 @@ public:
         NaglowekTabeli();
         for (const TWierszZestawienia &w : AZestawienie) {
             const std::array<QString, 2> wartosci = TekstyWartosci(w);
-            const std::array<QString, 7> pola{QString::number(w.Id),
-                                              w.Nazwa,
-                                              NazwaRodzaju(w.Rodzaj),
-                                              wartosci[0],
-                                              wartosci[1],
-                                              w.Odejmowany ? QCoreApplication::translate("RaportPDF", "tak") : QString(),
-                                              w.PlanSkalibrowany ? QCoreApplication::translate("RaportPDF", "tak")
-                                                                 : QCoreApplication::translate("RaportPDF", "nie")};
+            const std::array<QString, 7> pola{
+                QString::number(w.Id),
+                w.Nazwa,
+                NazwaRodzaju(w.Rodzaj),
+                wartosci[0],
+                wartosci[1],
+                w.Odejmowany ? QCoreApplication::translate("RaportPDF", "tak") : QString(),
+                w.PlanSkalibrowany ? QCoreApplication::translate("RaportPDF", "tak")
+                                   : QCoreApplication::translate("RaportPDF", "nie")};
             Wiersz(pola, w.Glebokosc, _tekst);
         }
         const TSumyZestawienia s = Sumy(AZestawienie);
@@ -154,12 +156,14 @@ public:
         _p.setFont(_pogrubiony);
         _p.setPen(Qt::black);
         const double szer = _strona.width();
-        _p.drawText(
-            QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
-            QCoreApplication::translate("RaportPDF", "Suma pól (wielokąty i prostokąty bez odejmowanych): %1 m2").arg(FormatN(s.Pole)));
+        _p.drawText(QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
+                    QCoreApplication::translate("RaportPDF",
+                                                "Suma pól (wielokąty i prostokąty bez odejmowanych): %1 m2")
+                        .arg(FormatN(s.Pole)));
         _y += Linia(_pogrubiony);
         _p.drawText(QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
-                    QCoreApplication::translate("RaportPDF", "Suma długości (linijki i łamane): %1 m").arg(FormatN(s.Dlugosc)));
+                    QCoreApplication::translate("RaportPDF", "Suma długości (linijki i łamane): %1 m")
+                        .arg(FormatN(s.Dlugosc)));
         ZakonczStrone();
     }
 

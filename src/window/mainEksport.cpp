@@ -106,22 +106,24 @@ void TFormMain::Eksportuj()
 {
     if (!_kontrolerStanu->PlanGlowny())
         return;
-    const std::vector<TTypPliku> typy{{QCoreApplication::translate("TFormMain", "Arkusz CSV (*.csv)"), QStringLiteral("csv")},
-                                             {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
-                                             {QCoreApplication::translate("TFormMain", "Raport PDF (*.pdf)"), QStringLiteral("pdf")}};
+    const std::vector<TTypPliku> typy{
+        {QCoreApplication::translate("TFormMain", "Arkusz CSV (*.csv)"), QStringLiteral("csv")},
+        {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
+        {QCoreApplication::translate("TFormMain", "Raport PDF (*.pdf)"), QStringLiteral("pdf")}};
     static const TFormatZestawienia formaty[] = {TFormatZestawienia::CSV, TFormatZestawienia::JSON,
                                                  TFormatZestawienia::PDF};
     QString plik;
     int typ = 0;
     // A name typed with its own extension says what the file is to hold.
-    if (ZapytajOPlik(this, QCoreApplication::translate("TFormMain", "Eksportuj zestawienie"), PoczatekNazwy(QString()), typy, plik,
-                     typ))
+    if (ZapytajOPlik(this, QCoreApplication::translate("TFormMain", "Eksportuj zestawienie"),
+                     PoczatekNazwy(QString()), typy, plik, typ))
         EksportujDo(plik, FormatEksportu(plik, formaty[typ]));
 }
 
 bool TFormMain::EksportujDo(const QString &APlik, TFormatZestawienia AFormat)
 {
-    return Wykonaj(this, NaglowekEksportu(), QCoreApplication::translate("TFormMain", "Zapisano zestawienie: %1").arg(APlik),
+    return Wykonaj(this, NaglowekEksportu(),
+                   QCoreApplication::translate("TFormMain", "Zapisano zestawienie: %1").arg(APlik),
                    [&] { EksportujZestawienie(*_kontrolerStanu, APlik, AFormat); });
 }
 
@@ -137,13 +139,15 @@ void TFormMain::ZapiszWyprostowany(bool AZDrzewa)
     int typ = 0;
     const QString nazwa =
         PoczatekNazwy(QLatin1Char('-') + plan->ZwrocNazwe().replace(QLatin1Char('/'), u'-'));
-    if (!ZapytajOPlik(this, QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz"), nazwa, typy, plik, typ))
+    if (!ZapytajOPlik(this, QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz"), nazwa,
+                      typy, plik, typ))
         return;
     ZapiszWyprostowanyDo(plan, NazwaWyprostowanegoObrazu(plik, typ == 1));
 }
 
 bool TFormMain::ZapiszWyprostowanyDo(TElementPlaszczyzna *APlan, const QString &APlik)
 {
-    return Wykonaj(this, NaglowekObrazu(), QCoreApplication::translate("TFormMain", "Zapisano wyprostowany obraz: %1").arg(APlik),
+    return Wykonaj(this, NaglowekObrazu(),
+                   QCoreApplication::translate("TFormMain", "Zapisano wyprostowany obraz: %1").arg(APlik),
                    [&] { ZapiszWyprostowanyObraz(*_kontrolerStanu, *APlan, APlik); });
 }

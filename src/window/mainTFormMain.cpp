@@ -600,30 +600,37 @@ void TFormMain::UtworzAkcje()
     dodaj("actWklej", QCoreApplication::translate("TFormMain", "Wklej"), false, [this] {
         _presenter->Wklej(false);
     })->setIcon(Ikona(QStringLiteral("wklej")));
-    dodaj("actWklejZMenu", QCoreApplication::translate("TFormMain", "Wklej"), false, [this] { _presenter->Wklej(true); });
-    dodaj("actZmienNazwe", QCoreApplication::translate("TFormMain", "Zmień nazwę..."), false, [this] { ZapytajONazweIKolor(false); });
+    dodaj("actWklejZMenu", QCoreApplication::translate("TFormMain", "Wklej"), false,
+          [this] { _presenter->Wklej(true); });
+    dodaj("actZmienNazwe", QCoreApplication::translate("TFormMain", "Zmień nazwę..."), false,
+          [this] { ZapytajONazweIKolor(false); });
     dodaj("actOdejmujMnie", QCoreApplication::translate("TFormMain", "Odejmuj"), true,
           [this] { _presenter->PrzelaczOdejmowanie(false); });
-    dodaj("actUsunElement", QCoreApplication::translate("TFormMain", "Usuń"), false, [this] { _presenter->UsunElement(false); });
+    dodaj("actUsunElement", QCoreApplication::translate("TFormMain", "Usuń"), false,
+          [this] { _presenter->UsunElement(false); });
     dodaj("actProstuj", QCoreApplication::translate("TFormMain", "Prostuj"), false, [this] {
         if (_presenter->CzyWyprostowany())
             _presenter->CofnijProstowanie();
         else
             _presenter->Prostuj(false);
     });
-    dodaj("actProstujTL", QCoreApplication::translate("TFormMain", "Prostuj"), false, [this] { _presenter->Prostuj(true); });
-    dodaj("actZmienNazweTL", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false, [this] { ZapytajONazweIKolor(true); });
+    dodaj("actProstujTL", QCoreApplication::translate("TFormMain", "Prostuj"), false,
+          [this] { _presenter->Prostuj(true); });
+    dodaj("actZmienNazweTL", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false,
+          [this] { ZapytajONazweIKolor(true); });
     dodaj("actOdejmujMnieTL", QCoreApplication::translate("TFormMain", "Odejmuj"), true,
           [this] { _presenter->PrzelaczOdejmowanie(true); });
-    dodaj("actKopiujTL", QCoreApplication::translate("TFormMain", "Kopiuj"), false, [this] { _presenter->Kopiuj(true); });
-    dodaj("actUsunTL", QCoreApplication::translate("TFormMain", "Usuń"), false, [this] { _presenter->UsunElement(true); });
+    dodaj("actKopiujTL", QCoreApplication::translate("TFormMain", "Kopiuj"), false,
+          [this] { _presenter->Kopiuj(true); });
+    dodaj("actUsunTL", QCoreApplication::translate("TFormMain", "Usuń"), false,
+          [this] { _presenter->UsunElement(true); });
     dodaj("actEksportuj", QCoreApplication::translate("TFormMain", "Eksportuj..."), false, [this] {
         Eksportuj();
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    dodaj("actZapiszWyprostowany", QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz..."), false,
-          [this] { ZapiszWyprostowany(false); });
-    dodaj("actZapiszWyprostowanyTL", QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz..."), false,
-          [this] { ZapiszWyprostowany(true); });
+    dodaj("actZapiszWyprostowany", QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz..."),
+          false, [this] { ZapiszWyprostowany(false); });
+    dodaj("actZapiszWyprostowanyTL", QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz..."),
+          false, [this] { ZapiszWyprostowany(true); });
 }
 
 void TFormMain::UtworzWstazke()
@@ -726,7 +733,9 @@ void TFormMain::UtworzWstazke()
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijke"), maly("actProstokat")}));
     // The toolbar's own, shorter caption for the polyline command.
-    pasek->addLayout(kolumna({maly("actWielokat"), maly("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Łamana"))}));
+    pasek->addLayout(
+        kolumna({maly("actWielokat"),
+                 maly("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Łamana"))}));
     grupa();
     pasek->addWidget(duzy("actWysrodkuj"));
     grupa();
@@ -812,7 +821,8 @@ void TFormMain::UtworzWstazke()
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actOProgramie")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZamknij")));
     _backstage->Polecenia->addSpacing(16);
-    QToolButton *ostatnie = _backstage->DodajPrzycisk(QCoreApplication::translate("TFormMain", "Ostatnio otwierane..."));
+    QToolButton *ostatnie =
+        _backstage->DodajPrzycisk(QCoreApplication::translate("TFormMain", "Ostatnio otwierane..."));
     ostatnie->setCheckable(true);
     ostatnie->setChecked(true);
     _backstage->Polecenia->addStretch(1);
@@ -1059,7 +1069,8 @@ void TFormMain::UpdateControls()
     ustaw("actUsunTL", p.CzyMoznaUsunac(true));
     ustaw("actProstuj", p.CzyMoznaProstowac(false));
     Akcja(QStringLiteral("actProstuj"))
-        ->setText(p.CzyWyprostowany() ? QCoreApplication::translate("TFormMain", "Cofnij prostowanie") : QCoreApplication::translate("TFormMain", "Prostuj"));
+        ->setText(p.CzyWyprostowany() ? QCoreApplication::translate("TFormMain", "Cofnij prostowanie")
+                                      : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
@@ -1076,8 +1087,8 @@ void TFormMain::WyswietlPopupMenuPlaszczyzny()
 void TFormMain::ZapytajOSzerokoscLinijki()
 {
     QString wartosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Szerokość:"), _presenter->WartoscLinijki(),
-                                         wartosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Szerokość:"),
+                                         _presenter->WartoscLinijki(), wartosc))
         _presenter->UstawSzerokoscPlanu(wartosc);
     Zadaj();
 }
@@ -1085,8 +1096,8 @@ void TFormMain::ZapytajOSzerokoscLinijki()
 void TFormMain::ZapytajOWysokoscLinijki()
 {
     QString wartosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Wysokość:"), _presenter->WartoscLinijki(),
-                                         wartosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Wysokość:"),
+                                         _presenter->WartoscLinijki(), wartosc))
         _presenter->UstawWysokoscPlanu(wartosc);
     Zadaj();
 }
@@ -1382,7 +1393,8 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         pinezka->setAutoRaise(true);
         pinezka->setIcon(IkonaPinezki(h->CzyPrzyklejony()));
         pinezka->setIconSize(QSize(20, 20));
-        pinezka->setToolTip(h->CzyPrzyklejony() ? QCoreApplication::translate("TFormMain", "Odepnij") : QCoreApplication::translate("TFormMain", "Przypnij"));
+        pinezka->setToolTip(h->CzyPrzyklejony() ? QCoreApplication::translate("TFormMain", "Odepnij")
+                                                : QCoreApplication::translate("TFormMain", "Przypnij"));
         u->addWidget(pinezka);
         const QString sciezka = h->PodajOpis();
         const int tag = static_cast<int>(i);

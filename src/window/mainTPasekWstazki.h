@@ -13,9 +13,9 @@ class TPasekWstazki : public QScrollArea
     Q_OBJECT
 public:
     enum class TTryb {
-        Pelny,        // captions beside and under the icons
-        MaleIkony,    // the small buttons show icons only
-        SameIkony,    // every button shows its icon only
+        Pelny,     // captions beside and under the icons
+        MaleIkony, // the small buttons show icons only
+        SameIkony, // every button shows its icon only
     };
 
     // Takes AStrona (the page with its buttons) into itself.

@@ -332,7 +332,11 @@ TEST_F(Pliki, StartOtwieraArgumentOstatniAlboPrzyklad)
         {"the recent file before the sample", {ostatni}, QString(), przyklad, ostatni},
         {"the sample at the first start", {}, QString(), przyklad, przyklad},
         {"nothing without a sample", {}, QString(), QString(), QString()},
-        {"a missing sample opens nothing", {}, QString(), pliki.filePath(QStringLiteral("brak.jpg")), QString()},
+        {"a missing sample opens nothing",
+         {},
+         QString(),
+         pliki.filePath(QStringLiteral("brak.jpg")),
+         QString()},
     };
     const QString stary = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(pliki.path()));
@@ -349,8 +353,9 @@ TEST_F(Pliki, StartOtwieraArgumentOstatniAlboPrzyklad)
         prezenter->UstawPlikiStartowe(c.Argument, c.Przyklad);
         prezenter->Uruchom();
         EXPECT_EQ(kontroler.Obrazek()->PodajSciezke(), c.Otwarty);
-        if (!c.Otwarty.isEmpty())
+        if (!c.Otwarty.isEmpty()) {
             EXPECT_EQ(w.Historia.value(0), c.Otwarty);
+        }
         EXPECT_TRUE(w.Komunikaty.empty());
     }
     QDir::setCurrent(stary);

@@ -842,8 +842,9 @@ TEST_F(Interakcja, ProjektZapisanyWTrakcieRysowaniaPlanuSieOtwiera)
             EXPECT_TRUE(prezenter.Ostrzezenia.empty()) << rogi;
         } else {
             ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
-            EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst, TekstPlanowBezProstokata().arg(QStringLiteral("„%1”").arg(
-                                                          k.NowyElement()->ZwrocNazwe())));
+            EXPECT_EQ(
+                prezenter.Ostrzezenia[0].Tekst,
+                TekstPlanowBezProstokata().arg(QStringLiteral("„%1”").arg(k.NowyElement()->ZwrocNazwe())));
             prezenter.Ostrzezenia.clear();
         }
         std::vector<TElementPlaszczyzna *> plany;

@@ -375,7 +375,8 @@ TEST(NazwyEksportu, RozszerzenieWpisanejNazwyDecyduje)
                                                          {"plan", true, "plan.jpg"},
                                                          {"plan.v2", false, "plan.v2.png"}}) {
         SCOPED_TRACE(c.Nazwa);
-        EXPECT_EQ(NazwaWyprostowanegoObrazu(QString::fromLatin1(c.Nazwa), c.Jpeg), QLatin1String(c.Oczekiwana));
+        EXPECT_EQ(NazwaWyprostowanegoObrazu(QString::fromLatin1(c.Nazwa), c.Jpeg),
+                  QLatin1String(c.Oczekiwana));
     }
 }
 

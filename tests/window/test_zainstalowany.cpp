@@ -85,9 +85,9 @@ public:
     {
         qDBusRegisterMetaType<TDostepny>();
         qDBusRegisterMetaType<TDostepne>();
-        QDBusMessage adres = QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-            QStringLiteral("GetAddress"));
+        QDBusMessage adres =
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         const QDBusReply<QString> odpowiedz = QDBusConnection::sessionBus().call(adres, QDBus::Block, 10000);
         if (odpowiedz.isValid())
             _szyna.emplace(QDBusConnection::connectToBus(odpowiedz.value(), QStringLiteral("dostepnosc")));
@@ -99,8 +99,9 @@ public:
     // The application of that name (the program's own, "Wymiarnia"), when one is there.
     std::optional<TDostepny> Aplikacja(const QString &ANazwa)
     {
-        for (const TDostepny &a : Dzieci({QStringLiteral("org.a11y.atspi.Registry"),
-                                          QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))}))
+        for (const TDostepny &a :
+             Dzieci({QStringLiteral("org.a11y.atspi.Registry"),
+                     QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))}))
             if (Nazwa(a) == ANazwa)
                 return a;
         return std::nullopt;
@@ -143,9 +144,9 @@ private:
     {
         if (!CzyPolaczony())
             return {};
-        const QDBusMessage m = QDBusMessage::createMethodCall(
-            AObiekt.Usluga, AObiekt.Sciezka.path(), QStringLiteral("org.a11y.atspi.Accessible"),
-            QStringLiteral("GetChildren"));
+        const QDBusMessage m = QDBusMessage::createMethodCall(AObiekt.Usluga, AObiekt.Sciezka.path(),
+                                                              QStringLiteral("org.a11y.atspi.Accessible"),
+                                                              QStringLiteral("GetChildren"));
         const QDBusMessage odpowiedz = _szyna->call(m, QDBus::Block, 5000);
         if (odpowiedz.type() != QDBusMessage::ReplyMessage || odpowiedz.arguments().isEmpty())
             return {};
@@ -162,9 +163,9 @@ private:
     }
     QString Rola(const TDostepny &AObiekt)
     {
-        const QDBusMessage m = QDBusMessage::createMethodCall(
-            AObiekt.Usluga, AObiekt.Sciezka.path(), QStringLiteral("org.a11y.atspi.Accessible"),
-            QStringLiteral("GetRoleName"));
+        const QDBusMessage m = QDBusMessage::createMethodCall(AObiekt.Usluga, AObiekt.Sciezka.path(),
+                                                              QStringLiteral("org.a11y.atspi.Accessible"),
+                                                              QStringLiteral("GetRoleName"));
         const QDBusReply<QString> odpowiedz = _szyna->call(m, QDBus::Block, 5000);
         return odpowiedz.isValid() ? odpowiedz.value() : QString();
     }
@@ -231,9 +232,9 @@ protected:
             return;
         }
         const QString share = instalacja->filePath(QStringLiteral("share"));
-        for (const auto &[program, folder] : {std::pair{QStringLiteral("update-mime-database"), share + "/mime"},
-                                              std::pair{QStringLiteral("update-desktop-database"),
-                                                        share + "/applications"}}) {
+        for (const auto &[program, folder] :
+             {std::pair{QStringLiteral("update-mime-database"), share + "/mime"},
+              std::pair{QStringLiteral("update-desktop-database"), share + "/applications"}}) {
             p.start(program, {folder});
             if (!p.waitForFinished(60000) || p.exitCode() != 0)
                 bladInstalacji += program + QLatin1String(": ") + QString::fromLocal8Bit(p.readAll());
@@ -264,8 +265,8 @@ protected:
         env.insert(QStringLiteral("LANG"), AJezyk);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        env.insert(QStringLiteral("PATH"),
-                   instalacja->filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("PATH"), instalacja->filePath(QStringLiteral("bin")) + QLatin1Char(':') +
+                                               env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("XDG_DATA_DIRS"), instalacja->filePath(QStringLiteral("share")) +
                                                         QStringLiteral(":/usr/local/share:/usr/share"));
         return env;
@@ -355,7 +356,8 @@ TEST_F(Zainstalowany, OtwieraProjektZWierszaPolecenIZPulpitu)
     {
         QProcess xdgMime;
         xdgMime.setProcessEnvironment(gnome);
-        xdgMime.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), projekt});
+        xdgMime.start(QStringLiteral("xdg-mime"),
+                      {QStringLiteral("query"), QStringLiteral("filetype"), projekt});
         ASSERT_TRUE(xdgMime.waitForFinished(30000));
         EXPECT_EQ(QString::fromUtf8(xdgMime.readAllStandardOutput()).trimmed(),
                   QStringLiteral("application/x-wymiarnia"));
@@ -367,8 +369,9 @@ TEST_F(Zainstalowany, OtwieraProjektZWierszaPolecenIZPulpitu)
         QString Program;
         QProcessEnvironment Env;
     };
-    for (const TSposob &s : {TSposob{"command line", instalacja->filePath(QStringLiteral("bin/wymiarnia")), pl},
-                             TSposob{"xdg-open", QStringLiteral("xdg-open"), gnome}}) {
+    for (const TSposob &s :
+         {TSposob{"command line", instalacja->filePath(QStringLiteral("bin/wymiarnia")), pl},
+          TSposob{"xdg-open", QStringLiteral("xdg-open"), gnome}}) {
         SCOPED_TRACE(s.Opis);
         Uruchom(s.Program, {projekt}, s.Env);
         const std::vector<TWezel> wezly = CzekajNaOkno([](const std::vector<TWezel> &W) {

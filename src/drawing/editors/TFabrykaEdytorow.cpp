@@ -38,7 +38,8 @@ template <class TEdytor, class TKlasa> PEdytorElementu Utworz(TStanWidoku &AStan
 PEdytorElementu TFabrykaEdytorow::UtworzEdytor(TStanWidoku &AStanWidoku, TElement *AElement)
 {
     if (!AElement)
-        throw EBlad(QCoreApplication::translate("TFabrykaEdytorow", "Nie znaleziono edytora dla obiektu ") + QStringLiteral("(brak)"));
+        throw EBlad(QCoreApplication::translate("TFabrykaEdytorow", "Nie znaleziono edytora dla obiektu ") +
+                    QStringLiteral("(brak)"));
     const std::type_info &typ = typeid(*AElement);
     PEdytorElementu edytor;
     if (typ == typeid(TElementLinijka))
@@ -57,6 +58,7 @@ PEdytorElementu TFabrykaEdytorow::UtworzEdytor(TStanWidoku &AStanWidoku, TElemen
     else if (typ == typeid(TElementProstaLamana))
         edytor = Utworz<TEdytorElementuProstaLamana, TElementProstaLamana>(AStanWidoku, AElement);
     if (!edytor)
-        throw EBlad(QCoreApplication::translate("TFabrykaEdytorow", "Nie znaleziono edytora dla obiektu ") + NazwaKlasy(typ));
+        throw EBlad(QCoreApplication::translate("TFabrykaEdytorow", "Nie znaleziono edytora dla obiektu ") +
+                    NazwaKlasy(typ));
     return edytor;
 }

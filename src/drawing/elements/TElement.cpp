@@ -70,7 +70,8 @@ void TElement::RysujPunkty(TRysownikElementow &ARysownik)
 void TElement::RysujPunkt(TRysownikElementow &ARysownik, int AIndeks, bool AWypelniony)
 {
     if (AIndeks < 0 || AIndeks > _punkty->Count() - 1)
-        throw EBlad(QCoreApplication::translate("TElement", "Błędny numer punktu: ") + QString::number(AIndeks));
+        throw EBlad(QCoreApplication::translate("TElement", "Błędny numer punktu: ") +
+                    QString::number(AIndeks));
     const TListaPunktow jeden{_punkty->Items(AIndeks)};
     ARysownik.RysujUchwyty(jeden, 0xFF00FF00u, AWypelniony);
 }

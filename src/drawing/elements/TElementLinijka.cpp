@@ -177,7 +177,9 @@ TElementLinijkaObrotowa::TElementLinijkaObrotowa(TElement *ARodzic, std::uint8_t
     _kolor = 0xFFFF0000u;
     // The ruler base took the number; the name is formed from the same one.
     const QString numer = _nazwa.mid(_nazwa.indexOf(QLatin1Char('#')) + 1);
-    _nazwa = (ATyp != 0 ? QCoreApplication::translate("TElementLinijka", "Do pionu #%1") : QCoreApplication::translate("TElementLinijka", "Do poziomu #%1")).arg(numer);
+    _nazwa = (ATyp != 0 ? QCoreApplication::translate("TElementLinijka", "Do pionu #%1")
+                        : QCoreApplication::translate("TElementLinijka", "Do poziomu #%1"))
+                 .arg(numer);
 }
 
 void TElementLinijkaObrotowa::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)

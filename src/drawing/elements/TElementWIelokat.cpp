@@ -230,7 +230,9 @@ QString TElementWIelokat::ZwrocNazwe() const
 {
     if (_nazwa != _domyslnaNazwa)
         return _nazwa;
-    return (_punkty->Count() == 3 ? QCoreApplication::translate("TElementWIelokat", "Trójkąt %1") : QCoreApplication::translate("TElementWIelokat", "Wielokąt %1")).arg(_nazwa);
+    return (_punkty->Count() == 3 ? QCoreApplication::translate("TElementWIelokat", "Trójkąt %1")
+                                  : QCoreApplication::translate("TElementWIelokat", "Wielokąt %1"))
+        .arg(_nazwa);
 }
 
 void TElementWIelokat::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania)

@@ -14,7 +14,8 @@ namespace {
 
 [[noreturn]] void Blad(const QString &ATresc)
 {
-    throw EBladPrzedmiaru(QCoreApplication::translate("TJSON2Przedmiar", "Błąd danych przedmiaru: ") + ATresc);
+    throw EBladPrzedmiaru(QCoreApplication::translate("TJSON2Przedmiar", "Błąd danych przedmiaru: ") +
+                          ATresc);
 }
 
 // Builds the document like the library's own parser, but refuses nesting deeper
@@ -72,7 +73,8 @@ private:
     void Zaglab()
     {
         if (++_glebokosc > TJSON2Przedmiar::MaksymalneZagniezdzenie)
-            Blad(QCoreApplication::translate("TJSON2Przedmiar", "dokument zagnieżdżony głębiej niż %1 poziomów")
+            Blad(QCoreApplication::translate("TJSON2Przedmiar",
+                                             "dokument zagnieżdżony głębiej niż %1 poziomów")
                      .arg(TJSON2Przedmiar::MaksymalneZagniezdzenie));
     }
 
@@ -104,7 +106,8 @@ struct TWartosc
 
     [[noreturn]] void ZlyTyp(const QString &AOczekiwany) const
     {
-        Blad(QCoreApplication::translate("TJSON2Przedmiar", "„%1” ma zły typ, oczekiwano: %2").arg(Sciezka(), AOczekiwany));
+        Blad(QCoreApplication::translate("TJSON2Przedmiar", "„%1” ma zły typ, oczekiwano: %2")
+                 .arg(Sciezka(), AOczekiwany));
     }
 
     // Every key the reader looks up must be there.
@@ -267,7 +270,8 @@ TJSON2Przedmiar::TJSON2Przedmiar(QByteArray AJSONUtf8) : _JSON(std::move(AJSONUt
 TWiersze TJSON2Przedmiar::ZwrocWiersze() const
 {
     if (_zaDuzy || _JSON.size() > MaksymalnyRozmiar)
-        Blad(QCoreApplication::translate("TJSON2Przedmiar", "przedmiar jest większy niż %1 MB").arg(MaksymalnyRozmiar / (1024 * 1024)));
+        Blad(QCoreApplication::translate("TJSON2Przedmiar", "przedmiar jest większy niż %1 MB")
+                 .arg(MaksymalnyRozmiar / (1024 * 1024)));
 
     ordered_json dokument;
     TParserZGlebokoscia parser(dokument);

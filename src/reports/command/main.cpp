@@ -43,7 +43,8 @@ int main(int argc, char **argv)
         if (!wyjscie.isEmpty() && (std::fwrite(wyjscie.constData(), 1, static_cast<size_t>(wyjscie.size()),
                                                stdout) != static_cast<size_t>(wyjscie.size()) ||
                                    std::fflush(stdout) != 0)) {
-            komunikaty += QCoreApplication::translate("KomendaZestawienia", "Nie można wypisać zestawienia na standardowe wyjście.\n");
+            komunikaty += QCoreApplication::translate(
+                "KomendaZestawienia", "Nie można wypisać zestawienia na standardowe wyjście.\n");
             kod = KodZestawieniaBlad;
         }
         if (!komunikaty.isEmpty())
