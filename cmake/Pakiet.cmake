@@ -43,7 +43,11 @@ install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wymiarnia)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wymiarnia)
 set(CPACK_PACKAGE_VENDOR "The Wymiarnia developers")
-set(CPACK_PACKAGE_CONTACT "The Wymiarnia developers <wymiarnia@localhost>")
+# Whoever builds a package for others names themselves here (-DWYMIARNIA_OPIEKUN=...);
+# the default is a reserved, never-delivered address, not a contact.
+set(WYMIARNIA_OPIEKUN "The Wymiarnia developers <wymiarnia@wymiarnia.invalid>"
+    CACHE STRING "The Debian package's maintainer: name <address>")
+set(CPACK_PACKAGE_CONTACT "${WYMIARNIA_OPIEKUN}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quantity take-off from construction drawings")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "quantity take-off from construction drawings
