@@ -49,17 +49,18 @@ set(WYMIARNIA_OPIEKUN "The Wymiarnia developers <wymiarnia@wymiarnia.invalid>"
     CACHE STRING "The Debian package's maintainer: name <address>")
 set(CPACK_PACKAGE_CONTACT "${WYMIARNIA_OPIEKUN}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quantity take-off from construction drawings")
+# The extended description; CPack puts the summary above it as the synopsis
+# and indents every line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "quantity take-off from construction drawings
- Wymiarnia measures rooms, walls and openings on construction drawings: a
- photographed or scanned plan, or one page of a PDF drawing. A plan marked on
- the picture, even one seen in perspective, is calibrated with two known
- dimensions; rulers, rectangles, polygons and polylines inside it are measured
- in metres and square metres, openings subtracted from rooms.
- .
- The values are listed in a tree, exported as CSV, JSON or a PDF report
- (also without a window, by wymiarnia-zestawienie), and can be dropped onto
- the bill of quantities of a cost-estimating program on the same desktop.")
+  "Wymiarnia measures rooms, walls and openings on construction drawings: a
+photographed or scanned plan, or one page of a PDF drawing. A plan marked on
+the picture, even one seen in perspective, is calibrated with two known
+dimensions; rulers, rectangles, polygons and polylines inside it are measured
+in metres and square metres, openings subtracted from rooms.
+.
+The values are listed in a tree, exported as CSV, JSON or a PDF report
+(also without a window, by wymiarnia-zestawienie), and can be dropped onto
+the bill of quantities of a cost-estimating program on the same desktop.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

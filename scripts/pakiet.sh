@@ -17,7 +17,7 @@ DEB=$(ls "$BUILD"/wymiarnia_*.deb)
 echo "Package: $DEB ($(stat -c %s "$DEB") bytes)"
 
 # Errors fail; warnings are printed for whoever reads the log.
-lintian --fail-on error --no-tag-display-limit "$DEB"
+lintian --fail-on error --tag-display-limit 0 "$DEB"
 
 # The file list: what is installed where, nothing more, nothing less.
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^$' | sort > "$BUILD/pakiet-pliki.txt"
