@@ -9,6 +9,8 @@ PACKAGES=(
   libmupdf-dev libharfbuzz-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev
   libjpeg-dev libfreetype-dev libpng-dev libbrotli-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Finding a plan in a photo (src/analysis): OpenCV's core and image processing only.
+  libopencv-imgproc-dev
   fonts-dejavu-core
   dbus 7zip poppler-utils xvfb xauth
   # Real pointer input on the X server for the drag from the tree onto the bill.

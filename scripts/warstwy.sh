@@ -15,6 +15,7 @@ declare -A DOZWOLONE=(
   [errors]=""
   [geometry]="errors"
   [render]="geometry errors"
+  [analysis]="geometry"
   [drawing/view]="geometry errors"
   [drawing/elements]="drawing/view render geometry errors"
   [drawing/editors]="drawing/elements drawing/view render geometry errors"
@@ -22,12 +23,12 @@ declare -A DOZWOLONE=(
   [pdf]="persistence geometry errors"
   [estimate/bill]="errors"
   [estimate/link]=""
-  [document]="drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
-  [app]="document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
-  [reports]="app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
+  [document]="drawing/editors drawing/elements drawing/view persistence pdf estimate/bill analysis render geometry errors"
+  [app]="document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill analysis render geometry errors"
+  [reports]="app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill analysis render geometry errors"
   [reports/command]="reports persistence errors"
-  [dialogs]="reports app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
-  [window]="estimate/link dialogs reports app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill render geometry errors"
+  [dialogs]="reports app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill analysis render geometry errors"
+  [window]="estimate/link dialogs reports app document drawing/editors drawing/elements drawing/view persistence pdf estimate/bill analysis render geometry errors"
 )
 
 # Only the window and the dialogs may use widgets.

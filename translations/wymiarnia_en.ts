@@ -252,6 +252,41 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     </message>
 </context>
 <context>
+    <name>SzukaczPlanu</name>
+    <message>
+        <source>Obraz jest pusty albo za mały, by szukać na nim planu.</source>
+        <translation>The picture is empty or too small to look for a plan on it.</translation>
+    </message>
+    <message>
+        <source>Kliknięty punkt leży poza obrazem.</source>
+        <translation>The point clicked lies outside the picture.</translation>
+    </message>
+    <message>
+        <source>Wokół klikniętego punktu nie widać czterech prostych krawędzi.</source>
+        <translation>No four straight edges can be seen around the point clicked.</translation>
+    </message>
+    <message>
+        <source>Czworokąt wokół klikniętego punktu wychodzi poza zdjęcie: nie widać go całego.</source>
+        <translation>The quadrilateral around the point clicked goes beyond the photo: it is not seen whole.</translation>
+    </message>
+    <message>
+        <source>Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: sprawdź narożniki.</source>
+        <translation>The quadrilateral&apos;s edges are faint, broken or not quite straight: check the corners.</translation>
+    </message>
+    <message>
+        <source>Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy zaproponowany jest tym właściwym.</source>
+        <translation>There are several similar quadrilaterals around the point clicked: check that the one proposed is the right one.</translation>
+    </message>
+    <message>
+        <source>Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź narożniki.</source>
+        <translation>The quadrilateral&apos;s angles are unusual for a photographed rectangle: check the corners.</translation>
+    </message>
+    <message>
+        <source>Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: sprawdź narożniki.</source>
+        <translation>The edges fitted at full resolution do not agree with those found: check the corners.</translation>
+    </message>
+</context>
+<context>
     <name>TBugLogger</name>
     <message>
         <source>Nieznany wyjątek</source>
@@ -625,6 +660,78 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Przypnij</source>
         <translation>Pin</translation>
     </message>
+    <message>
+        <source>Cofnij</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Ponów</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>obraz, strona PDF albo projekt</source>
+        <translation>a picture, a PDF page or a project</translation>
+    </message>
+    <message>
+        <source>zestawienie do pliku CSV, JSON albo PDF</source>
+        <translation>the quantities to a CSV, JSON or PDF file</translation>
+    </message>
+    <message>
+        <source>Esc przerywa</source>
+        <translation>Esc cancels</translation>
+    </message>
+    <message>
+        <source>cztery narożniki planu</source>
+        <translation>the plan&apos;s four corners</translation>
+    </message>
+    <message>
+        <source>linijka kalibracyjna wzdłuż szerokości</source>
+        <translation>a calibration ruler along the width</translation>
+    </message>
+    <message>
+        <source>linijka kalibracyjna wzdłuż wysokości</source>
+        <translation>a calibration ruler along the height</translation>
+    </message>
+    <message>
+        <source>linia, która ma być pozioma</source>
+        <translation>a line that is to be horizontal</translation>
+    </message>
+    <message>
+        <source>linia, która ma być pionowa</source>
+        <translation>a line that is to be vertical</translation>
+    </message>
+    <message>
+        <source>dwa punkty</source>
+        <translation>two points</translation>
+    </message>
+    <message>
+        <source>trzy narożniki</source>
+        <translation>three corners</translation>
+    </message>
+    <message>
+        <source>Enter kończy, Esc przerywa</source>
+        <translation>Enter finishes, Esc cancels</translation>
+    </message>
+    <message>
+        <source>kolejne narożniki</source>
+        <translation>one corner after another</translation>
+    </message>
+    <message>
+        <source>kolejne punkty</source>
+        <translation>one point after another</translation>
+    </message>
+    <message>
+        <source>rysowany element</source>
+        <translation>the element being drawn</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+Z, Ctrl+Y</source>
+        <translation>Ctrl+Shift+Z, Ctrl+Y</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -793,6 +900,102 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.</source>
         <translation>The corners or dimensions of these plans do not make a rectangle: %1. The plans were loaded without a straightened picture; correct their corners or dimensions before you measure in them.</translation>
+    </message>
+    <message>
+        <source>zmiana szerokości planu</source>
+        <translation>plan width change</translation>
+    </message>
+    <message>
+        <source>zmiana wysokości planu</source>
+        <translation>plan height change</translation>
+    </message>
+    <message>
+        <source>poziomowanie</source>
+        <translation>levelling</translation>
+    </message>
+    <message>
+        <source>usunięcie</source>
+        <translation>deletion</translation>
+    </message>
+    <message>
+        <source>zmiana nazwy</source>
+        <translation>rename</translation>
+    </message>
+    <message>
+        <source>zmiana koloru</source>
+        <translation>colour change</translation>
+    </message>
+    <message>
+        <source>wyłączenie odejmowania</source>
+        <translation>subtracting off</translation>
+    </message>
+    <message>
+        <source>odejmowanie</source>
+        <translation>subtracting</translation>
+    </message>
+    <message>
+        <source>wklejenie</source>
+        <translation>paste</translation>
+    </message>
+    <message>
+        <source>gęstość siatki</source>
+        <translation>grid spacing</translation>
+    </message>
+    <message>
+        <source>dodanie planu</source>
+        <translation>adding a plan</translation>
+    </message>
+    <message>
+        <source>dodanie wielokąta</source>
+        <translation>adding a polygon</translation>
+    </message>
+    <message>
+        <source>dodanie prostokąta</source>
+        <translation>adding a rectangle</translation>
+    </message>
+    <message>
+        <source>dodanie łamanej</source>
+        <translation>adding a polyline</translation>
+    </message>
+    <message>
+        <source>dodanie linijki</source>
+        <translation>adding a ruler</translation>
+    </message>
+    <message>
+        <source>kalibracja</source>
+        <translation>calibration</translation>
+    </message>
+    <message>
+        <source>dodanie linijki poziomującej</source>
+        <translation>adding a levelling ruler</translation>
+    </message>
+    <message>
+        <source>dodanie elementu</source>
+        <translation>adding an element</translation>
+    </message>
+    <message>
+        <source>przesunięcie krawędzi</source>
+        <translation>moving an edge</translation>
+    </message>
+    <message>
+        <source>przesunięcie narożnika</source>
+        <translation>moving a corner</translation>
+    </message>
+    <message>
+        <source>przesunięcie punktu</source>
+        <translation>moving a point</translation>
+    </message>
+    <message>
+        <source>przesunięcie narożnika planu</source>
+        <translation>moving a plan corner</translation>
+    </message>
+    <message>
+        <source>przesunięcie krawędzi planu</source>
+        <translation>moving a plan edge</translation>
+    </message>
+    <message>
+        <source>przesunięcie elementu</source>
+        <translation>moving an element</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1216,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>obwód</source>
         <translation>perimeter</translation>
+    </message>
+    <message>
+        <source>element</source>
+        <translation>element</translation>
+    </message>
+    <message>
+        <source>elementy</source>
+        <translation>elements</translation>
+    </message>
+    <message>
+        <source>elementów</source>
+        <translation>elements</translation>
     </message>
 </context>
 <context>
@@ -1564,6 +1779,24 @@ Cancel</translation>
     <message>
         <source>Element %1 leży w planie bez wymiarów: określ wymiary planu, zanim wstawisz go do przedmiaru.</source>
         <translation>The element %1 lies in a plan without dimensions: give the plan its dimensions before you insert it into the bill.</translation>
+    </message>
+    <message>
+        <source>Usuwanie planu</source>
+        <translation>Deleting a plan</translation>
+    </message>
+    <message>
+        <source>Usunąć plan „%1” razem z zawartością?</source>
+        <translation>Delete the plan “%1” with its contents?</translation>
+    </message>
+    <message>
+        <source>Razem z planem zostanie usunięte: %1. Usunięcie można cofnąć (Ctrl+Z).</source>
+        <translation>Deleted with the plan: %1. The deletion can be undone (Ctrl+Z).</translation>
+    </message>
+    <message>
+        <source>Usuń
+Anuluj</source>
+        <translation>Delete
+Cancel</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+class QUndoStack;
+
 class IPresenterMain : public IPresenterKontrolera
 {
 public:
@@ -146,5 +148,12 @@ public:
     // Opens the straightened view of the target plan (from any view).
     virtual void Prostuj(bool AZDrzewa) = 0;
     virtual void CofnijProstowanie() = 0;
+
+    // ---- undo
+    virtual void Cofnij() = 0;
+    virtual void Ponow() = 0;
+    // The document's undo stack: the window shows its state and names
+    // (never null while the presenter lives).
+    virtual QUndoStack *StosZmian() = 0;
 };
 using PPresenterMain = std::shared_ptr<IPresenterMain>;

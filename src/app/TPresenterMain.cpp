@@ -15,6 +15,7 @@
 #include "persistence/TOpcjeWymiarni.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
@@ -127,6 +128,33 @@ void TPresenterMain::OdswiezPoZmianie()
     OdswiezDrzewoIWidok();
 }
 
+void TPresenterMain::PoZmianieDokumentu(const TZmianyDokumentu &)
+{
+    OdswiezDrzewoIWidok();
+}
+
+void TPresenterMain::Cofnij()
+{
+    // Undo while drawing drops the element being drawn, which the tree shows.
+    const bool rysowany = _kontrolerStanu->NowyElement() != nullptr;
+    _kontrolerStanu->Cofnij();
+    if (rysowany)
+        OdswiezDrzewoIWidok();
+    else
+        _view->UpdateControls();
+}
+
+void TPresenterMain::Ponow()
+{
+    _kontrolerStanu->Ponow();
+    _view->UpdateControls();
+}
+
+QUndoStack *TPresenterMain::StosZmian()
+{
+    return &_kontrolerStanu->StosZmian();
+}
+
 void TPresenterMain::WyswietlPopupMenuPlaszczyzny()
 {
     _view->WyswietlPopupMenuPlaszczyzny();
@@ -236,8 +264,46 @@ void TPresenterMain::OnDblClick()
     _view->UpdateControls();
 }
 
+namespace {
+
+// Everything inside the plan, at any depth.
+int LiczbaWnetrza(const TElementPlaszczyzna &APlan)
+{
+    int n = 0;
+    for (const TElement *e : APlan.Podelementy()) {
+        ++n;
+        if (const auto *plan = dynamic_cast<const TElementPlaszczyzna *>(e))
+            n += LiczbaWnetrza(*plan);
+    }
+    return n;
+}
+
+// "1 element", "3 elementy", "12 elementów".
+QString Elementow(int N)
+{
+    const int d = N % 10, s = N % 100;
+    const QString slowo = N == 1 ? QCoreApplication::translate("TPresenterMain", "element")
+                          : (d >= 2 && d <= 4 && !(s >= 12 && s <= 14))
+                              ? QCoreApplication::translate("TPresenterMain", "elementy")
+                              : QCoreApplication::translate("TPresenterMain", "elementów");
+    return QStringLiteral("%1 %2").arg(N).arg(slowo);
+}
+
+} // namespace
+
 void TPresenterMain::UsunElement(bool AZDrzewa)
 {
+    // A plan goes with everything drawn in it: the user says so first.
+    if (const auto *plan = JakoPlan(Cel(AZDrzewa)); plan && !plan->Podelementy().CzyPusta()) {
+        TZadanie zadanie;
+        zadanie.Tytul = teksty::TytulUsuwaniaPlanu();
+        zadanie.Instrukcja = teksty::InstrukcjaUsuwaniaPlanu().arg(plan->ZwrocNazwe());
+        zadanie.Tresc = teksty::TrescUsuwaniaPlanu().arg(Elementow(LiczbaWnetrza(*plan)));
+        zadanie.Przyciski = teksty::PrzyciskiUsuwaniaPlanu();
+        zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
+        if (_view->PokazZadanie(zadanie) != 100)
+            return;
+    }
     if (AZDrzewa)
         _kontrolerStanu->UsunElement(_view->ZwrocFocusedNode());
     else
@@ -257,7 +323,8 @@ void TPresenterMain::Kopiuj(bool AZDrzewa)
 void TPresenterMain::Wklej(bool AWMiejscuKursora)
 {
     _kontrolerStanu->Wklej(AWMiejscuKursora);
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::PrzelaczOdejmowanie(bool AZDrzewa)
@@ -266,7 +333,8 @@ void TPresenterMain::PrzelaczOdejmowanie(bool AZDrzewa)
         _kontrolerStanu->PrzelaczOdejmowanie(_view->ZwrocFocusedNode());
     else
         _kontrolerStanu->PrzelaczOdejmowanie();
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::Wysrodkuj()
@@ -298,7 +366,8 @@ void TPresenterMain::UstawSzerokoscPlanu(const QString &ATekst)
     double metry = 0;
     if (Liczba(ATekst, metry))
         _kontrolerStanu->UstawSzerokoscPlanu(metry);
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::UstawWysokoscPlanu(const QString &ATekst)
@@ -306,7 +375,8 @@ void TPresenterMain::UstawWysokoscPlanu(const QString &ATekst)
     double metry = 0;
     if (Liczba(ATekst, metry))
         _kontrolerStanu->UstawWysokoscPlanu(metry);
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::UstawGestoscSiatki(double AWartosc)
@@ -334,25 +404,29 @@ void TPresenterMain::WybierzElement(int AIndeks)
 void TPresenterMain::ZmienNazweZaznaczonego(const QString &ANazwa)
 {
     _kontrolerStanu->ZmienNazwe(ANazwa);
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::ZmienNazweFocusowanego(const QString &ANazwa)
 {
     _kontrolerStanu->ZmienNazwe(_view->ZwrocFocusedNode(), ANazwa);
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::ZmienKolorZaznaczonego(std::uint32_t AKolor)
 {
     _kontrolerStanu->UstawKolor(AKolor);
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::ZmienKolorFocusowanego(std::uint32_t AKolor)
 {
     _kontrolerStanu->UstawKolor(_view->ZwrocFocusedNode(), AKolor);
-    OdswiezDrzewoIWidok();
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::OnTick()
@@ -629,7 +703,7 @@ void TPresenterMain::OdswiezDrzewo()
     const int top = _view->ZwrocTopNode();
     const int focus = _view->ZwrocFocusedNode();
     TListaNodow nowe;
-    _nodyElementow.clear();
+    std::erase_if(_nodyElementow, [](const auto &AWpis) { return AWpis.second.expired(); });
     if (CzyDokument()) {
         TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
         while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
@@ -667,17 +741,18 @@ void TPresenterMain::IndeksujNody(const TListaNodow &ANody)
 {
     for (const PNod &nod : ANody) {
         if (TElement *e = nod->Element())
-            _nodyElementow[e] = std::static_pointer_cast<TNod>(nod);
+            _nodyElementow.emplace(e, std::static_pointer_cast<TNod>(nod));
         IndeksujNody(nod->Dzieci());
     }
 }
 
 void TPresenterMain::ZapomnijElement(const TElement *AElement)
 {
-    if (const auto it = _nodyElementow.find(AElement); it != _nodyElementow.end()) {
-        it->second->ZapomnijElement();
-        _nodyElementow.erase(it);
-    }
+    const auto [od, do_] = _nodyElementow.equal_range(AElement);
+    for (auto it = od; it != do_; ++it)
+        if (const std::shared_ptr<TNod> nod = it->second.lock())
+            nod->ZapomnijElement();
+    _nodyElementow.erase(od, do_);
 }
 
 PNod TPresenterMain::ZnajdzNodElementu(const TElement *AElement) const

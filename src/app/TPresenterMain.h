@@ -59,6 +59,10 @@ public:
     void WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst) override;
     void OdswiezDrzewo() override;
     void OdswiezPoZmianie() override;
+    void PoZmianieDokumentu(const TZmianyDokumentu &AZmiany) override;
+    void Cofnij() override;
+    void Ponow() override;
+    QUndoStack *StosZmian() override;
     void PokazZaznaczony() override;
     bool CzyMoznaKopiowac(bool AZDrzewa) override;
     void WyswietlPopupMenuPlaszczyzny() override;
@@ -257,8 +261,9 @@ private:
     TKontrolerStanu *_kontrolerStanu;
     std::unique_ptr<QAbstractTableModel> _przedmiarDS;
     TListaNodow _nody;
-    // The node of each element of the last build.
-    std::unordered_map<const TElement *, std::shared_ptr<TNod>> _nodyElementow;
+    // The nodes of each element, of the last build and of any earlier one
+    // somebody still holds: none of them may keep a freed element.
+    std::unordered_multimap<const TElement *, std::weak_ptr<TNod>> _nodyElementow;
     // Listening to the controller's removal notice while the presenter lives.
     std::shared_ptr<void> _nasluchUsuniec;
     int _wierszDoZaznaczenia = -1;

@@ -290,7 +290,7 @@ void TPresenterMain::ZapiszDoPliku(const QString &APlik)
 {
     TKlepsydra klepsydra(_view);
     _kontrolerStanu->ZapiszProjekt(APlik);
-    _kontrolerStanu->Obrazek()->UstawZmodyfikowany(false);
+    _kontrolerStanu->OznaczZapisany();
     _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
     DodajDoHistorii(_historia, APlik);
     // The project is written: a recent-files list that cannot be stored does
@@ -623,7 +623,7 @@ bool TPresenterMain::WczytajKopie()
             throw EBlad(
                 QCoreApplication::translate("TPresenterMainPliki", "Kopia awaryjna nie została wczytana."));
         _kontrolerStanu->Obrazek()->UstawSciezke(lista->Orig);
-        _kontrolerStanu->Obrazek()->UstawZmodyfikowany(true);
+        _kontrolerStanu->OznaczZmianeBazowa();
         UstawNazwePliku();
         _view->UpdateControls();
     } catch (...) {

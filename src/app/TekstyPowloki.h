@@ -20,6 +20,25 @@ inline QString FiltrZapisu()
 }
 inline const QString RozszerzenieProjektu = QStringLiteral("wmr");
 
+// Deleting a plan with what is drawn in it.
+inline QString TytulUsuwaniaPlanu()
+{
+    return QCoreApplication::translate("teksty", "Usuwanie planu");
+}
+inline QString InstrukcjaUsuwaniaPlanu()
+{
+    return QCoreApplication::translate("teksty", "Usunąć plan „%1” razem z zawartością?");
+}
+inline QString TrescUsuwaniaPlanu()
+{
+    return QCoreApplication::translate("teksty", "Razem z planem zostanie usunięte: %1. "
+                                                 "Usunięcie można cofnąć (Ctrl+Z).");
+}
+inline QString PrzyciskiUsuwaniaPlanu()
+{
+    return QCoreApplication::translate("teksty", "Usuń\nAnuluj");
+}
+
 // Closing with unsaved changes.
 inline QString TytulZamykania()
 {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+struct TZmianyDokumentu;
+
 class IPresenterKontrolera
 {
 public:
@@ -44,4 +46,7 @@ public:
     virtual void ZapytajONazweIKolor() = 0;
     // Moves the system pointer onto a point of the window's client area.
     virtual void PrzesunKursor(TPoint2 APunkt) = 0;
+    // After every step made, undone or redone: which elements were added,
+    // removed (out of the document, perhaps back later) or changed.
+    virtual void PoZmianieDokumentu(const TZmianyDokumentu &AZmiany);
 };

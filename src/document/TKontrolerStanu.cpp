@@ -4,6 +4,7 @@
 
 #include "document/IPresenterKontrolera.h"
 #include "document/TKlatkiSceny.h"
+#include "document/TZmianaDokumentu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -15,6 +16,8 @@
 #include "geometry/TRysowanieHelpers.h"
 #include "persistence/NaglowekObrazu.h"
 #include "render/TRysownikElementow.h"
+
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
@@ -53,13 +56,18 @@ void PrzywrocPunkty(const std::vector<TKopiaPunktow> &AKopia)
 } // namespace
 
 TKontrolerStanu::TKontrolerStanu(TRysownikElementow *ARysownik)
-    : _obrazek(std::make_shared<TObrazek>()), _rysownik(ARysownik)
+    : _obrazek(std::make_shared<TObrazek>()), _rysownik(ARysownik), _stos(std::make_unique<QUndoStack>())
 {
+    _stos->setUndoLimit(LimitKrokow);
+    QObject::connect(_stos.get(), &QUndoStack::indexChanged, [this](int) { OdswiezFlageZmian(); });
 }
 
 TKontrolerStanu::~TKontrolerStanu()
 {
     _edytor.reset();
+    _zapis.reset();
+    _zastapionaLinijka.reset();
+    _stos->clear();
     UsunObrazTymczasowy();
     _stany.clear();
     UstawPlanGlowny(nullptr);
@@ -77,6 +85,12 @@ std::shared_ptr<void> TKontrolerStanu::NasluchujUsuniec(TObslugaUsuniecia AObslu
 
 void TKontrolerStanu::UstawPlanGlowny(std::unique_ptr<TElementPlaszczyzna> APlan)
 {
+    // Another document: the steps of this one go with it.
+    _zapis.reset();
+    _glebokoscZapisu = 0;
+    _zastapionaLinijka.reset();
+    _zmianaBazowa = false;
+    _stos->clear();
     std::unique_ptr<TElementPlaszczyzna> stary = std::exchange(_planGlowny, std::move(APlan));
     if (_planGlowny)
         _planGlowny->UstawObslugeUsuniec([this](TElement *AElement) { PrzedUsunieciem(AElement); });
@@ -93,6 +107,11 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
 {
     if (_nowyElement == AElement)
         _nowyElement = nullptr;
+    // Freed, not taken out into an undo step: the open record forgets it.
+    if (_zapis && !_wyjmowanie)
+        _zapis->Zapomnij(AElement);
+    if (_zastapionaLinijka && _zastapionaLinijka->Rodzic() == AElement)
+        _zastapionaLinijka.reset();
     // An editor of the element, or of a view the element's end takes with it.
     if (auto *edytor = dynamic_cast<TEdytorElementu *>(_edytor.get());
         edytor && (&edytor->Element() == AElement || edytor->StanWidoku().Plaszczyzna == AElement)) {
@@ -181,7 +200,6 @@ void TKontrolerStanu::OdswiezRysownik()
 
 void TKontrolerStanu::ZaznaczZmiane()
 {
-    _obrazek->UstawZmodyfikowany(true);
     if (_prezenter)
         _prezenter->OdswiezKontrolki();
     OdswiezTloOpisow();
@@ -452,10 +470,14 @@ void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
         wielokat->UstawOdejmujMnie(prostokat->OdejmujMnie());
         // Same place in the drawing order, in the selection and in the hit list.
         TElement *nowy = lista.Insert(lista.IndexOf(prostokat), std::move(wielokat));
-        if (APlan->StanWidoku().Zaznaczony == prostokat)
+        ZapiszDodanie(nowy);
+        const bool zaznaczony = APlan->StanWidoku().Zaznaczony == prostokat;
+        std::vector<TElement *> trafione = _trafione;
+        std::replace(trafione.begin(), trafione.end(), static_cast<TElement *>(prostokat), nowy);
+        WyjmijZapisane(prostokat);
+        if (zaznaczony)
             APlan->StanWidoku().Zaznaczony = nowy;
-        std::replace(_trafione.begin(), _trafione.end(), static_cast<TElement *>(prostokat), nowy);
-        lista.Remove(prostokat);
+        _trafione = std::move(trafione);
     }
 }
 
@@ -481,6 +503,14 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
     if (!linijka)
         return;
 
+    TZakresZmiany zmiana(*this,
+                         APoziomo ? QCoreApplication::translate("TKontrolerStanu", "zmiana szerokości planu")
+                                  : QCoreApplication::translate("TKontrolerStanu", "zmiana wysokości planu"));
+    Dotknij(linijka);
+    if (TElementLinijkaKalibracyjna *d = APoziomo ? plan->LinijkaV() : plan->LinijkaH())
+        Dotknij(d);
+    if (!CzyStanGlowny())
+        DotknijPoddrzewa(plan);
     const TPoint2 poprzednia = linijka->Wartosc();
     const auto metry = static_cast<float>(AMetry);
     // In the root view the picture's pixels are square: when the two scales
@@ -541,6 +571,8 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
 
     if (plan->CzyZwymiarowana() && !plan->CzySkaleZgodne())
         Ostrzez(TytulObrotu(), TekstObrotu());
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "poziomowanie"));
+    DotknijPoddrzewa(plan);
     const std::uint64_t kluczPrzed = TKlatkiSceny::KluczSceny(*this);
 
     // Every child's new points first, and every inner plan's new transform

@@ -26,6 +26,9 @@
 #include <vector>
 
 class IOpcjeWymiarni;
+class QUndoStack;
+class TPolecenieZmiany;
+class TZapisZmiany;
 class IPresenterKontrolera;
 class QPainter;
 class TElement;
@@ -142,9 +145,28 @@ public:
     void OdswiezRysownik();
     // Re-renders the label background the renderer picks label colours from.
     void OdswiezTloOpisow();
-    // Marks the document modified, refreshes the window's controls and the
-    // label background. Every command that changes the document ends here.
+    // Refreshes the window's controls and the label background after a
+    // command. Whether the document is modified follows the undo stack.
     void ZaznaczZmiane();
+
+    // ---- undo (every change of the document is a step on this stack)
+    // The steps kept; older ones are dropped.
+    static constexpr int LimitKrokow = 100;
+    QUndoStack &StosZmian() const { return *_stos; }
+    // Undo while an element is being drawn drops that element; during a drag
+    // nothing happens.
+    void Cofnij();
+    void Ponow();
+    // The document was written: this is its saved state.
+    void OznaczZapisany();
+    // The document differs from its file whatever the stack says (a recovery
+    // copy was opened in its place).
+    void OznaczZmianeBazowa();
+    // Bytes the steps on the stack hold, roughly.
+    std::size_t PamiecStosu() const;
+    // Called by the steps themselves: puts the document into the state before
+    // (ACofnij) or after the step, and tells the presenter what changed.
+    void ZastosujZmiane(TPolecenieZmiany &APolecenie, bool ACofnij);
 
     // ---- zoom
     // Fits the current view's picture into the drawing area.
@@ -382,6 +404,36 @@ public:
 private:
     static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
 
+    // ---- recording a change
+    // Opens (or, nested, joins) the record of a change; the outermost end
+    // pushes it as one undo step. A change prepared by a drag is made part of
+    // it with AKontynuuj, and otherwise pushed first on its own.
+    void ZacznijZmiane(const QString &ANazwa, bool AKontynuuj = false);
+    void ZakonczZmiane();
+    // A drag's record, begun when the drag grabs and pushed when it ends.
+    void PrzygotujZmiane(const QString &ANazwa);
+    void ZatwierdzPrzygotowana();
+    void ZatwierdzZapis();
+    class TZakresZmiany;
+    // The element's state before the change (the element being drawn does
+    // not count: its adding is the step). The subtree: the plan and
+    // everything inside it, at any depth.
+    void Dotknij(TElement *AElement);
+    void DotknijPoddrzewa(TElementPlaszczyzna *APlan);
+    // The element has just been listed.
+    void ZapiszDodanie(TElement *AElement);
+    // Takes the element out of the document into the record (a calibration
+    // ruler out of its slot).
+    void WyjmijZapisane(TElement *AElement);
+    // Puts a calibration ruler (or nothing) in its plan's slot, keeping the
+    // old one in the record.
+    void WymienLinijkeZapisane(TElementPlaszczyzna *APlan, bool APozioma,
+                               std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
+    void OdswiezFlageZmian();
+    // Tells the presenter what a step changed.
+    void PowiadomOZmianach(const std::vector<TElement *> &ADodane, const std::vector<TElement *> &AUsuniete,
+                           const std::vector<TElement *> &AZmienione);
+
     void UstawWymiarPlanu(bool APoziomo, double AMetry);
     // Selects among the current plan's children at the last press point.
     void ZaznaczWPunkcie(bool APytaj);
@@ -465,4 +517,33 @@ private:
     bool _obrazJpg = false;
     std::unique_ptr<TPlikZBlokada> _obrazTymczasowy;
     TObrotSceny _ostatniObrot;
+    // undo
+    std::unique_ptr<QUndoStack> _stos;
+    std::unique_ptr<TZapisZmiany> _zapis;
+    int _glebokoscZapisu = 0;
+    // Elements are being taken out into an undo step, not freed.
+    bool _wyjmowanie = false;
+    // The calibration ruler a new one took the place of while it is drawn;
+    // put back when the drawing is cancelled.
+    std::unique_ptr<TElementLinijkaKalibracyjna> _zastapionaLinijka;
+    bool _zastapionaPozioma = true;
+    bool _zmianaBazowa = false;
+};
+
+// Records one change for as long as it lives; nested, it joins the change
+// around it.
+class TKontrolerStanu::TZakresZmiany
+{
+public:
+    TZakresZmiany(TKontrolerStanu &AKontroler, const QString &ANazwa, bool AKontynuuj = false)
+        : _k(AKontroler)
+    {
+        _k.ZacznijZmiane(ANazwa, AKontynuuj);
+    }
+    ~TZakresZmiany() { _k.ZakonczZmiane(); }
+    TZakresZmiany(const TZakresZmiany &) = delete;
+    TZakresZmiany &operator=(const TZakresZmiany &) = delete;
+
+private:
+    TKontrolerStanu &_k;
 };

@@ -3,6 +3,7 @@
 // colours, subtraction, copy and paste).
 #include "document/IPresenterKontrolera.h"
 #include "document/TKontrolerStanu.h"
+#include "document/TZmianaDokumentu.h"
 #include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
@@ -340,8 +341,15 @@ void TKontrolerStanu::DodajLinijkeKalibracyjna(bool APozioma)
     auto l = std::make_unique<TElementLinijkaKalibracyjna>(&plan);
     l->UstawWartosc(APozioma ? TPoint2(1.0f, 0.0f) : TPoint2(0.0f, 1.0f));
     l->UstawTypLinijki(APozioma ? 0 : 1);
-    // The plan has one ruler per axis: a new one replaces (and frees) the old.
-    EdytujNowy(APozioma ? plan.UstawLinijkeH(std::move(l)) : plan.UstawLinijkeV(std::move(l)));
+    // The plan has one ruler per axis: a new one takes the old one's place.
+    // The old one is kept until the new one is finished (the step that adds
+    // it keeps it then) or cancelled (it comes back).
+    _wyjmowanie = true;
+    std::unique_ptr<TElementLinijkaKalibracyjna> stara = plan.WymienLinijke(APozioma, std::move(l));
+    _wyjmowanie = false;
+    _zastapionaLinijka = std::move(stara);
+    _zastapionaPozioma = APozioma;
+    EdytujNowy(APozioma ? plan.LinijkaH() : plan.LinijkaV());
 }
 
 void TKontrolerStanu::DodajProstaLamana()
@@ -419,6 +427,16 @@ void TKontrolerStanu::AnulujTworzenie()
     if (TElement *e = _nowyElement) {
         _nowyElement = nullptr;
         UsunElementZ(e);
+    }
+    if (_zastapionaLinijka) {
+        TElementPlaszczyzna *plan = JakoPlan(_zastapionaLinijka->Rodzic());
+        if (plan) {
+            _wyjmowanie = true;
+            std::unique_ptr<TElementLinijkaKalibracyjna> inna =
+                plan->WymienLinijke(_zastapionaPozioma, std::move(_zastapionaLinijka));
+            _wyjmowanie = false;
+        }
+        _zastapionaLinijka.reset();
     }
     _edytor.reset();
     if (stan) {
@@ -502,6 +520,10 @@ void TKontrolerStanu::UsunZDrzewa(TElement *e)
         AnulujTworzenie();
         return;
     }
+    // An element being drawn inside goes first, the way Esc would take it.
+    if (_nowyElement && CzyWewnatrz(_nowyElement, e))
+        AnulujTworzenie();
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "usunięcie"));
     // No open view may belong to a plan about to be freed.
     const bool otwarty = std::any_of(_stany.begin() + 1, _stany.end(),
                                      [&](TStanWidoku *s) { return CzyWewnatrz(s->Plaszczyzna, e); });
@@ -509,7 +531,7 @@ void TKontrolerStanu::UsunZDrzewa(TElement *e)
         _stany.resize(1);
         OdswiezRysownik();
     }
-    UsunElementZ(e);
+    WyjmijZapisane(e);
     ZaznaczZmiane();
 }
 
@@ -526,6 +548,8 @@ void TKontrolerStanu::ZmienNazwe(const QString &ANazwa)
 void TKontrolerStanu::NazwijElement(TElement *AElement, const QString &ANazwa)
 {
     if (AElement) {
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "zmiana nazwy"));
+        Dotknij(AElement);
         AElement->UstawNazwe(ANazwa);
         ZaznaczZmiane();
     }
@@ -544,6 +568,8 @@ void TKontrolerStanu::UstawKolor(std::uint32_t AKolorOkna)
 void TKontrolerStanu::KolorujElement(TElement *AElement, std::uint32_t AKolorOkna)
 {
     if (AElement) {
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "zmiana koloru"));
+        Dotknij(AElement);
         AElement->UstawKolor(KolorArgb(AKolorOkna));
         ZaznaczZmiane();
     }
@@ -562,6 +588,10 @@ void TKontrolerStanu::PrzelaczOdejmowanie()
 void TKontrolerStanu::OdwrocOdejmowanie(TElement *AElement)
 {
     if (auto *e = dynamic_cast<TElementWIelokat *>(AElement)) {
+        TZakresZmiany zmiana(
+            *this, e->OdejmujMnie() ? QCoreApplication::translate("TKontrolerStanu", "wyłączenie odejmowania")
+                                    : QCoreApplication::translate("TKontrolerStanu", "odejmowanie"));
+        Dotknij(e);
         e->UstawOdejmujMnie(!e->OdejmujMnie());
         ZaznaczZmiane();
     }
@@ -602,7 +632,8 @@ void TKontrolerStanu::Wklej(bool ANaKursorze)
         for (int i = 0; i < kopia->LiczbaPunktow(); ++i)
             kopia->Punkty()->UstawItem(i, kopia->Punkty()->Items(i) + (cel - srodek));
     }
-    stan->Plaszczyzna->Podelementy().Add(std::move(kopia));
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "wklejenie"));
+    ZapiszDodanie(stan->Plaszczyzna->Podelementy().Add(std::move(kopia)));
     ZaznaczZmiane();
 }
 
@@ -646,10 +677,14 @@ void TKontrolerStanu::UstawGestoscSiatki(double AMetry)
     TStanWidoku *stan = AktualnyStan();
     if (!stan)
         return;
-    if (auto *plan = JakoPlan(stan->Zaznaczony))
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "gęstość siatki"));
+    if (auto *plan = JakoPlan(stan->Zaznaczony)) {
+        Dotknij(plan);
         plan->StanWidoku().GestoscSiatki = AMetry;
-    else
+    } else {
+        Dotknij(stan->Plaszczyzna);
         stan->GestoscSiatki = AMetry;
+    }
 }
 
 double TKontrolerStanu::ZwrocWartoscLinijki() const

@@ -2,7 +2,9 @@
 // edges, moving and panning, acting on double clicks, and what happens when an
 // editor reports a new element finished or a drag over.
 #include "document/IPresenterKontrolera.h"
+
 #include "document/TKontrolerStanu.h"
+#include "document/TZmianaDokumentu.h"
 #include "drawing/editors/TEdytoryElementow.h"
 #include "drawing/editors/TFabrykaEdytorow.h"
 #include "drawing/elements/TElementLinijka.h"
@@ -13,6 +15,7 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "persistence/TOpcjeWymiarni.h"
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +76,32 @@ void ZapytajORozmiar(IPresenterKontrolera *APrezenter, const TElementLinijkaKali
         APrezenter->ZapytajOSzerokoscLinijki();
     else
         APrezenter->ZapytajOWysokoscLinijki();
+}
+
+} // namespace
+
+namespace {
+
+// The undo step's name for adding an element of this kind.
+QString NazwaDodania(const TElement &AElement)
+{
+    switch (AElement.Rodzaj()) {
+    case TRodzajElementu::Plan:
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie planu");
+    case TRodzajElementu::Wielokat:
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie wielokąta");
+    case TRodzajElementu::Prostokat:
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie prostokąta");
+    case TRodzajElementu::Lamana:
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie łamanej");
+    case TRodzajElementu::Linijka:
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie linijki");
+    case TRodzajElementu::LinijkaKalibracyjna:
+        return QCoreApplication::translate("TKontrolerStanu", "kalibracja");
+    case TRodzajElementu::LinijkaObrotowa:
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie linijki poziomującej");
+    }
+    return QCoreApplication::translate("TKontrolerStanu", "dodanie elementu");
 }
 
 } // namespace
@@ -140,7 +169,17 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
         }
         // The press that grabs is not the editor's: it only drags.
         if (stan->Tryb != TrybBezczynny) {
-            if (TElementPlaszczyzna *plan = JakoPlan(zaznaczony))
+            TElementPlaszczyzna *plan = JakoPlan(zaznaczony);
+            // A plan's drag squares what is inside it when it ends.
+            PrzygotujZmiane(stan->Tryb == TrybKrawedz
+                                ? QCoreApplication::translate("TKontrolerStanu", "przesunięcie krawędzi")
+                            : plan ? QCoreApplication::translate("TKontrolerStanu", "przesunięcie narożnika")
+                                   : QCoreApplication::translate("TKontrolerStanu", "przesunięcie punktu"));
+            if (plan)
+                DotknijPoddrzewa(plan);
+            else
+                Dotknij(zaznaczony);
+            if (plan)
                 ZapamietajProstokatyOsiowe(plan);
             PodlaczEdytor(TFabrykaEdytorow::UtworzEdytor(*stan, zaznaczony),
                           &TKontrolerStanu::ZakonczPrzeciaganie);
@@ -166,6 +205,10 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
             stan->Tryb = TrybKrawedz;
         }
         if (stan->Tryb != TrybBezczynny) {
+            PrzygotujZmiane(
+                u.Rog >= 0 ? QCoreApplication::translate("TKontrolerStanu", "przesunięcie narożnika planu")
+                           : QCoreApplication::translate("TKontrolerStanu", "przesunięcie krawędzi planu"));
+            DotknijPoddrzewa(plan);
             ZapamietajProstokatyOsiowe(plan);
             PodlaczEdytor(std::make_shared<TEdytorElementuPlaszczyznaWewnatrz>(*stan, *plan),
                           &TKontrolerStanu::ZakonczEdycjePlanu);
@@ -201,6 +244,10 @@ void TKontrolerStanu::OnMouseMove(TPoint2 APunkt)
     UstawNajechanaKrawedz(-1, -2);
     if (stan->LewyWcisniety) {
         if (TElement *zaznaczony = stan->Zaznaczony; _ctrl && zaznaczony) {
+            if (!_przesunietoZCtrl) {
+                PrzygotujZmiane(QCoreApplication::translate("TKontrolerStanu", "przesunięcie elementu"));
+                Dotknij(zaznaczony);
+            }
             const TPoint2 przesuniecie = podglad.EkranDoObrazu(APunkt) - podglad.EkranDoObrazu(_ostatniPunkt);
             TListaPunktow &punkty = *zaznaczony->Punkty();
             for (int i = 0; i < punkty.Count(); ++i)
@@ -262,10 +309,8 @@ void TKontrolerStanu::ZakonczPrzesuwanieZCtrl()
     TStanWidoku *stan = AktualnyStan();
     if (TElementPlaszczyzna *plan = JakoPlan(stan ? stan->Zaznaczony : nullptr))
         WyprostujObraz(plan);
-    if (_prezenter)
-        _prezenter->OdswiezPoZmianie();
-    // The move is a change like any other: without this a moved element
-    // would be lost on closing without the question whether to save.
+    // The move is one step however many pointer moves it took.
+    ZatwierdzPrzygotowana();
     ZaznaczZmiane();
 }
 
@@ -450,13 +495,7 @@ void TKontrolerStanu::ZakonczTworzenie()
     }
 
     auto *kalibracyjna = dynamic_cast<TElementLinijkaKalibracyjna *>(nowy);
-    if (kalibracyjna) {
-        // The prompt is modal: a confirmed size is set before it returns.
-        stan->LewyWcisniety = 0;
-        ZapytajORozmiar(_prezenter, *kalibracyjna);
-    } else if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(nowy)) {
-        obrotowa->PrzeliczCel();
-    } else if (dynamic_cast<TElementWIelokat *>(nowy)) {
+    if (!kalibracyjna && dynamic_cast<TElementWIelokat *>(nowy)) {
         H::UporzadkujNaroza(*nowy->Punkty());
         if (TElementPlaszczyzna *plan = JakoPlan(nowy); plan && !OdswiezPlan(plan)) {
             // Four corners on one line give no plan; the user has been told
@@ -467,14 +506,34 @@ void TKontrolerStanu::ZakonczTworzenie()
         }
     }
 
-    if (kalibracyjna && CzyStanGlowny())
-        UzupelnijKalibracje(kalibracyjna);
-
-    _nowyElement = nullptr;
-    if (_prezenter) {
-        _prezenter->OdswiezDrzewo();
-        _prezenter->PokazZaznaczony();
+    {
+        // Adding the element is one step with all that comes with it: the
+        // calibration ruler it replaces, its size, the other ruler made for it.
+        TZakresZmiany zmiana(*this, NazwaDodania(*nowy));
+        _nowyElement = nullptr;
+        if (kalibracyjna) {
+            TOperacjaStruktury o;
+            o.Rodzaj = TOperacjaStruktury::Linijka;
+            o.Plan = JakoPlan(kalibracyjna->Rodzic());
+            o.Pozioma = _zastapionaPozioma;
+            o.Element = kalibracyjna;
+            o.Stary = _zastapionaLinijka.get();
+            o.Trzymany = std::move(_zastapionaLinijka);
+            if (o.Plan && (o.Pozioma ? o.Plan->LinijkaH() : o.Plan->LinijkaV()) == kalibracyjna)
+                _zapis->DodajOperacje(std::move(o));
+            // The prompt is modal: a confirmed size is set before it returns.
+            stan->LewyWcisniety = 0;
+            ZapytajORozmiar(_prezenter, *kalibracyjna);
+            if (CzyStanGlowny())
+                UzupelnijKalibracje(kalibracyjna);
+        } else {
+            ZapiszDodanie(nowy);
+            if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(nowy))
+                obrotowa->PrzeliczCel();
+        }
     }
+    if (_prezenter)
+        _prezenter->PokazZaznaczony();
     stan->Tryb = TrybBezczynny;
     if (_opcje->RysujCiagle())
         Kontynuuj(nowy);
@@ -502,12 +561,12 @@ void TKontrolerStanu::UzupelnijKalibracje(TElementLinijkaKalibracyjna *ALinijka)
         nowa->DodajPunkt(TPoint2(p0.X, p0.Y + (p1.X - p0.X)));
         nowa->UstawWartosc(TPoint2(0.0f, ALinijka->Wartosc().X));
         nowa->UstawTypLinijki(1);
-        plan->UstawLinijkeV(std::move(nowa));
+        WymienLinijkeZapisane(plan, false, std::move(nowa));
     } else {
         nowa->DodajPunkt(TPoint2(p0.X + (p1.Y - p0.Y), p0.Y));
         nowa->UstawWartosc(TPoint2(ALinijka->Wartosc().Y, 0.0f));
         nowa->UstawTypLinijki(0);
-        plan->UstawLinijkeH(std::move(nowa));
+        WymienLinijkeZapisane(plan, true, std::move(nowa));
     }
 }
 
@@ -550,8 +609,8 @@ void TKontrolerStanu::ZakonczPrzeciaganie()
     stan->ElementPunktu = nullptr;
     stan->ElementKrawedzi = nullptr;
     stan->Tryb = TrybBezczynny;
-    if (element && _prezenter)
-        _prezenter->OdswiezPoZmianie();
+    // The whole drag, with the squaring it brought, is one step.
+    ZatwierdzPrzygotowana();
     ZaznaczZmiane();
 }
 
@@ -575,12 +634,11 @@ void TKontrolerStanu::ZakonczEdycjePlanu()
         WyprostujObraz(plan);
         stan->Tryb = TrybBezczynny;
         WyrownajElementy(plan);
-        if (_prezenter)
-            _prezenter->OdswiezPoZmianie();
     } else {
         stan->Tryb = TrybBezczynny;
     }
     stan->ElementPunktu = nullptr;
     stan->ElementKrawedzi = nullptr;
+    ZatwierdzPrzygotowana();
     ZaznaczZmiane();
 }

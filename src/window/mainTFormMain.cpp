@@ -63,6 +63,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -208,6 +209,18 @@ QIcon Ikona(const QString &ARodzaj)
         g.setBrush(Qt::white);
         g.drawRect(QRectF(4, 4, 16, 18));
         g.drawRect(QRectF(12, 10, 16, 18));
+    } else if (ARodzaj == QLatin1String("cofnij") || ARodzaj == QLatin1String("ponow")) {
+        // A hooked arrow, pointing back for undo and forward for redo.
+        if (ARodzaj == QLatin1String("ponow"))
+            g.setTransform(QTransform(-1, 0, 0, 1, 32, 0));
+        QPainterPath luk;
+        luk.moveTo(8, 13);
+        luk.cubicTo(14, 6, 28, 8, 27, 19);
+        luk.cubicTo(26, 25, 20, 27, 15, 27);
+        g.setBrush(Qt::NoBrush);
+        g.drawPath(luk);
+        g.setBrush(niebieski);
+        g.drawPolygon(QPolygonF({{3, 9}, {12, 7}, {9, 17}}));
     } else if (ARodzaj == QLatin1String("wklej")) {
         g.setBrush(QColor(0xd8, 0xb0, 0x70));
         g.drawRect(QRectF(5, 5, 18, 23));
@@ -549,6 +562,21 @@ void TFormMain::UtworzAkcje()
     dodaj("actZapiszJako", QCoreApplication::translate("TFormMain", "Zapisz jako..."), false, [this] {
         _presenter->ZapiszJako();
     })->setIcon(IkonaZapiszJako(style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    dodaj("actCofnij", QCoreApplication::translate("TFormMain", "Cofnij"), false, [this] {
+        _presenter->Cofnij();
+    })->setIcon(Ikona(QStringLiteral("cofnij")));
+    dodaj("actPonow", QCoreApplication::translate("TFormMain", "Ponów"), false, [this] {
+        _presenter->Ponow();
+    })->setIcon(Ikona(QStringLiteral("ponow")));
+    // Delete and F2 act on the tree's row while the tree has the focus, on
+    // the drawing's selection otherwise.
+    dodaj("actUsunKlawiszem", QCoreApplication::translate("TFormMain", "Usuń"), false,
+          [this] { _presenter->UsunElement(CzyFokusWDrzewie()); });
+    dodaj("actZmienNazweKlawiszem", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false, [this] {
+        const bool drzewo = CzyFokusWDrzewie();
+        if (_presenter->CzyMoznaZmienicNazwe(drzewo))
+            ZapytajONazweIKolor(drzewo);
+    });
     auto *zamknij = new QAction(QCoreApplication::translate("TFormMain", "Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("actZamknij"));
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
@@ -631,6 +659,106 @@ void TFormMain::UtworzAkcje()
           false, [this] { ZapiszWyprostowany(false); });
     dodaj("actZapiszWyprostowanyTL", QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz..."),
           false, [this] { ZapiszWyprostowany(true); });
+    UstawSkroty();
+}
+
+void TFormMain::UstawSkroty()
+{
+    struct TSkrot
+    {
+        const char *Akcja;
+        // Bound to the action here.
+        std::vector<QKeySequence> Klawisze;
+        // Handled elsewhere (the drawing, the tool), only named in the tooltip.
+        const char *Klawisz;
+        const char *Opis;
+    };
+    const std::vector<TSkrot> skroty = {
+        {"actOtworzObrazek",
+         {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         nullptr,
+         QT_TRANSLATE_NOOP("TFormMain", "obraz, strona PDF albo projekt")},
+        {"actZapisz", {QKeySequence(Qt::CTRL | Qt::Key_S)}, nullptr, nullptr},
+        {"actZapiszJako", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, nullptr, nullptr},
+        {"actEksportuj",
+         {QKeySequence(Qt::CTRL | Qt::Key_E)},
+         nullptr,
+         QT_TRANSLATE_NOOP("TFormMain", "zestawienie do pliku CSV, JSON albo PDF")},
+        {"actCofnij", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, nullptr, nullptr},
+        {"actPonow",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         nullptr,
+         nullptr},
+        {"actUsunKlawiszem", {QKeySequence(Qt::Key_Delete)}, nullptr, nullptr},
+        {"actZmienNazweKlawiszem", {QKeySequence(Qt::Key_F2)}, nullptr, nullptr},
+        {"actKopiuj", {}, "Ctrl+C", nullptr},
+        {"actWklej", {}, "Ctrl+V", nullptr},
+        {"actUsunElement", {}, "Delete", nullptr},
+        {"actZmienNazwe", {}, "F2", nullptr},
+        {"actDodajPlaszczyzne",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "cztery narożniki planu")},
+        {"actDodajLinijkeH",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linijka kalibracyjna wzdłuż szerokości")},
+        {"actDodajLinijkeV",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linijka kalibracyjna wzdłuż wysokości")},
+        {"actDodajObrotPoziomy",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linia, która ma być pozioma")},
+        {"actDodajObrotPionowy",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linia, która ma być pionowa")},
+        {"actDodajLinijke",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "dwa punkty")},
+        {"actProstokat",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "trzy narożniki")},
+        {"actWielokat",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Enter kończy, Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "kolejne narożniki")},
+        {"actDodajProstaLamana",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Enter kończy, Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "kolejne punkty")},
+    };
+    for (const TSkrot &s : skroty) {
+        QAction *a = Akcja(QLatin1String(s.Akcja));
+        QString podpowiedz = a->text();
+        podpowiedz.remove(QStringLiteral("..."));
+        if (s.Opis)
+            podpowiedz += QStringLiteral(": ") + QCoreApplication::translate("TFormMain", s.Opis);
+        QStringList klawisze;
+        if (!s.Klawisze.empty()) {
+            a->setShortcuts(QList<QKeySequence>(s.Klawisze.begin(), s.Klawisze.end()));
+            a->setShortcutContext(Qt::WindowShortcut);
+            // Active whether or not a button shows the action.
+            addAction(a);
+            for (const QKeySequence &k : s.Klawisze)
+                klawisze << k.toString(QKeySequence::NativeText);
+        }
+        if (s.Klawisz)
+            klawisze << QCoreApplication::translate("TFormMain", s.Klawisz);
+        if (!klawisze.isEmpty())
+            podpowiedz += QStringLiteral(" (%1)").arg(klawisze.join(QStringLiteral(", ")));
+        a->setToolTip(podpowiedz);
+    }
+}
+
+bool TFormMain::CzyFokusWDrzewie() const
+{
+    const QWidget *fokus = QApplication::focusWidget();
+    return fokus && (fokus == _drzewo || _drzewo->isAncestorOf(fokus));
 }
 
 void TFormMain::UtworzWstazke()
@@ -724,6 +852,8 @@ void TFormMain::UtworzWstazke()
     pasek->addWidget(duzy("actZapisz"));
     pasek->addWidget(duzy("actZapiszJako"));
     pasek->addWidget(duzy("actEksportuj"));
+    grupa();
+    pasek->addLayout(kolumna({maly("actCofnij"), maly("actPonow")}));
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
     grupa();
@@ -1067,6 +1197,27 @@ void TFormMain::UpdateControls()
     ustaw("actZmienNazweTL", p.CzyMoznaZmienicNazwe(true));
     ustaw("actUsunElement", p.CzyMoznaUsunac(false));
     ustaw("actUsunTL", p.CzyMoznaUsunac(true));
+    ustaw("actUsunKlawiszem", p.CzyMoznaUsunac(CzyFokusWDrzewie()));
+    ustaw("actZmienNazweKlawiszem", true);
+    {
+        // Undo also drops an element being drawn.
+        const QUndoStack *stos = p.StosZmian();
+        const bool rysowany = _kontrolerStanu && _kontrolerStanu->NowyElement();
+        ustaw("actCofnij", stos->canUndo() || rysowany);
+        ustaw("actPonow", stos->canRedo() && !rysowany);
+        const auto podpowiedz = [](const QString &ANazwa, const QString &AKrok, const QString &AKlawisze) {
+            return (AKrok.isEmpty() ? ANazwa : ANazwa + QStringLiteral(": ") + AKrok) +
+                   QStringLiteral(" (%1)").arg(AKlawisze);
+        };
+        Akcja(QStringLiteral("actCofnij"))
+            ->setToolTip(podpowiedz(QCoreApplication::translate("TFormMain", "Cofnij"),
+                                    rysowany ? QCoreApplication::translate("TFormMain", "rysowany element")
+                                             : stos->undoText(),
+                                    QCoreApplication::translate("TFormMain", "Ctrl+Z")));
+        Akcja(QStringLiteral("actPonow"))
+            ->setToolTip(podpowiedz(QCoreApplication::translate("TFormMain", "Ponów"), stos->redoText(),
+                                    QCoreApplication::translate("TFormMain", "Ctrl+Shift+Z, Ctrl+Y")));
+    }
     ustaw("actProstuj", p.CzyMoznaProstowac(false));
     Akcja(QStringLiteral("actProstuj"))
         ->setText(p.CzyWyprostowany() ? QCoreApplication::translate("TFormMain", "Cofnij prostowanie")

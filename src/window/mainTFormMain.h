@@ -139,6 +139,9 @@ protected:
 
 private:
     void UtworzAkcje();
+    // Keys of the commands and the ribbon's tooltips that name them.
+    void UstawSkroty();
+    bool CzyFokusWDrzewie() const;
     void UtworzWstazke();
     void UtworzDrzewo();
     void UtworzPrzedmiar();

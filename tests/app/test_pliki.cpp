@@ -65,7 +65,8 @@ protected:
     {
         ASSERT_TRUE(p->Otworz(APlik, false));
         Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {60, 10}, {60, 60}});
-        k.ZaznaczZmiane();
+        // Changed the way a user changes it: an undo step.
+        k.UstawKolor(1, 0x00FF00u);
     }
     void OczekujJedenKomunikat(const QString &ANaglowek, const QString &ATekst)
     {
@@ -231,7 +232,7 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
             continue;
         }
         Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {60, 10}, {60, 90}});
-        k.ZaznaczZmiane();
+        k.ZmienNazwe(k.PlanGlowny()->Elementy().Count(), QStringLiteral("Nowy"));
         widok.Komunikaty.clear();
         widok.PlikDoZapisu = c.Cel();
         const bool zapisano = p->ZapiszJako();
@@ -513,7 +514,7 @@ TEST_F(Pliki, KopiaZawszeWczytywalnaGdyDokumentSieZmienia)
         // The user keeps drawing while the copy is written.
         for (int i = 0; i < 20; ++i) {
             Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{float(i), 10}, {60, 10}, {60, 60}});
-            k.ZaznaczZmiane();
+            k.ZmienNazwe(k.PlanGlowny()->Elementy().Count(), QStringLiteral("E%1").arg(i));
         }
         p->ZatrzymajKopie();
         const auto drugi = Otworz(kopia);
@@ -602,7 +603,7 @@ TEST(Awaria, DISABLED_ProcesDziecka)
     ASSERT_TRUE(p.Otworz(folder + QStringLiteral("/plan.jpg"), false));
     for (int i = 0; i < 3; ++i)
         Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10.f * i, 10}, {60, 10}, {60, 60}});
-    k.ZaznaczZmiane();
+    k.UstawKolor(1, 0x00FF00u);
     for (int i = 0; i < 30; ++i)
         p.OnTimer();
     p.ZatrzymajKopie();

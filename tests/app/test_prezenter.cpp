@@ -284,7 +284,7 @@ TEST_F(Prezenter, UsuniecieZachowujeFocusPoIdentyfikatorze)
 }
 
 // Rows built before an element was freed keep their texts but no pointer to
-// it, whoever freed it: a row chosen from them then selects nothing.
+// it, whoever freed it; the tree itself follows the deletion at once.
 TEST_F(Prezenter, WierszeZwolnionychElementowNieWskazujaNaNie)
 {
     Wczytaj();
@@ -298,10 +298,9 @@ TEST_F(Prezenter, WierszeZwolnionychElementowNieWskazujaNaNie)
     EXPECT_FALSE(stare[1]->Dzieci()[1]->Nazwa().isEmpty());
     EXPECT_EQ(stare[0]->Element(), d.Wielokat);
     EXPECT_EQ(stare[2]->Element(), d.Lamana);
-    widok.Zaznaczone = {3};
-    p->PokazElementZDrzewa();
-    EXPECT_EQ(k.Zaznaczony(), nullptr);
-    p->PokazZaznaczony();
+    ASSERT_EQ(p->Nody().size(), stare.size() - 1);
+    EXPECT_EQ(p->Nody()[0]->Element(), d.Wielokat);
+    EXPECT_EQ(p->Nody()[1]->Element(), d.Lamana);
 
     // A new drawing frees every element of the old one.
     k.WczytajObraz(ZapiszObraz(QStringLiteral("inny.png"), 600, 600, qRgb(90, 90, 90)));

@@ -3,6 +3,7 @@
 // keeps the warnings and the offered names, and answers the prompts with
 // whatever the test put into its hooks (as a user typing into the dialog).
 #include "document/IPresenterKontrolera.h"
+#include "document/TZmianaDokumentu.h"
 
 #include <functional>
 #include <vector>
@@ -41,6 +42,12 @@ public:
     void ZapytajOElement(const QStringList &ANazwy) override { Zapytania.push_back(ANazwy); }
     void ZapytajONazweIKolor() override { ++PytanONazwe; }
     void PrzesunKursor(TPoint2 APunkt) override { Kursory.push_back(APunkt); }
+    // A change's notice refreshes as the presenter's does.
+    void PoZmianieDokumentu(const TZmianyDokumentu &AZmiany) override
+    {
+        Zmiany.push_back(AZmiany);
+        OdswiezPoZmianie();
+    }
 
     int Odswiezen = 0;
     int Drzew = 0;
@@ -54,6 +61,7 @@ public:
     std::vector<TOstrzezenie> Ostrzezenia;
     std::vector<QStringList> Zapytania;
     std::vector<TPoint2> Kursory;
+    std::vector<TZmianyDokumentu> Zmiany;
     std::function<void()> NaSzerokosc;
     std::function<void()> NaWysokosc;
 };

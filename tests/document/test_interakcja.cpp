@@ -2,6 +2,7 @@
 // releases, double clicks and keys go to the controller, the presenter's
 // prompts are answered like dialogs, and the measured values are read back.
 #include "common/Fixtury.h"
+#include "common/TestInterakcji.h"
 #include "common/TestKontrolera.h"
 #include "common/WierszTabeli.h"
 #include "document/TKontrolerStanu.h"
@@ -25,87 +26,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::uint16_t KlawiszC = 67;
-constexpr std::uint16_t KlawiszV = 86;
-
-class Interakcja : public TestKontrolera
-{
-protected:
-    void SetUp() override
-    {
-        TestKontrolera::SetUp();
-        k.UstawObszarRysowania(0, 1000, 800);
-        k.WczytajObraz(ZapiszObraz(QStringLiteral("rzut.png"), 1200, 900, qRgb(230, 225, 210)));
-    }
-
-    // Where a point of the current view's drawing is on the screen.
-    TPoint2 Ekran(TPoint2 AObraz) const
-    {
-        return k.AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false);
-    }
-
-    void KlikEkran(TPoint2 AEkran, std::uint8_t APrzycisk = PrzyciskLewy)
-    {
-        k.OnMouseMove(AEkran);
-        k.OnMouseDown(AEkran, APrzycisk);
-        k.OnMouseUp(AEkran, APrzycisk);
-    }
-    void Klik(TPoint2 AObraz, std::uint8_t APrzycisk = PrzyciskLewy) { KlikEkran(Ekran(AObraz), APrzycisk); }
-    void Klikaj(std::initializer_list<TPoint2> AObraz)
-    {
-        for (const TPoint2 &p : AObraz)
-            Klik(p);
-    }
-    // The window swallows the press that follows a double click.
-    void Dwuklik(TPoint2 AObraz)
-    {
-        const TPoint2 p = Ekran(AObraz);
-        KlikEkran(p);
-        k.OnDblClick();
-        k.OnMouseUp(p, PrzyciskLewy);
-    }
-    // Press, a few moves, release, in screen pixels.
-    void Przeciagnij(TPoint2 AOd, TPoint2 ADo, std::uint8_t APrzycisk = PrzyciskLewy)
-    {
-        k.OnMouseMove(AOd);
-        k.OnMouseDown(AOd, APrzycisk);
-        for (int i = 1; i <= 4; ++i)
-            k.OnMouseMove(AOd + (ADo - AOd) * (i / 4.0));
-        k.OnMouseUp(ADo, APrzycisk);
-    }
-
-    TElementPlaszczyzna *Plan() const { return k.AktualnyStan()->Plaszczyzna; }
-
-    // A plan photographed in perspective, drawn first in the root view by four
-    // clicks and opened by a double click; null when that did not work.
-    TElementPlaszczyzna *NowyPlanOtwarty()
-    {
-        k.DodajPlaszczyzne();
-        Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
-        Dwuklik({600, 500});
-        auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
-        return plan && Plan() == plan ? plan : nullptr;
-    }
-
-    // NowyPlanOtwarty calibrated 8 m by 5 m with rulers along its rectangle's
-    // edges; null when either step did not work.
-    TElementPlaszczyzna *NowyPlanSkalibrowany()
-    {
-        TElementPlaszczyzna *plan = NowyPlanOtwarty();
-        if (!plan)
-            return nullptr;
-        prezenter.NaSzerokosc = [&] { k.UstawSzerokoscPlanu(8.0); };
-        prezenter.NaWysokosc = [&] { k.UstawWysokoscPlanu(5.0); };
-        const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
-        k.DodajLinijkeH();
-        Klikaj({r[1], r[2]});
-        k.DodajLinijkeV();
-        Klikaj({r[1], r[0]});
-        k.AnulujTworzenie();
-        return plan->CzyZwymiarowana() ? plan : nullptr;
-    }
-};
 
 int IndeksWDrzewie(const TKontrolerStanu &AK, const TElement *AElement)
 {
@@ -361,7 +281,8 @@ TEST_F(Interakcja, PomiarOdKalibracjiDoPonownegoOtwarciaProjektu)
     auto *plan = dynamic_cast<TElementPlaszczyzna *>(root->Elementy()[0]);
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->LiczbaPunktow(), 4);
-    EXPECT_EQ(prezenter.Drzew, 2);
+    // One notice for each element finished.
+    EXPECT_EQ(prezenter.Zmiany.size(), 2u);
 
     // Its straightened view, calibrated 8 m by 5 m.
     Dwuklik({600, 500});
@@ -619,11 +540,14 @@ TEST_F(Interakcja, PrzeciaganiePustegoRysunkuPrzesuwaWidokACtrlElement)
     ASSERT_EQ(k.Zaznaczony(), pokoj);
     k.Obrazek()->UstawZmodyfikowany(false);
     const TPoint2 przesuniecie = podglad.Przesuniecie;
+    const int poZmianie = prezenter.PoZmianie;
     k.OnKeyDown(KlawiszCtrl, true);
     Przeciagnij(Ekran({300, 300}), Ekran({300, 300}) + TPoint2(30, 10));
-    EXPECT_EQ(prezenter.PoZmianie, 1);
+    EXPECT_EQ(prezenter.PoZmianie, poZmianie + 1);
     k.OnKeyUp(KlawiszCtrl);
-    EXPECT_EQ(prezenter.PoZmianie, 1);
+    EXPECT_EQ(prezenter.PoZmianie, poZmianie + 1);
+    ASSERT_FALSE(prezenter.Zmiany.empty());
+    EXPECT_EQ(prezenter.Zmiany.back().Zmienione, std::vector<TElement *>{pokoj});
     EXPECT_EQ(podglad.Przesuniecie, przesuniecie);
     EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
     const double skala = podglad.Skala;

@@ -150,7 +150,8 @@ TEST_F(KontrolerElementow, NarzedziaKopiowanieIZapisProjektu)
     EXPECT_EQ(k.NowyElement(), nullptr);
     EXPECT_EQ(k.Edytor(), nullptr);
     EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
-    EXPECT_EQ(prezenter.Drzew, 1);
+    ASSERT_EQ(prezenter.Zmiany.size(), 1u);
+    EXPECT_EQ(prezenter.Zmiany[0].Dodane.size(), 1u);
     EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
     auto *wielokat = dynamic_cast<TElementWIelokat *>(k.ElementWgIndeksu(1));
     ASSERT_NE(wielokat, nullptr);

@@ -154,6 +154,23 @@ TElementPlaszczyzna::UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna> 
     return UstawLinijke(_linijkaV, std::move(ALinijka), _podelementy.Count());
 }
 
+std::unique_ptr<TElementLinijkaKalibracyjna>
+TElementPlaszczyzna::WymienLinijke(bool APozioma, std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka)
+{
+    TElementLinijkaKalibracyjna *stara = APozioma ? _linijkaH : _linijkaV;
+    std::unique_ptr<TElementLinijkaKalibracyjna> wyjeta;
+    if (stara) {
+        // The list's notice empties the slot.
+        std::unique_ptr<TElement> e = _podelementy.Wyjmij(stara);
+        wyjeta.reset(static_cast<TElementLinijkaKalibracyjna *>(e.release()));
+    }
+    if (APozioma)
+        UstawLinijke(_linijkaH, std::move(ALinijka), _podelementy.Count() - (_linijkaV ? 1 : 0));
+    else
+        UstawLinijke(_linijkaV, std::move(ALinijka), _podelementy.Count());
+    return wyjeta;
+}
+
 TElementLinijkaKalibracyjna *
 TElementPlaszczyzna::UstawLinijke(TElementLinijkaKalibracyjna *&ASlot,
                                   std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka, int APozycja)

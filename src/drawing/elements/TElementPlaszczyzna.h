@@ -55,6 +55,10 @@ public:
     // nullptr only frees the old one. Answers the ruler now in place.
     TElementLinijkaKalibracyjna *UstawLinijkeH(std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
     TElementLinijkaKalibracyjna *UstawLinijkeV(std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
+    // Puts the ruler (or nothing) in the slot of its axis and hands back the
+    // one that was there, taken out of the list but not freed.
+    std::unique_ptr<TElementLinijkaKalibracyjna>
+    WymienLinijke(bool APozioma, std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
 
     // Hears of every element inside the plan, at any depth, just before it is
     // freed (a nested plan after everything inside it). The owner of a root

@@ -67,6 +67,39 @@ void TListaElementow::Delete(int AIndeks)
     Zglos(TRZ_Usuniety, e);
 }
 
+namespace {
+
+// Everything inside the plan, the children of a nested plan before that plan.
+void ZglosWnetrze(TListaElementow &ALista, const TElementPlaszczyzna &APlan)
+{
+    for (TElement *e : APlan.Podelementy()) {
+        if (auto *plan = JakoPlan(e))
+            ZglosWnetrze(ALista, *plan);
+        ALista.ZglosUsuniecieGlebiej(e);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TElement> TListaElementow::Wyjmij(const TElement *AElement)
+{
+    if (IndexOf(AElement) < 0)
+        return nullptr;
+    TElement *e = const_cast<TElement *>(AElement);
+    if (auto *plan = JakoPlan(e))
+        ZglosWnetrze(*this, *plan);
+    // The notices may have changed the list meanwhile.
+    const int i = IndexOf(e);
+    if (i < 0)
+        return nullptr;
+    std::unique_ptr<TElement> wyjety = std::move(_elementy[static_cast<size_t>(i)]);
+    _elementy.erase(_elementy.begin() + i);
+    wyjety->_lista = nullptr;
+    ++_wersja;
+    Zglos(TRZ_Usuniety, e);
+    return wyjety;
+}
+
 void TListaElementow::Clear()
 {
     while (!_elementy.empty())

@@ -114,6 +114,12 @@ public:
     int Remove(const TElement *AElement);
     // Frees the element at the position.
     void Delete(int AIndeks);
+    // Takes the element out of the list without freeing it and hands it to the
+    // caller (an undo step keeps it to put it back later). Everyone hears of
+    // it as of an element freed: for a plan, everything inside it first, then
+    // the plan; what the plan holds stays in it. Null when the list does not
+    // hold the element.
+    std::unique_ptr<TElement> Wyjmij(const TElement *AElement);
     // Frees every element, last first.
     void Clear();
     // Moves an element to another position; nothing is added or freed.

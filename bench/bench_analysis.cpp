@@ -1,0 +1,185 @@
+// Figures for finding a plan in a photo: how close the corners come on the
+// 200 photos of the generated set (tools/zdjecia_arkuszy), and what one click
+// costs on a 24 Mpx photo (6000 x 4000), read from a QImage and from a grey
+// buffer, and what snapping a drawn plan's corners costs there.
+//
+// The set's figures are printed once (the benchmark runs a single iteration
+// whatever --benchmark_repetitions says): the error of the worst corner of each
+// photo as percentiles, the share within 1.5 px, and how many were refused,
+// proposed with a warning, or confidently wrong (a corner more than 3 px off
+// with no warning). A sheet cut by the photo's edge is right when refused.
+#include "GeneratorZdjec.h"
+#include "WspolneBench.h"
+#include "analysis/SzukaczPlanu.h"
+#include "geometry/TListaPunktow.h"
+#include "geometry/TRysowanieHelpers.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int LiczbaZdjec = 200;
+
+TNarozaPlanu Prawdziwe(const TZdjecieArkusza &AZdjecie)
+{
+    TListaPunktow lista;
+    for (const QPointF &p : AZdjecie.Naroza)
+        lista.Add({static_cast<float>(p.x()), static_cast<float>(p.y())});
+    TRysowanieHelpers::UporzadkujNaroza(lista);
+    return {lista[0], lista[1], lista[2], lista[3]};
+}
+
+double NajwiekszyBlad(const TNarozaPlanu &A, const TNarozaPlanu &B)
+{
+    double m = 0;
+    for (size_t i = 0; i < 4; ++i)
+        m = std::max(m,
+                     std::hypot(static_cast<double>(A[i].X) - B[i].X, static_cast<double>(A[i].Y) - B[i].Y));
+    return m;
+}
+
+double Percentyl(std::vector<double> AWartosci, double AP)
+{
+    if (AWartosci.empty())
+        return 0;
+    std::sort(AWartosci.begin(), AWartosci.end());
+    const auto i =
+        static_cast<size_t>(std::clamp(AP * (AWartosci.size() - 1) + 0.5, 0.0, AWartosci.size() - 1.0));
+    return AWartosci[i];
+}
+
+void BM_ZestawZdjec(benchmark::State &AStan)
+{
+    const TUstawieniaZdjecia ustawienia{2000, 1500, 0.15};
+    for (auto _ : AStan) {
+        std::vector<double> bledy, bledyOstrzezen;
+        int calych = 0, ucietych = 0, wGranicy = 0, odmow = 0, ostrzezen = 0, pewnieZlych = 0,
+            ucieteOdrzucone = 0;
+        double czasSzukania = 0;
+        for (int n = 0; n < LiczbaZdjec; ++n) {
+            AStan.PauseTiming();
+            const TZdjecieArkusza z = ZdjecieZestawu(n, ustawienia);
+            AStan.ResumeTiming();
+            const TPoint2 klik{static_cast<float>(z.Klikniecie.x()), static_cast<float>(z.Klikniecie.y())};
+            const auto t0 = std::chrono::steady_clock::now();
+            const TZnalezionyPlan plan = ZnajdzPlan(z.Obraz, klik);
+            czasSzukania +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double blad =
+                plan.Status == TStatusPlanu::NieZnaleziony ? -1.0 : NajwiekszyBlad(plan.Naroza, Prawdziwe(z));
+            const char *stan = "";
+            if (z.Uciety) {
+                ++ucietych;
+                if (plan.Status == TStatusPlanu::NieZnaleziony)
+                    ++ucieteOdrzucone;
+                else if (plan.Status == TStatusPlanu::Znaleziony)
+                    ++pewnieZlych, stan = "UCIETY ZNALEZIONY";
+                else
+                    ++ostrzezen, stan = "uciety z ostrzezeniem";
+            } else {
+                ++calych;
+                if (plan.Status == TStatusPlanu::NieZnaleziony) {
+                    ++odmow;
+                    stan = "odmowa";
+                } else {
+                    (plan.Status == TStatusPlanu::ZOstrzezeniem ? bledyOstrzezen : bledy).push_back(blad);
+                    if (plan.Status == TStatusPlanu::ZOstrzezeniem)
+                        ++ostrzezen, stan = "ostrzezenie";
+                    if (blad <= 1.5)
+                        ++wGranicy;
+                    else if (plan.Status == TStatusPlanu::Znaleziony && blad > 3.0)
+                        ++pewnieZlych, stan = "PEWNIE ZLE";
+                }
+            }
+            if (*stan)
+                std::printf("  zdjecie %3d: %-22s blad %7.2f px  pewnosc %.2f  %s\n", n, stan, blad,
+                            plan.Pewnosc, qPrintable(plan.Opis));
+        }
+        std::printf("Zestaw %d zdjec %dx%d (%d calych arkuszy, %d ucietych), szukanie srednio %.1f ms\n",
+                    LiczbaZdjec, ustawienia.Szerokosc, ustawienia.Wysokosc, calych, ucietych,
+                    czasSzukania / LiczbaZdjec);
+        std::printf("  caly arkusz, najgorszy naroznik [px], znalezione bez ostrzezenia (%zu):"
+                    " p50 %.2f  p90 %.2f  p95 %.2f  p99 %.2f  max %.2f\n",
+                    bledy.size(), Percentyl(bledy, 0.5), Percentyl(bledy, 0.9), Percentyl(bledy, 0.95),
+                    Percentyl(bledy, 0.99), Percentyl(bledy, 1.0));
+        std::printf("  z ostrzezeniem (%zu): p50 %.2f  max %.2f\n", bledyOstrzezen.size(),
+                    Percentyl(bledyOstrzezen, 0.5), Percentyl(bledyOstrzezen, 1.0));
+        std::printf("  w granicy 1,5 px: %d z %d calych (%.1f %%); odmowy %d; ostrzezenia %d;"
+                    " pewnie zle %d; uciete odrzucone %d z %d\n",
+                    wGranicy, calych, 100.0 * wGranicy / std::max(1, calych), odmow, ostrzezen, pewnieZlych,
+                    ucieteOdrzucone, ucietych);
+        AStan.counters["w_granicy_%"] = 100.0 * wGranicy / std::max(1, calych);
+        AStan.counters["pewnie_zle"] = pewnieZlych;
+        AStan.counters["odmowy"] = odmow;
+        AStan.counters["ostrzezenia"] = ostrzezen;
+        AStan.counters["p95_px"] = Percentyl(bledy, 0.95);
+        AStan.counters["ms_na_zdjecie"] = czasSzukania / LiczbaZdjec;
+    }
+}
+BENCHMARK(BM_ZestawZdjec)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+// The 24 Mpx photo, made once for all the benchmarks that need it.
+const TZdjecieArkusza &Zdjecie24Mpx()
+{
+    static const TZdjecieArkusza z = ZdjecieZestawu(0, TUstawieniaZdjecia{6000, 4000, 0.0});
+    return z;
+}
+
+void BM_ZnajdzPlan24Mpx(benchmark::State &AStan)
+{
+    const TZdjecieArkusza &z = Zdjecie24Mpx();
+    const TPoint2 klik{static_cast<float>(z.Klikniecie.x()), static_cast<float>(z.Klikniecie.y())};
+    TZnalezionyPlan plan;
+    for (auto _ : AStan) {
+        plan = ZnajdzPlan(z.Obraz, klik);
+        benchmark::DoNotOptimize(plan.Naroza.data());
+    }
+    AStan.counters["blad_px"] =
+        plan.Status == TStatusPlanu::NieZnaleziony ? -1.0 : NajwiekszyBlad(plan.Naroza, Prawdziwe(z));
+    AStan.counters["pewnosc"] = plan.Pewnosc;
+}
+BENCHMARK(BM_ZnajdzPlan24Mpx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ZnajdzPlan24MpxSzary(benchmark::State &AStan)
+{
+    const TZdjecieArkusza &z = Zdjecie24Mpx();
+    const QImage szary = z.Obraz.convertToFormat(QImage::Format_Grayscale8);
+    const TBuforSzary bufor{szary.constBits(), szary.width(), szary.height(), szary.bytesPerLine()};
+    const TPoint2 klik{static_cast<float>(z.Klikniecie.x()), static_cast<float>(z.Klikniecie.y())};
+    for (auto _ : AStan) {
+        const TZnalezionyPlan plan = ZnajdzPlan(TObrazAnalizy(bufor), klik);
+        benchmark::DoNotOptimize(plan.Naroza.data());
+    }
+}
+BENCHMARK(BM_ZnajdzPlan24MpxSzary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DopasujNaroza24Mpx(benchmark::State &AStan)
+{
+    const TZdjecieArkusza &z = Zdjecie24Mpx();
+    TNarozaPlanu reczne = Prawdziwe(z);
+    // Clicked a few pixels off, as a hand does.
+    const float przesuniecia[4][2] = {{3, -2}, {-4, 1}, {2, 4}, {-3, -3}};
+    for (size_t i = 0; i < 4; ++i)
+        reczne[i] = reczne[i] + TPoint2(przesuniecia[i][0], przesuniecia[i][1]);
+    TDopasowaneNaroza wynik;
+    for (auto _ : AStan) {
+        wynik = DopasujNaroza(z.Obraz, reczne, 8.0);
+        benchmark::DoNotOptimize(wynik.Naroza.data());
+    }
+    AStan.counters["blad_px"] = NajwiekszyBlad(wynik.Naroza, Prawdziwe(z));
+}
+BENCHMARK(BM_DopasujNaroza24Mpx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication aplikacja(argc, argv);
+    return UruchomBenchmarki(argc, argv);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// Finding a plan in a photo: the user clicks once inside something that is a
+// rectangle in reality (a sheet of paper, a building's outline, a floor) and
+// gets the four corners of the best quadrilateral around the click, each
+// where two straight edges of the picture, fitted to a fraction of a pixel,
+// cross. And snapping: the corners of a plan already drawn moved onto the
+// edges of the picture that run within a few pixels of its sides.
+//
+// Plain functions of the picture and the points: nothing is kept between
+// calls, so they may run on any thread, several at once. A 24 Mpx photo takes
+// a fraction of a second; the optional flag stops a search that is no longer
+// wanted (checked between the steps and inside the long loops).
+//
+// Points are picture pixels (pixel (i, j) covers (i, j) to (i + 1, j + 1));
+// for a QImage its own pixel grid, whatever its dots per metre.
+#include "analysis/TObrazAnalizy.h"
+#include "geometry/TPoint2.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+enum class TStatusPlanu {
+    Znaleziony,    // four corners the search vouches for
+    ZOstrzezeniem, // four corners worth proposing, but Opis says what to check
+    NieZnaleziony, // no whole quadrilateral around the point; Opis says why
+    Przerwany,     // the flag was set before the answer was ready
+};
+
+// Why a search was refused or warned about; Opis carries the text for the user.
+enum class TPowodPlanu {
+    Brak,
+    PustyObraz,          // the picture has no pixels, or is too small to search
+    PunktPozaObrazem,    // the click is not on the picture
+    BrakKrawedzi,        // no four straight edges enclose the click
+    PozaZdjeciem,        // the quadrilateral runs off the photo's edge
+    SlabeKrawedzie,      // the edges are faint, broken or not straight
+    Niejednoznaczny,     // another quadrilateral around the click is nearly as good
+    NietypowyKsztalt,    // angles no photographed rectangle would show
+    NiezgodneDopasowanie // the full-resolution edges disagree with the ones found
+};
+
+// A convex quadrilateral's corners in the order the program keeps a plan's
+// corners (TRysowanieHelpers::UporzadkujNaroza): bottom-left, top-left,
+// top-right, bottom-right, i.e. clockwise on the screen from the bottom-left.
+using TNarozaPlanu = std::array<TPoint2, 4>;
+
+struct TZnalezionyPlan
+{
+    TStatusPlanu Status = TStatusPlanu::NieZnaleziony;
+    TPowodPlanu Powod = TPowodPlanu::Brak;
+    // For the user: why nothing was found, or what to check in a proposal.
+    QString Opis;
+    // Meaningful for Znaleziony and ZOstrzezeniem.
+    TNarozaPlanu Naroza{};
+    // 0..1: how completely and how cleanly the four edges are seen, and how far
+    // ahead of any other quadrilateral: found at 0.6 and above, proposed with
+    // a warning from 0.15, refused below.
+    double Pewnosc = 0.0;
+    // The worst of the four edges: its share seen in the picture and the RMS
+    // distance of its edge points from the fitted line (pixels).
+    double PokrycieKrawedzi = 0.0;
+    double BladKrawedzi = 0.0;
+    // Other well-seen quadrilaterals around the click, best first, that are
+    // neither the one found a line apart nor three of its sides with a stray
+    // fourth. Corners at working resolution only: a caller offering them
+    // refines the chosen one with DopasujNaroza.
+    std::vector<TNarozaPlanu> Inne;
+};
+
+struct TUstawieniaSzukania
+{
+    // The working picture's longer side is brought to between this and twice
+    // this by averaging square blocks.
+    int BokRoboczy = 800;
+    // How many other quadrilaterals to list in TZnalezionyPlan::Inne.
+    int IleInnych = 3;
+};
+
+// The best quadrilateral around AKlikniecie (picture pixels). APrzerwij may be null.
+TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
+                           const std::atomic_bool *APrzerwij = nullptr,
+                           const TUstawieniaSzukania &AUstawienia = {});
+TZnalezionyPlan ZnajdzPlan(const QImage &AObraz, TPoint2 AKlikniecie,
+                           const std::atomic_bool *APrzerwij = nullptr,
+                           const TUstawieniaSzukania &AUstawienia = {});
+
+enum class TDopasowanieNaroza {
+    Dopasowany,    // on the crossing of the two fitted edges
+    NaJednejLinii, // only one of its edges was found: moved onto it, at right angles
+    Niedopasowany  // neither edge found within the distance: left where it was
+};
+
+struct TDopasowaneNaroza
+{
+    // In the order given.
+    TNarozaPlanu Naroza{};
+    std::array<TDopasowanieNaroza, 4> Stan{
+        TDopasowanieNaroza::Niedopasowany, TDopasowanieNaroza::Niedopasowany,
+        TDopasowanieNaroza::Niedopasowany, TDopasowanieNaroza::Niedopasowany};
+    // Side i runs from corner i to corner i + 1 (mod 4): whether an edge was fitted to it.
+    std::array<bool, 4> KrawedzDopasowana{};
+    bool Przerwany = false;
+
+    bool CzyWszystkie() const
+    {
+        for (TDopasowanieNaroza s : Stan)
+            if (s != TDopasowanieNaroza::Dopasowany)
+                return false;
+        return true;
+    }
+};
+
+// Snaps each corner of a quadrilateral (in any order that walks round it) to
+// the crossing of the straight edges found within AOdleglosc pixels of its two
+// sides. A corner that would move farther than 1.5 times AOdleglosc, or off
+// the picture, stays where it was; so do the ends of sides shorter than 8 pixels.
+TDopasowaneNaroza DopasujNaroza(const TObrazAnalizy &AObraz, const TNarozaPlanu &ANaroza,
+                                double AOdleglosc = 5.0, const std::atomic_bool *APrzerwij = nullptr);
+TDopasowaneNaroza DopasujNaroza(const QImage &AObraz, const TNarozaPlanu &ANaroza, double AOdleglosc = 5.0,
+                                const std::atomic_bool *APrzerwij = nullptr);
