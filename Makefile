@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test bench run asan fuzz fuzz-run format format-check clean
+.PHONY: all setup configure build test bench run asan fuzz fuzz-run format format-check clean tlumaczenia
 
 all: build
 
@@ -38,7 +38,11 @@ bench: setup
 	echo "== every bench ran"
 
 run: build
-	cd data && $(abspath $(BUILD))/src/wymiarnia
+	$(BUILD)/src/wymiarnia data/dom.jpg
+
+# New and changed texts of src/ into translations/wymiarnia_en.ts (then translate them there).
+tlumaczenia: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target update_translations
 
 asan: setup
 	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYMIARNIA_SANITIZE=ON $(CMAKE_ARGS)

@@ -23,6 +23,13 @@ PACKAGES=(
   mupdf-tools
   # The formatting check that CI runs before the build.
   clang-format
+  # Translations: lupdate/lrelease and their CMake functions; Qt's own Polish texts.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  # The installed program under test: the accessibility bus the tests read the
+  # window through, the MIME and desktop databases and xdg-open (through GIO).
+  at-spi2-core shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
+  # What ships: AppStream validation and the Debian package's checks.
+  appstream lintian dpkg-dev
 )
 # `setup.sh fuzz` (make fuzz) adds clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = "fuzz" ]; then

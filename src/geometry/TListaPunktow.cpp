@@ -1,5 +1,7 @@
 #include "geometry/TListaPunktow.h"
 
+#include <QCoreApplication>
+
 #include "errors/Wyjatki.h"
 
 #include <algorithm>
@@ -14,7 +16,9 @@ void TListaPunktow::SprawdzIndeks(int AIndeks, int AGranica) const
 {
     if (AIndeks < 0 || AIndeks >= AGranica)
         throw EBlad(
-            QStringLiteral("Indeks %1 poza listą punktów (liczba punktów: %2)").arg(AIndeks).arg(Count()));
+            QCoreApplication::translate("TListaPunktow", "Indeks %1 poza listą punktów (liczba punktów: %2)")
+                .arg(AIndeks)
+                .arg(Count()));
 }
 
 TPoint2 TListaPunktow::Items(int AIndeks) const

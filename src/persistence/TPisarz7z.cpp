@@ -1,5 +1,7 @@
 #include "persistence/TPisarz7z.h"
 
+#include <QCoreApplication>
+
 #include "persistence/TWmr.h"
 
 #include <algorithm>
@@ -102,8 +104,8 @@ TPisarz7z::TPisarz7z(int AFd, const QString &ANazwa) : _fd(AFd), _nazwa(ANazwa)
 
 void TPisarz7z::BladZapisu(int ANumer) const
 {
-    throw EBladProjektu(
-        QStringLiteral("Nie można zapisać projektu '%1': %2").arg(_nazwa, OpisBleduSystemu(ANumer)));
+    throw EBladProjektu(QCoreApplication::translate("TPisarz7z", "Nie można zapisać projektu '%1': %2")
+                            .arg(_nazwa, OpisBleduSystemu(ANumer)));
 }
 
 void TPisarz7z::Pisz(const char *ADane, size_t ADlugosc)
@@ -137,9 +139,10 @@ void TPisarz7z::DodajWpis(const QString &ANazwaWpisu, int AFdZrodla, qint64 ARoz
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1")
+            throw EBladProjektu(QCoreApplication::translate("TPisarz7z", "Nie można odczytać obrazu: %1")
                                     .arg(n < 0 ? OpisBleduSystemu(errno)
-                                               : QStringLiteral("plik skrócił się w czasie zapisu")));
+                                               : QCoreApplication::translate(
+                                                     "TPisarz7z", "plik skrócił się w czasie zapisu")));
         wpis.crc = Crc32(wpis.crc, bufor.data(), size_t(n));
         Pisz(bufor.data(), size_t(n));
         offset += n;

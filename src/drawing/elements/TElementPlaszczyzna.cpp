@@ -1,5 +1,7 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
@@ -265,7 +267,7 @@ bool TElementPlaszczyzna::CzyMaLinijki() const
 bool TElementPlaszczyzna::CzySkaleZgodne() const
 {
     if (!CzyZwymiarowana())
-        throw EBlad(QStringLiteral("Płaszczyzna nie jest zwymiarowana"));
+        throw EBlad(QCoreApplication::translate("TElementPlaszczyzna", "Płaszczyzna nie jest zwymiarowana"));
     const double sx = SkalaX();
     const double sy = SkalaY();
     return std::fabs(sx - sy) <= 0.1 * std::max(sx, sy);

@@ -1,5 +1,7 @@
 #include "drawing/elements/TElementWIelokat.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "errors/Wyjatki.h"
@@ -230,7 +232,9 @@ QString TElementWIelokat::ZwrocNazwe() const
 {
     if (_nazwa != _domyslnaNazwa)
         return _nazwa;
-    return (_punkty->Count() == 3 ? QStringLiteral("Trójkąt %1") : QStringLiteral("Wielokąt %1")).arg(_nazwa);
+    return (_punkty->Count() == 3 ? QCoreApplication::translate("TElementWIelokat", "Trójkąt %1")
+                                  : QCoreApplication::translate("TElementWIelokat", "Wielokąt %1"))
+        .arg(_nazwa);
 }
 
 void TElementWIelokat::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania)
@@ -308,14 +312,14 @@ bool TElementWIelokat::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) co
 QString TElementWIelokat::ZwrocWzor() const
 {
     if (!CzyPlanZwymiarowany() || !CzySkaleNiezerowe(*this))
-        return OkreslWymiaryPlanu;
+        return OkreslWymiaryPlanu();
     return RegulaPola().Wzor;
 }
 
 QString TElementWIelokat::ZwrocOpis() const
 {
     if (!CzyPlanZwymiarowany() || !CzySkaleNiezerowe(*this))
-        return OkreslWymiaryPlanu;
+        return OkreslWymiaryPlanu();
     QString opis = RegulaPola().Wzor;
     for (const TWynikPola &kawalek : OdejmowanePola())
         opis += QStringLiteral(" - (%1)").arg(kawalek.Wzor);
@@ -564,13 +568,13 @@ double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement, const TOdejmuj
 
 TElementProstokat::TElementProstokat(TElement *ARodzic) : TElementWIelokat(ARodzic)
 {
-    _nazwa = QStringLiteral("Prostokąt #%1").arg(NumerAutomatyczny());
+    _nazwa = QCoreApplication::translate("TElementWIelokat", "Prostokąt #%1").arg(NumerAutomatyczny());
 }
 
 TElementProstokat::TElementProstokat(TElement *ARodzic, TTymczasowy ATymczasowy)
     : TElementWIelokat(ARodzic, ATymczasowy)
 {
-    _nazwa = QStringLiteral("Prostokąt #%1").arg(NumerAutomatyczny());
+    _nazwa = QCoreApplication::translate("TElementWIelokat", "Prostokąt #%1").arg(NumerAutomatyczny());
 }
 
 void TElementProstokat::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
@@ -587,7 +591,7 @@ void TElementProstokat::UstawPunkt(int AIndeks, TPoint2 APunkt)
 {
     const int n = _punkty->Count();
     if (AIndeks < 0 || AIndeks >= n)
-        throw EBlad(QStringLiteral("Błędny numer punktu"));
+        throw EBlad(QCoreApplication::translate("TElementWIelokat", "Błędny numer punktu"));
     const auto p = [&](int i) { return _punkty->Items(((i % n) + n) % n); };
     const auto ustaw = [&](int i, TPoint2 q) { _punkty->UstawItem(((i % n) + n) % n, q); };
     if (n < 3) {
@@ -645,7 +649,7 @@ double TElementProstokat::ZwrocSzerokosc() const
 TElementProstaLamana::TElementProstaLamana(TElement *ARodzic) : TElement(ARodzic)
 {
     _kolor = 0xFFFF0000u;
-    _nazwa = QStringLiteral("Łamana #%1").arg(PobierzNumer());
+    _nazwa = QCoreApplication::translate("TElementWIelokat", "Łamana #%1").arg(PobierzNumer());
 }
 
 void TElementProstaLamana::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
