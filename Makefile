@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test bench run asan fuzz fuzz-run format format-check clean
+.PHONY: all setup configure build test bench run asan fuzz fuzz-run format format-check clean tlumaczenia
 
 all: build
 
@@ -28,13 +28,21 @@ test: setup
 bench: setup
 	cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD)-release -j $(JOBS)
-	@set -e; for b in $(BUILD)-release/bench/bench_*; do \
+	@# Every program runs even when one before it fails; the failed ones are named at the end.
+	@failed=""; for b in $(BUILD)-release/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; \
-	  QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
-	done
+	  QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+	    || { rc=$$?; failed="$$failed $$(basename $$b) (exit $$rc)"; }; \
+	done; \
+	if [ -n "$$failed" ]; then echo "== benches that failed:$$failed"; exit 1; fi; \
+	echo "== every bench ran"
 
 run: build
-	cd data && $(abspath $(BUILD))/src/wymiarnia
+	$(BUILD)/src/wymiarnia data/dom.jpg
+
+# New and changed texts of src/ into translations/wymiarnia_en.ts (then translate them there).
+tlumaczenia: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target update_translations
 
 asan: setup
 	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYMIARNIA_SANITIZE=ON $(CMAKE_ARGS)

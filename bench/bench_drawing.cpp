@@ -3,12 +3,18 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
+
+#include "WspolneBench.h"
 
 #include <QLocale>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -24,13 +30,22 @@ std::vector<TPoint2> Prost(float X1, float Y1, float X2, float Y2)
     return {{X1, Y2}, {X1, Y1}, {X2, Y1}, {X2, Y2}};
 }
 
-// A root plan of 1200 x 1200 units calibrated to 100 units a metre.
-std::unique_ptr<TElementPlaszczyzna> Plan()
+// A plan of 1200 x 1200 units calibrated to 100 units a metre: the root
+// plan, or (with ARodzic) a nested one marked over AObrys of its parent.
+std::unique_ptr<TElementPlaszczyzna> Plan(TElementPlaszczyzna *ARodzic = nullptr,
+                                          const std::vector<TPoint2> &AObrys = Prost(0, 0, 1200, 1200))
 {
-    auto plan = std::make_unique<TElementPlaszczyzna>(nullptr);
-    Ustaw(*plan, Prost(0, 0, 1200, 1200));
-    plan->Przeksztalcenie().UstawPunkty(plan->Punkty()->Kopia());
-    plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    auto plan = ARodzic ? std::make_unique<TElementPlaszczyzna>(ARodzic, std::make_unique<TStanWidoku>())
+                        : std::make_unique<TElementPlaszczyzna>(nullptr);
+    Ustaw(*plan, AObrys);
+    if (ARodzic) {
+        *plan->Przeksztalcenie().Punkty() = TListaPunktow(Prost(0, 0, 1200, 1200));
+        plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    }
+    if (!ARodzic) {
+        plan->Przeksztalcenie().UstawPunkty(plan->Punkty()->Kopia());
+        plan->Przeksztalcenie().Prostuj(*plan->Punkty(), *plan->Przeksztalcenie().Punkty(), false);
+    }
     auto *h = new TElementLinijkaKalibracyjna(plan.get());
     Ustaw(*h, {{0, 0}, {600, 0}});
     h->UstawWartosc({6, 0});
@@ -48,7 +63,8 @@ T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, bool A
 {
     auto *e = new T(&APlan);
     Ustaw(*e, APunkty);
-    e->UstawOdejmujMnie(AOdejmuj);
+    if constexpr (std::is_base_of_v<TElementWIelokat, T>)
+        e->UstawOdejmujMnie(AOdejmuj);
     APlan.Podelementy().Add(std::unique_ptr<TElement>(e));
     return e;
 }
@@ -167,6 +183,134 @@ BENCHMARK(BM_WartosciWzrost)
     ->ArgNames({"elementy", "otwory"})
     ->Unit(benchmark::kMillisecond);
 
+// A real drawing's mix in a grid over the plan, AIle elements: in every ten
+// seven rooms (a pentagon and a rectangle in turn), a ruler, a polyline, and
+// a subtracting rectangle across the corner of the room before it and of its
+// right neighbour, as a door between two rooms.
+void DodajMieszane(TElementPlaszczyzna &APlan, int AIle)
+{
+    const int kolumny = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(AIle))));
+    const float w = 1150.0f / static_cast<float>(kolumny), h = w;
+    for (int i = 0; i < AIle; ++i) {
+        const float x = 20 + static_cast<float>(i % kolumny) * w,
+                    y = 20 + static_cast<float>(i / kolumny) * h;
+        switch (i % 10) {
+        case 7:
+            Dodaj<TElementLinijka>(APlan, {{x, y + 0.5f * h}, {x + 0.8f * w, y + 0.5f * h}});
+            break;
+        case 8:
+            Dodaj<TElementProstaLamana>(APlan,
+                                        {{x, y}, {x + 0.4f * w, y + 0.8f * h}, {x + 0.8f * w, y + 0.2f * h}});
+            break;
+        case 9: {
+            const float xp = x - w;
+            Dodaj<TElementProstokat>(APlan, Prost(xp + 0.6f * w, y + 0.3f * h, xp + 1.3f * w, y + 0.6f * h),
+                                     true);
+            break;
+        }
+        default:
+            if (i % 2)
+                Dodaj<TElementProstokat>(APlan, Prost(x, y, x + 0.85f * w, y + 0.85f * h));
+            else
+                Dodaj<TElementWIelokat>(APlan, {{x, y},
+                                                {x + 0.85f * w, y},
+                                                {x + 0.85f * w, y + 0.85f * h},
+                                                {x + 0.4f * w, y + 0.7f * h},
+                                                {x, y + 0.85f * h}});
+        }
+    }
+}
+
+// N elements of a drawing: a tenth in nested plans (one for every thousand
+// elements, at least one) marked over the root's rooms, the rest in the root
+// plan, as one large sheet with a few details drawn in their own plans.
+std::unique_ptr<TElementPlaszczyzna> RysunekMieszany(int AIle)
+{
+    auto korzen = Plan();
+    const int zagniezdzone = std::max(1, AIle / 1000);
+    const int naPlan = AIle / 10 / zagniezdzone;
+    DodajMieszane(*korzen, AIle - zagniezdzone * (naPlan + 1));
+    for (int p = 0; p < zagniezdzone; ++p) {
+        const float x = 30 + static_cast<float>(p % 8) * 140, y = 30 + static_cast<float>(p / 8) * 140;
+        auto plan = Plan(korzen.get(), {{x, y + 120}, {x + 5, y}, {x + 125, y + 8}, {x + 118, y + 115}});
+        DodajMieszane(*plan, naPlan);
+        korzen->Podelementy().Add(std::move(plan));
+    }
+    return korzen;
+}
+
+// The values of every element as the element tree gathers them: each plan's
+// subtracting areas once, then every element's net area (a plan against its
+// own children), description and perimeter. Answers how many elements.
+int Wartosci(TElementPlaszczyzna &APlan, double &ASuma)
+{
+    const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(APlan);
+    int ile = 0;
+    for (TElement *e : APlan.Elementy()) {
+        ++ile;
+        if (TElementPlaszczyzna *plan = JakoPlan(e)) {
+            ASuma += TElementWIelokat::ZwrocPoleNetto(e, TElementWIelokat::Odejmujace(*plan));
+            ile += Wartosci(*plan, ASuma);
+        } else if (dynamic_cast<TElementWIelokat *>(e)) {
+            ASuma += TElementWIelokat::ZwrocPoleNetto(e, odejmujace);
+        }
+        benchmark::DoNotOptimize(e->ZwrocOpis());
+        benchmark::DoNotOptimize(e->ZwrocObwod());
+    }
+    return ile;
+}
+
+const std::vector<int> g_rozmiaryMieszane{100, 1000, 3000, 10000};
+
+// The refresh of all values of a mixed drawing after a change: how it grows
+// with the drawing is the figure (the summary after the run fits the slope).
+void BM_WartosciMieszane(benchmark::State &AStan)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto korzen = RysunekMieszany(static_cast<int>(AStan.range(0)));
+    double suma = 0;
+    int ile = 0;
+    for (auto _ : AStan) {
+        suma = 0;
+        ile = Wartosci(*korzen, suma);
+    }
+    AStan.counters["elementy"] = ile;
+    AStan.counters["netto_m2"] = suma;
+}
+BENCHMARK(BM_WartosciMieszane)
+    ->ArgName("elementy")
+    ->Arg(g_rozmiaryMieszane[0])
+    ->Arg(g_rozmiaryMieszane[1])
+    ->Arg(g_rozmiaryMieszane[2])
+    ->Arg(g_rozmiaryMieszane[3])
+    ->Unit(benchmark::kMillisecond);
+
+// The growth table of the mixed drawing's values and its log-log slope.
+bool Podsumowanie(const TZbieraczWynikow &AWyniki)
+{
+    std::vector<std::pair<double, double>> punkty;
+    std::printf(
+        "\nWartości rysunku mieszanego (pokoje, 10%% otworów, linijki, łamane, plany zagnieżdżone):\n");
+    std::printf("%10s %10s %12s %14s\n", "N", "elementy", "ms", "us/element");
+    for (const int n : g_rozmiaryMieszane) {
+        const TZbieraczWynikow::TWynik *w =
+            AWyniki.Wynik("BM_WartosciMieszane/elementy:" + std::to_string(n));
+        if (!w)
+            continue;
+        const double elementy = w->Liczniki.count("elementy") ? w->Liczniki.at("elementy") : n;
+        std::printf("%10d %10.0f %12.3f %14.3f\n", n, elementy, w->Ms, w->Ms * 1e3 / elementy);
+        punkty.emplace_back(elementy, w->Ms);
+    }
+    if (punkty.size() >= 2)
+        std::printf("nachylenie log-log: %.3f (1 = liniowo)\n", NachylenieLogLog(punkty));
+    else
+        std::printf("(za mało rozmiarów do nachylenia: uruchomiono wybrane benchmarki)\n");
+    return true;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return UruchomZPodsumowaniem(argc, argv, Podsumowanie);
+}

@@ -11,6 +11,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Finding a plan in a photo (src/analysis): OpenCV's core and image processing only.
   libopencv-imgproc-dev
+  # The spatial index of subtracting areas (Boost.Geometry's R-tree, headers only).
+  libboost-dev
+  # The save's CRC-32: libdeflate's folds with carry-less multiplication.
+  libdeflate-dev
   fonts-dejavu-core
   dbus 7zip poppler-utils xvfb xauth
   # Real pointer input on the X server for the drag from the tree onto the bill.
@@ -19,6 +23,13 @@ PACKAGES=(
   mupdf-tools
   # The formatting check that CI runs before the build.
   clang-format
+  # Translations: lupdate/lrelease and their CMake functions; Qt's own Polish texts.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  # The installed program under test: the accessibility bus the tests read the
+  # window through, the MIME and desktop databases and xdg-open (through GIO).
+  at-spi2-core shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
+  # What ships: AppStream validation and the Debian package's checks.
+  appstream lintian dpkg-dev
 )
 # `setup.sh fuzz` (make fuzz) adds clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = "fuzz" ]; then

@@ -1,5 +1,7 @@
 #include "analysis/SzukaczPlanu.h"
 
+#include <QCoreApplication>
+
 #include "analysis/DopasowanieKrawedzi.h"
 #include "analysis/WykrywanieLinii.h"
 #include "geometry/TListaPunktow.h"
@@ -218,27 +220,32 @@ QString Opis(TPowodPlanu APowod)
     case TPowodPlanu::Brak:
         return {};
     case TPowodPlanu::PustyObraz:
-        return QStringLiteral("Obraz jest pusty albo za mały, by szukać na nim planu.");
+        return QCoreApplication::translate("SzukaczPlanu",
+                                           "Obraz jest pusty albo za mały, by szukać na nim planu.");
     case TPowodPlanu::PunktPozaObrazem:
-        return QStringLiteral("Kliknięty punkt leży poza obrazem.");
+        return QCoreApplication::translate("SzukaczPlanu", "Kliknięty punkt leży poza obrazem.");
     case TPowodPlanu::BrakKrawedzi:
-        return QStringLiteral("Wokół klikniętego punktu nie widać czterech prostych krawędzi.");
+        return QCoreApplication::translate("SzukaczPlanu",
+                                           "Wokół klikniętego punktu nie widać czterech prostych krawędzi.");
     case TPowodPlanu::PozaZdjeciem:
-        return QStringLiteral(
-            "Czworokąt wokół klikniętego punktu wychodzi poza zdjęcie: nie widać go całego.");
+        return QCoreApplication::translate(
+            "SzukaczPlanu", "Czworokąt wokół klikniętego punktu wychodzi poza zdjęcie: nie widać go całego.");
     case TPowodPlanu::SlabeKrawedzie:
-        return QStringLiteral("Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: "
-                              "sprawdź narożniki.");
+        return QCoreApplication::translate(
+            "SzukaczPlanu", "Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: "
+                            "sprawdź narożniki.");
     case TPowodPlanu::Niejednoznaczny:
-        return QStringLiteral("Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy "
-                              "zaproponowany jest tym właściwym.");
+        return QCoreApplication::translate(
+            "SzukaczPlanu", "Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy "
+                            "zaproponowany jest tym właściwym.");
     case TPowodPlanu::NietypowyKsztalt:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "SzukaczPlanu",
             "Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź narożniki.");
     case TPowodPlanu::NiezgodneDopasowanie:
-        return QStringLiteral(
-            "Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: "
-            "sprawdź narożniki.");
+        return QCoreApplication::translate(
+            "SzukaczPlanu", "Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: "
+                            "sprawdź narożniki.");
     }
     return {};
 }

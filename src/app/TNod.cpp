@@ -21,7 +21,7 @@ TTekstyWiersza TekstyWiersza(const INod &ANod)
     const TNodWielkosci wielkosci = ANod.Wielkosci();
     if (!ANod.PlanSkalibrowany()) {
         // Nothing measured yet: no formula, no nought to price from.
-        teksty.PoleDlugosc = ANod.Rodzaj() == TRodzajElementu::Plan ? PlanBezWymiarow : OkreslWymiaryPlanu;
+        teksty.PoleDlugosc = ANod.Rodzaj() == TRodzajElementu::Plan ? PlanBezWymiarow() : OkreslWymiaryPlanu();
         return teksty;
     }
     const bool pole = wielkosci.Zawiera(TNW_Pole);

@@ -15,6 +15,7 @@
 #include "persistence/TOpcjeWymiarni.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
@@ -225,10 +226,10 @@ void TPresenterMain::ZapytajOWymiaryPlanu()
 bool TPresenterMain::ZapytajOPrzeniesienieDoPlanu(const QString &AElement, const QString &APlan)
 {
     TZadanie zadanie;
-    zadanie.Tytul = teksty::TytulPomiaruPozaPlanem;
-    zadanie.Instrukcja = teksty::InstrukcjaPomiaruPozaPlanem.arg(AElement, APlan);
-    zadanie.Tresc = teksty::TrescPomiaruPozaPlanem;
-    zadanie.Przyciski = teksty::PrzyciskiPomiaruPozaPlanem;
+    zadanie.Tytul = teksty::TytulPomiaruPozaPlanem();
+    zadanie.Instrukcja = teksty::InstrukcjaPomiaruPozaPlanem().arg(AElement, APlan);
+    zadanie.Tresc = teksty::TrescPomiaruPozaPlanem();
+    zadanie.Przyciski = teksty::PrzyciskiPomiaruPozaPlanem();
     zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
     return _view->PokazZadanie(zadanie) == 100;
 }
@@ -353,9 +354,10 @@ int LiczbaWnetrza(const TElementPlaszczyzna &APlan)
 QString Elementow(int N)
 {
     const int d = N % 10, s = N % 100;
-    const QString slowo = N == 1                                        ? QStringLiteral("element")
-                          : (d >= 2 && d <= 4 && !(s >= 12 && s <= 14)) ? QStringLiteral("elementy")
-                                                                        : QStringLiteral("elementów");
+    const QString slowo = N == 1 ? QCoreApplication::translate("TPresenterMain", "element")
+                          : (d >= 2 && d <= 4 && !(s >= 12 && s <= 14))
+                              ? QCoreApplication::translate("TPresenterMain", "elementy")
+                              : QCoreApplication::translate("TPresenterMain", "elementów");
     return QStringLiteral("%1 %2").arg(N).arg(slowo);
 }
 
@@ -366,10 +368,10 @@ void TPresenterMain::UsunElement(bool AZDrzewa)
     // A plan goes with everything drawn in it: the user says so first.
     if (const auto *plan = JakoPlan(Cel(AZDrzewa)); plan && !plan->Podelementy().CzyPusta()) {
         TZadanie zadanie;
-        zadanie.Tytul = teksty::TytulUsuwaniaPlanu;
-        zadanie.Instrukcja = teksty::InstrukcjaUsuwaniaPlanu.arg(plan->ZwrocNazwe());
-        zadanie.Tresc = teksty::TrescUsuwaniaPlanu.arg(Elementow(LiczbaWnetrza(*plan)));
-        zadanie.Przyciski = teksty::PrzyciskiUsuwaniaPlanu;
+        zadanie.Tytul = teksty::TytulUsuwaniaPlanu();
+        zadanie.Instrukcja = teksty::InstrukcjaUsuwaniaPlanu().arg(plan->ZwrocNazwe());
+        zadanie.Tresc = teksty::TrescUsuwaniaPlanu().arg(Elementow(LiczbaWnetrza(*plan)));
+        zadanie.Przyciski = teksty::PrzyciskiUsuwaniaPlanu();
         zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
         if (_view->PokazZadanie(zadanie) != 100)
             return;
@@ -791,67 +793,7 @@ void TPresenterMain::OdswiezDrzewo()
 
 void TPresenterMain::Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty)
 {
-    constexpr int Bok = 256;
-    AObraz = QImage(Bok, Bok, QImage::Format_ARGB32);
-    AObraz.fill(0);
-    if (APunkty.Count() < 2)
-        return;
-
-    auto calkowita = [](double v) { return static_cast<long long>(std::nearbyint(v)); };
-    double minX = APunkty[0].X, maxX = minX, minY = APunkty[0].Y, maxY = minY;
-    for (int i = 1; i < APunkty.Count(); ++i) {
-        minX = std::min<double>(minX, APunkty[i].X);
-        maxX = std::max<double>(maxX, APunkty[i].X);
-        minY = std::min<double>(minY, APunkty[i].Y);
-        maxY = std::max<double>(maxY, APunkty[i].Y);
-    }
-    long long x0 = calkowita(minX), x1 = calkowita(maxX), y0 = calkowita(minY), y1 = calkowita(maxY);
-    const long long d = (x1 - x0) - (y1 - y0);
-    const long long k = calkowita(std::fabs(static_cast<double>(d) / 2.0));
-    if (d < 0) {
-        x1 += k;
-        x0 -= k;
-    } else if (d >= 1) {
-        y0 -= k;
-        y1 += k;
-    }
-    const double sx = static_cast<double>(x1 - x0) / Bok;
-    const double sy = static_cast<double>(y1 - y0) / Bok;
-
-    // 32-bit and 24-bit pictures (what pictures load as) are read straight
-    // from their rows; converting a whole large picture for 65 536 samples
-    // would cost far more than the samples.
-    const QImage::Format f = ABitmapa.format();
-    const bool rgb32 = f == QImage::Format_RGB32;
-    const bool argb32 = f == QImage::Format_ARGB32;
-    const bool rgb888 = f == QImage::Format_RGB888;
-    const long long w = ABitmapa.width(), h = ABitmapa.height();
-
-    long long kolumny[Bok];
-    for (int c = 0; c < Bok; ++c)
-        kolumny[c] = calkowita(c * sx + static_cast<double>(x0));
-    for (int r = 0; r < Bok; ++r) {
-        const long long y = calkowita(r * sy + static_cast<double>(y0));
-        auto *cel = reinterpret_cast<QRgb *>(AObraz.scanLine(r));
-        if (y < 0 || y >= h) {
-            std::fill(cel, cel + Bok, 0xFF000000u);
-            continue;
-        }
-        const uchar *wiersz = ABitmapa.constScanLine(static_cast<int>(y));
-        for (int c = 0; c < Bok; ++c) {
-            const long long x = kolumny[c];
-            if (x < 0 || x >= w)
-                cel[c] = 0xFF000000u;
-            else if (rgb32)
-                cel[c] = reinterpret_cast<const QRgb *>(wiersz)[x] | 0xFF000000u;
-            else if (argb32)
-                cel[c] = reinterpret_cast<const QRgb *>(wiersz)[x];
-            else if (rgb888)
-                cel[c] = qRgb(wiersz[3 * x], wiersz[3 * x + 1], wiersz[3 * x + 2]);
-            else
-                cel[c] = ABitmapa.pixel(static_cast<int>(x), static_cast<int>(y));
-        }
-    }
+    ::Miniatura256(AObraz, ABitmapa, APunkty);
 }
 
 namespace {
@@ -939,5 +881,5 @@ void TPresenterMain::KopiujWymiar(bool APole)
         return;
     _view->UstawTekstSchowka(tekst);
     if (ostatni)
-        _view->WyswietlAlert(teksty::TytulWymiaru, teksty::TekstWymiaru.arg(ostatni->Nazwa()));
+        _view->WyswietlAlert(teksty::TytulWymiaru(), teksty::TekstWymiaru().arg(ostatni->Nazwa()));
 }

@@ -198,6 +198,10 @@ public:
     // Called first thing by Uruchom (the window sets it): clears what earlier
     // runs left behind in the program's temporary folders. Its errors are ignored.
     void UstawSprzatanieTymczasowych(std::function<void()> ASprzatanie);
+    // What Uruchom opens when no recovery copy is loaded: AArgument (the file
+    // named on the command line) when given, else the most recent file, else
+    // APrzyklad (the sample drawing of the installed program) when given.
+    void UstawPlikiStartowe(const QString &AArgument, const QString &APrzyklad);
 
     // ---- recovery copies
     // One tick of the 2-second timer: every 30th starts a copy when this
@@ -268,6 +272,8 @@ private:
     std::shared_ptr<void> _nasluchUsuniec;
     int _wierszDoZaznaczenia = -1;
     QString _plikStronyPDF;
+    QString _plikZArgumentu;
+    QString _plikPrzykladu;
     TListaHistorii _historia;
     std::unique_ptr<QTimer> _timer;
     int _licznikTykniec = 0;

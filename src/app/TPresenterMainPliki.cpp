@@ -148,10 +148,10 @@ QString Teraz()
 int TPresenterMain::ZapytajOZapisPrzedOtwarciem()
 {
     TZadanie zadanie;
-    zadanie.Tytul = teksty::TytulWczytywania;
-    zadanie.Instrukcja = teksty::InstrukcjaPytanie;
-    zadanie.Tresc = teksty::TrescWczytywania;
-    zadanie.Przyciski = teksty::PrzyciskiWczytywania;
+    zadanie.Tytul = teksty::TytulWczytywania();
+    zadanie.Instrukcja = teksty::InstrukcjaPytanie();
+    zadanie.Tresc = teksty::TrescWczytywania();
+    zadanie.Przyciski = teksty::PrzyciskiWczytywania();
     return _view->PokazZadanie(zadanie);
 }
 
@@ -175,13 +175,15 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
     }
 
     if (!QFileInfo::exists(APlik)) {
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBrakPliku,
-                              teksty::TekstBrakPliku.arg(APlik));
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBrakPliku(),
+                              teksty::TekstBrakPliku().arg(APlik));
         OdswiezDrzewoIWidok();
         return false;
     }
 
     bool wynik = true;
+    // The page question of a PDF answered with Anuluj: nothing was opened.
+    bool anulowano = false;
     {
         TKlepsydra klepsydra(_view);
         UsunPlikStronyPDF();
@@ -195,6 +197,7 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
                 const bool wybrano = WczytajStronePDF(
                     APlik, [this] { return _view->UtworzPodajStrone(); }, png, &ostrzezenie);
                 _plikStronyPDF = png;
+                anulowano = !wybrano;
                 if (wybrano) {
                     _kontrolerStanu->WczytajObraz(png);
                     // The document is named after the PDF, not the page's picture.
@@ -204,14 +207,14 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
                     if (!ostrzezenie.isEmpty()) {
                         klepsydra.Zwolnij();
                         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie,
-                                              teksty::NaglowekBleduOdczytu, ostrzezenie);
+                                              teksty::NaglowekBleduOdczytu(), ostrzezenie);
                         klepsydra.Ustaw();
                     }
                 }
             } else {
                 _kontrolerStanu->WczytajObraz(APlik);
             }
-            if (!ACicho) {
+            if (!ACicho && !anulowano) {
                 DodajDoHistorii(_historia, APlik);
                 // The file is open: a recent-files list that cannot be stored
                 // must not make it look unreadable (and drop it from the list).
@@ -227,8 +230,8 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
             if (ACicho)
                 throw;
             klepsydra.Zwolnij();
-            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu,
-                                  teksty::TekstBleduOdczytu.arg(APlik));
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
+                                  teksty::TekstBleduOdczytu().arg(APlik));
             klepsydra.Ustaw();
         }
         OdswiezDrzewoIWidok();
@@ -254,7 +257,7 @@ bool TPresenterMain::ZapiszJako()
 {
     const QFileInfo projekt(_kontrolerStanu->Obrazek()->PodajSciezkeProjektu());
     TDialogZapisu dialog;
-    dialog.Filtr = teksty::FiltrZapisu;
+    dialog.Filtr = teksty::FiltrZapisu();
     dialog.IndeksFiltra = 1;
     dialog.DomyslneRozszerzenie = teksty::RozszerzenieProjektu;
     dialog.FolderPoczatkowy = projekt.absolutePath();
@@ -277,8 +280,8 @@ bool TPresenterMain::ZapiszDoPlikuZKomunikatem(const QString &APlik)
         // file on disk is untouched. Faults of the program itself (anything
         // that is not one of our errors) still go to the error dialog.
         ZapiszCicho(std::current_exception());
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu,
-                              teksty::TekstBleduZapisu.arg(APlik, blad.Komunikat()));
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu(),
+                              teksty::TekstBleduZapisu().arg(APlik, blad.Komunikat()));
         return false;
     }
 }
@@ -309,10 +312,10 @@ bool TPresenterMain::ZamknijProgram()
     bool wynik = true;
     if (_kontrolerStanu->Obrazek()->CzyZmodyfikowany()) {
         TZadanie zadanie;
-        zadanie.Tytul = teksty::TytulZamykania;
-        zadanie.Instrukcja = teksty::InstrukcjaZamykania;
-        zadanie.Tresc = teksty::TrescZamykania;
-        zadanie.Przyciski = teksty::PrzyciskiZamykania;
+        zadanie.Tytul = teksty::TytulZamykania();
+        zadanie.Instrukcja = teksty::InstrukcjaZamykania();
+        zadanie.Tresc = teksty::TrescZamykania();
+        zadanie.Przyciski = teksty::PrzyciskiZamykania();
         const int odpowiedz = _view->PokazZadanie(zadanie);
         if (odpowiedz == 100)
             wynik = Zapisz();
@@ -345,14 +348,14 @@ void TPresenterMain::Uruchom()
         // machine ran out of memory, the power went), and the user decides.
         if (przerwane->Kopia) {
             const std::optional<TListaKopii> lista = WczytajListeKopii();
-            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia,
-                                  teksty::TekstPrzerwanejKopii.arg(lista ? lista->Orig : przerwane->Plik));
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia(),
+                                  teksty::TekstPrzerwanejKopii().arg(lista ? lista->Orig : przerwane->Plik));
             if (lista && !KopiaWFolderze(lista->Akt).isEmpty())
                 ZachowajWadliwaKopie(lista->Akt);
             UsunKopie(true);
         } else {
-            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia,
-                                  teksty::TekstPrzerwanegoOtwarcia.arg(przerwane->Plik));
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia(),
+                                  teksty::TekstPrzerwanegoOtwarcia().arg(przerwane->Plik));
             if (!CzyJestKopia() || !ZapytajOKopie())
                 UsunKopie(false);
             else
@@ -367,20 +370,35 @@ void TPresenterMain::Uruchom()
     _timer->start();
 }
 
+void TPresenterMain::UstawPlikiStartowe(const QString &AArgument, const QString &APrzyklad)
+{
+    _plikZArgumentu = AArgument;
+    _plikPrzykladu = APrzyklad;
+}
+
 void TPresenterMain::OtworzOstatni()
 {
+    // A file the user named (a double click in the file manager) is opened
+    // even when it does not exist: the user is told so. The full path goes
+    // into the recent files, so the entry works from any folder.
+    if (!_plikZArgumentu.isEmpty()) {
+        const QString plik = QFileInfo(_plikZArgumentu).absoluteFilePath();
+        _plikZArgumentu.clear();
+        TZnacznikOtwierania znacznik(plik, false);
+        Otworz(plik, false);
+        return;
+    }
     if (!_historia.isEmpty()) {
         const QString plik = _historia.first()->PodajOpis();
         TZnacznikOtwierania znacznik(plik, false);
         Otworz(plik, false);
         return;
     }
-    // The full path goes into the recent files, so the entry still works when
-    // the program is started from another folder.
-    const QFileInfo startowy(teksty::PlikStartowy);
-    if (startowy.exists()) {
-        TZnacznikOtwierania znacznik(startowy.absoluteFilePath(), false);
-        Otworz(startowy.absoluteFilePath(), false);
+    // The very first start shows the sample drawing.
+    const QFileInfo przyklad(_plikPrzykladu);
+    if (!_plikPrzykladu.isEmpty() && przyklad.isFile()) {
+        TZnacznikOtwierania znacznik(przyklad.absoluteFilePath(), false);
+        Otworz(przyklad.absoluteFilePath(), false);
     }
 }
 
@@ -393,8 +411,8 @@ void TPresenterMain::WczytajHistorie()
         _historia = ::WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
     } catch (const EBlad &blad) {
         _historia.clear();
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu,
-                              teksty::TekstBleduHistorii + blad.Komunikat());
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
+                              teksty::TekstBleduHistorii() + blad.Komunikat());
     }
 }
 
@@ -470,7 +488,7 @@ void TPresenterMain::ZapiszKopieAwaryjne()
 
     QThread *watek = QThread::create([=] {
         QMetaObject::invokeMethod(
-            odbiorca, [view] { view->UstawStatusBar(teksty::StatusKopii); }, Qt::QueuedConnection);
+            odbiorca, [view] { view->UstawStatusBar(teksty::StatusKopii()); }, Qt::QueuedConnection);
         try {
             // Written beside the old copy and renamed over it: until the new
             // copy is complete the old one stays.
@@ -581,10 +599,10 @@ bool TPresenterMain::ZapytajOKopie()
     const QDateTime kiedy = QDateTime::fromString(lista->Data, Qt::ISODate);
     const QString czas = kiedy.isValid() ? kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : lista->Data;
     TZadanie zadanie;
-    zadanie.Tytul = teksty::TytulKopii;
-    zadanie.Instrukcja = teksty::InstrukcjaPytanie;
-    zadanie.Tresc = teksty::TrescKopii.arg(QFileInfo(lista->Orig).fileName(), czas);
-    zadanie.Przyciski = teksty::PrzyciskiKopii;
+    zadanie.Tytul = teksty::TytulKopii();
+    zadanie.Instrukcja = teksty::InstrukcjaPytanie();
+    zadanie.Tresc = teksty::TrescKopii().arg(QFileInfo(lista->Orig).fileName(), czas);
+    zadanie.Przyciski = teksty::PrzyciskiKopii();
     zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
     zadanie.EscapeZamyka = false;
     return _view->PokazZadanie(zadanie) == 100;
@@ -602,7 +620,8 @@ bool TPresenterMain::WczytajKopie()
     try {
         TZnacznikOtwierania znacznik(akt, true);
         if (!Otworz(akt, true))
-            throw EBlad(QStringLiteral("Kopia awaryjna nie została wczytana."));
+            throw EBlad(
+                QCoreApplication::translate("TPresenterMainPliki", "Kopia awaryjna nie została wczytana."));
         _kontrolerStanu->Obrazek()->UstawSciezke(lista->Orig);
         _kontrolerStanu->OznaczZmianeBazowa();
         UstawNazwePliku();
@@ -610,8 +629,8 @@ bool TPresenterMain::WczytajKopie()
     } catch (...) {
         blad = true;
         ZapiszCicho(std::current_exception());
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduKopii,
-                              teksty::TekstBleduKopii.arg(lista->Orig));
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduKopii(),
+                              teksty::TekstBleduKopii().arg(lista->Orig));
         ZachowajWadliwaKopie(akt);
     }
     UsunKopie(blad);
@@ -623,7 +642,9 @@ void TPresenterMain::ZachowajWadliwaKopie(const QString &APlik)
     try {
         const QString kopia = KopiaWFolderze(APlik);
         if (kopia.isEmpty())
-            throw EBlad(QStringLiteral("Kopia awaryjna '%1' nie leży w folderze kopii.").arg(APlik));
+            throw EBlad(QCoreApplication::translate("TPresenterMainPliki",
+                                                    "Kopia awaryjna '%1' nie leży w folderze kopii.")
+                            .arg(APlik));
         const QString folder = QFileInfo(kopia).absolutePath();
         const QString nazwa = QFileInfo(kopia).fileName();
         QString cel;
@@ -634,11 +655,13 @@ void TPresenterMain::ZachowajWadliwaKopie(const QString &APlik)
                 break;
         }
         if (!QFile::rename(kopia, cel))
-            throw EBlad(QStringLiteral("Nie można przenieść kopii awaryjnej '%1' do '%2'.").arg(kopia, cel));
+            throw EBlad(QCoreApplication::translate("TPresenterMainPliki",
+                                                    "Nie można przenieść kopii awaryjnej '%1' do '%2'.")
+                            .arg(kopia, cel));
     } catch (...) {
         ZapiszCicho(std::current_exception());
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekWadliwejKopii,
-                              teksty::TekstWadliwejKopii);
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekWadliwejKopii(),
+                              teksty::TekstWadliwejKopii());
     }
 }
 

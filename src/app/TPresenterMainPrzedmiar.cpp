@@ -7,6 +7,7 @@
 #include "estimate/bill/TJSON2Przedmiar.h"
 #include "estimate/bill/TPrzedmiarDS.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -136,19 +137,23 @@ bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJedn
                                            NazwaJednostki(AW));
     };
     TZadanie zadanie;
-    zadanie.Tytul = teksty::TytulJednostki;
-    zadanie.Instrukcja = teksty::InstrukcjaJednostki.arg(AJednostka, NazwaJednostki(OWielkosc));
+    zadanie.Tytul = teksty::TytulJednostki();
+    zadanie.Instrukcja = teksty::InstrukcjaJednostki().arg(AJednostka, NazwaJednostki(OWielkosc));
     zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
     // The element measures what the position needs: that value is offered first.
     const bool mozna = rodzaj != TRodzajJednostki::Inna && ANod.Wielkosci().Zawiera(pasujaca);
     if (mozna) {
-        zadanie.Tresc = teksty::TrescJednostkiZamiana;
-        zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana.arg(
-            pasujaca == TNW_Pole ? QStringLiteral("pole") : QStringLiteral("obwód"), wartosc(pasujaca),
-            OWielkosc == TNW_Pole ? QStringLiteral("pole") : QStringLiteral("obwód"), wartosc(OWielkosc));
+        zadanie.Tresc = teksty::TrescJednostkiZamiana();
+        zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana().arg(
+            pasujaca == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
+                                 : QCoreApplication::translate("TPresenterMain", "obwód"),
+            wartosc(pasujaca),
+            OWielkosc == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
+                                  : QCoreApplication::translate("TPresenterMain", "obwód"),
+            wartosc(OWielkosc));
     } else {
-        zadanie.Tresc = teksty::TrescJednostki;
-        zadanie.Przyciski = teksty::PrzyciskiJednostki.arg(wartosc(OWielkosc));
+        zadanie.Tresc = teksty::TrescJednostki();
+        zadanie.Przyciski = teksty::PrzyciskiJednostki().arg(wartosc(OWielkosc));
     }
     const int odpowiedz = _view->PokazZadanie(zadanie);
     if (mozna && odpowiedz == 100) {
@@ -185,9 +190,9 @@ void TPresenterMain::WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc)
         const TFormatPrzedmiaruZakres format;
         opis = wielkosc == TNW_Obowd ? nod->Element()->ZwrocOpisObwodu() : nod->Element()->ZwrocOpis();
     }
-    if (opis.isEmpty() || opis.contains(OkreslWymiaryPlanu)) {
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBezWymiarow,
-                              teksty::TekstBezWymiarow.arg(nod->Nazwa()));
+    if (opis.isEmpty() || opis.contains(OkreslWymiaryPlanu())) {
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBezWymiarow(),
+                              teksty::TekstBezWymiarow().arg(nod->Nazwa()));
         return;
     }
     nlohmann::ordered_json komenda;

@@ -43,15 +43,17 @@ bool OtworzPomoc(QWidget *AOkno)
 {
     const QString sciezka = SciezkaPomocy();
     if (sciezka.isEmpty()) {
-        QMessageBox::warning(AOkno, QStringLiteral("Pomoc"),
-                             QStringLiteral("Nie znaleziono pliku pomocy %1.").arg(NazwaPliku()));
+        QMessageBox::warning(
+            AOkno, QCoreApplication::translate("Pomoc", "Pomoc"),
+            QCoreApplication::translate("Pomoc", "Nie znaleziono pliku pomocy %1.").arg(NazwaPliku()));
         return false;
     }
     const QUrl adres = QUrl::fromLocalFile(sciezka);
     const bool ok = Otwieracz() ? Otwieracz()(adres) : QDesktopServices::openUrl(adres);
     if (!ok)
-        QMessageBox::warning(AOkno, QStringLiteral("Pomoc"),
-                             QStringLiteral("Nie udało się otworzyć pliku pomocy %1.").arg(sciezka));
+        QMessageBox::warning(
+            AOkno, QCoreApplication::translate("Pomoc", "Pomoc"),
+            QCoreApplication::translate("Pomoc", "Nie udało się otworzyć pliku pomocy %1.").arg(sciezka));
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,42 +64,47 @@ constexpr int DodatekSzczegolow = 300;
 
 TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _presenter(this)
 {
-    setWindowTitle(QStringLiteral("Nieobsłużony wyjątek"));
+    setWindowTitle(QCoreApplication::translate("TFormLapaczBledow", "Nieobsłużony wyjątek"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *uklad = new QVBoxLayout(this);
-    cxLabel2 = Etykieta(
-        QStringLiteral("Program wykonał nieprawidłową operację i musi zostać zamknięty. Wyślij do nas "
-                       "ten raport błędu żebyśmy mogli naprawić błąd, który przeszkodził Ci w pracy."),
-        this, true);
+    cxLabel2 = Etykieta(QCoreApplication::translate(
+                            "TFormLapaczBledow",
+                            "Program wykonał nieprawidłową operację i musi zostać zamknięty. Wyślij do nas "
+                            "ten raport błędu żebyśmy mogli naprawić błąd, który przeszkodził Ci w pracy."),
+                        this, true);
     uklad->addWidget(cxLabel2);
-    uklad->addWidget(Etykieta(QStringLiteral("Opisz w jakiej sytuacji doszło do błędu:"), this));
+    uklad->addWidget(Etykieta(
+        QCoreApplication::translate("TFormLapaczBledow", "Opisz w jakiej sytuacji doszło do błędu:"), this));
     txtOpis = Memo(this, false);
     uklad->addWidget(txtOpis, 1);
 
     auto *wierszEmail = new QHBoxLayout;
-    wierszEmail->addWidget(Etykieta(QStringLiteral("E-Mail:"), this));
+    wierszEmail->addWidget(Etykieta(QCoreApplication::translate("TFormLapaczBledow", "E-Mail:"), this));
     txtEmail = new QLineEdit(this);
     wierszEmail->addWidget(txtEmail, 1);
     uklad->addLayout(wierszEmail);
-    cxLabel1 =
-        Etykieta(QStringLiteral("(możesz podać adres e-mail żebyśmy, w razie potrzeby, mogli się z Tobą "
-                                "skontaktować w celu szybszego wyeliminowania błędu)"),
-                 this, true);
+    cxLabel1 = Etykieta(
+        QCoreApplication::translate("TFormLapaczBledow",
+                                    "(możesz podać adres e-mail żebyśmy, w razie potrzeby, mogli się z Tobą "
+                                    "skontaktować w celu szybszego wyeliminowania błędu)"),
+        this, true);
     uklad->addWidget(cxLabel1);
 
-    grpSzczegoly = new QGroupBox(QStringLiteral("Szczegóły błędu"), this);
+    grpSzczegoly = new QGroupBox(QCoreApplication::translate("TFormLapaczBledow", "Szczegóły błędu"), this);
     grpSzczegoly->setCheckable(true);
     grpSzczegoly->setChecked(false);
     auto *ukladGrupy = new QVBoxLayout(grpSzczegoly);
     _szczegoly = new QWidget(grpSzczegoly);
     auto *ukladSzczegolow = new QVBoxLayout(_szczegoly);
     ukladSzczegolow->setContentsMargins(0, 0, 0, 0);
-    ukladSzczegolow->addWidget(Etykieta(QStringLiteral("Komunikat błędu:"), _szczegoly));
+    ukladSzczegolow->addWidget(
+        Etykieta(QCoreApplication::translate("TFormLapaczBledow", "Komunikat błędu:"), _szczegoly));
     txtKomunikat = Memo(_szczegoly, true);
     ukladSzczegolow->addWidget(txtKomunikat);
-    ukladSzczegolow->addWidget(Etykieta(QStringLiteral("Stos wywołań:"), _szczegoly));
+    ukladSzczegolow->addWidget(
+        Etykieta(QCoreApplication::translate("TFormLapaczBledow", "Stos wywołań:"), _szczegoly));
     txtStackTrace = Memo(_szczegoly, true);
     ukladSzczegolow->addWidget(txtStackTrace, 1);
     ukladGrupy->addWidget(_szczegoly);
@@ -107,9 +113,10 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _pres
     connect(grpSzczegoly, &QGroupBox::toggled, this, &TFormLapaczBledow::RozwinSzczegoly);
 
     auto *przyciski = new QHBoxLayout;
-    btnDoSchowka = new QPushButton(QStringLiteral("Kopiuj raport do schowka"), this);
-    btnWyslij = new QPushButton(QStringLiteral("Wyślij raport"), this);
-    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    btnDoSchowka =
+        new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Kopiuj raport do schowka"), this);
+    btnWyslij = new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Wyślij raport"), this);
+    btnZamknij = new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Zamknij"), this);
     btnDoSchowka->setObjectName(QStringLiteral("btnDoSchowka"));
     btnWyslij->setObjectName(QStringLiteral("btnWyslij"));
     btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
@@ -120,10 +127,10 @@ TFormLapaczBledow::TFormLapaczBledow(QWidget *AParent) : QDialog(AParent), _pres
     pasekWysylania = new QProgressBar(this);
     pasekWysylania->setObjectName(QStringLiteral("pasekWysylania"));
     pasekWysylania->setRange(0, 0);
-    pasekWysylania->setFormat(QStringLiteral("Wysyłanie raportu..."));
+    pasekWysylania->setFormat(QCoreApplication::translate("TFormLapaczBledow", "Wysyłanie raportu..."));
     pasekWysylania->setTextVisible(true);
     pasekWysylania->setVisible(false);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnAnuluj = new QPushButton(QCoreApplication::translate("TFormLapaczBledow", "Anuluj"), this);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
     btnAnuluj->setVisible(false);
     przyciski->addWidget(btnDoSchowka);

@@ -3,6 +3,7 @@
 #include "dialogs/PrzyciskiDialogu.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,14 +81,14 @@ QList<std::uint32_t> TFormNazwaIKolor::Paleta()
 
 TFormNazwaIKolor::TFormNazwaIKolor(QWidget *AParent) : QDialog(AParent)
 {
-    setWindowTitle(QStringLiteral("Nazwa i kolor"));
+    setWindowTitle(QCoreApplication::translate("TFormNazwaIKolor", "Nazwa i kolor"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    lblNazwa = new QLabel(QStringLiteral("Nazwa:"), this);
+    lblNazwa = new QLabel(QCoreApplication::translate("TFormNazwaIKolor", "Nazwa:"), this);
     txtNazwa = new QLineEdit(this);
     txtNazwa->setObjectName(QStringLiteral("txtNazwa"));
     lblNazwa->setBuddy(txtNazwa);
-    auto *lblKolor = new QLabel(QStringLiteral("Kolor:"), this);
+    auto *lblKolor = new QLabel(QCoreApplication::translate("TFormNazwaIKolor", "Kolor:"), this);
 
     dxColor = new QWidget(this);
     dxColor->setObjectName(QStringLiteral("dxColor"));

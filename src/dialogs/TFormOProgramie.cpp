@@ -1,8 +1,9 @@
 #include "dialogs/TFormOProgramie.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,22 +16,14 @@
 #endif
 
 namespace {
-// The maker's details shown in the box.
-const QString AdresStrony = QStringLiteral("wymiarnia.example.org");
-const QString AdresPomocy = QStringLiteral("pomoc.wymiarnia.example.org");
-const QString Email = QStringLiteral("kontakt@wymiarnia.example.org");
+// Where the licence lies in an installed copy (Debian's place for a package's
+// copyright file), and its text on the web.
+const QString PlikLicencji = QStringLiteral("../share/doc/wymiarnia/copyright");
+const QString AdresLicencji = QStringLiteral("https://www.gnu.org/licenses/agpl-3.0.html");
 
-QLabel *EtykietaAdresu(const QString &AAdres, QWidget *ARodzic)
+QString Tr(const char *ATekst)
 {
-    // The label shows the bare address; a click opens it with the web scheme in front.
-    auto *etykieta =
-        new QLabel(QStringLiteral("<a href=\"https://%1\">%1</a>").arg(AAdres.toHtmlEscaped()), ARodzic);
-    etykieta->setTextFormat(Qt::RichText);
-    etykieta->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    etykieta->setOpenExternalLinks(false);
-    QObject::connect(etykieta, &QLabel::linkActivated, etykieta,
-                     [](const QString &ALink) { QDesktopServices::openUrl(QUrl(ALink)); });
-    return etykieta;
+    return QCoreApplication::translate("TFormOProgramie", ATekst);
 }
 } // namespace
 
@@ -55,7 +48,7 @@ QString TFormOProgramie::WersjaProgramu()
 
 TFormOProgramie::TFormOProgramie(QWidget *AParent) : QDialog(AParent)
 {
-    setWindowTitle(QStringLiteral("O programie..."));
+    setWindowTitle(QCoreApplication::translate("TFormOProgramie", "O programie..."));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *lblTytul = new QLabel(QStringLiteral("Wymiarnia"), this);
@@ -66,36 +59,58 @@ TFormOProgramie::TFormOProgramie(QWidget *AParent) : QDialog(AParent)
     lblTytul->setFont(czcionka);
     lblTytul->setAlignment(Qt::AlignCenter);
 
-    auto *grpProducent = new QGroupBox(QStringLiteral("Producent"), this);
-    auto *producent = new QFormLayout(grpProducent);
-    producent->addRow(QStringLiteral("Strona:"), EtykietaAdresu(AdresStrony, grpProducent));
-    producent->addRow(QStringLiteral("Pomoc:"), EtykietaAdresu(AdresPomocy, grpProducent));
-    auto *lblEmail = new QLabel(Email, grpProducent);
-    lblEmail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    producent->addRow(QStringLiteral("E-mail:"), lblEmail);
-    producent->addRow(new QLabel(QStringLiteral("Wszelkie prawa zastrzeżone."), grpProducent));
+    auto *lblOpis = new QLabel(Tr("Przedmiar robót z rysunków budowlanych: pomiary w metrach i metrach "
+                                  "kwadratowych na obrazie albo stronie rysunku PDF."),
+                               this);
+    lblOpis->setWordWrap(true);
+    lblOpis->setAlignment(Qt::AlignCenter);
+
+    auto *grpLicencja = new QGroupBox(Tr("Licencja"), this);
+    auto *licencja = new QVBoxLayout(grpLicencja);
+    const QFileInfo plik(QDir(QCoreApplication::applicationDirPath()).filePath(PlikLicencji));
+    const QString odnosnik =
+        plik.isFile() ? QUrl::fromLocalFile(plik.canonicalFilePath()).toString() : AdresLicencji;
+    auto *lblLicencja = new QLabel(
+        Tr("Copyright © 2026 Twórcy Wymiarni.<br><br>"
+           "Wymiarnia jest wolnym oprogramowaniem: możesz ją rozpowszechniać i zmieniać na warunkach "
+           "<a href=\"%1\">Powszechnej Licencji Publicznej GNU Affero</a> w wersji 3 albo, według "
+           "twojego wyboru, dowolnej późniejszej. Program rozpowszechniany jest BEZ JAKIEJKOLWIEK "
+           "GWARANCJI, nawet domyślnej gwarancji PRZYDATNOŚCI HANDLOWEJ albo PRZYDATNOŚCI DO "
+           "OKREŚLONYCH ZASTOSOWAŃ.<br><br>"
+           "Program korzysta z bibliotek Qt, MuPDF, libarchive, Eigen, Clipper i nlohmann::json "
+           "oraz z czcionki DejaVu Sans; ich licencje wymienia plik copyright programu.")
+            .arg(odnosnik.toHtmlEscaped()),
+        grpLicencja);
+    lblLicencja->setObjectName(QStringLiteral("lblLicencja"));
+    lblLicencja->setWordWrap(true);
+    lblLicencja->setTextFormat(Qt::RichText);
+    lblLicencja->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    lblLicencja->setOpenExternalLinks(true);
+    licencja->addWidget(lblLicencja);
 
     auto *grpWersja = new QGroupBox(this);
     auto *wersja = new QHBoxLayout(grpWersja);
-    wersja->addWidget(new QLabel(QStringLiteral("Wersja:"), grpWersja));
+    wersja->addWidget(new QLabel(QCoreApplication::translate("TFormOProgramie", "Wersja:"), grpWersja));
     lblWersja = new QLabel(grpWersja);
     lblWersja->setObjectName(QStringLiteral("lblWersja"));
     lblWersja->setTextInteractionFlags(Qt::TextSelectableByMouse);
     wersja->addWidget(lblWersja, 1);
 
-    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    btnZamknij = new QPushButton(QCoreApplication::translate("TFormOProgramie", "Zamknij"), this);
     btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
     btnZamknij->setDefault(true);
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *uklad = new QVBoxLayout(this);
     uklad->addWidget(lblTytul);
-    uklad->addWidget(grpProducent);
+    uklad->addWidget(lblOpis);
+    uklad->addWidget(grpLicencja);
     uklad->addWidget(grpWersja);
     auto *przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
     przyciski->addWidget(btnZamknij);
     uklad->addLayout(przyciski);
+    setMinimumWidth(505);
     setFixedSize(sizeHint().expandedTo(QSize(505, 251)));
 }
 

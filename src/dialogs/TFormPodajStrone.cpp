@@ -1,5 +1,6 @@
 #include "dialogs/TFormPodajStrone.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,27 +10,27 @@
 
 TFormPodajStrone::TFormPodajStrone(QWidget *AParent) : QDialog(AParent)
 {
-    setWindowTitle(QStringLiteral("Podaj numer strony"));
+    setWindowTitle(QCoreApplication::translate("TFormPodajStrone", "Podaj numer strony"));
     // Fixed border and only the system menu's close button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    lblNrStrony = new QLabel(QStringLiteral("Podaj numer strony:"), this);
+    lblNrStrony = new QLabel(QCoreApplication::translate("TFormPodajStrone", "Podaj numer strony:"), this);
     lblNrStrony->setObjectName(QStringLiteral("lblNrStrony"));
     txtNrStrony = new QSpinBox(this);
     txtNrStrony->setObjectName(QStringLiteral("txtNrStrony"));
     txtNrStrony->setRange(1, 1);
-    auto *lblDPI = new QLabel(QStringLiteral("Rozdzielczośc (DPI):"), this);
+    auto *lblDPI = new QLabel(QCoreApplication::translate("TFormPodajStrone", "Rozdzielczośc (DPI):"), this);
     txtDPI = new QSpinBox(this);
     txtDPI->setObjectName(QStringLiteral("txtDPI"));
     txtDPI->setRange(MinDPI, MaxDPI);
     lblNrStrony->setBuddy(txtNrStrony);
     lblDPI->setBuddy(txtDPI);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(QCoreApplication::translate("TFormPodajStrone", "OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnAnuluj = new QPushButton(QCoreApplication::translate("TFormPodajStrone", "Anuluj"), this);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
     btnAnuluj->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);

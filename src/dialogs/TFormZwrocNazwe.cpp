@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,23 +15,26 @@
 #include <QStyle>
 
 namespace {
-const QString TekstBledu = QStringLiteral("Błędna wartość");
+QString TekstBledu()
+{
+    return QCoreApplication::translate("TFormZwrocNazwe", "Błędna wartość");
 }
+} // namespace
 
 TFormZwrocNazwe::TFormZwrocNazwe(QWidget *AParent) : QDialog(AParent)
 {
-    setWindowTitle(QStringLiteral("Zwróć nazwę"));
+    setWindowTitle(QCoreApplication::translate("TFormZwrocNazwe", "Zwróć nazwę"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    lblNazwa = new QLabel(QStringLiteral("Nazwa:"), this);
+    lblNazwa = new QLabel(QCoreApplication::translate("TFormZwrocNazwe", "Nazwa:"), this);
     lblNazwa->setObjectName(QStringLiteral("lblNazwa"));
     txtNazwa = new QLineEdit(this);
     txtNazwa->setObjectName(QStringLiteral("txtNazwa"));
     lblNazwa->setBuddy(txtNazwa);
     const QIcon ikona = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    _ikonaBledu = new QAction(ikona, TekstBledu, txtNazwa);
-    _ikonaBledu->setToolTip(TekstBledu);
-    lblBlad = new QLabel(TekstBledu, this);
+    _ikonaBledu = new QAction(ikona, TekstBledu(), txtNazwa);
+    _ikonaBledu->setToolTip(TekstBledu());
+    lblBlad = new QLabel(TekstBledu(), this);
     lblBlad->setObjectName(QStringLiteral("lblBlad"));
     QPalette paleta = lblBlad->palette();
     paleta.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
@@ -168,7 +172,7 @@ bool TFormZwrocNazwe::ZapytajOWartosc(QWidget *AParent, const QString &AOpis, co
                                       QString &OWartosc)
 {
     TFormZwrocNazwe okno(AParent);
-    okno.setWindowTitle(QStringLiteral("Podaj wartość"));
+    okno.setWindowTitle(QCoreApplication::translate("TFormZwrocNazwe", "Podaj wartość"));
     okno.UstawOpis(AOpis);
     okno.UstawNazwe(AWartosc);
     okno.txtNazwa->selectAll();

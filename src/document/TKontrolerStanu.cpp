@@ -1,5 +1,7 @@
 #include "document/TKontrolerStanu.h"
 
+#include <QCoreApplication>
+
 #include "document/IPresenterKontrolera.h"
 #include "document/TKlatkiSceny.h"
 #include "document/TZmianaDokumentu.h"
@@ -145,7 +147,8 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
 void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
 {
     if (AObraz.isNull())
-        throw EBlad(QStringLiteral("Nie można rozpocząć rysunku: obraz jest pusty"));
+        throw EBlad(
+            QCoreApplication::translate("TKontrolerStanu", "Nie można rozpocząć rysunku: obraz jest pusty"));
 
     // Straightening reads 32-bit pixels; a picture decoded in another format
     // is converted once here rather than at every straightening.
@@ -286,7 +289,7 @@ bool TKontrolerStanu::PrzeliczPrzeksztalcenie(TElementPlaszczyzna *APlan)
         else
             t.Prostuj(*APlan->Punkty(), *t.Punkty(), false);
     } catch (const EBlad &) {
-        Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+        Ostrzez(TytulZlegoPlanu(), TekstZlegoPlanu());
         return false;
     }
     return true;
@@ -312,7 +315,7 @@ bool TKontrolerStanu::PrzeliczPlan(TElementPlaszczyzna *APlan, bool AZachowajEle
         *prostokat = *stare.Punkty();
         t.UstawPunkty(prostokat);
         PrzywrocPunkty(stareDzieci);
-        Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+        Ostrzez(TytulZlegoPlanu(), TekstZlegoPlanu());
         return false;
     }
     // Plans inside had their corners remapped into the new space: their own
@@ -352,10 +355,11 @@ bool TKontrolerStanu::WyprostujObraz(TElementPlaszczyzna *APlan)
     // otherwise ask for gigabytes (32000 x 32000 pixels is 4 GB).
     if (w * h > static_cast<double>(NajwiecejPikseliObrazu)) {
         bitmapa = QImage();
-        Ostrzez(TytulZlegoPlanu, TekstZaDuzegoPlanu.arg(APlan->ZwrocNazwe())
-                                     .arg(static_cast<qint64>(w))
-                                     .arg(static_cast<qint64>(h))
-                                     .arg(NajwiecejPikseliObrazu / 1'000'000));
+        Ostrzez(TytulZlegoPlanu(), TekstZaDuzegoPlanu()
+                                       .arg(APlan->ZwrocNazwe())
+                                       .arg(static_cast<qint64>(w))
+                                       .arg(static_cast<qint64>(h))
+                                       .arg(NajwiecejPikseliObrazu / 1'000'000));
         return false;
     }
     const TStanWidoku &zrodlo = rodzic->StanWidoku();
@@ -507,8 +511,9 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
     if (!linijka)
         return;
 
-    TZakresZmiany zmiana(*this, APoziomo ? QStringLiteral("zmiana szerokości planu")
-                                         : QStringLiteral("zmiana wysokości planu"));
+    TZakresZmiany zmiana(*this,
+                         APoziomo ? QCoreApplication::translate("TKontrolerStanu", "zmiana szerokości planu")
+                                  : QCoreApplication::translate("TKontrolerStanu", "zmiana wysokości planu"));
     Dotknij(linijka);
     if (TElementLinijkaKalibracyjna *d = APoziomo ? plan->LinijkaV() : plan->LinijkaH())
         Dotknij(d);
@@ -543,7 +548,7 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
         TElementPlaszczyzna *biezacy = stan->Plaszczyzna;
         if (biezacy->CzyZwymiarowana() && biezacy->CzySkaleZgodne() && biezacy->CzyMaElementy()) {
             ProstokatyNaWielokaty(plan);
-            Ostrzez(TytulZmianyWymiarow, TekstZmianyWymiarow);
+            Ostrzez(TytulZmianyWymiarow(), TekstZmianyWymiarow());
         }
     }
     ZaznaczZmiane();
@@ -603,8 +608,8 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
     const TPoint2 zero(0.0f, 0.0f);
 
     if (plan->CzyZwymiarowana() && !plan->CzySkaleZgodne())
-        Ostrzez(TytulObrotu, TekstObrotu);
-    TZakresZmiany zmiana(*this, QStringLiteral("poziomowanie"));
+        Ostrzez(TytulObrotu(), TekstObrotu());
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "poziomowanie"));
     DotknijPoddrzewa(plan);
     const std::uint64_t kluczPrzed = TKlatkiSceny::KluczSceny(*this);
 
@@ -631,7 +636,7 @@ void TKontrolerStanu::ObrocWgLinijki(TElementLinijkaObrotowa *ALinijka)
             try {
                 proba.Prostuj(q, *proba.Punkty(), false);
             } catch (const EBlad &) {
-                Ostrzez(TytulZlegoPlanu, TekstZlegoPlanu);
+                Ostrzez(TytulZlegoPlanu(), TekstZlegoPlanu());
                 return;
             }
         }

@@ -16,6 +16,7 @@
 #include "persistence/TKontrolerKopiowania.h"
 #include "persistence/TMigawkaProjektu.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -39,26 +40,58 @@ class TStanWidoku;
 struct TDaneOpisow;
 
 // Texts of the warnings the view commands show.
-inline const QString TytulZmianyWymiarow = QStringLiteral("Zmiana wymiarów");
-inline const QString TekstZmianyWymiarow =
-    QStringLiteral("Proporcje planu zostały zmienione, więc zmieniły się też kształty narysowanych figur. "
-                   "W szczególności prostokąty stały się zwykłymi czworokątami.");
-inline const QString TytulObrotu = QStringLiteral("Obrót");
-inline const QString TekstObrotu = QStringLiteral(
-    "Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
-    "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
-inline const QString TytulZlegoPlanu = QStringLiteral("Nieprawidłowy plan");
-inline const QString TekstZlegoPlanu = QStringLiteral(
-    "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
-    "Zmiana nie została wprowadzona.");
-inline const QString TekstZaDuzegoPlanu =
-    QStringLiteral("Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 "
-                   "milionów pikseli.");
-inline const QString TekstZaGlebokiegoPlanu =
-    QStringLiteral("Plany można zagnieżdżać najwyżej na %1 poziomach. Nowy plan nie został dodany.");
-inline const QString TekstPlanowBezProstokata = QStringLiteral(
-    "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
-    "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");
+inline QString TytulZmianyWymiarow()
+{
+    return QCoreApplication::translate("TKontrolerStanu", "Zmiana wymiarów");
+}
+inline QString TekstZmianyWymiarow()
+{
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
+        "W szczególności prostokąty stały się zwykłymi czworokątami.");
+}
+inline QString TytulObrotu()
+{
+    return QCoreApplication::translate("TKontrolerStanu", "Obrót");
+}
+inline QString TekstObrotu()
+{
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Analizowany plan nie jest proporcjonalny, dlatego jego obrót spowoduje zafałszowanie wyników. "
+        "Patrz w instrukcji pod hasłem \"Pionuj i poziomuj\".");
+}
+inline QString TytulZlegoPlanu()
+{
+    return QCoreApplication::translate("TKontrolerStanu", "Nieprawidłowy plan");
+}
+inline QString TekstZlegoPlanu()
+{
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Narożniki planu leżą na jednej prostej lub się pokrywają, więc nie wyznaczają prostokąta. "
+        "Zmiana nie została wprowadzona.");
+}
+inline QString TekstZaDuzegoPlanu()
+{
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Wyprostowany obraz planu „%1” miałby %2 x %3 pikseli; największy obsługiwany obraz ma %4 "
+        "milionów pikseli.");
+}
+inline QString TekstZaGlebokiegoPlanu()
+{
+    return QCoreApplication::translate(
+        "TKontrolerStanu", "Plany można zagnieżdżać najwyżej na %1 poziomach. Nowy plan nie został dodany.");
+}
+inline QString TekstPlanowBezProstokata()
+{
+    return QCoreApplication::translate(
+        "TKontrolerStanu",
+        "Narożniki lub wymiary tych planów nie wyznaczają prostokąta: %1. Plany wczytano bez wyprostowanego "
+        "obrazu; popraw ich narożniki albo wymiary, zanim zaczniesz w nich mierzyć.");
+}
 
 class TKontrolerStanu
 {

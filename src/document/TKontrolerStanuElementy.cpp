@@ -20,6 +20,7 @@
 #include "persistence/TWmr.h"
 #include "persistence/TZapisywaczStanu.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,7 +78,8 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
     if (!plik.open(QIODevice::ReadOnly))
-        throw EBlad(QStringLiteral("Nie można otworzyć obrazu %1: %2").arg(AOpis, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można otworzyć obrazu %1: %2")
+                        .arg(AOpis, plik.errorString()));
     const qint64 dlugosc = plik.size();
     // Mapped, not read: only the pages looked at are ever loaded.
     const uchar *mapa = dlugosc > 0 ? plik.map(0, dlugosc) : nullptr;
@@ -90,9 +92,13 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
         throw EBlad(powod);
     if (naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
         throw EBlad(
-            QStringLiteral("%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.").arg(obraz));
+            QCoreApplication::translate("TKontrolerStanuElementy",
+                                        "%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.")
+                .arg(obraz));
     if (naglowek.Rodzaj == TRO_Bmp && !CzyBmpKompletny(dane, dostepne, naglowek))
-        throw EBlad(QStringLiteral("%1 jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.")
+        throw EBlad(QCoreApplication::translate(
+                        "TKontrolerStanuElementy",
+                        "%1 jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.")
                         .arg(obraz));
     if (mapa)
         plik.unmap(const_cast<uchar *>(mapa));
@@ -102,8 +108,9 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     czytnik.setAutoTransform(false);
     const QSize rozmiar = czytnik.size();
     if (!rozmiar.isValid() || rozmiar.isEmpty())
-        throw EBlad(
-            QStringLiteral("Nie można odczytać rozmiaru obrazu %1: %2").arg(AOpis, czytnik.errorString()));
+        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy",
+                                                "Nie można odczytać rozmiaru obrazu %1: %2")
+                        .arg(AOpis, czytnik.errorString()));
     const qint64 piksele = qint64(rozmiar.width()) * rozmiar.height();
     if (piksele > NajwiecejPikseliObrazu)
         throw EBlad(PowodOdmowyObrazu(naglowek, obraz));
@@ -116,7 +123,8 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
         wynik = czytnik.read();
     }
     if (wynik.isNull())
-        throw EBlad(QStringLiteral("Nie można wczytać obrazu %1: %2").arg(AOpis, czytnik.errorString()));
+        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można wczytać obrazu %1: %2")
+                        .arg(AOpis, czytnik.errorString()));
     return Bitmapa32(std::move(wynik));
 }
 
@@ -201,7 +209,8 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         wmr.Wczytaj(ASciezka, dane, bitmapa, format);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
         // The picture's file is a temporary one: messages name the project.
-        plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa, QStringLiteral("z projektu '%1'").arg(ASciezka));
+        plan->StanWidoku().Bitmapa = WczytajBitmape(
+            bitmapa, QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
         kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
     }
 
@@ -228,7 +237,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         }
         _prezenter = prezenter;
         if (!zle.isEmpty())
-            Ostrzez(TytulZlegoPlanu, TekstPlanowBezProstokata.arg(zle.join(QStringLiteral(", "))));
+            Ostrzez(TytulZlegoPlanu(), TekstPlanowBezProstokata().arg(zle.join(QStringLiteral(", "))));
     }
     OdswiezRysownik();
     Wysrodkuj();
@@ -298,7 +307,7 @@ void TKontrolerStanu::DodajPlaszczyzne()
     for (const TElement *e = stan->Plaszczyzna; e && e->Rodzic(); e = e->Rodzic())
         ++glebokosc;
     if (glebokosc >= TWczytywaczStanu::MaksymalneZagniezdzenie) {
-        Ostrzez(TytulZlegoPlanu, TekstZaGlebokiegoPlanu.arg(TWczytywaczStanu::MaksymalneZagniezdzenie));
+        Ostrzez(TytulZlegoPlanu(), TekstZaGlebokiegoPlanu().arg(TWczytywaczStanu::MaksymalneZagniezdzenie));
         return;
     }
     auto widok = std::make_unique<TStanWidoku>();
@@ -515,7 +524,7 @@ void TKontrolerStanu::UsunZDrzewa(TElement *e)
     // An element being drawn inside goes first, the way Esc would take it.
     if (_nowyElement && CzyWewnatrz(_nowyElement, e))
         AnulujTworzenie();
-    TZakresZmiany zmiana(*this, QStringLiteral("usunięcie"));
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "usunięcie"));
     // No open view may belong to a plan about to be freed.
     const bool otwarty = std::any_of(_stany.begin() + 1, _stany.end(),
                                      [&](TStanWidoku *s) { return CzyWewnatrz(s->Plaszczyzna, e); });
@@ -540,7 +549,7 @@ void TKontrolerStanu::ZmienNazwe(const QString &ANazwa)
 void TKontrolerStanu::NazwijElement(TElement *AElement, const QString &ANazwa)
 {
     if (AElement) {
-        TZakresZmiany zmiana(*this, QStringLiteral("zmiana nazwy"));
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "zmiana nazwy"));
         Dotknij(AElement);
         AElement->UstawNazwe(ANazwa);
         ZaznaczZmiane();
@@ -560,7 +569,7 @@ void TKontrolerStanu::UstawKolor(std::uint32_t AKolorOkna)
 void TKontrolerStanu::KolorujElement(TElement *AElement, std::uint32_t AKolorOkna)
 {
     if (AElement) {
-        TZakresZmiany zmiana(*this, QStringLiteral("zmiana koloru"));
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "zmiana koloru"));
         Dotknij(AElement);
         AElement->UstawKolor(KolorArgb(AKolorOkna));
         ZaznaczZmiane();
@@ -580,8 +589,9 @@ void TKontrolerStanu::PrzelaczOdejmowanie()
 void TKontrolerStanu::OdwrocOdejmowanie(TElement *AElement)
 {
     if (auto *e = dynamic_cast<TElementWIelokat *>(AElement)) {
-        TZakresZmiany zmiana(*this, e->OdejmujMnie() ? QStringLiteral("wyłączenie odejmowania")
-                                                     : QStringLiteral("odejmowanie"));
+        TZakresZmiany zmiana(
+            *this, e->OdejmujMnie() ? QCoreApplication::translate("TKontrolerStanu", "wyłączenie odejmowania")
+                                    : QCoreApplication::translate("TKontrolerStanu", "odejmowanie"));
         Dotknij(e);
         e->UstawOdejmujMnie(!e->OdejmujMnie());
         ZaznaczZmiane();
@@ -623,7 +633,7 @@ void TKontrolerStanu::Wklej(bool ANaKursorze)
         for (int i = 0; i < kopia->LiczbaPunktow(); ++i)
             kopia->Punkty()->UstawItem(i, kopia->Punkty()->Items(i) + (cel - srodek));
     }
-    TZakresZmiany zmiana(*this, QStringLiteral("wklejenie"));
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "wklejenie"));
     ZapiszDodanie(stan->Plaszczyzna->Podelementy().Add(std::move(kopia)));
     ZaznaczZmiane();
 }
@@ -668,7 +678,7 @@ void TKontrolerStanu::UstawGestoscSiatki(double AMetry)
     TStanWidoku *stan = AktualnyStan();
     if (!stan)
         return;
-    TZakresZmiany zmiana(*this, QStringLiteral("gęstość siatki"));
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "gęstość siatki"));
     if (auto *plan = JakoPlan(stan->Zaznaczony)) {
         Dotknij(plan);
         plan->StanWidoku().GestoscSiatki = AMetry;

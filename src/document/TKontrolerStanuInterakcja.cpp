@@ -2,6 +2,7 @@
 // edges, moving and panning, acting on double clicks, and what happens when an
 // editor reports a new element finished or a drag over.
 #include "document/IPresenterKontrolera.h"
+
 #include "document/TKontrolerStanu.h"
 #include "document/TZmianaDokumentu.h"
 #include "drawing/editors/TEdytoryElementow.h"
@@ -14,6 +15,7 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "persistence/TOpcjeWymiarni.h"
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -85,21 +87,21 @@ QString NazwaDodania(const TElement &AElement)
 {
     switch (AElement.Rodzaj()) {
     case TRodzajElementu::Plan:
-        return QStringLiteral("dodanie planu");
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie planu");
     case TRodzajElementu::Wielokat:
-        return QStringLiteral("dodanie wielokąta");
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie wielokąta");
     case TRodzajElementu::Prostokat:
-        return QStringLiteral("dodanie prostokąta");
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie prostokąta");
     case TRodzajElementu::Lamana:
-        return QStringLiteral("dodanie łamanej");
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie łamanej");
     case TRodzajElementu::Linijka:
-        return QStringLiteral("dodanie linijki");
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie linijki");
     case TRodzajElementu::LinijkaKalibracyjna:
-        return QStringLiteral("kalibracja");
+        return QCoreApplication::translate("TKontrolerStanu", "kalibracja");
     case TRodzajElementu::LinijkaObrotowa:
-        return QStringLiteral("dodanie linijki poziomującej");
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie linijki poziomującej");
     }
-    return QStringLiteral("dodanie elementu");
+    return QCoreApplication::translate("TKontrolerStanu", "dodanie elementu");
 }
 
 } // namespace
@@ -169,9 +171,10 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
         if (stan->Tryb != TrybBezczynny) {
             TElementPlaszczyzna *plan = JakoPlan(zaznaczony);
             // A plan's drag squares what is inside it when it ends.
-            PrzygotujZmiane(stan->Tryb == TrybKrawedz ? QStringLiteral("przesunięcie krawędzi")
-                            : plan                    ? QStringLiteral("przesunięcie narożnika")
-                                                      : QStringLiteral("przesunięcie punktu"));
+            PrzygotujZmiane(stan->Tryb == TrybKrawedz
+                                ? QCoreApplication::translate("TKontrolerStanu", "przesunięcie krawędzi")
+                            : plan ? QCoreApplication::translate("TKontrolerStanu", "przesunięcie narożnika")
+                                   : QCoreApplication::translate("TKontrolerStanu", "przesunięcie punktu"));
             if (plan)
                 DotknijPoddrzewa(plan);
             else
@@ -202,8 +205,9 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
             stan->Tryb = TrybKrawedz;
         }
         if (stan->Tryb != TrybBezczynny) {
-            PrzygotujZmiane(u.Rog >= 0 ? QStringLiteral("przesunięcie narożnika planu")
-                                       : QStringLiteral("przesunięcie krawędzi planu"));
+            PrzygotujZmiane(
+                u.Rog >= 0 ? QCoreApplication::translate("TKontrolerStanu", "przesunięcie narożnika planu")
+                           : QCoreApplication::translate("TKontrolerStanu", "przesunięcie krawędzi planu"));
             DotknijPoddrzewa(plan);
             ZapamietajProstokatyOsiowe(plan);
             PodlaczEdytor(std::make_shared<TEdytorElementuPlaszczyznaWewnatrz>(*stan, *plan),
@@ -241,7 +245,7 @@ void TKontrolerStanu::OnMouseMove(TPoint2 APunkt)
     if (stan->LewyWcisniety) {
         if (TElement *zaznaczony = stan->Zaznaczony; _ctrl && zaznaczony) {
             if (!_przesunietoZCtrl) {
-                PrzygotujZmiane(QStringLiteral("przesunięcie elementu"));
+                PrzygotujZmiane(QCoreApplication::translate("TKontrolerStanu", "przesunięcie elementu"));
                 Dotknij(zaznaczony);
             }
             const TPoint2 przesuniecie = podglad.EkranDoObrazu(APunkt) - podglad.EkranDoObrazu(_ostatniPunkt);

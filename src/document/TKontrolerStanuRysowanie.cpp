@@ -11,6 +11,7 @@
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPainter>
 
@@ -116,9 +117,9 @@ private:
         case TWO_Dlugosc:
             return Format(QStringLiteral("%n m"), {AWartosc});
         case TWO_Wysokosc:
-            return Format(QStringLiteral("Wys: %n m"), {AWartosc});
+            return Format(QCoreApplication::translate("TKontrolerStanuRysowanie", "Wys: %n m"), {AWartosc});
         case TWO_Szerokosc:
-            return Format(QStringLiteral("Szer: %n m"), {AWartosc});
+            return Format(QCoreApplication::translate("TKontrolerStanuRysowanie", "Szer: %n m"), {AWartosc});
         }
         return {};
     }
@@ -322,7 +323,7 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
     const TElementPlaszczyzna *plan = AElement->ZwrocPlaszczyzne();
     if (!plan || !plan->CzyZwymiarowana()) {
         if (plan == AElement && AElement != _planGlowny.get())
-            r.RysujTekst(pod, PlanBezWymiarow, czcionka, kolor);
+            r.RysujTekst(pod, PlanBezWymiarow(), czcionka, kolor);
         return;
     }
     double sx = 0, sy = 0;

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
@@ -191,14 +192,14 @@ TOpisBledu TBugLogger::OpiszBlad(const std::exception &E)
 TOpisBledu TBugLogger::OpiszBlad(std::exception_ptr E)
 {
     if (!E)
-        return {QStringLiteral("Nieznany wyjątek"), QString(), ZrzucStos(2)};
+        return {QCoreApplication::translate("TBugLogger", "Nieznany wyjątek"), QString(), ZrzucStos(2)};
     try {
         std::rethrow_exception(E);
     } catch (const std::exception &e) {
         return OpiszBlad(e);
     } catch (...) {
         // Something that is not an exception class at all (a thrown int, say).
-        return {QStringLiteral("Nieznany wyjątek"),
+        return {QCoreApplication::translate("TBugLogger", "Nieznany wyjątek"),
                 Odmangluj(abi::__cxa_current_exception_type() ? abi::__cxa_current_exception_type()->name()
                                                               : nullptr),
                 ZrzucStos(2)};
@@ -285,14 +286,16 @@ void TBugLogger::ZapiszRaport(const TBWstepnyRaport &ARaport)
 {
     const QString sciezka = SciezkaKolejki();
     if (sciezka.isEmpty())
-        throw EBlad(QStringLiteral("Nie można zapisać raportu błędu: nie wskazano pliku kolejki raportów"));
+        throw EBlad(QCoreApplication::translate(
+            "TBugLogger", "Nie można zapisać raportu błędu: nie wskazano pliku kolejki raportów"));
     // Two windows may record at once: the queue is read, changed and replaced whole
     // by one of them at a time.
     QLockFile blokada(sciezka + QStringLiteral(".lock"));
     blokada.setStaleLockTime(10000);
     if (!blokada.tryLock(5000))
-        throw EBlad(
-            QStringLiteral("Nie można zapisać raportu błędu w pliku '%1': plik jest zajęty").arg(sciezka));
+        throw EBlad(QCoreApplication::translate(
+                        "TBugLogger", "Nie można zapisać raportu błędu w pliku '%1': plik jest zajęty")
+                        .arg(sciezka));
 
     TBWstepnyRaport nowy = ARaport;
     nowy.Blad = Skrocony(nowy.Blad);
@@ -334,8 +337,9 @@ void TBugLogger::ZapiszRaport(const TBWstepnyRaport &ARaport)
         }
         ++notka.Pominieto;
         notka.DataBledu = Teraz();
-        notka.Blad = QStringLiteral("Kolejka raportów: pominięto najstarsze raporty (%1), aby kolejka nie "
-                                    "przekroczyła %2 KB")
+        notka.Blad = QCoreApplication::translate(
+                         "TBugLogger", "Kolejka raportów: pominięto najstarsze raporty (%1), aby kolejka nie "
+                                       "przekroczyła %2 KB")
                          .arg(notka.Pominieto)
                          .arg(NajwiekszaKolejka / 1024);
     }
@@ -351,8 +355,9 @@ void TBugLogger::ZapiszRaport(const TBWstepnyRaport &ARaport)
     if (!plik.open() || plik.write(tekst) != tekst.size() || !plik.flush() ||
         std::rename(QFile::encodeName(plik.fileName()).constData(), QFile::encodeName(sciezka).constData()) !=
             0)
-        throw EBlad(QStringLiteral("Nie można zapisać raportu błędu w pliku '%1': %2")
-                        .arg(sciezka, plik.errorString()));
+        throw EBlad(
+            QCoreApplication::translate("TBugLogger", "Nie można zapisać raportu błędu w pliku '%1': %2")
+                .arg(sciezka, plik.errorString()));
     plik.setAutoRemove(false);
 }
 
@@ -384,8 +389,9 @@ QList<TBWstepnyRaport> TBugLogger::ZwrocRaporty()
     if (!plik.exists())
         return raporty;
     if (!plik.open(QIODevice::ReadOnly))
-        throw EBlad(QStringLiteral("Nie można odczytać raportów błędów z pliku '%1': %2")
-                        .arg(plik.fileName(), plik.errorString()));
+        throw EBlad(
+            QCoreApplication::translate("TBugLogger", "Nie można odczytać raportów błędów z pliku '%1': %2")
+                .arg(plik.fileName(), plik.errorString()));
     QByteArray dane = plik.readAll();
     if (dane.startsWith("\xEF\xBB\xBF"))
         dane.remove(0, 3);
@@ -406,8 +412,9 @@ void TBugLogger::CzyscRaporty()
         return;
     QFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EBlad(QStringLiteral("Nie można wyczyścić pliku raportów błędów '%1': %2")
-                        .arg(plik.fileName(), plik.errorString()));
+        throw EBlad(
+            QCoreApplication::translate("TBugLogger", "Nie można wyczyścić pliku raportów błędów '%1': %2")
+                .arg(plik.fileName(), plik.errorString()));
 }
 
 // --- errors nothing handled --------------------------------------------------------

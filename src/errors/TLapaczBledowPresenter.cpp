@@ -2,6 +2,7 @@
 
 #include "errors/TWysylaczRaportow.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -38,14 +39,15 @@ QString TLapaczBledowPresenter::TekstRaportu(const QDateTime &AKiedy) const
     const QString rowne(60, QLatin1Char('='));
     const QStringList linie{
         rowne,
-        QStringLiteral("Błąd wysąpił: ") + AKiedy.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
+        QCoreApplication::translate("TLapaczBledowPresenter", "Błąd wysąpił: ") +
+            AKiedy.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
         rowne,
-        QStringLiteral("Jak doszło do błędu:"),
+        QCoreApplication::translate("TLapaczBledowPresenter", "Jak doszło do błędu:"),
         NaCrLf(_view->Opis()),
-        QStringLiteral("Treść błędu:"),
+        QCoreApplication::translate("TLapaczBledowPresenter", "Treść błędu:"),
         NaCrLf(_opis.Komunikat),
         QString(60, QLatin1Char('-')),
-        QStringLiteral("Stos wywołań:"),
+        QCoreApplication::translate("TLapaczBledowPresenter", "Stos wywołań:"),
         NaCrLf(_opis.StackTrace),
     };
     return linie.join(QStringLiteral("\r\n"));
@@ -54,7 +56,8 @@ QString TLapaczBledowPresenter::TekstRaportu(const QDateTime &AKiedy) const
 void TLapaczBledowPresenter::OnKopiujDoSchowkaClick()
 {
     _view->KopiujDoSchowka(TekstRaportu(QDateTime::currentDateTime()));
-    _view->PokazInformacje(QStringLiteral("Raport został skopiowany do schowka."));
+    _view->PokazInformacje(
+        QCoreApplication::translate("TLapaczBledowPresenter", "Raport został skopiowany do schowka."));
 }
 
 TBWstepnyRaport TLapaczBledowPresenter::BiezacyRaport() const

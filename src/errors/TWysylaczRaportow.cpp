@@ -1,5 +1,6 @@
 #include "errors/TWysylaczRaportow.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -67,19 +68,25 @@ void Przeslij(const QByteArray &ATresc)
     limit.stop();
 
     if (przerwane)
-        throw EBladWysylania(QStringLiteral("Wysyłanie raportu do %1 zostało przerwane.").arg(Pokaz(adres)));
+        throw EBladWysylania(
+            QCoreApplication::translate("TWysylaczRaportow", "Wysyłanie raportu do %1 zostało przerwane.")
+                .arg(Pokaz(adres)));
     if (poCzasie)
-        throw EBladWysylania(QStringLiteral("Serwer raportów błędów %1 nie odpowiedział w ciągu %2 s.")
-                                 .arg(Pokaz(adres))
-                                 .arg(TWysylaczRaportow::LimitCzasuMs / 1000));
+        throw EBladWysylania(
+            QCoreApplication::translate("TWysylaczRaportow",
+                                        "Serwer raportów błędów %1 nie odpowiedział w ciągu %2 s.")
+                .arg(Pokaz(adres))
+                .arg(TWysylaczRaportow::LimitCzasuMs / 1000));
     // A server that answered is reported by its status; otherwise by the network error.
     const int kod = odpowiedz->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (kod != 0 && (kod < 200 || kod > 299))
-        throw EBladWysylania(
-            QStringLiteral("Serwer raportów błędów %1 odpowiedział kodem %2.").arg(Pokaz(adres)).arg(kod));
+        throw EBladWysylania(QCoreApplication::translate("TWysylaczRaportow",
+                                                         "Serwer raportów błędów %1 odpowiedział kodem %2.")
+                                 .arg(Pokaz(adres))
+                                 .arg(kod));
     if (odpowiedz->error() != QNetworkReply::NoError || kod == 0)
         throw EBladWysylania(
-            QStringLiteral("Nie udało się wysłać raportu błędu do %1: %2")
+            QCoreApplication::translate("TWysylaczRaportow", "Nie udało się wysłać raportu błędu do %1: %2")
                 .arg(Pokaz(adres), odpowiedz->errorString().replace(adres.toString(), Pokaz(adres))));
 }
 
@@ -95,8 +102,10 @@ QUrl TWysylaczRaportow::Adres()
 {
     const QString tekst = qEnvironmentVariable(ZmiennaAdresu).trimmed();
     if (tekst.isEmpty())
-        throw EBladWysylania(QStringLiteral("Nie ustawiono adresu wysyłania raportów błędów (zmienna %1).")
-                                 .arg(QString::fromLatin1(ZmiennaAdresu)));
+        throw EBladWysylania(
+            QCoreApplication::translate("TWysylaczRaportow",
+                                        "Nie ustawiono adresu wysyłania raportów błędów (zmienna %1).")
+                .arg(QString::fromLatin1(ZmiennaAdresu)));
     const QUrl adres(tekst, QUrl::StrictMode);
     const QString schemat = adres.scheme().toLower();
     const bool dozwolony =
@@ -104,8 +113,9 @@ QUrl TWysylaczRaportow::Adres()
         (schemat == QStringLiteral("https") || (schemat == QStringLiteral("http") && CzyLokalny(adres)));
     if (!dozwolony)
         throw EBladWysylania(
-            QStringLiteral("Niedozwolony adres wysyłania raportów błędów: '%1' (wymagany https; "
-                           "http tylko na tym komputerze).")
+            QCoreApplication::translate("TWysylaczRaportow",
+                                        "Niedozwolony adres wysyłania raportów błędów: '%1' (wymagany https; "
+                                        "http tylko na tym komputerze).")
                 .arg(adres.isValid() ? Pokaz(adres) : QStringLiteral("?")));
     return adres;
 }

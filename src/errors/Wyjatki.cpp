@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cerrno>
 #include <cstdlib>
@@ -49,39 +50,41 @@ QString OpisBleduSystemu(int ANumer)
 {
     switch (ANumer) {
     case ENOSPC:
-        return QStringLiteral("brak miejsca na dysku");
+        return QCoreApplication::translate("Wyjatki", "brak miejsca na dysku");
     case EDQUOT:
-        return QStringLiteral("przekroczony przydział miejsca na dysku");
+        return QCoreApplication::translate("Wyjatki", "przekroczony przydział miejsca na dysku");
     case EFBIG:
-        return QStringLiteral("plik przekroczyłby największy dozwolony rozmiar");
+        return QCoreApplication::translate("Wyjatki", "plik przekroczyłby największy dozwolony rozmiar");
     case EROFS:
-        return QStringLiteral("dysk jest tylko do odczytu");
+        return QCoreApplication::translate("Wyjatki", "dysk jest tylko do odczytu");
     case EACCES:
     case EPERM:
-        return QStringLiteral("brak uprawnień");
+        return QCoreApplication::translate("Wyjatki", "brak uprawnień");
     case EISDIR:
-        return QStringLiteral("w miejscu pliku jest folder");
+        return QCoreApplication::translate("Wyjatki", "w miejscu pliku jest folder");
     case ENOTDIR:
-        return QStringLiteral("część ścieżki nie jest folderem");
+        return QCoreApplication::translate("Wyjatki", "część ścieżki nie jest folderem");
     case ENOENT:
-        return QStringLiteral("folder nie istnieje");
+        return QCoreApplication::translate("Wyjatki", "folder nie istnieje");
     case ENAMETOOLONG:
-        return QStringLiteral("nazwa jest zbyt długa");
+        return QCoreApplication::translate("Wyjatki", "nazwa jest zbyt długa");
     case EIO:
-        return QStringLiteral("błąd odczytu lub zapisu urządzenia");
+        return QCoreApplication::translate("Wyjatki", "błąd odczytu lub zapisu urządzenia");
     case ETXTBSY:
     case EBUSY:
-        return QStringLiteral("plik jest zajęty");
+        return QCoreApplication::translate("Wyjatki", "plik jest zajęty");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("otwartych jest zbyt wiele plików");
+        return QCoreApplication::translate("Wyjatki", "otwartych jest zbyt wiele plików");
     case ENOMEM:
-        return QStringLiteral("brak pamięci");
+        return QCoreApplication::translate("Wyjatki", "brak pamięci");
     case ELOOP:
-        return QStringLiteral("zbyt wiele dowiązań symbolicznych");
+        return QCoreApplication::translate("Wyjatki", "zbyt wiele dowiązań symbolicznych");
     case EXDEV:
-        return QStringLiteral("plik leży na innym dysku");
+        return QCoreApplication::translate("Wyjatki", "plik leży na innym dysku");
     default:
-        return QStringLiteral("%1 (błąd %2)").arg(QString::fromLocal8Bit(std::strerror(ANumer))).arg(ANumer);
+        return QCoreApplication::translate("Wyjatki", "%1 (błąd %2)")
+            .arg(QString::fromLocal8Bit(std::strerror(ANumer)))
+            .arg(ANumer);
     }
 }

@@ -1,5 +1,7 @@
 #include "geometry/TListaPunktow.h"
 
+#include <QCoreApplication>
+
 #include "errors/Wyjatki.h"
 
 #include <algorithm>
@@ -7,13 +9,16 @@
 
 namespace {
 std::atomic<std::uint64_t> GZnaczniki{0};
-}
+std::atomic<std::uint64_t> GZmiany{0};
+} // namespace
 
 void TListaPunktow::SprawdzIndeks(int AIndeks, int AGranica) const
 {
     if (AIndeks < 0 || AIndeks >= AGranica)
         throw EBlad(
-            QStringLiteral("Indeks %1 poza listą punktów (liczba punktów: %2)").arg(AIndeks).arg(Count()));
+            QCoreApplication::translate("TListaPunktow", "Indeks %1 poza listą punktów (liczba punktów: %2)")
+                .arg(AIndeks)
+                .arg(Count()));
 }
 
 TPoint2 TListaPunktow::Items(int AIndeks) const
@@ -65,6 +70,9 @@ int TListaPunktow::IndexOf(TPoint2 APunkt) const
 
 bool TListaPunktow::Ramka(TRamkaPunktow &ORamka) const
 {
+    // Seen even when empty: a list that gains its first points must move
+    // WersjaZmian too, or an index that left it out would stay in force.
+    _ogladana = true;
     if (_punkty.empty())
         return false;
     if (!_ramkaAktualna) {
@@ -85,7 +93,18 @@ bool TListaPunktow::Ramka(TRamkaPunktow &ORamka) const
 
 std::uint64_t TListaPunktow::Znacznik() const
 {
+    _ogladana = true;
     if (_znacznik == 0)
         _znacznik = GZnaczniki.fetch_add(1, std::memory_order_relaxed) + 1;
     return _znacznik;
+}
+
+void TListaPunktow::ZglosZmiane()
+{
+    GZmiany.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t TListaPunktow::WersjaZmian()
+{
+    return GZmiany.load(std::memory_order_relaxed);
 }

@@ -106,6 +106,11 @@ public:
     // and no other content of this one, ever has it (never 0). Whatever was
     // worked out from the points may be kept under it. User-interface thread.
     std::uint64_t Znacznik() const;
+    // Moves on (never back) whenever a list changes whose box or mark was
+    // asked for since its last change. Whatever was worked out from the boxes
+    // of lists kept aside holds while this stays the same: the spatial index
+    // of a plan's openings is built under it. Any thread.
+    static std::uint64_t WersjaZmian();
 
     friend bool operator==(const TListaPunktow &A, const TListaPunktow &B) { return A._punkty == B._punkty; }
     friend bool operator!=(const TListaPunktow &A, const TListaPunktow &B) { return !(A == B); }
@@ -114,12 +119,21 @@ private:
     void SprawdzIndeks(int AIndeks, int AGranica) const;
     void Zmieniono()
     {
+        // Lists nobody has looked at (pieces being built, copies being mapped)
+        // change often and concern no one: only a seen list moves the count.
+        if (_ogladana) {
+            ZglosZmiane();
+            _ogladana = false;
+        }
         _znacznik = 0;
         _ramkaAktualna = false;
     }
+    static void ZglosZmiane();
 
     std::vector<TPoint2> _punkty;
     mutable std::uint64_t _znacznik = 0;
     mutable TRamkaPunktow _ramka;
     mutable bool _ramkaAktualna = false;
+    // Ramka or Znacznik was asked for since the last change (an empty list's box too).
+    mutable bool _ogladana = false;
 };

@@ -1,5 +1,7 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
+#include <QCoreApplication>
+
 #include "errors/Wyjatki.h"
 
 #include <Eigen/Dense>
@@ -46,13 +48,15 @@ PListaPunktow TPrzeksztalceniaMacierzowe::DomyslnyProstokat(const TListaPunktow 
         h = std::max(h, std::nearbyint(std::fabs(static_cast<double>(q.Y) - p.Y)));
     }
     if (!(w <= NajwiekszyBok && h <= NajwiekszyBok))
-        throw EBlad(
-            QStringLiteral("Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko od siebie "
-                           "(%1 x %2 jednostek)")
-                .arg(w, 0, 'g', 3)
-                .arg(h, 0, 'g', 3));
+        throw EBlad(QCoreApplication::translate(
+                        "TPrzeksztalceniaMacierzowe",
+                        "Nie można wyznaczyć prostokąta planu: narożniki leżą zbyt daleko od siebie "
+                        "(%1 x %2 jednostek)")
+                        .arg(w, 0, 'g', 3)
+                        .arg(h, 0, 'g', 3));
     if (w == 0 && h == 0)
-        throw EBlad(QStringLiteral(
+        throw EBlad(QCoreApplication::translate(
+            "TPrzeksztalceniaMacierzowe",
             "Nie można wyznaczyć prostokąta planu: wszystkie narożniki leżą w jednym punkcie"));
     if (h < w) {
         h = std::nearbyint(h * 1200.0 / w);
@@ -80,10 +84,11 @@ void TPrzeksztalceniaMacierzowe::Prostuj(const TListaPunktow &AListaPunktowA,
                                        : AListaPunktowB.Punkty();
 
     if (a.size() != b.size())
-        throw EBlad(
-            QStringLiteral("Nie można wyznaczyć przekształcenia: listy punktów mają różne długości (%1 i %2)")
-                .arg(a.size())
-                .arg(b.size()));
+        throw EBlad(QCoreApplication::translate(
+                        "TPrzeksztalceniaMacierzowe",
+                        "Nie można wyznaczyć przekształcenia: listy punktów mają różne długości (%1 i %2)")
+                        .arg(a.size())
+                        .arg(b.size()));
 
     const Eigen::Index n = static_cast<Eigen::Index>(a.size());
     Eigen::MatrixXd m = Eigen::MatrixXd::Zero(2 * n, 8);
@@ -136,9 +141,10 @@ void TPrzeksztalceniaMacierzowe::Odwroc(const TWektor8 &AW, TWspolczynniki &OOdw
         poprawne = s(2) > 1e-12 * s(0);
     }
     if (!poprawne)
-        throw EBlad(
-            QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
-                           "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
+        throw EBlad(QCoreApplication::translate(
+            "TPrzeksztalceniaMacierzowe",
+            "Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+            "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
 }
 
 void TPrzeksztalceniaMacierzowe::Zatwierdz(const TWektor8 &AW, const TWspolczynniki &AOdwrotne)
@@ -174,10 +180,11 @@ TPoint2 TPrzeksztalceniaMacierzowe::MapujLubBlad(const TWspolczynniki &AW, TPoin
     bool poprawny = false;
     const TPoint2 wynik = Mapuj(AW, APunkt, poprawny);
     if (!poprawny)
-        throw EBlad(
-            QStringLiteral("Punkt (%1; %2) leży na linii zbiegu przekształcenia planu i nie ma obrazu")
-                .arg(static_cast<double>(APunkt.X))
-                .arg(static_cast<double>(APunkt.Y)));
+        throw EBlad(QCoreApplication::translate(
+                        "TPrzeksztalceniaMacierzowe",
+                        "Punkt (%1; %2) leży na linii zbiegu przekształcenia planu i nie ma obrazu")
+                        .arg(static_cast<double>(APunkt.X))
+                        .arg(static_cast<double>(APunkt.Y)));
     return wynik;
 }
 

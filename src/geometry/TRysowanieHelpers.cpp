@@ -1,5 +1,7 @@
 #include "geometry/TRysowanieHelpers.h"
 
+#include <QCoreApplication>
+
 #include "geometry/TCacheTriangularyzacji.h"
 #include "geometry/TStanPodgladu.h"
 
@@ -134,7 +136,8 @@ bool TRysowanieHelpers::CzyProstopadle(TPoint2 U, TPoint2 V, double ASkalaY, dou
 bool TRysowanieHelpers::CzyWTrojkacie(const TListaPunktow &ATrojkat, TPoint2 P)
 {
     if (ATrojkat.Count() != 3)
-        throw EBlad(QStringLiteral("Błędna ilość wierzchołków trójkąta aby określić czy zawiera punkt"));
+        throw EBlad(QCoreApplication::translate(
+            "TRysowanieHelpers", "Błędna ilość wierzchołków trójkąta aby określić czy zawiera punkt"));
     return CzyWTrojkacie(TTrojkat{ATrojkat[0], ATrojkat[1], ATrojkat[2]}, P);
 }
 
@@ -343,11 +346,11 @@ int TRysowanieHelpers::LiczbaTrojkatow(const TListaPunktow &ALista)
 TIndeksyTrojkata TRysowanieHelpers::IndeksyTrojkata(const TListaPunktow &ALista, int K)
 {
     if (K < 0 || K >= LiczbaTrojkatow(ALista))
-        throw EBlad(QStringLiteral("Błędny numer trójkata"));
+        throw EBlad(QCoreApplication::translate("TRysowanieHelpers", "Błędny numer trójkata"));
     const auto trojkaty = TCacheTriangularyzacji::Instancja().ZwrocTriangulacje(ALista);
     const size_t ostatni = 3 * static_cast<size_t>(K) + 2;
     if (ostatni >= trojkaty->size())
-        throw EBrakTrojkata(QStringLiteral("Brak trójkąta nr %1").arg(K));
+        throw EBrakTrojkata(QCoreApplication::translate("TRysowanieHelpers", "Brak trójkąta nr %1").arg(K));
     return {(*trojkaty)[ostatni - 2], (*trojkaty)[ostatni - 1], (*trojkaty)[ostatni]};
 }
 

@@ -1,5 +1,6 @@
 #include "pdf/TPDFReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
@@ -84,7 +85,7 @@ TPDFReader::TPDFReader(const QString &APlik)
     // reader renders one page and is gone.
     _context = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
     if (!_context)
-        throw EBladPDF(QStringLiteral("Nie można uruchomić biblioteki PDF."));
+        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można uruchomić biblioteki PDF."));
     fz_set_error_callback(_context, Zglos, &_zgloszenia);
     fz_set_warning_callback(_context, Zglos, &_zgloszenia);
 
@@ -93,21 +94,29 @@ TPDFReader::TPDFReader(const QString &APlik)
         pdf_document *pdf = nullptr;
         if (!Probuj(ctx, [&] { pdf = pdf_open_document(ctx, _plik.constData()); }))
             throw EBladPDF(
-                QStringLiteral("Plik \"%1\" nie jest poprawnym plikiem PDF: %2").arg(_nazwa, Powod(ctx)));
+                QCoreApplication::translate(
+                    "TPDFReader", "Plik \"%1\" nie jest rysunkiem PDF albo jest uszkodzony. Szczegóły: %2")
+                    .arg(_nazwa, Powod(ctx)));
         _doc = &pdf->super;
 
         int chroniony = 0;
         if (!Probuj(ctx, [&] { chroniony = fz_needs_password(ctx, _doc); }))
-            throw EBladPDF(QStringLiteral("Nie można odczytać pliku PDF \"%1\": %2").arg(_nazwa, Powod(ctx)));
+            throw EBladPDF(QCoreApplication::translate("TPDFReader",
+                                                       "Nie można odczytać pliku PDF \"%1\". Szczegóły: %2")
+                               .arg(_nazwa, Powod(ctx)));
         if (chroniony)
-            throw EBladPDF(QStringLiteral("Plik PDF \"%1\" jest chroniony hasłem.").arg(_nazwa));
+            throw EBladPDF(QCoreApplication::translate("TPDFReader", "Plik PDF \"%1\" jest chroniony hasłem.")
+                               .arg(_nazwa));
 
         int ile = 0;
         if (!Probuj(ctx, [&] { ile = fz_count_pages(ctx, _doc); }))
-            throw EBladPDF(
-                QStringLiteral("Nie można odczytać stron pliku PDF \"%1\": %2").arg(_nazwa, Powod(ctx)));
+            throw EBladPDF(QCoreApplication::translate(
+                               "TPDFReader", "Nie można odczytać stron pliku PDF \"%1\". Szczegóły: %2")
+                               .arg(_nazwa, Powod(ctx)));
         if (ile < 1)
-            throw EBladPDF(QStringLiteral("Plik PDF \"%1\" nie zawiera żadnej strony.").arg(_nazwa));
+            throw EBladPDF(
+                QCoreApplication::translate("TPDFReader", "Plik PDF \"%1\" nie zawiera żadnej strony.")
+                    .arg(_nazwa));
         _iloscStron = ile;
     } catch (...) {
         fz_drop_document(_context, _doc);
@@ -125,12 +134,13 @@ TPDFReader::~TPDFReader()
 void TPDFReader::SprawdzStrone(int ANrStrony, int ADPI) const
 {
     if (ANrStrony < 0 || ANrStrony >= _iloscStron)
-        throw EBladPDF(QStringLiteral("Błędny numer strony: %1. Plik PDF \"%2\" ma stron: %3.")
+        throw EBladPDF(QCoreApplication::translate("TPDFReader",
+                                                   "Błędny numer strony: %1. Plik PDF \"%2\" ma stron: %3.")
                            .arg(ANrStrony + 1)
                            .arg(_nazwa)
                            .arg(_iloscStron));
     if (ADPI < 1)
-        throw EBladPDF(QStringLiteral("Błędna rozdzielczość: %1 DPI.").arg(ADPI));
+        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Błędna rozdzielczość: %1 DPI.").arg(ADPI));
 }
 
 namespace {
@@ -139,7 +149,8 @@ TStrona WczytajStrone(fz_context *ctx, fz_document *ADoc, int ANrStrony, const Q
 {
     fz_page *strona = nullptr;
     if (!Probuj(ctx, [&] { strona = fz_load_page(ctx, ADoc, ANrStrony); }))
-        throw EBladPDF(QStringLiteral("Nie można wczytać strony %1 pliku PDF \"%2\": %3")
+        throw EBladPDF(QCoreApplication::translate(
+                           "TPDFReader", "Nie można wczytać strony %1 pliku PDF \"%2\". Szczegóły: %3")
                            .arg(ANrStrony + 1)
                            .arg(ANazwa, Powod(ctx)));
     return TStrona(strona, {ctx});
@@ -151,25 +162,30 @@ fz_irect Obszar(fz_context *ctx, fz_page *AStrona, int ANrStrony, int ADPI, cons
 {
     fz_rect granice{};
     if (!Probuj(ctx, [&] { granice = fz_bound_page(ctx, AStrona); }))
-        throw EBladPDF(QStringLiteral("Nie można odczytać rozmiaru strony %1 pliku PDF \"%2\": %3")
-                           .arg(ANrStrony + 1)
-                           .arg(ANazwa, Powod(ctx)));
+        throw EBladPDF(
+            QCoreApplication::translate(
+                "TPDFReader", "Nie można odczytać rozmiaru strony %1 pliku PDF \"%2\". Szczegóły: %3")
+                .arg(ANrStrony + 1)
+                .arg(ANazwa, Powod(ctx)));
     const fz_irect obszar = fz_round_rect(fz_transform_rect(granice, Skala(ADPI)));
     const std::int64_t szer = std::int64_t(obszar.x1) - obszar.x0;
     const std::int64_t wys = std::int64_t(obszar.y1) - obszar.y0;
     if (szer <= 0 || wys <= 0)
         throw EBladPDF(
-            QStringLiteral("Strona %1 pliku PDF \"%2\" ma zerowy rozmiar.").arg(ANrStrony + 1).arg(ANazwa));
+            QCoreApplication::translate("TPDFReader", "Strona %1 pliku PDF \"%2\" ma zerowy rozmiar.")
+                .arg(ANrStrony + 1)
+                .arg(ANazwa));
     // Checked on the box, before any pixel is allocated.
     if (szer * wys > TPDFReader::MaksPikseli)
-        throw EBladPDF(
-            QStringLiteral("Strona %1 w rozdzielczości %2 DPI miałaby %3 x %4 pikseli, a obraz może mieć "
+        throw EBladPDF(QCoreApplication::translate(
+                           "TPDFReader",
+                           "Strona %1 w rozdzielczości %2 DPI miałaby %3 x %4 pikseli, a obraz może mieć "
                            "najwyżej %5 mln pikseli. Wybierz mniejszą rozdzielczość.")
-                .arg(ANrStrony + 1)
-                .arg(ADPI)
-                .arg(szer)
-                .arg(wys)
-                .arg(TPDFReader::MaksPikseli / 1'000'000));
+                           .arg(ANrStrony + 1)
+                           .arg(ADPI)
+                           .arg(szer)
+                           .arg(wys)
+                           .arg(TPDFReader::MaksPikseli / 1'000'000));
     return obszar;
 }
 
@@ -266,7 +282,8 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     const fz_irect obszar = Obszar(ctx, strona.get(), ANrStrony, ADPI, _nazwa);
     const fz_matrix skala = Skala(ADPI);
     const auto nieRenderuje = [&](const QString &APowod) {
-        return EBladPDF(QStringLiteral("Nie można wyrenderować strony %1 pliku PDF \"%2\": %3")
+        return EBladPDF(QCoreApplication::translate(
+                            "TPDFReader", "Nie można wyrenderować strony %1 pliku PDF \"%2\". Szczegóły: %3")
                             .arg(ANrStrony + 1)
                             .arg(_nazwa, APowod));
     };
@@ -311,7 +328,7 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
                 // Reported below like any other failure of the band.
             }
             if (!skompresowany) {
-                pas.Blad = QStringLiteral("Brak pamięci na obraz strony.");
+                pas.Blad = QCoreApplication::translate("TPDFReader", "Brak pamięci na obraz strony.");
                 przerwij = true;
                 return;
             }
@@ -329,8 +346,9 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
         w.join();
     for (const TPas &pas : pasy)
         if (!pas.Blad.isEmpty())
-            throw EBladPDF(
-                QStringLiteral("Nie można zapisać obrazu strony %1: %2").arg(ANrStrony + 1).arg(pas.Blad));
+            throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać obrazu strony %1: %2")
+                               .arg(ANrStrony + 1)
+                               .arg(pas.Blad));
 
     // Signature, header, the bands' data behind the zlib header (fastest
     // level), the combined checksum, and the end.
@@ -365,15 +383,16 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
         DodajFragment(png, "IDAT", dane.mid(od, qsizetype(1) << 20));
         if (png.size() > (qsizetype(8) << 20)) {
             if (ACel.write(png) != png.size())
-                throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2")
-                                   .arg(ANrStrony + 1)
-                                   .arg(ACel.errorString()));
+                throw EBladPDF(
+                    QCoreApplication::translate("TPDFReader", "Nie można zapisać obrazu strony %1: %2")
+                        .arg(ANrStrony + 1)
+                        .arg(ACel.errorString()));
             png.clear();
         }
     }
     DodajFragment(png, "IEND", {});
     if (ACel.write(png) != png.size())
-        throw EBladPDF(QStringLiteral("Nie można zapisać obrazu strony %1: %2")
+        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać obrazu strony %1: %2")
                            .arg(ANrStrony + 1)
                            .arg(ACel.errorString()));
 
@@ -386,7 +405,8 @@ QString TPDFReader::ZapiszStrone(QIODevice &ACel, int ANrStrony, int ADPI) const
     pdf_document *pdf = pdf_specifics(ctx, _doc);
     if (_zgloszenia.isEmpty() || !pdf || !pdf_was_repaired(ctx, pdf))
         return {};
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "TPDFReader",
                "Plik PDF \"%1\" jest uszkodzony: strona %2 mogła zostać wczytana tylko w części (%3). "
                "Sprawdź obraz, zanim zaczniesz na nim mierzyć.")
         .arg(_nazwa)
@@ -398,10 +418,12 @@ QString TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) 
 {
     QSaveFile plik(APlik);
     if (!plik.open(QIODevice::WriteOnly))
-        throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
+        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać pliku \"%1\": %2")
+                           .arg(APlik, plik.errorString()));
     const QString ostrzezenie =
         ZapiszStrone(plik, ANrStrony, ADPI); // on failure QSaveFile drops what it wrote
     if (!plik.commit())
-        throw EBladPDF(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APlik, plik.errorString()));
+        throw EBladPDF(QCoreApplication::translate("TPDFReader", "Nie można zapisać pliku \"%1\": %2")
+                           .arg(APlik, plik.errorString()));
     return ostrzezenie;
 }

@@ -1,5 +1,7 @@
 #include "pdf/TPodajStrone.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 void TPodajStrone::UstawWartosc(int AWartosc)
@@ -21,5 +23,5 @@ void TPodajStrone::UstawDPI(int ADPI)
 
 QString TPodajStrone::EtykietaStrony() const
 {
-    return QStringLiteral("Podaj numer strony (1-%1):").arg(_max);
+    return QCoreApplication::translate("TPodajStrone", "Podaj numer strony (1-%1):").arg(_max);
 }

@@ -2,6 +2,7 @@
 
 #include "pdf/TPDFReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryFile>
 
@@ -32,17 +33,19 @@ bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkn
     // file would then land in the root folder.
     const QString folder = QDir::tempPath();
     if (folder.isEmpty())
-        throw EBladPDF(
-            QStringLiteral("Nie można utworzyć pliku tymczasowego: folder tymczasowy \"%1\" nie istnieje.")
-                .arg(qEnvironmentVariable("TMPDIR")));
+        throw EBladPDF(QCoreApplication::translate(
+                           "WczytajStronePDF",
+                           "Nie można utworzyć pliku tymczasowego: folder tymczasowy \"%1\" nie istnieje.")
+                           .arg(qEnvironmentVariable("TMPDIR")));
     QTemporaryFile plik(folder + QStringLiteral("/tmpXXXXXX.png"));
     if (!plik.open())
-        throw EBladPDF(QStringLiteral("Nie można utworzyć pliku tymczasowego w \"%1\": %2")
+        throw EBladPDF(QCoreApplication::translate("WczytajStronePDF",
+                                                   "Nie można utworzyć pliku tymczasowego w \"%1\": %2")
                            .arg(folder, plik.errorString()));
     const QString ostrzezenie = czytnik.ZapiszStrone(plik, nrStrony, dpi);
     if (!plik.flush())
-        throw EBladPDF(
-            QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(plik.fileName(), plik.errorString()));
+        throw EBladPDF(QCoreApplication::translate("WczytajStronePDF", "Nie można zapisać pliku \"%1\": %2")
+                           .arg(plik.fileName(), plik.errorString()));
     plik.close();
     plik.setAutoRemove(false);
     OPlikPNG = plik.fileName();

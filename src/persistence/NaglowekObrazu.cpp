@@ -1,5 +1,7 @@
 #include "persistence/NaglowekObrazu.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -136,23 +138,30 @@ QString PowodOdmowyObrazu(const TNaglowekObrazu &ANaglowek, const QString &AOpis
 {
     switch (ANaglowek.Stan) {
     case TNaglowekObrazu::NieObraz:
-        return QStringLiteral("%1 nie jest obrazem JPEG, PNG ani BMP.").arg(AOpis);
+        return QCoreApplication::translate("NaglowekObrazu", "%1 nie jest obrazem JPEG, PNG ani BMP.")
+            .arg(AOpis);
     case TNaglowekObrazu::ZaMalo:
     case TNaglowekObrazu::Uszkodzony:
-        return QStringLiteral("%1 jest uszkodzony: nagłówek obrazu jest niepełny albo błędny.").arg(AOpis);
+        return QCoreApplication::translate("NaglowekObrazu",
+                                           "%1 jest uszkodzony: nagłówek obrazu jest niepełny albo błędny.")
+            .arg(AOpis);
     case TNaglowekObrazu::Gotowy:
         break;
     }
     if (ANaglowek.Rodzaj == TRO_Jpeg &&
         (ANaglowek.Szerokosc > NajwiekszyBokJpeg || ANaglowek.Wysokosc > NajwiekszyBokJpeg))
-        return QStringLiteral("%1 ma %2 x %3 pikseli; obraz JPEG może mieć najwyżej %4 pikseli szerokości i "
-                              "wysokości.")
+        return QCoreApplication::translate(
+                   "NaglowekObrazu",
+                   "%1 ma %2 x %3 pikseli; obraz JPEG może mieć najwyżej %4 pikseli szerokości i "
+                   "wysokości.")
             .arg(AOpis)
             .arg(ANaglowek.Szerokosc)
             .arg(ANaglowek.Wysokosc)
             .arg(NajwiekszyBokJpeg);
     if (ANaglowek.Piksele() > NajwiecejPikseliObrazu)
-        return QStringLiteral("%1 ma %2 x %3 pikseli; największy obsługiwany obraz ma %4 milionów pikseli.")
+        return QCoreApplication::translate(
+                   "NaglowekObrazu",
+                   "%1 ma %2 x %3 pikseli; największy obsługiwany obraz ma %4 milionów pikseli.")
             .arg(AOpis)
             .arg(ANaglowek.Szerokosc)
             .arg(ANaglowek.Wysokosc)

@@ -3,6 +3,7 @@
 #include "errors/Wyjatki.h"
 #include "persistence/TPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +105,8 @@ QString FolderPlikowTymczasowych()
 {
     const QString folder = QDir(TPaths::FolderDanych()).filePath(QStringLiteral("tmp"));
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        throw EBlad(QStringLiteral("Nie udało się utworzyć folderu z plikami tymczasowymi"));
+        throw EBlad(QCoreApplication::translate("PlikiRobocze",
+                                                "Nie udało się utworzyć folderu z plikami tymczasowymi"));
     return folder;
 }
 
@@ -113,8 +115,9 @@ std::unique_ptr<TPlikZBlokada> TPlikZBlokada::Kopia(const QString &AZrodlo, cons
 {
     QString cel;
     const auto blad = [&](int ANumer) {
-        return EBlad(QStringLiteral("Nie można skopiować obrazu '") + AZrodlo + QStringLiteral("' do '") +
-                     cel + QStringLiteral("': ") + OpisBleduSystemu(ANumer));
+        return EBlad(
+            QCoreApplication::translate("PlikiRobocze", "Nie można skopiować obrazu '%1' do '%2': %3")
+                .arg(AZrodlo, cel, OpisBleduSystemu(ANumer)));
     };
     const int zrodlo = ::open(Natywnie(AZrodlo).constData(), O_RDONLY | O_CLOEXEC);
     if (zrodlo < 0)

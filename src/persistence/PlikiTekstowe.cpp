@@ -3,6 +3,7 @@
 #include "errors/Wyjatki.h"
 #include "persistence/PlikiRobocze.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -33,7 +34,8 @@ void ZapiszWszystko(int AFd, const char *ADane, qint64 ADlugosc, const QString &
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+            throw EBlad(QCoreApplication::translate("PlikiTekstowe", "Nie można zapisać pliku '%1': %2")
+                            .arg(ASciezka, OpisBledu(errno)));
         }
         ADane += n;
         ADlugosc -= n;
@@ -57,7 +59,8 @@ QString CelZapisu(const QString &ASciezka)
     QString cel = QFileInfo(ASciezka).absoluteFilePath();
     for (int skok = 0; QFileInfo(cel).isSymLink(); ++skok) {
         if (skok >= 40)
-            throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(ELOOP)));
+            throw EBlad(QCoreApplication::translate("PlikiTekstowe", "Nie można zapisać pliku '%1': %2")
+                            .arg(ASciezka, OpisBledu(ELOOP)));
         cel = QFileInfo(cel).symLinkTarget();
     }
     return cel;
@@ -82,9 +85,12 @@ int UtworzPlikObok(const QString &ASciezka, QString &OTymczasowy)
             continue;
         }
         if (errno != EEXIST)
-            throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+            throw EBlad(QCoreApplication::translate("PlikiTekstowe", "Nie można zapisać pliku '%1': %2")
+                            .arg(ASciezka, OpisBledu(errno)));
     }
-    throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': brak wolnej nazwy tymczasowej").arg(ASciezka));
+    throw EBlad(QCoreApplication::translate("PlikiTekstowe",
+                                            "Nie można zapisać pliku '%1': brak wolnej nazwy tymczasowej")
+                    .arg(ASciezka));
 }
 
 void PorzucPlikObok(int AFd, const QString &ATymczasowy)
@@ -111,13 +117,15 @@ void ZakonczPlikObok(int AFd, const QString &ATymczasowy, const QString &ASciezk
     if (::fsync(AFd) != 0) {
         const int blad = errno;
         PorzucPlikObok(AFd, ATymczasowy);
-        throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(blad)));
+        throw EBlad(QCoreApplication::translate("PlikiTekstowe", "Nie można zapisać pliku '%1': %2")
+                        .arg(ASciezka, OpisBledu(blad)));
     }
     // Renamed while still held: closed first, it would look abandoned to a sweep.
     if (::rename(Natywnie(ATymczasowy).constData(), cel.constData()) != 0) {
         const int blad = errno;
         PorzucPlikObok(AFd, ATymczasowy);
-        throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(blad)));
+        throw EBlad(QCoreApplication::translate("PlikiTekstowe", "Nie można zapisać pliku '%1': %2")
+                        .arg(ASciezka, OpisBledu(blad)));
     }
     // The data reached the disk with fsync; a failing close cannot take it back.
     ::close(AFd);
@@ -147,9 +155,11 @@ QByteArray CzytajPlikTekstowy(const QString &ASciezka)
 {
     QFile plik(ASciezka);
     if (!plik.open(QIODevice::ReadOnly))
-        throw EBlad(QStringLiteral("Nie można odczytać pliku '%1': %2").arg(ASciezka, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("PlikiTekstowe", "Nie można odczytać pliku '%1': %2")
+                        .arg(ASciezka, plik.errorString()));
     const QByteArray dane = plik.readAll();
     if (plik.error() != QFileDevice::NoError)
-        throw EBlad(QStringLiteral("Nie można odczytać pliku '%1': %2").arg(ASciezka, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("PlikiTekstowe", "Nie można odczytać pliku '%1': %2")
+                        .arg(ASciezka, plik.errorString()));
     return UsunBom(dane);
 }

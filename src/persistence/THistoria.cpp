@@ -3,6 +3,7 @@
 #include "errors/Wyjatki.h"
 #include "persistence/PlikiTekstowe.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -46,8 +47,8 @@ TWczytywaczHistorii::WczytajElement(const nlohmann::ordered_json &AElement) cons
     const auto wymagany = [&AElement](const char *AKlucz, bool ALogiczny) -> const nlohmann::ordered_json & {
         const auto it = AElement.is_object() ? AElement.find(AKlucz) : AElement.end();
         if (it == AElement.end() || (ALogiczny ? !it->is_boolean() : !it->is_string()))
-            throw EBlad(
-                QStringLiteral("Brak klucza '%1' albo ma on zły typ.").arg(QString::fromUtf8(AKlucz)));
+            throw EBlad(QCoreApplication::translate("THistoria", "Brak klucza '%1' albo ma on zły typ.")
+                            .arg(QString::fromUtf8(AKlucz)));
         return *it;
     };
     auto pozycja = std::make_shared<THistoriaItem>();
@@ -63,10 +64,12 @@ TListaHistorii TWczytywaczHistorii::WczytajCalaHistorie(const QByteArray &AHisto
     try {
         json = nlohmann::ordered_json::parse(AHistoria.constBegin(), AHistoria.constEnd());
     } catch (const nlohmann::json::exception &e) {
-        throw EBlad(QStringLiteral("Niepoprawny JSON: %1").arg(QString::fromUtf8(e.what())));
+        throw EBlad(QCoreApplication::translate(
+                        "THistoria", "plik jest uszkodzony, to nie jest poprawny JSON. Szczegóły: %1")
+                        .arg(QString::fromUtf8(e.what())));
     }
     if (!json.is_array())
-        throw EBlad(QStringLiteral("Historia nie jest tablicą JSON."));
+        throw EBlad(QCoreApplication::translate("THistoria", "Historia nie jest tablicą JSON."));
     TListaHistorii lista;
     for (const auto &element : json)
         lista.append(WczytajElement(element));

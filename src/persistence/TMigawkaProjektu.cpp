@@ -1,5 +1,6 @@
 #include "persistence/TMigawkaProjektu.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -22,11 +23,13 @@ TMigawkaProjektu::TMigawkaProjektu(std::string ADane, const QString &ASciezkaObr
     : _dane(std::move(ADane)), _sciezkaObrazu(ASciezkaObrazu), _format(AFormat)
 {
     if (ASciezkaObrazu.isEmpty())
-        throw EBladProjektu(QStringLiteral("Rysunek nie ma kopii obrazu do zapisania w projekcie."));
+        throw EBladProjektu(QCoreApplication::translate(
+            "TMigawkaProjektu", "Rysunek nie ma kopii obrazu do zapisania w projekcie."));
     const int fd = ::open(QFile::encodeName(ASciezkaObrazu).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu '%1': %2")
-                                .arg(ASciezkaObrazu, OpisBleduSystemu(errno)));
+        throw EBladProjektu(
+            QCoreApplication::translate("TMigawkaProjektu", "Nie można odczytać obrazu '%1': %2")
+                .arg(ASciezkaObrazu, OpisBleduSystemu(errno)));
     _obraz = std::make_shared<const TUchwyt>(fd);
 }
 

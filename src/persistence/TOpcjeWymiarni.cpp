@@ -3,6 +3,7 @@
 #include "errors/Wyjatki.h"
 #include "persistence/PlikiTekstowe.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
@@ -71,7 +72,8 @@ void TOpcjeWymiarni::UstawWyswietlajSiatke(bool AValue)
 void TOpcjeWymiarni::UstawCzcionka(int AValue)
 {
     if (AValue < 0 || AValue >= LiczbaCzcionek)
-        throw EBlad(QStringLiteral("Niepoprawny numer czcionki %1.").arg(AValue));
+        throw EBlad(
+            QCoreApplication::translate("TOpcjeWymiarni", "Niepoprawny numer czcionki %1.").arg(AValue));
     _czcionka = AValue;
     Zmieniono();
 }

@@ -2,6 +2,7 @@
 
 #include "errors/Wyjatki.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -30,7 +31,8 @@ void UtworzFolder(const QString &AFolder)
     if (QFileInfo(AFolder).isDir())
         return;
     if (!QDir().mkpath(AFolder))
-        throw EBlad(QStringLiteral("0x0018: Nie można utworzyć katalogu '") + AFolder + QStringLiteral("'"));
+        throw EBlad(
+            QCoreApplication::translate("TPaths", "0x0018: Nie można utworzyć katalogu '%1'").arg(AFolder));
 }
 } // namespace
 
@@ -50,13 +52,21 @@ QString TPaths::FolderDanych()
 {
     const QString nazwa = NazwaKatalogu();
     if (nazwa.isEmpty())
-        throw EBlad(QStringLiteral("Nie przypisana nazwa katalogu"));
+        throw EBlad(QCoreApplication::translate("TPaths", "Nie przypisana nazwa katalogu"));
     const QString baza = BazaDanychUzytkownika();
     if (baza.isEmpty())
-        throw EBlad(QStringLiteral("0x001A: Nie mozna uzyskać ścieżki do danych programu."));
+        throw EBlad(
+            QCoreApplication::translate("TPaths", "0x001A: Nie mozna uzyskać ścieżki do danych programu."));
     const QString folder = baza + QLatin1Char('/') + nazwa;
     UtworzFolder(folder);
     return folder;
+}
+
+QString TPaths::PlikProgramu(const QString &ANazwa)
+{
+    const QFileInfo plik(QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("../share/wymiarnia/") + ANazwa));
+    return plik.isFile() ? plik.canonicalFilePath() : QString();
 }
 
 QString TPaths::Sciezka(TRodzajSciezki ARodzaj)
@@ -82,7 +92,7 @@ QString TPaths::Sciezka(TRodzajSciezki ARodzaj)
         plik = QStringLiteral("otwierany.cfz");
         break;
     default:
-        throw EBlad(QStringLiteral("0x0017: Niepoprawny rodzaj ścieżki."));
+        throw EBlad(QCoreApplication::translate("TPaths", "0x0017: Niepoprawny rodzaj ścieżki."));
     }
     const QString sciezka = FolderDanych() + QLatin1Char('/') + plik;
     if (ARodzaj == TRodzajSciezki::TRS_KopiaAwaryjna)

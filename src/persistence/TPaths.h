@@ -31,4 +31,8 @@ public:
     // AFolder/ANazwa, or with "-00001", "-00002"... before the extension until no
     // file of that name exists.
     static QString WolnaNazwa(const QString &AFolder, const QString &ANazwa);
+    // A file the installed program ships (the sample drawing, the help page):
+    // ANazwa in share/wymiarnia beside the executable's bin folder, so any
+    // installation prefix works. Empty when there is no such file.
+    static QString PlikProgramu(const QString &ANazwa);
 };

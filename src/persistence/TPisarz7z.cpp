@@ -1,14 +1,16 @@
 #include "persistence/TPisarz7z.h"
 
+#include <QCoreApplication>
+
 #include "persistence/TWmr.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace {
 // Property identifiers of the archive header.
@@ -32,7 +34,10 @@ enum : char {
 };
 
 constexpr size_t g_rozmiarStartu = 32;
-constexpr size_t g_blok = size_t(1) << 20;
+// The picture passes through a buffer small enough to stay in the core's
+// cache: it is read into it, its CRC taken and written out again without
+// going back to memory each time.
+constexpr size_t g_blok = size_t(256) << 10;
 
 // Seconds between 1601-01-01 (the epoch of archive times) and 1970-01-01.
 constexpr quint64 g_od1601Do1970 = 11644473600ULL;
@@ -41,16 +46,11 @@ constexpr quint64 g_od1601Do1970 = 11644473600ULL;
 // marked by 0x8000, so tools on Unix restore the permissions.
 constexpr quint32 g_atrybuty = 0x20u | 0x8000u | (quint32(S_IFREG | 0644) << 16);
 
+// libdeflate's CRC-32 folds with carry-less multiplication: several times
+// zlib's speed, and the picture's CRC was most of a save's own time.
 quint32 Crc32(quint32 ACrc, const char *ADane, size_t ADlugosc)
 {
-    // zlib takes at most a uInt at a time.
-    while (ADlugosc > 0) {
-        const uInt ile = uInt(std::min<size_t>(ADlugosc, g_blok));
-        ACrc = quint32(crc32(ACrc, reinterpret_cast<const Bytef *>(ADane), ile));
-        ADane += ile;
-        ADlugosc -= ile;
-    }
-    return ACrc;
+    return quint32(libdeflate_crc32(ACrc, ADane, ADlugosc));
 }
 
 void DopiszLE(QByteArray &ABufor, quint64 AWartosc, int ABajty)
@@ -104,8 +104,8 @@ TPisarz7z::TPisarz7z(int AFd, const QString &ANazwa) : _fd(AFd), _nazwa(ANazwa)
 
 void TPisarz7z::BladZapisu(int ANumer) const
 {
-    throw EBladProjektu(
-        QStringLiteral("Nie można zapisać projektu '%1': %2").arg(_nazwa, OpisBleduSystemu(ANumer)));
+    throw EBladProjektu(QCoreApplication::translate("TPisarz7z", "Nie można zapisać projektu '%1': %2")
+                            .arg(_nazwa, OpisBleduSystemu(ANumer)));
 }
 
 void TPisarz7z::Pisz(const char *ADane, size_t ADlugosc)
@@ -139,9 +139,10 @@ void TPisarz7z::DodajWpis(const QString &ANazwaWpisu, int AFdZrodla, qint64 ARoz
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1")
+            throw EBladProjektu(QCoreApplication::translate("TPisarz7z", "Nie można odczytać obrazu: %1")
                                     .arg(n < 0 ? OpisBleduSystemu(errno)
-                                               : QStringLiteral("plik skrócił się w czasie zapisu")));
+                                               : QCoreApplication::translate(
+                                                     "TPisarz7z", "plik skrócił się w czasie zapisu")));
         wpis.crc = Crc32(wpis.crc, bufor.data(), size_t(n));
         Pisz(bufor.data(), size_t(n));
         offset += n;

@@ -9,6 +9,7 @@
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TZapisywaczStanu.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <bit>
@@ -36,18 +37,23 @@ QString Element(const QString &ATablica, size_t AIndeks)
 
 [[noreturn]] void BrakKlucza(const QString &AKlucz, const QString &ASciezka)
 {
-    throw EBladStanu(QStringLiteral("Błąd danych rysunku: brak klucza „%1” (%2)").arg(AKlucz, ASciezka));
+    throw EBladStanu(
+        QCoreApplication::translate("TWczytywaczStanu", "Błąd danych rysunku: brak klucza „%1” (%2)")
+            .arg(AKlucz, ASciezka));
 }
 
 [[noreturn]] void ZlyTyp(const QString &AKlucz, const QString &ASciezka, const QString &AOczekiwany)
 {
-    throw EBladStanu(QStringLiteral("Błąd danych rysunku: klucz „%1” ma zły typ, oczekiwano: %3 (%2)")
-                         .arg(AKlucz, ASciezka, AOczekiwany));
+    throw EBladStanu(
+        QCoreApplication::translate("TWczytywaczStanu",
+                                    "Błąd danych rysunku: klucz „%1” ma zły typ, oczekiwano: %3 (%2)")
+            .arg(AKlucz, ASciezka, AOczekiwany));
 }
 
 [[noreturn]] void PozaZakresem(const QString &AKlucz, const QString &ASciezka)
 {
-    throw EBladStanu(QStringLiteral("Błąd danych rysunku: klucz „%1” ma wartość spoza zakresu (%2)")
+    throw EBladStanu(QCoreApplication::translate(
+                         "TWczytywaczStanu", "Błąd danych rysunku: klucz „%1” ma wartość spoza zakresu (%2)")
                          .arg(AKlucz, ASciezka));
 }
 
@@ -121,7 +127,7 @@ struct TWartosc
     std::int64_t Calkowita(std::int64_t AMin, std::int64_t AMax) const
     {
         if (!J.is_number_integer())
-            ZlyTyp(Klucz, Sciezka, QStringLiteral("liczba całkowita"));
+            ZlyTyp(Klucz, Sciezka, QCoreApplication::translate("TWczytywaczStanu", "liczba całkowita"));
         if (J.is_number_unsigned()) {
             const auto u = J.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(AMax))
@@ -136,7 +142,7 @@ struct TWartosc
     bool Logiczna() const
     {
         if (!J.is_boolean())
-            ZlyTyp(Klucz, Sciezka, QStringLiteral("wartość logiczna"));
+            ZlyTyp(Klucz, Sciezka, QCoreApplication::translate("TWczytywaczStanu", "wartość logiczna"));
         return J.get<bool>();
     }
     QString Tekst() const
@@ -154,11 +160,12 @@ struct TWartosc
     {
         Tablica();
         if (J.size() > size_t(TWczytywaczStanu::MaksymalnaLiczbaPunktow))
-            throw EBladStanu(
-                QStringLiteral("Błąd danych rysunku: element ma %1 punktów, a może mieć najwyżej %2 (%3)")
-                    .arg(J.size())
-                    .arg(TWczytywaczStanu::MaksymalnaLiczbaPunktow)
-                    .arg(Sciezka));
+            throw EBladStanu(QCoreApplication::translate(
+                                 "TWczytywaczStanu",
+                                 "Błąd danych rysunku: element ma %1 punktów, a może mieć najwyżej %2 (%3)")
+                                 .arg(J.size())
+                                 .arg(TWczytywaczStanu::MaksymalnaLiczbaPunktow)
+                                 .arg(Sciezka));
         std::vector<TPoint2> punkty;
         punkty.reserve(J.size());
         for (size_t i = 0; i < J.size(); ++i)
@@ -375,10 +382,11 @@ std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const T
     const TWartosc podStany = AObiekt.Pole("PodStany");
     podStany.Tablica();
     if (!podStany.J.empty() && AGlebokosc >= TWczytywaczStanu::MaksymalneZagniezdzenie)
-        throw EBladStanu(
-            QStringLiteral("Błąd danych rysunku: plany zagnieżdżone zbyt głęboko, najwyżej %1 poziomy (%2)")
-                .arg(TWczytywaczStanu::MaksymalneZagniezdzenie)
-                .arg(podStany.Sciezka));
+        throw EBladStanu(QCoreApplication::translate(
+                             "TWczytywaczStanu",
+                             "Błąd danych rysunku: plany zagnieżdżone zbyt głęboko, najwyżej %1 poziomy (%2)")
+                             .arg(TWczytywaczStanu::MaksymalneZagniezdzenie)
+                             .arg(podStany.Sciezka));
     std::vector<TElement *> plany;
     plany.reserve(podStany.J.size());
     for (size_t i = 0; i < podStany.J.size(); ++i)
@@ -460,8 +468,10 @@ public:
             }
             PozaZakresem(czesci.last(), czesci.join(QLatin1Char('.')));
         }
-        throw EBladStanu(QStringLiteral("Błąd danych rysunku: to nie jest poprawny dokument JSON (%1)")
-                             .arg(QString::fromUtf8(AWyjatek.what())));
+        throw EBladStanu(
+            QCoreApplication::translate("TWczytywaczStanu",
+                                        "Błąd danych rysunku: to nie jest poprawny dokument JSON (%1)")
+                .arg(QString::fromUtf8(AWyjatek.what())));
     }
 
 private:
@@ -592,26 +602,31 @@ std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
     TSzacunekPamieci szacunek(rozmiar * NajwiecejPamieciNaBajt + (std::uint64_t(1) << 20));
     ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &szacunek);
     if (szacunek.ZaDuzo())
-        throw EBladStanu(
-            QStringLiteral("Błąd danych rysunku: dokument ma budowę, jakiej nie ma żaden rysunek "
-                           "(po wczytaniu zająłby ponad %1 MB pamięci przy %2 MB tekstu)")
-                .arg(szacunek.Bajty() >> 20)
-                .arg((rozmiar + (1 << 20) - 1) >> 20));
+        throw EBladStanu(QCoreApplication::translate(
+                             "TWczytywaczStanu",
+                             "Błąd danych rysunku: dokument ma budowę, jakiej nie ma żaden rysunek "
+                             "(po wczytaniu zająłby ponad %1 MB pamięci przy %2 MB tekstu)")
+                             .arg(szacunek.Bajty() >> 20)
+                             .arg((rozmiar + (1 << 20) - 1) >> 20));
     if (szacunek.ZaGleboko())
-        throw EBladStanu(QStringLiteral("Błąd danych rysunku: dokument zagnieżdżony głębiej niż %1 poziomów "
+        throw EBladStanu(
+            QCoreApplication::translate("TWczytywaczStanu",
+                                        "Błąd danych rysunku: dokument zagnieżdżony głębiej niż %1 poziomów "
                                         "(plany zagnieżdżone zbyt głęboko)")
-                             .arg(TWczytywaczStanu::MaksymalneZagniezdzenieJson));
+                .arg(TWczytywaczStanu::MaksymalneZagniezdzenieJson));
     ordered_json dokument;
     TParserZeSciezka parser(dokument);
     ordered_json::sax_parse(_dane.constBegin(), _dane.constEnd(), &parser);
     if (!dokument.is_object())
-        throw EBladStanu(QStringLiteral("Błąd danych rysunku: dokument nie jest obiektem stanu widoku"));
+        throw EBladStanu(QCoreApplication::translate(
+            "TWczytywaczStanu", "Błąd danych rysunku: dokument nie jest obiektem stanu widoku"));
     return CzytajStanWidoku(nullptr, TWartosc{dokument, QString(), QString()}, 0);
 }
 
 std::unique_ptr<TElement> TWczytywaczStanu::ZwrocElement(TElement *ARodzic, const ordered_json &ADane) const
 {
     if (!ADane.is_object())
-        throw EBladStanu(QStringLiteral("Błąd danych rysunku: element nie jest obiektem"));
+        throw EBladStanu(QCoreApplication::translate("TWczytywaczStanu",
+                                                     "Błąd danych rysunku: element nie jest obiektem"));
     return CzytajElement(ARodzic, TWartosc{ADane, QString(), QString()}, false);
 }

@@ -5,6 +5,7 @@
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TPisarz7z.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QUuid>
@@ -45,7 +46,7 @@ QString NazwaGuid()
 QString BladArchiwum(archive *AArchiwum)
 {
     const char *opis = archive_error_string(AArchiwum);
-    return opis ? QString::fromUtf8(opis) : QStringLiteral("nieznany błąd archiwum");
+    return opis ? QString::fromUtf8(opis) : QCoreApplication::translate("TWmr", "nieznany błąd archiwum");
 }
 
 QString Mib(qint64 ABajty)
@@ -59,8 +60,9 @@ QString Mib(qint64 ABajty)
 QString BladNaglowka(archive *AArchiwum)
 {
     if (archive_errno(AArchiwum) == ENOMEM)
-        return QStringLiteral("spis zawartości archiwum jest błędny.");
-    return QStringLiteral("spis zawartości archiwum jest błędny (%1).").arg(BladArchiwum(AArchiwum));
+        return QCoreApplication::translate("TWmr", "spis zawartości archiwum jest błędny.");
+    return QCoreApplication::translate("TWmr", "spis zawartości archiwum jest błędny (%1).")
+        .arg(BladArchiwum(AArchiwum));
 }
 
 struct TUsunArchiwumCzytane
@@ -76,17 +78,22 @@ TCzytnik OtworzDoCzytania(int AFd, const QString &APlik)
 {
     TCzytnik czytnik(archive_read_new());
     if (!czytnik)
-        throw EBladProjektu(QStringLiteral("Brak pamięci na odczyt projektu."));
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Brak pamięci na odczyt projektu."));
     archive_read_support_format_7zip(czytnik.get());
     if (::lseek(AFd, 0, SEEK_SET) != 0)
-        throw EBladProjektu(
-            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, OpisBledu(errno)));
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można otworzyć projektu '%1': %2")
+                                .arg(APlik, OpisBledu(errno)));
     if (archive_read_open_fd(czytnik.get(), AFd, g_blok) != ARCHIVE_OK) {
         if (archive_errno(czytnik.get()) == ENOMEM)
-            throw EBladProjektu(
-                QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, BladNaglowka(czytnik.get())));
-        throw EBladProjektu(
-            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, BladArchiwum(czytnik.get())));
+            throw EBladProjektu(QCoreApplication::translate("TWmr", "Projekt '%1' jest uszkodzony: %2")
+                                    .arg(APlik, BladNaglowka(czytnik.get())));
+        // The library's own words ("Unrecognized archive format") mean
+        // nothing to a user: they follow ours as the detail.
+        throw EBladProjektu(QCoreApplication::translate("TWmr",
+                                                        "Nie można otworzyć projektu '%1': plik nie jest "
+                                                        "projektem Wymiarni albo jest uszkodzony. "
+                                                        "Szczegóły: %2")
+                                .arg(APlik, BladArchiwum(czytnik.get())));
     }
     return czytnik;
 }
@@ -118,7 +125,8 @@ QString NazwaWpisu(archive_entry *AWpis)
 // and the next entry reads as truncated; reading also lets every byte be counted.
 EBladProjektu Uszkodzony(const QString &APlik, const QString &APowod)
 {
-    return EBladProjektu(QStringLiteral("Projekt '%1' jest uszkodzony: %2").arg(APlik, APowod));
+    return EBladProjektu(
+        QCoreApplication::translate("TWmr", "Projekt '%1' jest uszkodzony: %2").arg(APlik, APowod));
 }
 
 template <typename F> void CzytajWpis(archive *ACzytnik, const QString &APlik, F &&AOdbiorca)
@@ -160,8 +168,8 @@ void ZapiszWszystko(int AFd, const char *ADane, size_t ADlugosc, qint64 AOffset,
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EBladProjektu(
-                QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+            throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można zapisać pliku '%1': %2")
+                                    .arg(ASciezka, OpisBledu(errno)));
         }
         ADane += n;
         ADlugosc -= size_t(n);
@@ -197,8 +205,8 @@ public:
     void Zamknij(const QString &ASciezka)
     {
         if (::close(std::exchange(_fd, -1)) != 0)
-            throw EBladProjektu(
-                QStringLiteral("Nie można zapisać pliku '%1': %2").arg(ASciezka, OpisBledu(errno)));
+            throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można zapisać pliku '%1': %2")
+                                    .arg(ASciezka, OpisBledu(errno)));
     }
 
 private:
@@ -219,15 +227,15 @@ struct TOdczyt
     EBladProjektu Uszkodzony(const QString &APowod) const { return ::Uszkodzony(plik, APowod); }
     EBladProjektu ZaDuzy(const QString &ACo, qint64 ALimit) const
     {
-        return EBladProjektu(
-            QStringLiteral("Projekt '%1' jest zbyt duży do rozpakowania: %2 przekracza %3 MiB.")
-                .arg(plik, ACo, Mib(ALimit)));
+        return EBladProjektu(QCoreApplication::translate(
+                                 "TWmr", "Projekt '%1' jest zbyt duży do rozpakowania: %2 przekracza %3 MiB.")
+                                 .arg(plik, ACo, Mib(ALimit)));
     }
     void Policz(size_t ARozmiar)
     {
         przeczytane += qint64(ARozmiar);
         if (przeczytane > limitCalosci)
-            throw ZaDuzy(QStringLiteral("zawartość archiwum"), limitCalosci);
+            throw ZaDuzy(QCoreApplication::translate("TWmr", "zawartość archiwum"), limitCalosci);
     }
 };
 
@@ -259,7 +267,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
         if (archive_entry_size_is_set(wpis))
             deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
         if (deklarowane > AOdczyt.limitCalosci)
-            throw AOdczyt.ZaDuzy(QStringLiteral("zawartość archiwum"), AOdczyt.limitCalosci);
+            throw AOdczyt.ZaDuzy(QCoreApplication::translate("TWmr", "zawartość archiwum"),
+                                 AOdczyt.limitCalosci);
         if (!tekstManifestu && opis.zwykly && opis.nazwa == g_manifest) {
             QByteArray tekst;
             CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
@@ -293,7 +302,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
                     opis.naglowek = CzytajNaglowekObrazu(poczatek.constData(), size_t(poczatek.size()));
                     if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy) {
                         const QString powod = PowodOdmowyObrazu(
-                            opis.naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
+                            opis.naglowek,
+                            QCoreApplication::translate("TWmr", "Obraz z projektu '%1'").arg(AOdczyt.plik));
                         if (!powod.isEmpty())
                             throw EBladProjektu(powod);
                         limit = std::min<qint64>(limity.Bitmapa, NajwiecejBajtowObrazu(opis.naglowek));
@@ -311,16 +321,18 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
                         sprawdzone = AOffset + qint64(ARozmiar);
                     }
                     if (kontrola->Zepsuty())
-                        throw EBladProjektu(
-                            QStringLiteral("Obraz z projektu '%1' jest uszkodzony: plik %2 nie ma "
-                                           "budowy, jaką zapowiada jego nagłówek.")
-                                .arg(AOdczyt.plik, NazwaRodzaju(opis.naglowek)));
+                        throw EBladProjektu(QCoreApplication::translate(
+                                                "TWmr",
+                                                "Obraz z projektu '%1' jest uszkodzony: plik %2 nie ma "
+                                                "budowy, jaką zapowiada jego nagłówek.")
+                                                .arg(AOdczyt.plik, NazwaRodzaju(opis.naglowek)));
                 }
                 if (AOffset < 0 || AOffset + qint64(ARozmiar) > limit) {
                     if (opis.naglowek.Stan == TNaglowekObrazu::Gotowy)
                         throw AOdczyt.ZaDuzy(QStringLiteral("obraz '%1'").arg(opis.nazwa), limit);
                     throw AOdczyt.Uszkodzony(
-                        QStringLiteral("plik '%1' przekracza %2 MiB i nie jest obrazem JPEG, PNG ani BMP.")
+                        QCoreApplication::translate(
+                            "TWmr", "plik '%1' przekracza %2 MiB i nie jest obrazem JPEG, PNG ani BMP.")
                             .arg(opis.nazwa, Mib(limit)));
                 }
             });
@@ -333,7 +345,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
         spis.wpisy.push_back(opis);
     }
     if (!tekstManifestu)
-        throw AOdczyt.Uszkodzony(QStringLiteral("brak pliku MANIFEST."));
+        throw AOdczyt.Uszkodzony(QCoreApplication::translate("TWmr", "brak pliku MANIFEST."));
     spis.manifest = *tekstManifestu;
     return spis;
 }
@@ -355,23 +367,25 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
     try {
         manifest = nlohmann::ordered_json::parse(UsunBom(ASpis.manifest).toStdString());
     } catch (const nlohmann::json::exception &e) {
-        throw AOdczyt.Uszkodzony(
-            QStringLiteral("MANIFEST nie jest poprawnym JSON (%1).").arg(QString::fromUtf8(e.what())));
+        throw AOdczyt.Uszkodzony(QCoreApplication::translate("TWmr", "MANIFEST nie jest poprawnym JSON (%1).")
+                                     .arg(QString::fromUtf8(e.what())));
     }
     const auto tekst = [&](const char *AKlucz) {
         if (!manifest.is_object() || !manifest.contains(AKlucz) || !manifest[AKlucz].is_string())
-            throw AOdczyt.Uszkodzony(
-                QStringLiteral("w pliku MANIFEST brak tekstu '%1'.").arg(QString::fromUtf8(AKlucz)));
+            throw AOdczyt.Uszkodzony(QCoreApplication::translate("TWmr", "w pliku MANIFEST brak tekstu '%1'.")
+                                         .arg(QString::fromUtf8(AKlucz)));
         return QString::fromStdString(manifest[AKlucz].get<std::string>());
     };
     TManifest wynik;
     wynik.nazwaDanych = tekst("plikDanych");
     wynik.nazwaBitmapy = tekst("plikBitmapy");
     if (!manifest.contains("formatBitmapy") || !manifest["formatBitmapy"].is_number_integer())
-        throw AOdczyt.Uszkodzony(QStringLiteral("w pliku MANIFEST brak liczby 'formatBitmapy'."));
+        throw AOdczyt.Uszkodzony(
+            QCoreApplication::translate("TWmr", "w pliku MANIFEST brak liczby 'formatBitmapy'."));
     const auto format = manifest["formatBitmapy"].get<qint64>();
     if (format != TFPNG && format != TFJPG)
-        throw AOdczyt.Uszkodzony(QStringLiteral("nieznany format obrazu %1.").arg(format));
+        throw AOdczyt.Uszkodzony(
+            QCoreApplication::translate("TWmr", "nieznany format obrazu %1.").arg(format));
     wynik.format = TFormat(format);
 
     // Both names must be plain files at the root of this archive; the first entry of a
@@ -379,28 +393,32 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
     const auto znajdz = [&](const QString &ANazwa) {
         if (!CzyZwyklaNazwa(ANazwa))
             throw AOdczyt.Uszkodzony(
-                QStringLiteral("MANIFEST wskazuje niedozwoloną nazwę pliku '%1'.").arg(ANazwa));
+                QCoreApplication::translate("TWmr", "MANIFEST wskazuje niedozwoloną nazwę pliku '%1'.")
+                    .arg(ANazwa));
         for (size_t i = 0; i < ASpis.wpisy.size(); ++i)
             if (ASpis.wpisy[i].nazwa == ANazwa) {
                 if (!ASpis.wpisy[i].zwykly)
                     throw AOdczyt.Uszkodzony(
-                        QStringLiteral("'%1' wskazany w pliku MANIFEST nie jest zwykłym plikiem.")
+                        QCoreApplication::translate(
+                            "TWmr", "'%1' wskazany w pliku MANIFEST nie jest zwykłym plikiem.")
                             .arg(ANazwa));
                 return i;
             }
-        throw AOdczyt.Uszkodzony(QStringLiteral("brak pliku '%1' wskazanego w pliku MANIFEST.").arg(ANazwa));
+        throw AOdczyt.Uszkodzony(
+            QCoreApplication::translate("TWmr", "brak pliku '%1' wskazanego w pliku MANIFEST.").arg(ANazwa));
     };
     wynik.indeksDanych = znajdz(wynik.nazwaDanych);
     wynik.indeksBitmapy = znajdz(wynik.nazwaBitmapy);
     const TNaglowekObrazu &naglowek = ASpis.wpisy[wynik.indeksBitmapy].naglowek;
-    const QString powod =
-        PowodOdmowyObrazu(naglowek, QStringLiteral("Obraz z projektu '%1'").arg(AOdczyt.plik));
+    const QString powod = PowodOdmowyObrazu(
+        naglowek, QCoreApplication::translate("TWmr", "Obraz z projektu '%1'").arg(AOdczyt.plik));
     if (!powod.isEmpty())
         throw EBladProjektu(powod);
     // The same words as when the decoder finds it: the user sees one message for one fault.
     if (ASpis.wpisy[wynik.indeksBitmapy].niepelny)
         throw EBladProjektu(
-            QStringLiteral("Obraz z projektu '%1' jest uszkodzony: plik %2 urywa się przed końcem obrazu.")
+            QCoreApplication::translate(
+                "TWmr", "Obraz z projektu '%1' jest uszkodzony: plik %2 urywa się przed końcem obrazu.")
                 .arg(AOdczyt.plik, NazwaRodzaju(naglowek)));
     wynik.limitBitmapy = std::min<qint64>(AOdczyt.limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
     return wynik;
@@ -418,7 +436,8 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
     for (size_t i = 0; i <= ostatni; ++i) {
         const int r = archive_read_next_header(czytnik.get(), &wpis);
         if (r == ARCHIVE_EOF)
-            throw AOdczyt.Uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
+            throw AOdczyt.Uszkodzony(
+                QCoreApplication::translate("TWmr", "archiwum zmieniło się w czasie odczytu."));
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
         if (i != AManifest.indeksDanych && i != AManifest.indeksBitmapy) {
@@ -427,7 +446,8 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
             continue;
         }
         if (!CzyZwyklyPlik(wpis) || NazwaWpisu(wpis) != ASpis.wpisy[i].nazwa)
-            throw AOdczyt.Uszkodzony(QStringLiteral("archiwum zmieniło się w czasie odczytu."));
+            throw AOdczyt.Uszkodzony(
+                QCoreApplication::translate("TWmr", "archiwum zmieniło się w czasie odczytu."));
 
         struct TCel
         {
@@ -445,8 +465,8 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
             c.fd = TDeskryptor(::open(Natywnie(c.sciezka).constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (c.fd.Fd() < 0)
-                throw EBladProjektu(
-                    QStringLiteral("Nie można zapisać pliku '%1': %2").arg(c.sciezka, OpisBledu(errno)));
+                throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można zapisać pliku '%1': %2")
+                                        .arg(c.sciezka, OpisBledu(errno)));
         }
         CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
             AOdczyt.Policz(ARozmiar);
@@ -482,15 +502,18 @@ TWmr::TWmr(const TLimityWmr &ALimity, const QString &AFolderBazowy) : _limity(AL
             if (fd >= 0)
                 ::close(fd);
             else
-                throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2")
-                                        .arg(folder, OpisBledu(blad)));
+                throw EBladProjektu(
+                    QCoreApplication::translate("TWmr", "Nie można utworzyć katalogu roboczego '%1': %2")
+                        .arg(folder, OpisBledu(blad)));
             continue;
         }
         if (errno != EEXIST)
-            throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego '%1': %2")
-                                    .arg(folder, OpisBledu(errno)));
+            throw EBladProjektu(
+                QCoreApplication::translate("TWmr", "Nie można utworzyć katalogu roboczego '%1': %2")
+                    .arg(folder, OpisBledu(errno)));
     }
-    throw EBladProjektu(QStringLiteral("Nie można utworzyć katalogu roboczego w '%1'.").arg(baza));
+    throw EBladProjektu(
+        QCoreApplication::translate("TWmr", "Nie można utworzyć katalogu roboczego w '%1'.").arg(baza));
 }
 
 TWmr::~TWmr()
@@ -507,11 +530,12 @@ TWmr::~TWmr()
 void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)
 {
     if (AFormat != TFPNG && AFormat != TFJPG)
-        throw EBladProjektu(QStringLiteral("Nieznany format obrazu %1.").arg(int(AFormat)));
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Nieznany format obrazu %1.").arg(int(AFormat)));
     const int fd = ::open(Natywnie(ASciezkaDoBitmapy).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw EBladProjektu(
-            QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(ASciezkaDoBitmapy, OpisBledu(errno)));
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': %2")
+                                .arg(ASciezkaDoBitmapy, OpisBledu(errno)));
     try {
         DodajObraz(fd, AFormat, ASciezkaDoBitmapy);
     } catch (...) {
@@ -524,17 +548,19 @@ void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)
 void TWmr::DodajObraz(int AFdBitmapy, TFormat AFormat, const QString &AOpis)
 {
     if (AFormat != TFPNG && AFormat != TFJPG)
-        throw EBladProjektu(QStringLiteral("Nieznany format obrazu %1.").arg(int(AFormat)));
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Nieznany format obrazu %1.").arg(int(AFormat)));
     struct stat info
     {
     };
     if (AFdBitmapy < 0 || ::fstat(AFdBitmapy, &info) != 0 || !S_ISREG(info.st_mode))
         throw EBladProjektu(
-            QStringLiteral("Nie można odczytać obrazu '%1': to nie jest zwykły plik.").arg(AOpis));
+            QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': to nie jest zwykły plik.")
+                .arg(AOpis));
     const int fd = ::fcntl(AFdBitmapy, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        throw EBladProjektu(
-            QStringLiteral("Nie można odczytać obrazu '%1': %2").arg(AOpis, OpisBledu(errno)));
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': %2")
+                                .arg(AOpis, OpisBledu(errno)));
     if (_bitmapaFd >= 0)
         ::close(_bitmapaFd);
     _bitmapaFd = fd;
@@ -555,12 +581,14 @@ void TWmr::DodajPlik(const QByteArray &ADane)
 void TWmr::Zapisz(const QString &ANazwa)
 {
     if (_bitmapaFd < 0 || _plikZDanymi.isEmpty())
-        throw EBladProjektu(QStringLiteral("Projekt do zapisu nie ma obrazu albo danych."));
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Projekt do zapisu nie ma obrazu albo danych."));
     struct stat info
     {
     };
     if (::fstat(_bitmapaFd, &info) != 0)
-        throw EBladProjektu(QStringLiteral("Nie można odczytać obrazu: %1").arg(OpisBledu(errno)));
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Nie można odczytać obrazu: %1").arg(OpisBledu(errno)));
     const qint64 rozmiarObrazu = info.st_size;
 
     nlohmann::ordered_json manifest;
@@ -596,12 +624,13 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     {
     };
     if (plik.Fd() < 0)
-        throw EBladProjektu(
-            QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(APlik, OpisBledu(errno)));
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można otworzyć projektu '%1': %2")
+                                .arg(APlik, OpisBledu(errno)));
     // A pipe or a device would never end or could not be read twice.
     if (::fstat(plik.Fd(), &info) != 0 || !S_ISREG(info.st_mode))
         throw EBladProjektu(
-            QStringLiteral("Nie można otworzyć projektu '%1': to nie jest zwykły plik.").arg(APlik));
+            QCoreApplication::translate("TWmr", "Nie można otworzyć projektu '%1': to nie jest zwykły plik.")
+                .arg(APlik));
     TOdczyt odczyt{APlik, _limity, plik.Fd()};
     const TSpis spis = SpiszWpisy(odczyt);
     if (MiedzyPrzejsciami)

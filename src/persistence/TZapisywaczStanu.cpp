@@ -1,5 +1,7 @@
 #include "persistence/TZapisywaczStanu.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -20,8 +22,10 @@ namespace {
 double Skonczona(double AWartosc, const char *AKlucz)
 {
     if (!std::isfinite(AWartosc))
-        throw EBlad(QStringLiteral("Nie można zapisać rysunku: wartość „%1” nie jest liczbą skończoną")
-                        .arg(QLatin1String(AKlucz)));
+        throw EBlad(
+            QCoreApplication::translate("TZapisywaczStanu",
+                                        "Nie można zapisać rysunku: wartość „%1” nie jest liczbą skończoną")
+                .arg(QLatin1String(AKlucz)));
     return AWartosc;
 }
 
@@ -81,7 +85,8 @@ void TZapisywaczStanu::OdwiedzStanWidoku(TStanWidoku &AStan, ordered_json &AWyni
     AStan.StanPodgladu->Akceptuj(*this, podglad);
     AWynik["StanPodgladu"] = std::move(podglad);
     if (!AStan.Plaszczyzna)
-        throw EBlad(QStringLiteral("Nie można zapisać rysunku: widok nie ma planu"));
+        throw EBlad(
+            QCoreApplication::translate("TZapisywaczStanu", "Nie można zapisać rysunku: widok nie ma planu"));
     ordered_json plan;
     AStan.Plaszczyzna->Akceptuj(*this, plan);
     AWynik["Plaszczyzna"] = std::move(plan);

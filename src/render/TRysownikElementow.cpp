@@ -5,6 +5,7 @@
 #include "geometry/TStanPodgladu.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -40,7 +41,8 @@ static QString WczytajCzcionkeOpisow()
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
     const QStringList rodziny = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (rodziny.isEmpty())
-        throw EBlad(QStringLiteral("Nie udało się załadować pliku fontu."));
+        throw EBlad(
+            QCoreApplication::translate("TRysownikElementow", "Nie udało się załadować pliku fontu."));
     return rodziny.first();
 }
 

@@ -6,6 +6,7 @@
 #include "errors/Wyjatki.h"
 #include "reports/RaportPDF.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -38,6 +39,19 @@ std::optional<TFormatZestawienia> FormatZestawienia(const QString &APlik)
     return std::nullopt;
 }
 
+TFormatZestawienia FormatEksportu(const QString &APlik, TFormatZestawienia AFiltr)
+{
+    return FormatZestawienia(APlik).value_or(AFiltr);
+}
+
+QString NazwaWyprostowanegoObrazu(const QString &APlik, bool AJpegWFiltrze)
+{
+    const QString r = Rozszerzenie(APlik);
+    if (r == QLatin1String("png") || r == QLatin1String("jpg") || r == QLatin1String("jpeg"))
+        return APlik;
+    return APlik + (AJpegWFiltrze ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+}
+
 QString NazwaProjektu(const TKontrolerStanu &AKontroler)
 {
     return AKontroler.Obrazek() ? QFileInfo(AKontroler.Obrazek()->PodajSciezke()).fileName() : QString();
@@ -47,24 +61,26 @@ void ZapiszAtomowo(const QString &APlik, const std::function<void(QIODevice &)> 
 {
     QSaveFile plik(APlik);
     if (!plik.open(QIODevice::WriteOnly))
-        throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(APlik, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2")
+                        .arg(APlik, plik.errorString()));
     AZapisz(plik);
     if (!plik.commit())
-        throw EBlad(QStringLiteral("Nie można zapisać pliku '%1': %2").arg(APlik, plik.errorString()));
+        throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2")
+                        .arg(APlik, plik.errorString()));
 }
 
 void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFormatZestawienia AFormat,
                           const QDateTime &AData)
 {
     if (!AKontroler.PlanGlowny())
-        throw EBlad(QStringLiteral("Nie ma otwartego rysunku do zestawienia."));
+        throw EBlad(QCoreApplication::translate("Eksport", "Nie ma otwartego rysunku do zestawienia."));
     const TZestawienie zestawienie = Zestawienie(*AKontroler.PlanGlowny());
     const QString nazwa = NazwaProjektu(AKontroler);
     const auto zapiszDane = [&](const QByteArray &ADane) {
         ZapiszAtomowo(APlik, [&](QIODevice &ACel) {
             if (ACel.write(ADane) != ADane.size())
-                throw EBlad(
-                    QStringLiteral("Nie można zapisać pliku '%1': %2").arg(APlik, ACel.errorString()));
+                throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać pliku '%1': %2")
+                                .arg(APlik, ACel.errorString()));
         });
     };
     switch (AFormat) {
@@ -99,10 +115,11 @@ QImage WyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &APlan
         if (!p->StanWidoku().Bitmapa.isNull())
             continue;
         if (p->LiczbaPunktow() != 4 || !AKontroler.WyprostujObraz(p) || p->StanWidoku().Bitmapa.isNull())
-            throw EBlad(
-                QStringLiteral("Plan „%1” nie ma wyprostowanego obrazu: jego narożniki lub wymiary nie "
-                               "wyznaczają prostokąta.")
-                    .arg(p->ZwrocNazwe()));
+            throw EBlad(QCoreApplication::translate(
+                            "Eksport",
+                            "Plan „%1” nie ma wyprostowanego obrazu: jego narożniki lub wymiary nie "
+                            "wyznaczają prostokąta.")
+                            .arg(p->ZwrocNazwe()));
     }
     return APlan.StanWidoku().Bitmapa;
 }
@@ -116,8 +133,9 @@ void ZapiszWyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &A
     else if (r == QLatin1String("jpg") || r == QLatin1String("jpeg"))
         format = QByteArrayLiteral("jpeg");
     else
-        throw EBlad(
-            QStringLiteral("Nieobsługiwany format obrazu '%1': wybierz plik .png albo .jpg.").arg(APlik));
+        throw EBlad(QCoreApplication::translate(
+                        "Eksport", "Nieobsługiwany format obrazu '%1': wybierz plik .png albo .jpg.")
+                        .arg(APlik));
     const QImage obraz = WyprostowanyObraz(AKontroler, APlan);
     ZapiszAtomowo(APlik, [&](QIODevice &ACel) {
         QImageWriter pisarz(&ACel, format);
@@ -125,6 +143,7 @@ void ZapiszWyprostowanyObraz(TKontrolerStanu &AKontroler, TElementPlaszczyzna &A
             pisarz.setQuality(92);
         // JPEG has no alpha: the straightened picture is opaque anyway.
         if (!pisarz.write(format == "jpeg" ? obraz.convertToFormat(QImage::Format_RGB32) : obraz))
-            throw EBlad(QStringLiteral("Nie można zapisać obrazu '%1': %2").arg(APlik, pisarz.errorString()));
+            throw EBlad(QCoreApplication::translate("Eksport", "Nie można zapisać obrazu '%1': %2")
+                            .arg(APlik, pisarz.errorString()));
     });
 }

@@ -23,6 +23,14 @@ enum class TFormatZestawienia { CSV, JSON, PDF };
 // By the file's extension (".csv", ".json", ".pdf", any case); none for others.
 std::optional<TFormatZestawienia> FormatZestawienia(const QString &APlik);
 
+// What a save dialog's answer means: the type of the name the user typed
+// (".json" is JSON whatever filter was left selected); the filter's type
+// for a name without one of the report extensions.
+TFormatZestawienia FormatEksportu(const QString &APlik, TFormatZestawienia AFiltr);
+// The same for a straightened picture: a name ending in ".png", ".jpg" or
+// ".jpeg" is kept; any other gets the chosen type's extension appended.
+QString NazwaWyprostowanegoObrazu(const QString &APlik, bool AJpegWFiltrze);
+
 // The project's name as reports show it: the document's file name.
 QString NazwaProjektu(const TKontrolerStanu &AKontroler);
 

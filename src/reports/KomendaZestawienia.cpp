@@ -7,6 +7,7 @@
 #include "reports/Eksport.h"
 #include "reports/Zestawienie.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <exception>
@@ -24,7 +25,8 @@ public:
     void OdswiezKontrolki() override {}
     void WyswietlOstrzezenie(const QString &ATytul, const QString &ATekst) override
     {
-        _komunikaty += QStringLiteral("Ostrzeżenie (%1): %2\n").arg(ATytul, ATekst);
+        _komunikaty +=
+            QCoreApplication::translate("KomendaZestawienia", "Ostrzeżenie (%1): %2\n").arg(ATytul, ATekst);
     }
     void OdswiezDrzewo() override {}
     void OdswiezPoZmianie() override {}
@@ -49,6 +51,7 @@ struct TArgumenty
     QString PlikPDF;
     QString Projekt;
     bool Pomoc = false;
+    bool Wersja = false;
 };
 
 // An error in the arguments: the message, then the usage.
@@ -63,7 +66,8 @@ TArgumenty Czytaj(const QStringList &A)
     bool koniecOpcji = false;
     const auto wartosc = [&](qsizetype &i, const QString &AOpcja) {
         if (i + 1 >= A.size())
-            throw TBladArgumentow{QStringLiteral("Opcja %1 wymaga wartości.").arg(AOpcja)};
+            throw TBladArgumentow{
+                QCoreApplication::translate("KomendaZestawienia", "Opcja %1 wymaga wartości.").arg(AOpcja)};
         return A[++i];
     };
     for (qsizetype i = 0; i < A.size(); ++i) {
@@ -72,6 +76,8 @@ TArgumenty Czytaj(const QStringList &A)
             koniecOpcji = true;
         } else if (!koniecOpcji && (a == QLatin1String("-h") || a == QLatin1String("--help"))) {
             wynik.Pomoc = true;
+        } else if (!koniecOpcji && (a == QLatin1String("-v") || a == QLatin1String("--version"))) {
+            wynik.Wersja = true;
         } else if (!koniecOpcji &&
                    (a == QLatin1String("--format") || a.startsWith(QLatin1String("--format=")))) {
             const QString f = a.contains(QLatin1Char('=')) ? a.section(QLatin1Char('='), 1) : wartosc(i, a);
@@ -81,28 +87,34 @@ TArgumenty Czytaj(const QStringList &A)
                 wynik.Format = TFormatZestawienia::JSON;
             else
                 throw TBladArgumentow{
-                    QStringLiteral("Nieznany format '%1': dozwolone są csv i json.").arg(f)};
+                    QCoreApplication::translate("KomendaZestawienia",
+                                                "Nieznany format '%1': dozwolone są csv i json.")
+                        .arg(f)};
         } else if (!koniecOpcji && a == QLatin1String("--obraz-planu")) {
             const QString id = wartosc(i, a);
             bool ok = false;
             const int n = id.toInt(&ok);
             if (!ok || n < 1)
                 throw TBladArgumentow{
-                    QStringLiteral("Numer planu '%1' nie jest dodatnią liczbą całkowitą.").arg(id)};
+                    QCoreApplication::translate("KomendaZestawienia",
+                                                "Numer planu '%1' nie jest dodatnią liczbą całkowitą.")
+                        .arg(id)};
             wynik.IdPlanu = n;
             wynik.PlikObrazu = wartosc(i, a);
         } else if (!koniecOpcji && a == QLatin1String("--pdf")) {
             wynik.PlikPDF = wartosc(i, a);
         } else if (!koniecOpcji && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            throw TBladArgumentow{QStringLiteral("Nieznana opcja '%1'.").arg(a)};
+            throw TBladArgumentow{
+                QCoreApplication::translate("KomendaZestawienia", "Nieznana opcja '%1'.").arg(a)};
         } else if (wynik.Projekt.isEmpty()) {
             wynik.Projekt = a;
         } else {
-            throw TBladArgumentow{QStringLiteral("Podaj jeden projekt, nie więcej.")};
+            throw TBladArgumentow{
+                QCoreApplication::translate("KomendaZestawienia", "Podaj jeden projekt, nie więcej.")};
         }
     }
-    if (!wynik.Pomoc && wynik.Projekt.isEmpty())
-        throw TBladArgumentow{QStringLiteral("Nie podano projektu.")};
+    if (!wynik.Pomoc && !wynik.Wersja && wynik.Projekt.isEmpty())
+        throw TBladArgumentow{QCoreApplication::translate("KomendaZestawienia", "Nie podano projektu.")};
     return wynik;
 }
 
@@ -115,13 +127,16 @@ QString Komunikat(const std::exception &E)
 
 QString UzycieZestawienia()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "KomendaZestawienia",
         "Użycie: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] "
         "PROJEKT.wmr\n"
         "Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.\n"
         "  --format csv|json        format zestawienia (domyślnie csv)\n"
         "  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)\n"
-        "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n");
+        "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n"
+        "  -h, --help               wyświetla tę pomoc\n"
+        "  -v, --version            wyświetla wersję programu\n");
 }
 
 int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QString &OKomunikaty)
@@ -137,14 +152,20 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         OWyjscie += UzycieZestawienia().toUtf8();
         return KodZestawieniaOk;
     }
+    if (argumenty.Wersja) {
+        OWyjscie += QByteArrayLiteral("wymiarnia-zestawienie " WYMIARNIA_VERSION "\n");
+        return KodZestawieniaOk;
+    }
 
     const QFileInfo projekt(argumenty.Projekt);
     if (!projekt.exists()) {
-        OKomunikaty += QStringLiteral("Plik '%1' nie istnieje.\n").arg(argumenty.Projekt);
+        OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "Plik '%1' nie istnieje.\n")
+                           .arg(argumenty.Projekt);
         return KodZestawieniaBlad;
     }
     if (!projekt.isFile()) {
-        OKomunikaty += QStringLiteral("'%1' nie jest plikiem projektu.\n").arg(argumenty.Projekt);
+        OKomunikaty += QCoreApplication::translate("KomendaZestawienia", "'%1' nie jest plikiem projektu.\n")
+                           .arg(argumenty.Projekt);
         return KodZestawieniaBlad;
     }
 
@@ -170,7 +191,8 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         OKomunikaty +=
             (komunikat.contains(argumenty.Projekt)
                  ? komunikat
-                 : QStringLiteral("Nie można otworzyć projektu '%1': %2").arg(argumenty.Projekt, komunikat)) +
+                 : QCoreApplication::translate("KomendaZestawienia", "Nie można otworzyć projektu '%1': %2")
+                       .arg(argumenty.Projekt, komunikat)) +
             QLatin1Char('\n');
         return KodZestawieniaBlad;
     }
@@ -180,12 +202,15 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
             const int id = *argumenty.IdPlanu;
             TElement *element = kontroler->ElementWgIndeksu(id);
             if (!element) {
-                OKomunikaty += QStringLiteral("Projekt nie ma elementu o numerze %1.\n").arg(id);
+                OKomunikaty += QCoreApplication::translate("KomendaZestawienia",
+                                                           "Projekt nie ma elementu o numerze %1.\n")
+                                   .arg(id);
                 return KodZestawieniaBlad;
             }
             TElementPlaszczyzna *plan = PlanDoProstowania(element);
             if (!plan) {
-                OKomunikaty += QStringLiteral("Element numer %1 („%2”) nie jest planem.\n")
+                OKomunikaty += QCoreApplication::translate("KomendaZestawienia",
+                                                           "Element numer %1 („%2”) nie jest planem.\n")
                                    .arg(id)
                                    .arg(element->ZwrocNazwe());
                 return KodZestawieniaBlad;

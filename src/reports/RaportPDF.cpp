@@ -10,6 +10,7 @@
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TRysownikElementow.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QIODevice>
 #include <QPageLayout>
@@ -64,20 +65,20 @@ constexpr double Mm = Dpi / 25.4;
 
 struct TKolumna
 {
-    QString Naglowek;
-    double Szerokosc; // mm
+    const char *Naglowek; // translated where printed
+    double Szerokosc;     // mm
     Qt::Alignment Wyrownanie;
 };
 
 // Id, name (indented by depth), kind, the tree's two value texts, subtracted, calibrated.
 const std::array<TKolumna, 7> Kolumny{{
-    {QStringLiteral("Id"), 9, Qt::AlignRight},
-    {QStringLiteral("Nazwa"), 38, Qt::AlignLeft},
-    {QStringLiteral("Rodzaj"), 30, Qt::AlignLeft},
-    {QStringLiteral("Pole/Długość"), 52, Qt::AlignLeft},
-    {QStringLiteral("Obwód"), 37, Qt::AlignLeft},
-    {QStringLiteral("Odj."), 10, Qt::AlignHCenter},
-    {QStringLiteral("Skal."), 10, Qt::AlignHCenter},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Id"), 9, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Nazwa"), 38, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Rodzaj"), 30, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Pole/Długość"), 52, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Obwód"), 37, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Odj."), 10, Qt::AlignHCenter},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Skal."), 10, Qt::AlignHCenter},
 }};
 
 // The texts the tree shows in its two value columns.
@@ -101,7 +102,8 @@ public:
         : _writer(AWriter), _dane(ADane), _p(&AWriter)
     {
         if (!_p.isActive())
-            throw EBlad(QStringLiteral("Nie można rozpocząć zapisu dokumentu PDF."));
+            throw EBlad(
+                QCoreApplication::translate("RaportPDF", "Nie można rozpocząć zapisu dokumentu PDF."));
         const QString rodzina = TRysownikElementow::RodzinaCzcionki();
         _tekst = QFont(rodzina);
         _tekst.setPointSizeF(7.5);
@@ -116,7 +118,7 @@ public:
 
     void Rysunek()
     {
-        int y = Naglowek(QStringLiteral("Rysunek"));
+        int y = Naglowek(QCoreApplication::translate("RaportPDF", "Rysunek"));
         const QRectF obszar(0, y, _strona.width(), _strona.bottom() - Stopka() - y);
         const QImage &obraz = _dane.Rysunek;
         QSizeF rozmiar = QSizeF(obraz.size()).scaled(obszar.size(), Qt::KeepAspectRatio);
@@ -131,18 +133,19 @@ public:
 
     void Tabela(const TZestawienie &AZestawienie)
     {
-        _y = Naglowek(QStringLiteral("Zestawienie"));
+        _y = Naglowek(QCoreApplication::translate("RaportPDF", "Zestawienie"));
         NaglowekTabeli();
         for (const TWierszZestawienia &w : AZestawienie) {
             const std::array<QString, 2> wartosci = TekstyWartosci(w);
-            const std::array<QString, 7> pola{QString::number(w.Id),
-                                              w.Nazwa,
-                                              NazwaRodzaju(w.Rodzaj),
-                                              wartosci[0],
-                                              wartosci[1],
-                                              w.Odejmowany ? QStringLiteral("tak") : QString(),
-                                              w.PlanSkalibrowany ? QStringLiteral("tak")
-                                                                 : QStringLiteral("nie")};
+            const std::array<QString, 7> pola{
+                QString::number(w.Id),
+                w.Nazwa,
+                NazwaRodzaju(w.Rodzaj),
+                wartosci[0],
+                wartosci[1],
+                w.Odejmowany ? QCoreApplication::translate("RaportPDF", "tak") : QString(),
+                w.PlanSkalibrowany ? QCoreApplication::translate("RaportPDF", "tak")
+                                   : QCoreApplication::translate("RaportPDF", "nie")};
             Wiersz(pola, w.Glebokosc, _tekst);
         }
         const TSumyZestawienia s = Sumy(AZestawienie);
@@ -153,12 +156,14 @@ public:
         _p.setFont(_pogrubiony);
         _p.setPen(Qt::black);
         const double szer = _strona.width();
-        _p.drawText(
-            QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("Suma pól (wielokąty i prostokąty bez odejmowanych): %1 m2").arg(FormatN(s.Pole)));
+        _p.drawText(QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
+                    QCoreApplication::translate("RaportPDF",
+                                                "Suma pól (wielokąty i prostokąty bez odejmowanych): %1 m2")
+                        .arg(FormatN(s.Pole)));
         _y += Linia(_pogrubiony);
         _p.drawText(QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
-                    QStringLiteral("Suma długości (linijki i łamane): %1 m").arg(FormatN(s.Dlugosc)));
+                    QCoreApplication::translate("RaportPDF", "Suma długości (linijki i łamane): %1 m")
+                        .arg(FormatN(s.Dlugosc)));
         ZakonczStrone();
     }
 
@@ -197,13 +202,13 @@ private:
         _p.drawText(QRectF(0, _strona.bottom() - h, _strona.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
                     QStringLiteral("Wymiarnia — %1").arg(_dane.NazwaProjektu));
         _p.drawText(QRectF(0, _strona.bottom() - h, _strona.width(), h), Qt::AlignRight | Qt::AlignVCenter,
-                    QStringLiteral("Strona %1").arg(_nrStrony));
+                    QCoreApplication::translate("RaportPDF", "Strona %1").arg(_nrStrony));
     }
 
     void NowaStronaTabeli(bool ANaglowekTabeli)
     {
         ZakonczStrone();
-        _y = Naglowek(QStringLiteral("Zestawienie (cd.)"));
+        _y = Naglowek(QCoreApplication::translate("RaportPDF", "Zestawienie (cd.)"));
         if (ANaglowekTabeli)
             NaglowekTabeli();
     }
@@ -212,7 +217,7 @@ private:
     {
         std::array<QString, 7> naglowki;
         for (size_t i = 0; i < Kolumny.size(); ++i)
-            naglowki[i] = Kolumny[i].Naglowek;
+            naglowki[i] = QCoreApplication::translate("RaportPDF", Kolumny[i].Naglowek);
         Wiersz(naglowki, 0, _pogrubiony, true);
     }
 
@@ -327,7 +332,7 @@ void ZapiszRaportPDF(QIODevice &ACel, const TZestawienie &AZestawienie, const TD
     writer.setResolution(Dpi);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-    writer.setTitle(QStringLiteral("Zestawienie: %1").arg(ADane.NazwaProjektu));
+    writer.setTitle(QCoreApplication::translate("RaportPDF", "Zestawienie: %1").arg(ADane.NazwaProjektu));
     writer.setCreator(QStringLiteral("Wymiarnia"));
     TPisarzRaportu pisarz(writer, ADane);
     if (!ADane.Rysunek.isNull())

@@ -10,6 +10,7 @@
 #include "drawing/view/TStanWidoku.h"
 #include "reports/Eksport.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -17,8 +18,14 @@
 
 namespace {
 
-const QString NaglowekEksportu = QStringLiteral("Eksport zestawienia");
-const QString NaglowekObrazu = QStringLiteral("Zapis wyprostowanego obrazu");
+QString NaglowekEksportu()
+{
+    return QCoreApplication::translate("TFormMain", "Eksport zestawienia");
+}
+QString NaglowekObrazu()
+{
+    return QCoreApplication::translate("TFormMain", "Zapis wyprostowanego obrazu");
+}
 
 struct TTypPliku
 {
@@ -99,21 +106,24 @@ void TFormMain::Eksportuj()
 {
     if (!_kontrolerStanu->PlanGlowny())
         return;
-    static const std::vector<TTypPliku> typy{{QStringLiteral("Arkusz CSV (*.csv)"), QStringLiteral("csv")},
-                                             {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
-                                             {QStringLiteral("Raport PDF (*.pdf)"), QStringLiteral("pdf")}};
+    const std::vector<TTypPliku> typy{
+        {QCoreApplication::translate("TFormMain", "Arkusz CSV (*.csv)"), QStringLiteral("csv")},
+        {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
+        {QCoreApplication::translate("TFormMain", "Raport PDF (*.pdf)"), QStringLiteral("pdf")}};
     static const TFormatZestawienia formaty[] = {TFormatZestawienia::CSV, TFormatZestawienia::JSON,
                                                  TFormatZestawienia::PDF};
     QString plik;
     int typ = 0;
-    if (ZapytajOPlik(this, QStringLiteral("Eksportuj zestawienie"), PoczatekNazwy(QString()), typy, plik,
-                     typ))
-        EksportujDo(plik, formaty[typ]);
+    // A name typed with its own extension says what the file is to hold.
+    if (ZapytajOPlik(this, QCoreApplication::translate("TFormMain", "Eksportuj zestawienie"),
+                     PoczatekNazwy(QString()), typy, plik, typ))
+        EksportujDo(plik, FormatEksportu(plik, formaty[typ]));
 }
 
 bool TFormMain::EksportujDo(const QString &APlik, TFormatZestawienia AFormat)
 {
-    return Wykonaj(this, NaglowekEksportu, QStringLiteral("Zapisano zestawienie: %1").arg(APlik),
+    return Wykonaj(this, NaglowekEksportu(),
+                   QCoreApplication::translate("TFormMain", "Zapisano zestawienie: %1").arg(APlik),
                    [&] { EksportujZestawienie(*_kontrolerStanu, APlik, AFormat); });
 }
 
@@ -122,25 +132,22 @@ void TFormMain::ZapiszWyprostowany(bool AZDrzewa)
     TElementPlaszczyzna *plan = PlanDoZapisu(AZDrzewa);
     if (!plan)
         return;
-    static const std::vector<TTypPliku> typy{
-        {QStringLiteral("Obraz PNG (*.png)"), QStringLiteral("png")},
-        {QStringLiteral("Obraz JPEG (*.jpg *.jpeg)"), QStringLiteral("jpg")}};
+    const std::vector<TTypPliku> typy{
+        {QCoreApplication::translate("TFormMain", "Obraz PNG (*.png)"), QStringLiteral("png")},
+        {QCoreApplication::translate("TFormMain", "Obraz JPEG (*.jpg *.jpeg)"), QStringLiteral("jpg")}};
     QString plik;
     int typ = 0;
     const QString nazwa =
         PoczatekNazwy(QLatin1Char('-') + plan->ZwrocNazwe().replace(QLatin1Char('/'), u'-'));
-    if (!ZapytajOPlik(this, QStringLiteral("Zapisz wyprostowany obraz"), nazwa, typy, plik, typ))
+    if (!ZapytajOPlik(this, QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz"), nazwa,
+                      typy, plik, typ))
         return;
-    // The type chosen decides; a name typed with another extension gets the type's own.
-    const QString rozszerzenie = QFileInfo(plik).suffix().toLower();
-    if (typ == 1 ? rozszerzenie != QLatin1String("jpg") && rozszerzenie != QLatin1String("jpeg")
-                 : rozszerzenie != QLatin1String("png"))
-        plik += QLatin1Char('.') + typy[size_t(typ)].Rozszerzenie;
-    ZapiszWyprostowanyDo(plan, plik);
+    ZapiszWyprostowanyDo(plan, NazwaWyprostowanegoObrazu(plik, typ == 1));
 }
 
 bool TFormMain::ZapiszWyprostowanyDo(TElementPlaszczyzna *APlan, const QString &APlik)
 {
-    return Wykonaj(this, NaglowekObrazu, QStringLiteral("Zapisano wyprostowany obraz: %1").arg(APlik),
+    return Wykonaj(this, NaglowekObrazu(),
+                   QCoreApplication::translate("TFormMain", "Zapisano wyprostowany obraz: %1").arg(APlik),
                    [&] { ZapiszWyprostowanyObraz(*_kontrolerStanu, *APlan, APlik); });
 }

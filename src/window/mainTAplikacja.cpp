@@ -1,5 +1,7 @@
 #include "window/mainTAplikacja.h"
 
+#include <QCoreApplication>
+
 #include "errors/TBugLogger.h"
 #include "errors/Wyjatki.h"
 
@@ -26,7 +28,8 @@ bool &WTrakcie()
 {
     std::exception_ptr blad = std::current_exception();
     if (!blad)
-        blad = std::make_exception_ptr(EBlad(QStringLiteral("Program został przerwany (std::terminate).")));
+        blad = std::make_exception_ptr(EBlad(
+            QCoreApplication::translate("mainTAplikacja", "Program został przerwany (std::terminate).")));
     if (!WTrakcie())
         TAplikacja::ObsluzBlad(blad);
     // The logger ends the process after its dialog; should it return, the

@@ -22,6 +22,7 @@
 #include "persistence/TPaths.h"
 #include "render/TRysownikElementow.h"
 #include "window/mainTAplikacja.h"
+#include "window/mainTPasekWstazki.h"
 #include "window/mainTPowierzchniaRysunku.h"
 
 #include <QActionEvent>
@@ -77,7 +78,10 @@ constexpr int RolaPole = Qt::UserRole + 1;
 constexpr int RolaObwod = Qt::UserRole + 2;
 constexpr int SzerokoscDrzewa = 216;
 constexpr int SzerokoscMiniatury = 70;
-const QString NapisPrzedmiaru = QStringLiteral("Przedmiar");
+QString NapisPrzedmiaru()
+{
+    return QCoreApplication::translate("TFormMain", "Przedmiar");
+}
 // Bills up to this many rows get rows as tall as their wrapped text.
 constexpr int MaksWierszyDopasowanych = 2000;
 // The five label fonts; the list shows the text after "_".
@@ -223,6 +227,32 @@ QIcon Ikona(const QString &ARodzaj)
         g.setBrush(Qt::white);
         g.drawRect(QRectF(13, 12, 15, 17));
     }
+    return QIcon(p);
+}
+
+// The recent file's pin, drawn (a pin emoji needs a colour emoji font that
+// many desktops lack): upright and blue when the file is pinned to the list,
+// a grey pin lying on its side when it is not.
+QIcon IkonaPinezki(bool APrzypieta)
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    if (!APrzypieta) {
+        g.translate(16, 16);
+        g.rotate(-60);
+        g.translate(-16, -16);
+    }
+    const QColor kolor = APrzypieta ? QColor(0x1f, 0x5f, 0xb0) : QColor(0x8a, 0x8a, 0x8a);
+    // The needle, then the body: a head, a waist and a wide collar.
+    g.setPen(QPen(QColor(0x50, 0x50, 0x50), 2, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(QPointF(16, 20), QPointF(16, 30));
+    g.setPen(QPen(kolor.darker(140), 1.2));
+    g.setBrush(kolor);
+    g.drawRoundedRect(QRectF(10, 3, 12, 5), 2, 2);
+    g.drawRect(QRectF(12.5, 8, 7, 7));
+    g.drawRoundedRect(QRectF(7, 15, 18, 5), 2, 2);
     return QIcon(p);
 }
 
@@ -382,7 +412,7 @@ public:
         auto *prawa = new QWidget(this);
         auto *up = new QVBoxLayout(prawa);
         up->setContentsMargins(24, 16, 24, 16);
-        auto *naglowek = new QLabel(QStringLiteral("Ostatnie dokumenty"), prawa);
+        auto *naglowek = new QLabel(QCoreApplication::translate("TFormMain", "Ostatnie dokumenty"), prawa);
         QFont f = naglowek->font();
         f.setPointSize(12);
         naglowek->setFont(f);
@@ -527,105 +557,112 @@ void TFormMain::UtworzAkcje()
     };
     auto *p = [this] { return _presenter.get(); }();
     (void)p;
-    dodaj("actOtworzObrazek", QStringLiteral("Wczytaj..."), false, [this] {
+    dodaj("actOtworzObrazek", QCoreApplication::translate("TFormMain", "Wczytaj..."), false, [this] {
         OtworzPlik();
     })->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    dodaj("actZapisz", QStringLiteral("Zapisz"), false, [this] {
+    dodaj("actZapisz", QCoreApplication::translate("TFormMain", "Zapisz"), false, [this] {
         _presenter->Zapisz();
     })->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    dodaj("actZapiszJako", QStringLiteral("Zapisz jako..."), false, [this] {
+    dodaj("actZapiszJako", QCoreApplication::translate("TFormMain", "Zapisz jako..."), false, [this] {
         _presenter->ZapiszJako();
     })->setIcon(IkonaZapiszJako(style()->standardIcon(QStyle::SP_DialogSaveButton)));
-    dodaj("actCofnij", QStringLiteral("Cofnij"), false, [this] {
+    dodaj("actCofnij", QCoreApplication::translate("TFormMain", "Cofnij"), false, [this] {
         _presenter->Cofnij();
     })->setIcon(Ikona(QStringLiteral("cofnij")));
-    dodaj("actPonow", QStringLiteral("Ponów"), false, [this] {
+    dodaj("actPonow", QCoreApplication::translate("TFormMain", "Ponów"), false, [this] {
         _presenter->Ponow();
     })->setIcon(Ikona(QStringLiteral("ponow")));
     // Delete and F2 act on the tree's row while the tree has the focus, on
     // the drawing's selection otherwise.
-    dodaj("actUsunKlawiszem", QStringLiteral("Usuń"), false,
+    dodaj("actUsunKlawiszem", QCoreApplication::translate("TFormMain", "Usuń"), false,
           [this] { _presenter->UsunElement(CzyFokusWDrzewie()); });
-    dodaj("actZmienNazweKlawiszem", QStringLiteral("Zmień nazwę"), false, [this] {
+    dodaj("actZmienNazweKlawiszem", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false, [this] {
         const bool drzewo = CzyFokusWDrzewie();
         if (_presenter->CzyMoznaZmienicNazwe(drzewo))
             ZapytajONazweIKolor(drzewo);
     });
-    auto *zamknij = new QAction(QStringLiteral("Zamknij"), this);
+    auto *zamknij = new QAction(QCoreApplication::translate("TFormMain", "Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("actZamknij"));
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
     _akcje.insert(zamknij->objectName(), zamknij);
-    auto *oProgramie = new QAction(QStringLiteral("O programie"), this);
+    auto *oProgramie = new QAction(QCoreApplication::translate("TFormMain", "O programie"), this);
     oProgramie->setObjectName(QStringLiteral("actOProgramie"));
     connect(oProgramie, &QAction::triggered, this, [this] { TFormOProgramie::Pokaz(this); });
     _akcje.insert(oProgramie->objectName(), oProgramie);
 
-    dodaj("actDodajPlaszczyzne", QStringLiteral("Zdefiniuj plan"), true, [this] {
+    dodaj("actDodajPlaszczyzne", QCoreApplication::translate("TFormMain", "Zdefiniuj plan"), true, [this] {
         _presenter->DodajPlaszczyzne();
     })->setIcon(Ikona(QStringLiteral("plan")));
-    dodaj("actDodajLinijkeH", QStringLiteral("Wymiar poziomy"), true, [this] {
+    dodaj("actDodajLinijkeH", QCoreApplication::translate("TFormMain", "Wymiar poziomy"), true, [this] {
         _presenter->DodajLinijkeH();
     })->setIcon(Ikona(QStringLiteral("poziomy")));
-    dodaj("actDodajLinijkeV", QStringLiteral("Wymiar pionowy"), true, [this] {
+    dodaj("actDodajLinijkeV", QCoreApplication::translate("TFormMain", "Wymiar pionowy"), true, [this] {
         _presenter->DodajLinijkeV();
     })->setIcon(Ikona(QStringLiteral("pionowy")));
-    dodaj("actDodajObrotPoziomy", QStringLiteral("Poziomuj"), true, [this] {
+    dodaj("actDodajObrotPoziomy", QCoreApplication::translate("TFormMain", "Poziomuj"), true, [this] {
         _presenter->DodajObrotPoziomy();
     })->setIcon(Ikona(QStringLiteral("poziomuj")));
-    dodaj("actDodajObrotPionowy", QStringLiteral("Pionuj"), true, [this] {
+    dodaj("actDodajObrotPionowy", QCoreApplication::translate("TFormMain", "Pionuj"), true, [this] {
         _presenter->DodajObrotPionowy();
     })->setIcon(Ikona(QStringLiteral("pionuj")));
-    dodaj("actDodajLinijke", QStringLiteral("Linijka"), true, [this] {
+    dodaj("actDodajLinijke", QCoreApplication::translate("TFormMain", "Linijka"), true, [this] {
         _presenter->DodajLinijke();
     })->setIcon(Ikona(QStringLiteral("linijka")));
-    dodaj("actProstokat", QStringLiteral("Prostokąt"), true, [this] {
+    dodaj("actProstokat", QCoreApplication::translate("TFormMain", "Prostokąt"), true, [this] {
         _presenter->DodajProstokat();
     })->setIcon(Ikona(QStringLiteral("prostokat")));
-    dodaj("actWielokat", QStringLiteral("Wielokąt"), true, [this] {
+    dodaj("actWielokat", QCoreApplication::translate("TFormMain", "Wielokąt"), true, [this] {
         _presenter->DodajWielokat();
     })->setIcon(Ikona(QStringLiteral("wielokat")));
-    dodaj("actDodajProstaLamana", QStringLiteral("Prosta łamana"), true, [this] {
+    dodaj("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Prosta łamana"), true, [this] {
         _presenter->DodajProstaLamana();
     })->setIcon(Ikona(QStringLiteral("lamana")));
-    dodaj("actWysrodkuj", QStringLiteral("Wyśrodkuj"), false, [this] {
+    dodaj("actWysrodkuj", QCoreApplication::translate("TFormMain", "Wyśrodkuj"), false, [this] {
         _presenter->Wysrodkuj();
     })->setIcon(Ikona(QStringLiteral("srodek")));
     // The check box's caption; a change of the check box itself toggles the option.
-    auto *opisy = new QAction(QStringLiteral("Wyświetlaj opisy"), this);
+    auto *opisy = new QAction(QCoreApplication::translate("TFormMain", "Wyświetlaj opisy"), this);
     opisy->setObjectName(QStringLiteral("actWyswietlajOpisy"));
     opisy->setCheckable(true);
     _akcje.insert(opisy->objectName(), opisy);
-    dodaj("actKopiuj", QStringLiteral("Kopiuj"), false, [this] {
+    dodaj("actKopiuj", QCoreApplication::translate("TFormMain", "Kopiuj"), false, [this] {
         _presenter->Kopiuj(false);
         _presenter->KopiujWymiar(!CzyKolumnaObwod());
     })->setIcon(Ikona(QStringLiteral("kopiuj")));
-    dodaj("actWklej", QStringLiteral("Wklej"), false, [this] {
+    dodaj("actWklej", QCoreApplication::translate("TFormMain", "Wklej"), false, [this] {
         _presenter->Wklej(false);
     })->setIcon(Ikona(QStringLiteral("wklej")));
-    dodaj("actWklejZMenu", QStringLiteral("Wklej"), false, [this] { _presenter->Wklej(true); });
-    dodaj("actZmienNazwe", QStringLiteral("Zmień nazwę..."), false, [this] { ZapytajONazweIKolor(false); });
-    dodaj("actOdejmujMnie", QStringLiteral("Odejmuj"), true,
+    dodaj("actWklejZMenu", QCoreApplication::translate("TFormMain", "Wklej"), false,
+          [this] { _presenter->Wklej(true); });
+    dodaj("actZmienNazwe", QCoreApplication::translate("TFormMain", "Zmień nazwę..."), false,
+          [this] { ZapytajONazweIKolor(false); });
+    dodaj("actOdejmujMnie", QCoreApplication::translate("TFormMain", "Odejmuj"), true,
           [this] { _presenter->PrzelaczOdejmowanie(false); });
-    dodaj("actUsunElement", QStringLiteral("Usuń"), false, [this] { _presenter->UsunElement(false); });
-    dodaj("actProstuj", QStringLiteral("Prostuj"), false, [this] {
+    dodaj("actUsunElement", QCoreApplication::translate("TFormMain", "Usuń"), false,
+          [this] { _presenter->UsunElement(false); });
+    dodaj("actProstuj", QCoreApplication::translate("TFormMain", "Prostuj"), false, [this] {
         if (_presenter->CzyWyprostowany())
             _presenter->CofnijProstowanie();
         else
             _presenter->Prostuj(false);
     });
-    dodaj("actProstujTL", QStringLiteral("Prostuj"), false, [this] { _presenter->Prostuj(true); });
-    dodaj("actZmienNazweTL", QStringLiteral("Zmień nazwę"), false, [this] { ZapytajONazweIKolor(true); });
-    dodaj("actOdejmujMnieTL", QStringLiteral("Odejmuj"), true,
+    dodaj("actProstujTL", QCoreApplication::translate("TFormMain", "Prostuj"), false,
+          [this] { _presenter->Prostuj(true); });
+    dodaj("actZmienNazweTL", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false,
+          [this] { ZapytajONazweIKolor(true); });
+    dodaj("actOdejmujMnieTL", QCoreApplication::translate("TFormMain", "Odejmuj"), true,
           [this] { _presenter->PrzelaczOdejmowanie(true); });
-    dodaj("actKopiujTL", QStringLiteral("Kopiuj"), false, [this] { _presenter->Kopiuj(true); });
-    dodaj("actUsunTL", QStringLiteral("Usuń"), false, [this] { _presenter->UsunElement(true); });
-    dodaj("actEksportuj", QStringLiteral("Eksportuj..."), false, [this] {
+    dodaj("actKopiujTL", QCoreApplication::translate("TFormMain", "Kopiuj"), false,
+          [this] { _presenter->Kopiuj(true); });
+    dodaj("actUsunTL", QCoreApplication::translate("TFormMain", "Usuń"), false,
+          [this] { _presenter->UsunElement(true); });
+    dodaj("actEksportuj", QCoreApplication::translate("TFormMain", "Eksportuj..."), false, [this] {
         Eksportuj();
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    dodaj("actZapiszWyprostowany", QStringLiteral("Zapisz wyprostowany obraz..."), false,
-          [this] { ZapiszWyprostowany(false); });
-    dodaj("actZapiszWyprostowanyTL", QStringLiteral("Zapisz wyprostowany obraz..."), false,
-          [this] { ZapiszWyprostowany(true); });
+    dodaj("actZapiszWyprostowany", QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz..."),
+          false, [this] { ZapiszWyprostowany(false); });
+    dodaj("actZapiszWyprostowanyTL", QCoreApplication::translate("TFormMain", "Zapisz wyprostowany obraz..."),
+          false, [this] { ZapiszWyprostowany(true); });
     UstawSkroty();
 }
 
@@ -641,13 +678,16 @@ void TFormMain::UstawSkroty()
         const char *Opis;
     };
     const std::vector<TSkrot> skroty = {
-        {"actOtworzObrazek", {QKeySequence(Qt::CTRL | Qt::Key_O)}, nullptr, "obraz, strona PDF albo projekt"},
+        {"actOtworzObrazek",
+         {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         nullptr,
+         QT_TRANSLATE_NOOP("TFormMain", "obraz, strona PDF albo projekt")},
         {"actZapisz", {QKeySequence(Qt::CTRL | Qt::Key_S)}, nullptr, nullptr},
         {"actZapiszJako", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, nullptr, nullptr},
         {"actEksportuj",
          {QKeySequence(Qt::CTRL | Qt::Key_E)},
          nullptr,
-         "zestawienie do pliku CSV, JSON albo PDF"},
+         QT_TRANSLATE_NOOP("TFormMain", "zestawienie do pliku CSV, JSON albo PDF")},
         {"actCofnij", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, nullptr, nullptr},
         {"actPonow",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -659,22 +699,49 @@ void TFormMain::UstawSkroty()
         {"actWklej", {}, "Ctrl+V", nullptr},
         {"actUsunElement", {}, "Delete", nullptr},
         {"actZmienNazwe", {}, "F2", nullptr},
-        {"actDodajPlaszczyzne", {}, "Esc przerywa", "cztery narożniki planu"},
-        {"actDodajLinijkeH", {}, "Esc przerywa", "linijka kalibracyjna wzdłuż szerokości"},
-        {"actDodajLinijkeV", {}, "Esc przerywa", "linijka kalibracyjna wzdłuż wysokości"},
-        {"actDodajObrotPoziomy", {}, "Esc przerywa", "linia, która ma być pozioma"},
-        {"actDodajObrotPionowy", {}, "Esc przerywa", "linia, która ma być pionowa"},
-        {"actDodajLinijke", {}, "Esc przerywa", "dwa punkty"},
-        {"actProstokat", {}, "Esc przerywa", "trzy narożniki"},
-        {"actWielokat", {}, "Enter kończy, Esc przerywa", "kolejne narożniki"},
-        {"actDodajProstaLamana", {}, "Enter kończy, Esc przerywa", "kolejne punkty"},
+        {"actDodajPlaszczyzne",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "cztery narożniki planu")},
+        {"actDodajLinijkeH",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linijka kalibracyjna wzdłuż szerokości")},
+        {"actDodajLinijkeV",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linijka kalibracyjna wzdłuż wysokości")},
+        {"actDodajObrotPoziomy",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linia, która ma być pozioma")},
+        {"actDodajObrotPionowy",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "linia, która ma być pionowa")},
+        {"actDodajLinijke",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "dwa punkty")},
+        {"actProstokat",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "trzy narożniki")},
+        {"actWielokat",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Enter kończy, Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "kolejne narożniki")},
+        {"actDodajProstaLamana",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Enter kończy, Esc przerywa"),
+         QT_TRANSLATE_NOOP("TFormMain", "kolejne punkty")},
     };
     for (const TSkrot &s : skroty) {
         QAction *a = Akcja(QLatin1String(s.Akcja));
         QString podpowiedz = a->text();
         podpowiedz.remove(QStringLiteral("..."));
         if (s.Opis)
-            podpowiedz += QStringLiteral(": ") + QString::fromUtf8(s.Opis);
+            podpowiedz += QStringLiteral(": ") + QCoreApplication::translate("TFormMain", s.Opis);
         QStringList klawisze;
         if (!s.Klawisze.empty()) {
             a->setShortcuts(QList<QKeySequence>(s.Klawisze.begin(), s.Klawisze.end()));
@@ -685,7 +752,7 @@ void TFormMain::UstawSkroty()
                 klawisze << k.toString(QKeySequence::NativeText);
         }
         if (s.Klawisz)
-            klawisze << QString::fromUtf8(s.Klawisz);
+            klawisze << QCoreApplication::translate("TFormMain", s.Klawisz);
         if (!klawisze.isEmpty())
             podpowiedz += QStringLiteral(" (%1)").arg(klawisze.join(QStringLiteral(", ")));
         a->setToolTip(podpowiedz);
@@ -720,12 +787,12 @@ void TFormMain::UtworzWstazke()
     gora->setSpacing(6);
     _btnAplikacji = new QToolButton(wstazka);
     _btnAplikacji->setObjectName(QStringLiteral("przyciskAplikacji"));
-    _btnAplikacji->setText(QStringLiteral("Plik"));
+    _btnAplikacji->setText(QCoreApplication::translate("TFormMain", "Plik"));
     gora->addWidget(_btnAplikacji);
     _zakladki = new QTabBar(wstazka);
     _zakladki->setObjectName(QStringLiteral("zakladki"));
-    _zakladki->addTab(QStringLiteral("Rysunek"));
-    _zakladki->addTab(NapisPrzedmiaru);
+    _zakladki->addTab(QCoreApplication::translate("TFormMain", "Rysunek"));
+    _zakladki->addTab(NapisPrzedmiaru());
     _zakladki->setDrawBase(false);
     _zakladki->setExpanding(false);
     gora->addWidget(_zakladki);
@@ -734,7 +801,7 @@ void TFormMain::UtworzWstazke()
     pomoc->setObjectName(QStringLiteral("przyciskPomocy"));
     pomoc->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     pomoc->setAutoRaise(true);
-    pomoc->setToolTip(QStringLiteral("Pomoc (F1)"));
+    pomoc->setToolTip(QCoreApplication::translate("TFormMain", "Pomoc (F1)"));
     connect(pomoc, &QToolButton::clicked, this, [this] { Pomoc::OtworzPomoc(this); });
     gora->addWidget(pomoc);
     uklad->addLayout(gora);
@@ -800,7 +867,9 @@ void TFormMain::UtworzWstazke()
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijke"), maly("actProstokat")}));
     // The toolbar's own, shorter caption for the polyline command.
-    pasek->addLayout(kolumna({maly("actWielokat"), maly("actDodajProstaLamana", QStringLiteral("Łamana"))}));
+    pasek->addLayout(
+        kolumna({maly("actWielokat"),
+                 maly("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Łamana"))}));
     grupa();
     pasek->addWidget(duzy("actWysrodkuj"));
     grupa();
@@ -809,9 +878,9 @@ void TFormMain::UtworzWstazke()
     grupa();
     _chkOpisy = new QCheckBox(Akcja(QStringLiteral("actWyswietlajOpisy"))->text(), strona);
     _chkOpisy->setObjectName(QStringLiteral("chkWyswietlajOpisy"));
-    _chkSiatka = new QCheckBox(QStringLiteral("Wyświetlaj siatkę"), strona);
+    _chkSiatka = new QCheckBox(QCoreApplication::translate("TFormMain", "Wyświetlaj siatkę"), strona);
     _chkSiatka->setObjectName(QStringLiteral("chkWyswietlajSiatke"));
-    _chkCiagle = new QCheckBox(QStringLiteral("Rysuj ciągle"), strona);
+    _chkCiagle = new QCheckBox(QCoreApplication::translate("TFormMain", "Rysuj ciągle"), strona);
     _chkCiagle->setObjectName(QStringLiteral("chkRysujCiagle"));
     pasek->addLayout(kolumna({_chkOpisy, _chkSiatka, _chkCiagle}));
     connect(_chkOpisy, &QCheckBox::toggled, this, [this] {
@@ -833,7 +902,7 @@ void TFormMain::UtworzWstazke()
     grupa();
     auto *pola = new QGridLayout;
     pola->setVerticalSpacing(3);
-    pola->addWidget(new QLabel(QStringLiteral("Siatka [m]"), strona), 0, 0);
+    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Siatka [m]"), strona), 0, 0);
     _spinSiatka = new QDoubleSpinBox(strona);
     _spinSiatka->setObjectName(QStringLiteral("spinSiatka"));
     _spinSiatka->setRange(0.1, 50);
@@ -843,7 +912,7 @@ void TFormMain::UtworzWstazke()
     _spinSiatka->setAccelerated(true);
     _spinSiatka->setKeyboardTracking(false);
     pola->addWidget(_spinSiatka, 0, 1);
-    pola->addWidget(new QLabel(QStringLiteral("Czcionka"), strona), 1, 0);
+    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Czcionka"), strona), 1, 0);
     _cbCzcionka = new QComboBox(strona);
     _cbCzcionka->setObjectName(QStringLiteral("cbCzcionka"));
     pola->addWidget(_cbCzcionka, 1, 1);
@@ -866,18 +935,15 @@ void TFormMain::UtworzWstazke()
         Zadaj();
     });
     pasek->addStretch(1);
-    _stronyWstazki->addWidget(strona);
+    // The page fits any window: captions give way, then it scrolls.
+    _stronyWstazki->addWidget(new TPasekWstazki(strona, _stronyWstazki));
     auto *przedmiar = new QWidget(_stronyWstazki);
     przedmiar->setObjectName(QStringLiteral("stronaPrzedmiar"));
     przedmiar->setAttribute(Qt::WA_StyledBackground);
     _stronyWstazki->addWidget(przedmiar);
-    _stronyWstazki->setFixedHeight(_stronyWstazki->widget(0)->sizeHint().height());
+    _stronyWstazki->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     uklad->addWidget(_stronyWstazki);
     setMenuWidget(wstazka);
-    // Every caption whole: the window is never narrower than the ribbon.
-    wstazka->setMinimumWidth(wstazka->sizeHint().width());
-    setMinimumWidth(wstazka->minimumWidth());
-    resize(std::max(width(), wstazka->minimumWidth()), height());
     connect(_zakladki, &QTabBar::currentChanged, this, &TFormMain::ZmienionoZakladke);
 
     // The backstage view behind the application button.
@@ -889,7 +955,8 @@ void TFormMain::UtworzWstazke()
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actOProgramie")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZamknij")));
     _backstage->Polecenia->addSpacing(16);
-    QToolButton *ostatnie = _backstage->DodajPrzycisk(QStringLiteral("Ostatnio otwierane..."));
+    QToolButton *ostatnie =
+        _backstage->DodajPrzycisk(QCoreApplication::translate("TFormMain", "Ostatnio otwierane..."));
     ostatnie->setCheckable(true);
     ostatnie->setChecked(true);
     _backstage->Polecenia->addStretch(1);
@@ -1001,8 +1068,8 @@ void TFormMain::UtworzMenu()
                 _presenter->WstawDoPrzedmiaru(_drag.RecordIndex(), AWielkosc);
         });
     };
-    wstaw(QStringLiteral("Wstaw pole"), "actWstawPole", TNW_Pole);
-    wstaw(QStringLiteral("Wstaw obwód"), "actWstawObwod", TNW_Obowd);
+    wstaw(QCoreApplication::translate("TFormMain", "Wstaw pole"), "actWstawPole", TNW_Pole);
+    wstaw(QCoreApplication::translate("TFormMain", "Wstaw obwód"), "actWstawObwod", TNW_Obowd);
 }
 
 void TFormMain::showEvent(QShowEvent *AEvent)
@@ -1089,7 +1156,7 @@ void TFormMain::ZmienionoZakladke(int AIndeks)
 void TFormMain::OtworzPlik()
 {
     const QString plik =
-        QFileDialog::getOpenFileName(this, QString(), QString(), FiltrQt(teksty::FiltrOtwierania));
+        QFileDialog::getOpenFileName(this, QString(), QString(), FiltrQt(teksty::FiltrOtwierania()));
     if (!plik.isEmpty())
         _presenter->Otworz(plik, false);
 }
@@ -1152,16 +1219,18 @@ void TFormMain::UpdateControls()
                    QStringLiteral(" (%1)").arg(AKlawisze);
         };
         Akcja(QStringLiteral("actCofnij"))
-            ->setToolTip(podpowiedz(QStringLiteral("Cofnij"),
-                                    rysowany ? QStringLiteral("rysowany element") : stos->undoText(),
-                                    QStringLiteral("Ctrl+Z")));
+            ->setToolTip(podpowiedz(QCoreApplication::translate("TFormMain", "Cofnij"),
+                                    rysowany ? QCoreApplication::translate("TFormMain", "rysowany element")
+                                             : stos->undoText(),
+                                    QCoreApplication::translate("TFormMain", "Ctrl+Z")));
         Akcja(QStringLiteral("actPonow"))
-            ->setToolTip(podpowiedz(QStringLiteral("Ponów"), stos->redoText(),
-                                    QStringLiteral("Ctrl+Shift+Z, Ctrl+Y")));
+            ->setToolTip(podpowiedz(QCoreApplication::translate("TFormMain", "Ponów"), stos->redoText(),
+                                    QCoreApplication::translate("TFormMain", "Ctrl+Shift+Z, Ctrl+Y")));
     }
     ustaw("actProstuj", p.CzyMoznaProstowac(false));
     Akcja(QStringLiteral("actProstuj"))
-        ->setText(p.CzyWyprostowany() ? QStringLiteral("Cofnij prostowanie") : QStringLiteral("Prostuj"));
+        ->setText(p.CzyWyprostowany() ? QCoreApplication::translate("TFormMain", "Cofnij prostowanie")
+                                      : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
@@ -1178,8 +1247,8 @@ void TFormMain::WyswietlPopupMenuPlaszczyzny()
 void TFormMain::ZapytajOSzerokoscLinijki()
 {
     QString wartosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Szerokość:"), _presenter->WartoscLinijki(),
-                                         wartosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Szerokość:"),
+                                         _presenter->WartoscLinijki(), wartosc))
         _presenter->UstawSzerokoscPlanu(wartosc);
     Zadaj();
 }
@@ -1187,8 +1256,8 @@ void TFormMain::ZapytajOSzerokoscLinijki()
 void TFormMain::ZapytajOWysokoscLinijki()
 {
     QString wartosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Wysokość:"), _presenter->WartoscLinijki(),
-                                         wartosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Wysokość:"),
+                                         _presenter->WartoscLinijki(), wartosc))
         _presenter->UstawWysokoscPlanu(wartosc);
     Zadaj();
 }
@@ -1452,7 +1521,7 @@ void TFormMain::UtraconoKosztorys()
     _nazwaPrzedmiaru.clear();
     setWindowTitle(_caption);
     // The caption named a bill that is no longer shown.
-    _zakladki->setTabText(1, NapisPrzedmiaru);
+    _zakladki->setTabText(1, NapisPrzedmiaru());
     if (_presenter)
         _presenter->WyczyscPrzedmiar();
     PrzebudujTytul();
@@ -1494,8 +1563,10 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         pinezka->setCheckable(true);
         pinezka->setChecked(h->CzyPrzyklejony());
         pinezka->setAutoRaise(true);
-        pinezka->setText(h->CzyPrzyklejony() ? QStringLiteral("📌") : QStringLiteral("📍"));
-        pinezka->setToolTip(h->CzyPrzyklejony() ? QStringLiteral("Odepnij") : QStringLiteral("Przypnij"));
+        pinezka->setIcon(IkonaPinezki(h->CzyPrzyklejony()));
+        pinezka->setIconSize(QSize(20, 20));
+        pinezka->setToolTip(h->CzyPrzyklejony() ? QCoreApplication::translate("TFormMain", "Odepnij")
+                                                : QCoreApplication::translate("TFormMain", "Przypnij"));
         u->addWidget(pinezka);
         const QString sciezka = h->PodajOpis();
         const int tag = static_cast<int>(i);

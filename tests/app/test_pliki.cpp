@@ -123,7 +123,7 @@ TEST_F(Pliki, ZapiszIAnulowanyDialogZachowujaDokument)
     EXPECT_FALSE(p->Otworz(drugi, false));
     ASSERT_EQ(widok.Zadania.size(), 1u);
     EXPECT_EQ(widok.Zadania[0].Tytul, QStringLiteral("Wczytywanie..."));
-    EXPECT_EQ(widok.Zadania[0].Przyciski, teksty::PrzyciskiWczytywania);
+    EXPECT_EQ(widok.Zadania[0].Przyciski, teksty::PrzyciskiWczytywania());
     ASSERT_EQ(widok.DialogiZapisu.size(), 1u);
     // The dialog proposes the project beside the picture.
     EXPECT_EQ(widok.DialogiZapisu[0].FolderPoczatkowy, QFileInfo(pierwszy).absolutePath());
@@ -240,7 +240,7 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
         EXPECT_FALSE(zapisano);
         ASSERT_EQ(widok.Komunikaty.size(), 1u);
         EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Blad);
-        EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduZapisu);
+        EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduZapisu());
         const QString tekst = widok.Komunikaty[0].Tekst;
         EXPECT_TRUE(tekst.contains(widok.PlikDoZapisu)) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(c.Przyczyna))) << tekst.toStdString();
@@ -282,13 +282,17 @@ TEST_F(Pliki, AnulowanyWyborStronyPDFZostawiaRysunek)
     EXPECT_TRUE(p->Otworz(pdf, false));
     EXPECT_EQ(widok.PytanOStrone, 1);
     EXPECT_EQ(k.Obrazek()->PodajSciezke(), obraz);
-    EXPECT_EQ(widok.Historia, (QStringList{pdf, obraz}));
+    // Nothing was opened, so nothing new is recent: the next start must not
+    // begin with a page question the user already turned down.
+    EXPECT_EQ(widok.Historia, QStringList{obraz});
+    EXPECT_EQ(WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia)).size(), 1);
 
     // A chosen page: the document is named after the PDF.
     widok.StronaWybrana = true;
     EXPECT_TRUE(p->Otworz(pdf, false));
     EXPECT_EQ(k.Obrazek()->PodajSciezke(), pdf);
     EXPECT_EQ(widok.NazwaPliku, QStringLiteral("rzut.pdf"));
+    EXPECT_EQ(widok.Historia, (QStringList{pdf, obraz}));
     EXPECT_EQ(k.AktualnyStan()->Bitmapa.isNull(), false);
     EXPECT_TRUE(widok.Komunikaty.empty());
 
@@ -307,15 +311,73 @@ TEST_F(Pliki, AnulowanyWyborStronyPDFZostawiaRysunek)
     EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(uciety)) << widok.Komunikaty[0].Tekst.toStdString();
 }
 
-TEST_F(Pliki, OtworzOstatniBierzeDomJpgZBiezacegoFolderu)
+// What the start opens: the file named on the command line before the recent
+// files, the sample only when there is nothing else, and nothing from the
+// current folder by itself.
+TEST_F(Pliki, StartOtwieraArgumentOstatniAlboPrzyklad)
 {
+    const QString przyklad = ZapiszObraz(QStringLiteral("przyklad.jpg"), 50, 40, qRgb(1, 2, 3));
+    const QString ostatni = Obraz(QStringLiteral("ostatni.png"));
+    const QString argument = Obraz(QStringLiteral("argument.png"));
     ZapiszObraz(QStringLiteral("dom.jpg"), 50, 40, qRgb(1, 2, 3));
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QStringList Historia;
+        QString Argument;
+        QString Przyklad;
+        QString Otwarty;
+    };
+    const TPrzypadek przypadki[] = {
+        {"argument before the recent file", {ostatni}, argument, przyklad, argument},
+        {"the recent file before the sample", {ostatni}, QString(), przyklad, ostatni},
+        {"the sample at the first start", {}, QString(), przyklad, przyklad},
+        {"nothing without a sample", {}, QString(), QString(), QString()},
+        {"a missing sample opens nothing",
+         {},
+         QString(),
+         pliki.filePath(QStringLiteral("brak.jpg")),
+         QString()},
+    };
     const QString stary = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(pliki.path()));
+    for (const TPrzypadek &c : przypadki) {
+        SCOPED_TRACE(c.Opis);
+        TListaHistorii h;
+        for (const QString &plik : c.Historia)
+            DodajDoHistorii(h, plik);
+        ZapiszHistorie(h, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+        TKontrolerStanu kontroler;
+        kontroler.UstawObszarRysowania(0, 800, 600);
+        TWidokTestowy w;
+        auto prezenter = std::make_shared<TPresenterMain>(&w, &kontroler);
+        prezenter->UstawPlikiStartowe(c.Argument, c.Przyklad);
+        prezenter->Uruchom();
+        EXPECT_EQ(kontroler.Obrazek()->PodajSciezke(), c.Otwarty);
+        if (!c.Otwarty.isEmpty()) {
+            EXPECT_EQ(w.Historia.value(0), c.Otwarty);
+        }
+        EXPECT_TRUE(w.Komunikaty.empty());
+    }
+    QDir::setCurrent(stary);
+}
+
+// A relative name on the command line is the user's current folder's, and
+// a file that is not there is said so.
+TEST_F(Pliki, ArgumentWzglednyIBrakujacy)
+{
+    Obraz(QStringLiteral("rzut.png"));
+    const QString stary = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pliki.path()));
+    p->UstawPlikiStartowe(QStringLiteral("rzut.png"), QString());
     p->Uruchom();
     QDir::setCurrent(stary);
-    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("dom.jpg"));
-    EXPECT_EQ(widok.Historia, QStringList{pliki.filePath(QStringLiteral("dom.jpg"))});
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), pliki.filePath(QStringLiteral("rzut.png")));
+
+    const QString brak = pliki.filePath(QStringLiteral("nie_ma.wmr"));
+    p->UstawPlikiStartowe(brak, QString());
+    p->Uruchom();
+    OczekujJedenKomunikat(teksty::NaglowekBrakPliku(), teksty::TekstBrakPliku().arg(brak));
 }
 
 // A start that ends in the middle of opening its last file (the file
@@ -360,7 +422,7 @@ TEST_F(Pliki, PrzerwaneOtwieranieNiePowtarzaSieSamo)
     EXPECT_EQ(widok.PytanOStrone, 1);
     ASSERT_EQ(widok.Komunikaty.size(), 1u);
     EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Ostrzezenie);
-    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekPrzerwanegoOtwarcia);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekPrzerwanegoOtwarcia());
     EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(pdf)) << widok.Komunikaty[0].Tekst.toStdString();
     EXPECT_EQ(widok.Historia, QStringList{pdf});
     EXPECT_FALSE(QFileInfo::exists(znacznik));
@@ -389,7 +451,7 @@ TEST_F(Pliki, KopiaPiszeSieCo30TykniecIZastepujePoprzednia)
         p->OnTimer();
     p->ZatrzymajKopie();
     Przetworz();
-    EXPECT_EQ(widok.Statusy, (QStringList{teksty::StatusKopii, QString()}));
+    EXPECT_EQ(widok.Statusy, (QStringList{teksty::StatusKopii(), QString()}));
     const QString kopia = FolderKopii() + QStringLiteral("/plan.wmr");
     ASSERT_TRUE(QFileInfo(kopia).isFile());
     const auto lista = p->WczytajListeKopii();

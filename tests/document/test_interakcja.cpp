@@ -602,7 +602,7 @@ TEST_F(Interakcja, RysowanieCiagle)
     EXPECT_EQ(k.AktualnyStan()->Tryb, TrybBezczynny);
     EXPECT_EQ(k.Edytor(), nullptr);
     ASSERT_FALSE(prezenter.Ostrzezenia.empty());
-    EXPECT_EQ(prezenter.Ostrzezenia.back().Tytul, TytulZlegoPlanu);
+    EXPECT_EQ(prezenter.Ostrzezenia.back().Tytul, TytulZlegoPlanu());
 }
 
 TEST_F(Interakcja, ProstokatPlanuWJegoWidokuZachowujeRysunekNaObrazie)
@@ -766,8 +766,9 @@ TEST_F(Interakcja, ProjektZapisanyWTrakcieRysowaniaPlanuSieOtwiera)
             EXPECT_TRUE(prezenter.Ostrzezenia.empty()) << rogi;
         } else {
             ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
-            EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst, TekstPlanowBezProstokata.arg(QStringLiteral("„%1”").arg(
-                                                          k.NowyElement()->ZwrocNazwe())));
+            EXPECT_EQ(
+                prezenter.Ostrzezenia[0].Tekst,
+                TekstPlanowBezProstokata().arg(QStringLiteral("„%1”").arg(k.NowyElement()->ZwrocNazwe())));
             prezenter.Ostrzezenia.clear();
         }
         std::vector<TElementPlaszczyzna *> plany;

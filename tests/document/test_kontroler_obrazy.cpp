@@ -410,8 +410,9 @@ TEST_F(KontrolerObrazow, PlanyZPlikuNieBudujaOgromnychObrazow)
     prezenter.Ostrzezenia.clear();
     drugi.WczytajProjekt(projekt);
     ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
-    EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, TytulZlegoPlanu);
-    EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst, TekstPlanowBezProstokata.arg(nazwy.join(QStringLiteral(", "))));
+    EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, TytulZlegoPlanu());
+    EXPECT_EQ(prezenter.Ostrzezenia[0].Tekst,
+              TekstPlanowBezProstokata().arg(nazwy.join(QStringLiteral(", "))));
     EXPECT_EQ(drugi.ZwrocNazwe(1), QStringLiteral("Ściana"));
     std::vector<TElementPlaszczyzna *> plany;
     for (TElementPlaszczyzna *p = drugi.PlanGlowny(); p;) {

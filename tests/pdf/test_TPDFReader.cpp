@@ -151,9 +151,10 @@ TEST_F(PDFReader, UnreadableFilesAreClearErrors)
         QByteArray dane;
         const char *wKomunikacie;
     } przypadki[] = {
-        {"text file", "To nie jest rysunek, tylko notatka.\n", "nie jest poprawnym plikiem PDF"},
-        {"empty file", "", "nie jest poprawnym plikiem PDF"},
-        {"PNG renamed", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "nie jest poprawnym plikiem PDF"},
+        {"text file", "To nie jest rysunek, tylko notatka.\n", "nie jest rysunkiem PDF albo jest uszkodzony"},
+        {"empty file", "", "nie jest rysunkiem PDF albo jest uszkodzony"},
+        {"PNG renamed", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "nie jest rysunkiem PDF albo jest uszkodzony"},
         {"header then noise", "%PDF-1.7\n" + QByteArray(300, '\x07'), "PDF"},
         {"password", ZbudujPDF({strona}, {.ZHaslem = true}), "chroniony hasłem"},
     };

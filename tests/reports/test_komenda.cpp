@@ -422,3 +422,60 @@ TEST_F(Komenda, WyprostowanyObrazPokazujeKomorkiSiatkiNaSwoichMiejscach)
     ASSERT_EQ(w.Kod, 0) << w.Bledy.toStdString();
     OczekujSiatki(QImage(zKomendy), 0);
 }
+
+// Help and version without a project, and the messages in the user's language.
+TEST_F(Komenda, PomocWersjaIJezykUzytkownika)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QStringList Argumenty;
+        const char *Jezyk;
+        int Kod;
+        QString NaWyjsciu;
+        QString WBledach;
+    };
+    const QString brak = pliki.filePath(QStringLiteral("brak.wmr"));
+    const TPrzypadek przypadki[] = {
+        {"help",
+         {QStringLiteral("--help")},
+         "pl_PL.UTF-8",
+         0,
+         QStringLiteral("Użycie: wymiarnia-zestawienie"),
+         {}},
+        {"help in English",
+         {QStringLiteral("-h")},
+         "en_US.UTF-8",
+         0,
+         QStringLiteral("Usage: wymiarnia-zestawienie"),
+         {}},
+        {"version",
+         {QStringLiteral("--version")},
+         "pl_PL.UTF-8",
+         0,
+         QStringLiteral("wymiarnia-zestawienie 1.0.0.1\n"),
+         {}},
+        {"missing project",
+         {brak},
+         "pl_PL.UTF-8",
+         1,
+         {},
+         QStringLiteral("Plik '%1' nie istnieje.").arg(brak)},
+        {"missing project in English",
+         {brak},
+         "en_US.UTF-8",
+         1,
+         {},
+         QStringLiteral("The file '%1' does not exist.").arg(brak)},
+    };
+    for (const TPrzypadek &c : przypadki) {
+        SCOPED_TRACE(c.Opis);
+        const TWynikKomendy w = Uruchom(c.Argumenty, QString::fromLatin1(c.Jezyk));
+        EXPECT_EQ(w.Kod, c.Kod);
+        if (c.NaWyjsciu.isEmpty())
+            EXPECT_TRUE(w.Wyjscie.isEmpty());
+        else
+            EXPECT_TRUE(QString::fromUtf8(w.Wyjscie).startsWith(c.NaWyjsciu)) << w.Wyjscie.toStdString();
+        EXPECT_TRUE(w.Bledy.contains(c.WBledach)) << w.Bledy.toStdString();
+    }
+}

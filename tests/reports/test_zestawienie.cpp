@@ -343,6 +343,43 @@ TEST_F(Zestawienia, BladZapisuMowiCoIGdzie)
     EXPECT_EQ(FormatZestawienia(QStringLiteral("a.txt")), std::nullopt);
 }
 
+// The save dialog's answer: the typed name's extension decides over the filter
+// left selected, so "dom.json" with the CSV filter holds JSON.
+TEST(NazwyEksportu, RozszerzenieWpisanejNazwyDecyduje)
+{
+    using F = TFormatZestawienia;
+    struct TPrzypadek
+    {
+        const char *Nazwa;
+        F Filtr;
+        F Oczekiwany;
+    };
+    for (const TPrzypadek &c : std::initializer_list<TPrzypadek>{{"dom.json", F::CSV, F::JSON},
+                                                                 {"dom.PDF", F::JSON, F::PDF},
+                                                                 {"dom.csv", F::PDF, F::CSV},
+                                                                 {"dom.txt", F::JSON, F::JSON},
+                                                                 {"dom", F::PDF, F::PDF},
+                                                                 {"dom.json.bak", F::CSV, F::CSV}}) {
+        SCOPED_TRACE(c.Nazwa);
+        EXPECT_EQ(FormatEksportu(QString::fromLatin1(c.Nazwa), c.Filtr), c.Oczekiwany);
+    }
+    struct TObraz
+    {
+        const char *Nazwa;
+        bool Jpeg;
+        const char *Oczekiwana;
+    };
+    for (const TObraz &c : std::initializer_list<TObraz>{{"plan.jpg", false, "plan.jpg"},
+                                                         {"plan.JPEG", false, "plan.JPEG"},
+                                                         {"plan.png", true, "plan.png"},
+                                                         {"plan", true, "plan.jpg"},
+                                                         {"plan.v2", false, "plan.v2.png"}}) {
+        SCOPED_TRACE(c.Nazwa);
+        EXPECT_EQ(NazwaWyprostowanegoObrazu(QString::fromLatin1(c.Nazwa), c.Jpeg),
+                  QLatin1String(c.Oczekiwana));
+    }
+}
+
 // A nested plan's own row: its area less its own openings, as its label
 // shows it, whatever subtracting figures of the plan around it cover it.
 TEST_F(Zestawienia, WierszPlanuToPoleZJegoEtykiety)

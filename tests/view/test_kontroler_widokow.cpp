@@ -257,7 +257,7 @@ TEST_F(KontrolerWidokow, ZdegenerowanyPlanOdrzucony)
         k.ProstujPlan(plan);
         EXPECT_EQ(k.Stany().size(), 1u) << p.nazwa;
         ASSERT_EQ(prezenter.Ostrzezenia.size(), 4u) << p.nazwa;
-        EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, TytulZlegoPlanu);
+        EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, TytulZlegoPlanu());
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(KontrolerWidokow, WymiarDajacyPustyProstokatOdrzucony)
     EXPECT_EQ(*v->Punkty(), punktyV);
     EXPECT_EQ(*h->Punkty(), punktyH);
     ASSERT_EQ(prezenter.Ostrzezenia.size(), 1u);
-    EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, TytulZlegoPlanu);
+    EXPECT_EQ(prezenter.Ostrzezenia[0].Tytul, TytulZlegoPlanu());
     EXPECT_TRUE(dynamic_cast<TElementProstokat *>(plan->Elementy()[0]));
 }
 

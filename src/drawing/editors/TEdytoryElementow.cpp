@@ -1,5 +1,7 @@
 #include "drawing/editors/TEdytoryElementow.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -113,9 +115,10 @@ void ProstujDokladnie(TPrzeksztalceniaMacierzowe &ATransformacja, const TListaPu
         const TPoint2 obraz = proba.ZAnaB(AA[k]);
         if (std::fabs(static_cast<double>(obraz.X) - cel[k].X) > 1e-4 * zasieg ||
             std::fabs(static_cast<double>(obraz.Y) - cel[k].Y) > 1e-4 * zasieg)
-            throw EBlad(
-                QStringLiteral("Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
-                               "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
+            throw EBlad(QCoreApplication::translate(
+                "TEdytoryElementow",
+                "Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+                "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
     }
     ATransformacja.Prostuj(AA, AB, false);
 }

@@ -1,5 +1,7 @@
 #include "drawing/editors/TFabrykaEdytorow.h"
 
+#include <QCoreApplication>
+
 #include "drawing/editors/TEdytoryElementow.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
@@ -36,7 +38,8 @@ template <class TEdytor, class TKlasa> PEdytorElementu Utworz(TStanWidoku &AStan
 PEdytorElementu TFabrykaEdytorow::UtworzEdytor(TStanWidoku &AStanWidoku, TElement *AElement)
 {
     if (!AElement)
-        throw EBlad(QStringLiteral("Nie znaleziono edytora dla obiektu ") + QStringLiteral("(brak)"));
+        throw EBlad(QCoreApplication::translate("TFabrykaEdytorow", "Nie znaleziono edytora dla obiektu ") +
+                    QStringLiteral("(brak)"));
     const std::type_info &typ = typeid(*AElement);
     PEdytorElementu edytor;
     if (typ == typeid(TElementLinijka))
@@ -55,6 +58,7 @@ PEdytorElementu TFabrykaEdytorow::UtworzEdytor(TStanWidoku &AStanWidoku, TElemen
     else if (typ == typeid(TElementProstaLamana))
         edytor = Utworz<TEdytorElementuProstaLamana, TElementProstaLamana>(AStanWidoku, AElement);
     if (!edytor)
-        throw EBlad(QStringLiteral("Nie znaleziono edytora dla obiektu ") + NazwaKlasy(typ));
+        throw EBlad(QCoreApplication::translate("TFabrykaEdytorow", "Nie znaleziono edytora dla obiektu ") +
+                    NazwaKlasy(typ));
     return edytor;
 }

@@ -8,6 +8,7 @@
 #include "geometry/TRysowanieHelpers.h"
 #include "render/TRysownikElementow.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cmath>
 #include <vector>
@@ -50,7 +51,7 @@ TPrzeksztalceniaMacierzowe &TElement::Przeksztalcenie() const
 {
     auto *plan = dynamic_cast<TElementPlaszczyzna *>(_rodzic);
     if (!plan)
-        throw EBlad(QStringLiteral("Element nie zawiera przekształceń"));
+        throw EBlad(QCoreApplication::translate("TElement", "Element nie zawiera przekształceń"));
     return plan->Przeksztalcenie();
 }
 
@@ -69,7 +70,8 @@ void TElement::RysujPunkty(TRysownikElementow &ARysownik)
 void TElement::RysujPunkt(TRysownikElementow &ARysownik, int AIndeks, bool AWypelniony)
 {
     if (AIndeks < 0 || AIndeks > _punkty->Count() - 1)
-        throw EBlad(QStringLiteral("Błędny numer punktu: ") + QString::number(AIndeks));
+        throw EBlad(QCoreApplication::translate("TElement", "Błędny numer punktu: ") +
+                    QString::number(AIndeks));
     const TListaPunktow jeden{_punkty->Items(AIndeks)};
     ARysownik.RysujUchwyty(jeden, 0xFF00FF00u, AWypelniony);
 }
@@ -77,7 +79,7 @@ void TElement::RysujPunkt(TRysownikElementow &ARysownik, int AIndeks, bool AWype
 void TElement::UstawPunkt(int AIndeks, TPoint2 APunkt)
 {
     if (AIndeks < 0 || AIndeks >= _punkty->Count())
-        throw EBlad(QStringLiteral("Błędny numer punktu"));
+        throw EBlad(QCoreApplication::translate("TElement", "Błędny numer punktu"));
     _punkty->UstawItem(AIndeks, APunkt);
 }
 
@@ -125,7 +127,7 @@ double TElement::ZwrocPole() const
 QString TElement::ZwrocOpisObwodu() const
 {
     std::vector<double> dlugosci;
-    return DlugosciKrawedzi(true, dlugosci) ? OpisDlugosci(dlugosci) : OkreslWymiaryPlanu;
+    return DlugosciKrawedzi(true, dlugosci) ? OpisDlugosci(dlugosci) : OkreslWymiaryPlanu();
 }
 
 double TElement::ZwrocObwod() const
@@ -209,7 +211,7 @@ double TElement::SumaDlugosci(const std::vector<double> &ADlugosci)
 QString TElement::OpisObwoduOtwartego() const
 {
     std::vector<double> dlugosci;
-    return DlugosciKrawedzi(false, dlugosci) ? OpisDlugosci(dlugosci) : OkreslWymiaryPlanu;
+    return DlugosciKrawedzi(false, dlugosci) ? OpisDlugosci(dlugosci) : OkreslWymiaryPlanu();
 }
 
 double TElement::ObwodOtwarty() const

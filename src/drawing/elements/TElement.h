@@ -8,6 +8,7 @@
 #include "geometry/TPoint2.h"
 #include "geometry/TWizytator.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -40,10 +41,16 @@ enum class TRodzajElementu : std::uint8_t {
 };
 
 // Shown instead of a value while the plan has no usable calibration.
-inline const QString OkreslWymiaryPlanu = QStringLiteral("określ wymiary planu");
+inline QString OkreslWymiaryPlanu()
+{
+    return QCoreApplication::translate("TElement", "określ wymiary planu");
+}
 // A plan's own row and label while it has no usable calibration: said
 // plainly, never as a value of nought.
-inline const QString PlanBezWymiarow = QStringLiteral("Plan bez wymiarów");
+inline QString PlanBezWymiarow()
+{
+    return QCoreApplication::translate("TElement", "Plan bez wymiarów");
+}
 
 // A measured value together with the formula text that gives it.
 struct TWynikPola

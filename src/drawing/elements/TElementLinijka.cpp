@@ -1,5 +1,7 @@
 #include "drawing/elements/TElementLinijka.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
@@ -96,7 +98,7 @@ QString TElementLinijka::ZwrocOpis() const
 {
     double sx = 0, sy = 0;
     if (_punkty->Count() != 2 || !ZwrocSkale(sx, sy) || !(CzyPlanZwymiarowany() || CzyDlugoscZawsze()))
-        return OkreslWymiaryPlanu;
+        return OkreslWymiaryPlanu();
     return FormatN(H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(1), sy, sx));
 }
 
@@ -175,7 +177,9 @@ TElementLinijkaObrotowa::TElementLinijkaObrotowa(TElement *ARodzic, std::uint8_t
     _kolor = 0xFFFF0000u;
     // The ruler base took the number; the name is formed from the same one.
     const QString numer = _nazwa.mid(_nazwa.indexOf(QLatin1Char('#')) + 1);
-    _nazwa = (ATyp != 0 ? QStringLiteral("Do pionu #%1") : QStringLiteral("Do poziomu #%1")).arg(numer);
+    _nazwa = (ATyp != 0 ? QCoreApplication::translate("TElementLinijka", "Do pionu #%1")
+                        : QCoreApplication::translate("TElementLinijka", "Do poziomu #%1"))
+                 .arg(numer);
 }
 
 void TElementLinijkaObrotowa::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)

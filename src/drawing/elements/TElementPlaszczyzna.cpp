@@ -1,16 +1,23 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
+#include "geometry/TIndeksRamek.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "render/TRysownikElementow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
+
+// Numbers of the gatherings of subtracting children, unique across all plans.
+std::atomic<std::uint64_t> GNumerZbioru{0};
 
 using H = TRysowanieHelpers;
 
@@ -204,12 +211,40 @@ const TElementPlaszczyzna::TOdejmujace &TElementPlaszczyzna::OdejmujaceDzieci() 
     const std::uint64_t lista = _podelementy.Wersja();
     const std::uint64_t flagi = WersjaOdejmowania();
     if (!_odejmujaceZebrane || lista != _odejmujaceWersjaListy || flagi != _odejmujaceWersjaFlag) {
-        _odejmujace = Odejmujace(*this);
+        _odejmujace.clear();
+        for (TElement *e : _podelementy)
+            if (auto *w = dynamic_cast<TElementWIelokat *>(e); w && w->OdejmujMnie())
+                _odejmujace._elementy.push_back(w);
+        _odejmujace._numer = GNumerZbioru.fetch_add(1, std::memory_order_relaxed) + 1;
         _odejmujaceWersjaListy = lista;
         _odejmujaceWersjaFlag = flagi;
         _odejmujaceZebrane = true;
     }
     return _odejmujace;
+}
+
+const TElementPlaszczyzna::TIndeksOdejmujacych &TElementPlaszczyzna::IndeksOdejmujacych() const
+{
+    const TOdejmujace &odejmujace = OdejmujaceDzieci();
+    const std::uint64_t punkty = TListaPunktow::WersjaZmian();
+    if (!_indeks.Ramki || _indeksNumerListy != odejmujace.Numer() || _indeksWersjaPunktow != punkty) {
+        std::vector<std::pair<TRamkaPunktow, std::uint32_t>> ramki;
+        ramki.reserve(odejmujace.size());
+        _indeks.Pozycje.clear();
+        _indeks.Pozycje.reserve(odejmujace.size());
+        for (std::uint32_t i = 0; i < odejmujace.size(); ++i) {
+            // Asking for the box marks the list as seen, empty or not: any
+            // later change to it moves the count this index was built under.
+            TRamkaPunktow r;
+            if (odejmujace[i]->Punkty()->Ramka(r))
+                ramki.emplace_back(r, i);
+            _indeks.Pozycje.emplace(odejmujace[i], i);
+        }
+        _indeks.Ramki = std::make_unique<TIndeksRamek>(std::move(ramki));
+        _indeksNumerListy = odejmujace.Numer();
+        _indeksWersjaPunktow = punkty;
+    }
+    return _indeks;
 }
 
 bool TElementPlaszczyzna::CzyZwymiarowana() const
@@ -232,7 +267,7 @@ bool TElementPlaszczyzna::CzyMaLinijki() const
 bool TElementPlaszczyzna::CzySkaleZgodne() const
 {
     if (!CzyZwymiarowana())
-        throw EBlad(QStringLiteral("Płaszczyzna nie jest zwymiarowana"));
+        throw EBlad(QCoreApplication::translate("TElementPlaszczyzna", "Płaszczyzna nie jest zwymiarowana"));
     const double sx = SkalaX();
     const double sy = SkalaY();
     return std::fabs(sx - sy) <= 0.1 * std::max(sx, sy);

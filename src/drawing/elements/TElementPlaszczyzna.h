@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class TElementLinijkaKalibracyjna;
+class TIndeksRamek;
 class TPrzeksztalceniaMacierzowe;
 class TStanWidoku;
 
@@ -84,8 +86,21 @@ public:
     // walking all the children again for each would make a refresh grow with
     // the square of the drawing. Gathered again whenever the child list or
     // any element's subtraction flag has changed since, so it is never stale.
-    // The reference is good until the next such change.
+    // The reference is good until the next such change. Every gathering
+    // carries a new number (TListaOdejmujacych::Numer).
     const TOdejmujace &OdejmujaceDzieci() const;
+
+    // Where OdejmujaceDzieci lie: their boxes, numbered by position in that
+    // list, and each one's position. Built again when it is asked for after
+    // the list was gathered again or any point list whose box it holds has
+    // changed (TListaPunktow::WersjaZmian), so it is never stale; the
+    // reference is good until then.
+    struct TIndeksOdejmujacych
+    {
+        std::unique_ptr<TIndeksRamek> Ramki;
+        std::unordered_map<const TElementWIelokat *, std::uint32_t> Pozycje;
+    };
+    const TIndeksOdejmujacych &IndeksOdejmujacych() const;
 
     // Children mapped from plan space out to the parent space, and back; used
     // in pairs around every change of the transform.
@@ -124,6 +139,11 @@ private:
     mutable bool _odejmujaceZebrane = false;
     mutable std::uint64_t _odejmujaceWersjaListy = 0;
     mutable std::uint64_t _odejmujaceWersjaFlag = 0;
+    // IndeksOdejmujacych and what it was built under: the list's number and
+    // the point lists' change count.
+    mutable TIndeksOdejmujacych _indeks;
+    mutable std::uint64_t _indeksNumerListy = 0;
+    mutable std::uint64_t _indeksWersjaPunktow = 0;
 };
 
 // The element as a plan, or null.

@@ -1,9 +1,12 @@
 #include "drawing/elements/TElementWIelokat.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "errors/Wyjatki.h"
 #include "geometry/TCacheTriangularyzacji.h"
+#include "geometry/TIndeksRamek.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "geometry/TStanPodgladu.h"
@@ -84,9 +87,10 @@ bool RamkaPunktow(const TListaPunktow &APunkty, TRamka &ORamka)
 
 // Boxes of the points as they are, for a first look: boxes apart here are
 // apart on the paths' grid too, since rounding keeps the order.
+// The plans' spatial index answers by the same test.
 bool Rozlaczne(const TRamkaPunktow &a, const TRamkaPunktow &b)
 {
-    return a.MaxX < b.MinX || b.MaxX < a.MinX || a.MaxY < b.MinY || b.MaxY < a.MinY;
+    return TIndeksRamek::Rozlaczne(a, b);
 }
 
 bool RamkiRozlaczne(const TRamka &a, const TRamka &b)
@@ -228,7 +232,9 @@ QString TElementWIelokat::ZwrocNazwe() const
 {
     if (_nazwa != _domyslnaNazwa)
         return _nazwa;
-    return (_punkty->Count() == 3 ? QStringLiteral("Trójkąt %1") : QStringLiteral("Wielokąt %1")).arg(_nazwa);
+    return (_punkty->Count() == 3 ? QCoreApplication::translate("TElementWIelokat", "Trójkąt %1")
+                                  : QCoreApplication::translate("TElementWIelokat", "Wielokąt %1"))
+        .arg(_nazwa);
 }
 
 void TElementWIelokat::Rysuj(TRysownikElementow &ARysownik, bool AZaznaczony, TTrybRysowania)
@@ -306,14 +312,14 @@ bool TElementWIelokat::CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) co
 QString TElementWIelokat::ZwrocWzor() const
 {
     if (!CzyPlanZwymiarowany() || !CzySkaleNiezerowe(*this))
-        return OkreslWymiaryPlanu;
+        return OkreslWymiaryPlanu();
     return RegulaPola().Wzor;
 }
 
 QString TElementWIelokat::ZwrocOpis() const
 {
     if (!CzyPlanZwymiarowany() || !CzySkaleNiezerowe(*this))
-        return OkreslWymiaryPlanu;
+        return OkreslWymiaryPlanu();
     QString opis = RegulaPola().Wzor;
     for (const TWynikPola &kawalek : OdejmowanePola())
         opis += QStringLiteral(" - (%1)").arg(kawalek.Wzor);
@@ -389,17 +395,40 @@ std::uint64_t TElementWIelokat::WersjaOdejmowania()
 
 TElementWIelokat::TOdejmujace TElementWIelokat::Odejmujace(const TElementPlaszczyzna &APlan)
 {
-    TOdejmujace wynik;
-    for (TElement *e : APlan.Podelementy())
-        if (auto *w = dynamic_cast<TElementWIelokat *>(e); w && w->_odejmujMnie)
-            wynik.push_back(w);
-    return wynik;
+    return APlan.OdejmujaceDzieci();
 }
 
 void TElementWIelokat::Kandydaci(const TOdejmujace &AOdejmujace,
                                  std::vector<TElementWIelokat *> &OKandydaci) const
 {
     OKandydaci.clear();
+    // A plan's refresh asks this for every element against every subtracting
+    // one, and most lie far apart: their boxes, which the point lists keep,
+    // tell that at once. Only a plan measured against its own children is
+    // compared by other points (CzescWspolna), so it takes the full way.
+    // Boxes that merely touch are left to the exact test.
+    TRamkaPunktow moja;
+    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && _punkty->Ramka(moja);
+
+    // The plan's own list (or a copy of it still in force): its index gives
+    // the few whose boxes meet, so a refresh of N elements is not N times the
+    // openings.
+    if (const TElementPlaszczyzna *plan = zgrubnie && AOdejmujace.Numer() != 0 ? ZwrocPlaszczyzne() : nullptr;
+        plan && plan->OdejmujaceDzieci().Numer() == AOdejmujace.Numer()) {
+        const TElementPlaszczyzna::TIndeksOdejmujacych &indeks = plan->IndeksOdejmujacych();
+        std::uint32_t start = 0;
+        if (_odejmujMnie)
+            if (const auto ja = indeks.Pozycje.find(this); ja != indeks.Pozycje.end())
+                start = ja->second + 1;
+        std::vector<std::uint32_t> pozycje;
+        indeks.Ramki->Szukaj(moja, pozycje);
+        std::sort(pozycje.begin(), pozycje.end());
+        for (const std::uint32_t i : pozycje)
+            if (i >= start && AOdejmujace[i] != this)
+                OKandydaci.push_back(AOdejmujace[i]);
+        return;
+    }
+
     // A subtracting element is reduced only by the subtracting elements after
     // it (by all of them when it is not one of the plan's children).
     size_t start = 0;
@@ -408,13 +437,6 @@ void TElementWIelokat::Kandydaci(const TOdejmujace &AOdejmujace,
         if (ja != AOdejmujace.end())
             start = static_cast<size_t>(ja - AOdejmujace.begin()) + 1;
     }
-    // A plan's refresh asks this for every element against every subtracting
-    // one, and most lie far apart: their boxes, which the point lists keep,
-    // tell that at once. Only a plan measured against its own children is
-    // compared by other points (CzescWspolna), so it takes the full way.
-    // Boxes that merely touch are left to the exact test.
-    TRamkaPunktow moja;
-    const bool zgrubnie = dynamic_cast<const TElementPlaszczyzna *>(this) == nullptr && _punkty->Ramka(moja);
     for (size_t i = start; i < AOdejmujace.size(); ++i) {
         TElementWIelokat *kandydat = AOdejmujace[i];
         if (kandydat == this)
@@ -546,13 +568,13 @@ double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement, const TOdejmuj
 
 TElementProstokat::TElementProstokat(TElement *ARodzic) : TElementWIelokat(ARodzic)
 {
-    _nazwa = QStringLiteral("Prostokąt #%1").arg(NumerAutomatyczny());
+    _nazwa = QCoreApplication::translate("TElementWIelokat", "Prostokąt #%1").arg(NumerAutomatyczny());
 }
 
 TElementProstokat::TElementProstokat(TElement *ARodzic, TTymczasowy ATymczasowy)
     : TElementWIelokat(ARodzic, ATymczasowy)
 {
-    _nazwa = QStringLiteral("Prostokąt #%1").arg(NumerAutomatyczny());
+    _nazwa = QCoreApplication::translate("TElementWIelokat", "Prostokąt #%1").arg(NumerAutomatyczny());
 }
 
 void TElementProstokat::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
@@ -569,7 +591,7 @@ void TElementProstokat::UstawPunkt(int AIndeks, TPoint2 APunkt)
 {
     const int n = _punkty->Count();
     if (AIndeks < 0 || AIndeks >= n)
-        throw EBlad(QStringLiteral("Błędny numer punktu"));
+        throw EBlad(QCoreApplication::translate("TElementWIelokat", "Błędny numer punktu"));
     const auto p = [&](int i) { return _punkty->Items(((i % n) + n) % n); };
     const auto ustaw = [&](int i, TPoint2 q) { _punkty->UstawItem(((i % n) + n) % n, q); };
     if (n < 3) {
@@ -627,7 +649,7 @@ double TElementProstokat::ZwrocSzerokosc() const
 TElementProstaLamana::TElementProstaLamana(TElement *ARodzic) : TElement(ARodzic)
 {
     _kolor = 0xFFFF0000u;
-    _nazwa = QStringLiteral("Łamana #%1").arg(PobierzNumer());
+    _nazwa = QCoreApplication::translate("TElementWIelokat", "Łamana #%1").arg(PobierzNumer());
 }
 
 void TElementProstaLamana::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)

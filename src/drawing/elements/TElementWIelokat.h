@@ -12,6 +12,39 @@ class TElementWIelokat;
 using PElementWIelokat = std::unique_ptr<TElementWIelokat>;
 using TListaTymczasowych = std::vector<PElementWIelokat>;
 
+// The subtracting area elements of one plan, in list order. A list the plan
+// gathered carries the number of that gathering (never 0, never given twice):
+// the plan knows it by it as its present list, also in a copy, and answers
+// from its spatial index. A list put together otherwise, or changed, has none.
+class TListaOdejmujacych
+{
+public:
+    using const_iterator = std::vector<TElementWIelokat *>::const_iterator;
+    using value_type = TElementWIelokat *;
+
+    const_iterator begin() const { return _elementy.begin(); }
+    const_iterator end() const { return _elementy.end(); }
+    size_t size() const { return _elementy.size(); }
+    bool empty() const { return _elementy.empty(); }
+    TElementWIelokat *operator[](size_t AIndeks) const { return _elementy[AIndeks]; }
+    void push_back(TElementWIelokat *AElement)
+    {
+        _elementy.push_back(AElement);
+        _numer = 0;
+    }
+    void clear()
+    {
+        _elementy.clear();
+        _numer = 0;
+    }
+    std::uint64_t Numer() const { return _numer; }
+
+private:
+    friend class TElementPlaszczyzna;
+    std::vector<TElementWIelokat *> _elementy;
+    std::uint64_t _numer = 0;
+};
+
 // Marks the constructor of the pieces that subtraction cuts out: they take no
 // automatic number and no palette colour, and subtract.
 struct TTymczasowy
@@ -46,8 +79,9 @@ public:
     // AInny's points: a plan cut by its own children uses its measured corners.
     bool CzescWspolna(const TElementWIelokat &AInny, TListaTymczasowych &OWynik, bool ARoznica) const;
 
-    // The subtracting area elements among the plan's children, in list order.
-    using TOdejmujace = std::vector<TElementWIelokat *>;
+    // The subtracting area elements among the plan's children, in list order
+    // (a copy of the plan's OdejmujaceDzieci, which carries its number).
+    using TOdejmujace = TListaOdejmujacych;
     static TOdejmujace Odejmujace(const TElementPlaszczyzna &APlan);
 
     // Net area: the gross area less every overlapping subtracted piece; 0 for
@@ -85,7 +119,9 @@ protected:
     std::vector<TObszar> PodzielOdejmowane(const TOdejmujace &AOdejmujace) const;
     // The subtracting elements among AOdejmujace that may overlap this one, in
     // order: those after it when it subtracts itself, and (for anything but a
-    // plan) only those whose box meets its own.
+    // plan) only those whose box meets its own. When AOdejmujace is the
+    // present list of this element's plan, the plan's spatial index finds
+    // them; any other list is walked.
     void Kandydaci(const TOdejmujace &AOdejmujace, std::vector<TElementWIelokat *> &OKandydaci) const;
 
     QString _domyslnaNazwa;

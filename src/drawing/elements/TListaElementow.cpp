@@ -1,5 +1,7 @@
 #include "drawing/elements/TListaElementow.h"
 
+#include <QCoreApplication>
+
 #include "drawing/elements/TElement.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "errors/Wyjatki.h"
@@ -24,11 +26,11 @@ int TListaElementow::IndexOf(const TElement *AElement) const
 TElement *TListaElementow::Insert(int AIndeks, std::unique_ptr<TElement> AElement)
 {
     if (!AElement)
-        throw EBlad(QStringLiteral("Nie ma elementu do dodania"));
+        throw EBlad(QCoreApplication::translate("TListaElementow", "Nie ma elementu do dodania"));
     if (AElement->_lista) {
         // Someone else's element: freeing it here as well would free it twice.
         (void)AElement.release();
-        throw EBlad(QStringLiteral("Element jest już na liście"));
+        throw EBlad(QCoreApplication::translate("TListaElementow", "Element jest już na liście"));
     }
     TElement *e = AElement.get();
     _elementy.insert(_elementy.begin() + std::clamp(AIndeks, 0, Count()), std::move(AElement));

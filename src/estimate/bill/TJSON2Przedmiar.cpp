@@ -1,5 +1,6 @@
 #include "estimate/bill/TJSON2Przedmiar.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -13,7 +14,8 @@ namespace {
 
 [[noreturn]] void Blad(const QString &ATresc)
 {
-    throw EBladPrzedmiaru(QStringLiteral("Błąd danych przedmiaru: ") + ATresc);
+    throw EBladPrzedmiaru(QCoreApplication::translate("TJSON2Przedmiar", "Błąd danych przedmiaru: ") +
+                          ATresc);
 }
 
 // Builds the document like the library's own parser, but refuses nesting deeper
@@ -63,7 +65,7 @@ public:
     }
     template <class TWyjatek> bool parse_error(std::size_t, const std::string &, const TWyjatek &AWyjatek)
     {
-        Blad(QStringLiteral("to nie jest poprawny dokument JSON (%1)")
+        Blad(QCoreApplication::translate("TJSON2Przedmiar", "to nie jest poprawny dokument JSON (%1)")
                  .arg(QString::fromUtf8(AWyjatek.what())));
     }
 
@@ -71,7 +73,8 @@ private:
     void Zaglab()
     {
         if (++_glebokosc > TJSON2Przedmiar::MaksymalneZagniezdzenie)
-            Blad(QStringLiteral("dokument zagnieżdżony głębiej niż %1 poziomów")
+            Blad(QCoreApplication::translate("TJSON2Przedmiar",
+                                             "dokument zagnieżdżony głębiej niż %1 poziomów")
                      .arg(TJSON2Przedmiar::MaksymalneZagniezdzenie));
     }
 
@@ -103,7 +106,8 @@ struct TWartosc
 
     [[noreturn]] void ZlyTyp(const QString &AOczekiwany) const
     {
-        Blad(QStringLiteral("„%1” ma zły typ, oczekiwano: %2").arg(Sciezka(), AOczekiwany));
+        Blad(QCoreApplication::translate("TJSON2Przedmiar", "„%1” ma zły typ, oczekiwano: %2")
+                 .arg(Sciezka(), AOczekiwany));
     }
 
     // Every key the reader looks up must be there.
@@ -111,7 +115,7 @@ struct TWartosc
     {
         const auto it = J.find(AKlucz);
         if (it == J.end())
-            Blad(QStringLiteral("brak klucza „%1” (%2)")
+            Blad(QCoreApplication::translate("TJSON2Przedmiar", "brak klucza „%1” (%2)")
                      .arg(QLatin1String(AKlucz), Rodzic ? Sciezka() : QStringLiteral("/")));
         return {*it, this, AKlucz};
     }
@@ -156,7 +160,7 @@ struct TWartosc
             t.replace(QLatin1Char('.'), QLocale().decimalPoint());
             return t;
         }
-        ZlyTyp(QStringLiteral("tekst lub liczba"));
+        ZlyTyp(QCoreApplication::translate("TJSON2Przedmiar", "tekst lub liczba"));
     }
 
     // An identifier is an integer that fits the program's integers; a text
@@ -183,7 +187,7 @@ struct TWartosc
             if (ok)
                 return v;
         }
-        Blad(QStringLiteral("„%1” nie jest liczbą całkowitą").arg(Sciezka()));
+        Blad(QCoreApplication::translate("TJSON2Przedmiar", "„%1” nie jest liczbą całkowitą").arg(Sciezka()));
     }
 };
 
@@ -266,7 +270,8 @@ TJSON2Przedmiar::TJSON2Przedmiar(QByteArray AJSONUtf8) : _JSON(std::move(AJSONUt
 TWiersze TJSON2Przedmiar::ZwrocWiersze() const
 {
     if (_zaDuzy || _JSON.size() > MaksymalnyRozmiar)
-        Blad(QStringLiteral("przedmiar jest większy niż %1 MB").arg(MaksymalnyRozmiar / (1024 * 1024)));
+        Blad(QCoreApplication::translate("TJSON2Przedmiar", "przedmiar jest większy niż %1 MB")
+                 .arg(MaksymalnyRozmiar / (1024 * 1024)));
 
     ordered_json dokument;
     TParserZGlebokoscia parser(dokument);
@@ -275,7 +280,7 @@ TWiersze TJSON2Przedmiar::ZwrocWiersze() const
     TWiersze wiersze;
     const TWartosc korzen{dokument};
     if (!dokument.is_object())
-        Blad(QStringLiteral("dokument nie jest obiektem"));
+        Blad(QCoreApplication::translate("TJSON2Przedmiar", "dokument nie jest obiektem"));
     wiersze.push_back(std::make_shared<const TWiersz>(
         TW_Kosztorys, -1, TWiersz::TCele{{{}, {}, QStringLiteral("Kosztorys"), {}, {}}}));
     TCzytelnik(wiersze).Dzieci(korzen);

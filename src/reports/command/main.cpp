@@ -1,7 +1,9 @@
 // wymiarnia-zestawienie: the quantities of a project, without a window.
 #include "persistence/TPaths.h"
+#include "persistence/Tlumaczenia.h"
 #include "reports/KomendaZestawienia.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@ int main(int argc, char **argv)
     {
         QGuiApplication app(argc, argv);
         QGuiApplication::setApplicationName(QStringLiteral("wymiarnia-zestawienie"));
+        ZainstalujTlumaczenia();
         TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
         QByteArray wyjscie;
         QString komunikaty;
@@ -40,7 +43,8 @@ int main(int argc, char **argv)
         if (!wyjscie.isEmpty() && (std::fwrite(wyjscie.constData(), 1, static_cast<size_t>(wyjscie.size()),
                                                stdout) != static_cast<size_t>(wyjscie.size()) ||
                                    std::fflush(stdout) != 0)) {
-            komunikaty += QStringLiteral("Nie można wypisać zestawienia na standardowe wyjście.\n");
+            komunikaty += QCoreApplication::translate(
+                "KomendaZestawienia", "Nie można wypisać zestawienia na standardowe wyjście.\n");
             kod = KodZestawieniaBlad;
         }
         if (!komunikaty.isEmpty())

@@ -1,0 +1,48 @@
+#pragma once
+// One page of the ribbon that fits any window: with too little room its
+// buttons give up their captions, the small ones first, then the large ones
+// (each still names itself in its tooltip); when even the icons do not fit,
+// the page scrolls sideways. The window's width is never held by the ribbon.
+#include <QHash>
+#include <QScrollArea>
+
+class QToolButton;
+
+class TPasekWstazki : public QScrollArea
+{
+    Q_OBJECT
+public:
+    enum class TTryb {
+        Pelny,     // captions beside and under the icons
+        MaleIkony, // the small buttons show icons only
+        SameIkony, // every button shows its icon only
+    };
+
+    // Takes AStrona (the page with its buttons) into itself.
+    explicit TPasekWstazki(QWidget *AStrona, QWidget *AParent = nullptr);
+
+    TTryb Tryb() const { return _tryb; }
+    // Whether the page is wider than the room it has (it scrolls).
+    bool CzyPrzewijana() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
+    // The wheel scrolls the page sideways: it has no other direction.
+    void wheelEvent(QWheelEvent *AEvent) override;
+    bool eventFilter(QObject *AObiekt, QEvent *AEvent) override;
+
+private:
+    // Picks the richest mode whose page fits the width, and the height of the
+    // page in it (with the scroll bar's when it scrolls).
+    void Dopasuj();
+    void UstawTryb(TTryb ATryb);
+
+    QWidget *_strona;
+    TTryb _tryb = TTryb::Pelny;
+    // Each button's style as the page made it (the full mode).
+    QHash<QToolButton *, Qt::ToolButtonStyle> _style;
+    bool _dopasowuje = false;
+};
