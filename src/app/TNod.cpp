@@ -19,9 +19,9 @@ TTekstyWiersza TekstyWiersza(const INod &ANod)
     TTekstyWiersza teksty;
     teksty.Nazwa = ANod.Nazwa();
     const TNodWielkosci wielkosci = ANod.Wielkosci();
-    if (!ANod.PlanSkalibrowany()) {
+    if (!ANod.PlanSkalibrowany() && ANod.Rodzaj() == TRodzajElementu::Plan) {
         // Nothing measured yet: no formula, no nought to price from.
-        teksty.PoleDlugosc = ANod.Rodzaj() == TRodzajElementu::Plan ? PlanBezWymiarow() : OkreslWymiaryPlanu();
+        teksty.PoleDlugosc = PlanBezWymiarow();
         return teksty;
     }
     const bool pole = wielkosci.Zawiera(TNW_Pole);

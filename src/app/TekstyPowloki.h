@@ -50,10 +50,10 @@ inline QString InstrukcjaPomiaruPozaPlanem()
 }
 inline QString TrescPomiaruPozaPlanem()
 {
-    return QCoreApplication::translate("teksty",
-                                       "Została zmierzona w widoku nadrzędnym, bez perspektywy tego planu, więc jej "
-                                       "wymiary nie są rzeczywiste. Przenieść ją do planu? Przeniesienie można "
-                                       "cofnąć (Ctrl+Z).");
+    return QCoreApplication::translate(
+        "teksty", "Została zmierzona w widoku nadrzędnym, bez perspektywy tego planu, więc jej "
+                  "wymiary nie są rzeczywiste. Przenieść ją do planu? Przeniesienie można "
+                  "cofnąć (Ctrl+Z).");
 }
 inline QString PrzyciskiPomiaruPozaPlanem()
 {

@@ -486,7 +486,8 @@ TEST_F(Interakcja, FiguraNadPlanemWWidokuNadrzednymPrzenoszonaDoPlanu)
         podwojne += static_cast<double>(a.X) * b.Y - static_cast<double>(b.X) * a.Y;
     }
     const double prawdziwe = std::fabs(podwojne) / 2 / (plan->SkalaX() * plan->SkalaY());
-    EXPECT_NEAR(plan->Elementy()[0]->ZwrocPole(), prawdziwe, prawdziwe * 1e-6);
+    // Areas are given to the hundredth.
+    EXPECT_NEAR(plan->Elementy()[0]->ZwrocPole(), prawdziwe, 0.005 + prawdziwe * 1e-6);
 
     // Two steps: the polygon, then its move.
     k.Cofnij();

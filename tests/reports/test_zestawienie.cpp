@@ -141,9 +141,15 @@ TEST_F(Zestawienia, WierszeToWierszeDrzewaZJegoTekstami)
             return AOpis != AWartosc ? AOpis + QStringLiteral(" = ") + AWartosc + QLatin1Char(' ') + AJ
                                      : AOpis + QLatin1Char(' ') + AJ;
         };
-        EXPECT_EQ(tekst(w.Opis, FormatN(w.Wartosc), w.Jednostka), drzewo.PoleDlugosc);
-        EXPECT_EQ(w.Obwod ? tekst(w.OpisObwodu, FormatN(*w.Obwod), QStringLiteral("m")) : QString(),
-                  drzewo.Obwod);
+        if (w.Rodzaj == R::Plan && !n.PlanSkalibrowany()) {
+            // A plan without calibration says so instead of a nought.
+            EXPECT_EQ(drzewo.PoleDlugosc, PlanBezWymiarow());
+            EXPECT_TRUE(drzewo.Obwod.isEmpty());
+        } else {
+            EXPECT_EQ(tekst(w.Opis, FormatN(w.Wartosc), w.Jednostka), drzewo.PoleDlugosc);
+            EXPECT_EQ(w.Obwod ? tekst(w.OpisObwodu, FormatN(*w.Obwod), QStringLiteral("m")) : QString(),
+                      drzewo.Obwod);
+        }
         // The row's numbers are the node's.
         EXPECT_EQ(w.Wartosc, n.Wartosc());
         if (w.Obwod) {

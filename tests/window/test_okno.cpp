@@ -180,8 +180,15 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     // "Zdefiniuj plan" stays pressed while the plan is drawn by four clicks.
     QTest::mouseClick(Przycisk("actDodajPlaszczyzne"), Qt::LeftButton);
     EXPECT_TRUE(okno->Akcja(QStringLiteral("actDodajPlaszczyzne"))->isChecked());
-    for (TPoint2 p : {TPoint2{100, 800}, TPoint2{100, 100}, TPoint2{1100, 100}, TPoint2{1100, 800}})
+    // The size prompt that follows the fourth corner is cancelled: this plan
+    // is calibrated by hand below.
+    for (TPoint2 p : {TPoint2{100, 800}, TPoint2{100, 100}, TPoint2{1100, 100}})
         Klik(p);
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    Klik({1100, 800});
     EXPECT_FALSE(okno->Akcja(QStringLiteral("actDodajPlaszczyzne"))->isChecked());
     auto *plan = dynamic_cast<TElementPlaszczyzna *>(okno->Kontroler()->PlanGlowny()->Elementy()[0]);
     ASSERT_NE(plan, nullptr);
