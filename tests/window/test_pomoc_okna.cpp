@@ -80,13 +80,20 @@ protected:
         TBugLogger::UstawKolejke({});
     }
 
-    static bool Xdotool(const QStringList &AArgumenty)
+    static bool Xdotool(const QStringList &AArgumenty, const QStringList &APowloka = {})
     {
         QProcess x;
-        x.start(QStringLiteral("xdotool"), AArgumenty);
+        if (APowloka.isEmpty())
+            x.start(QStringLiteral("xdotool"), AArgumenty);
+        else
+            x.start(QStringLiteral("sh"), APowloka);
         const bool koniec = QTest::qWaitFor([&] { return x.state() == QProcess::NotRunning; }, 20000);
         QTest::qWait(150);
         return koniec && x.exitCode() == 0;
+    }
+    static bool Powloka(const QStringList &APolecenia)
+    {
+        return Xdotool({}, {QStringLiteral("-c"), APolecenia.join(QStringLiteral(" && "))});
     }
     // xdotool's words for a click at a point of the current view's drawing.
     QStringList Klik(QPointF APunkt) const
@@ -131,11 +138,13 @@ TEST_F(PomocOkna, KrokiPomocyNaPrzykladzieDajaZnanePokoje)
     EXPECT_TRUE(Podpowiedz().contains(QStringLiteral("czwarty narożnik"))) << Podpowiedz().toStdString();
     // The last corner opens the size prompts, modal: xdotool answers them
     // while this thread waits inside the dialogs.
-    kroki = Klik(Zdjecie(12, 9));
-    kroki << QStringLiteral("sleep") << QStringLiteral("1") << QStringLiteral("type") << QStringLiteral("12")
-          << QStringLiteral("key") << QStringLiteral("Return") << QStringLiteral("sleep") << QStringLiteral("1")
-          << QStringLiteral("type") << QStringLiteral("9") << QStringLiteral("key") << QStringLiteral("Return");
-    ASSERT_TRUE(Xdotool(kroki));
+    // "type" takes every word after it as text, so each answer is an xdotool
+    // run of its own, one after another in a shell.
+    const QString xdotool = QStringLiteral("xdotool ");
+    ASSERT_TRUE(Powloka({xdotool + Klik(Zdjecie(12, 9)).join(QLatin1Char(' ')), QStringLiteral("sleep 1"),
+                         xdotool + QStringLiteral("type 12"), xdotool + QStringLiteral("key Return"),
+                         QStringLiteral("sleep 1"), xdotool + QStringLiteral("type 9"),
+                         xdotool + QStringLiteral("key Return")}));
     QTRY_VERIFY_WITH_TIMEOUT(!k.CzyStanGlowny(), 5000);
     TElementPlaszczyzna &plan = *k.AktualnyStan()->Plaszczyzna;
     ASSERT_TRUE(plan.CzyZwymiarowana());
