@@ -870,7 +870,7 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>Dimensions changed</translation>
     </message>
     <message>
-        <source>Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. W szczególności prostokąty stały się zwykłymi czworokątami.</source>
+        <source>Proporcje planu zostały zmienione, więc zmieniły się też kształty narysowanych figur. W szczególności prostokąty stały się zwykłymi czworokątami.</source>
         <translation>The plan&apos;s proportions changed, so the shapes of the figures drawn changed too. Rectangles in particular became plain quadrilaterals.</translation>
     </message>
     <message>
@@ -1657,7 +1657,7 @@ Cancel\nDo nothing</translation>
         <translation>Recovery copy</translation>
     </message>
     <message>
-        <source>Progam znalazł kopię awaryjną pliku &quot;%1&quot; z %2</source>
+        <source>Program znalazł kopię awaryjną pliku &quot;%1&quot; z %2</source>
         <translation>The program found a recovery copy of the file &quot;%1&quot; from %2</translation>
     </message>
     <message>

@@ -103,6 +103,13 @@ void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
     d.Odejmowany = obszar && obszar->OdejmujMnie();
     const TElementPlaszczyzna *przestrzen = AElement->ZwrocPlaszczyzne();
     d.PlanSkalibrowany = przestrzen && przestrzen->CzyZwymiarowana();
+    if (AElement->Rodzaj() == TRodzajElementu::Linijka) {
+        const auto *linijka = static_cast<const TElementLinijka *>(AElement);
+        d.WymiarPodany = linijka->WymiarPodany();
+        d.OdchylkaSprawdzenia = linijka->OdchylkaSprawdzenia();
+    }
+    if (plan)
+        d.SprawdzeniaPlanu = SprawdzeniaPlanu(*plan);
     auto nod = std::make_shared<TNod>(std::move(d));
     ALista.append(nod);
 

@@ -7,6 +7,7 @@
 // A node's id is the element's 1-based position in the depth-first walk of
 // the document, so the controller finds the element from a row by that id.
 #include "drawing/elements/TElement.h"
+#include "drawing/elements/TElementLinijka.h"
 
 #include <QImage>
 #include <QList>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The quantities a node offers (and a drag onto the bill carries).
 enum TNodWielkosc : std::uint8_t {
@@ -72,6 +74,12 @@ public:
     virtual bool Odejmowany() const = 0;
     // The plan the element is measured in has both calibration rulers.
     virtual bool PlanSkalibrowany() const = 0;
+    // A measuring ruler's scale check: the length the drawing states (0 for
+    // none) and the measured one's deviation from it in % (empty while it
+    // cannot be measured). A plan answers how its own rulers' checks stand.
+    virtual double WymiarPodany() const = 0;
+    virtual std::optional<double> OdchylkaSprawdzenia() const = 0;
+    virtual TSprawdzeniaPlanu SprawdzeniaPlanu() const = 0;
 };
 
 // What one tree row shows in its three text columns.
@@ -80,6 +88,11 @@ struct TTekstyWiersza
     QString Nazwa;
     QString PoleDlugosc; // "Pole/Długość"
     QString Obwod;       // "Obwód"
+    // The scale check: a ruler's "podano 5,28 m, odchyłka −0,19 %", a plan's
+    // count of checks beyond the allowed deviation; empty without checks.
+    QString Sprawdzenie;
+    // Whether every check shown passes.
+    bool SprawdzenieZgodne = true;
 
     bool operator==(const TTekstyWiersza &) const = default;
 };

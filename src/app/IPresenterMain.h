@@ -56,6 +56,12 @@ public:
     virtual void Kopiuj(bool AZDrzewa) = 0;
     virtual void Wklej(bool AWMiejscuKursora) = 0;
     virtual void PrzelaczOdejmowanie(bool AZDrzewa) = 0;
+    // The scale check of the selected measuring ruler (or the tree's focused
+    // row): the stated length as the prompt shows it, and the answer, where
+    // 0 clears the check.
+    virtual bool CzyMoznaSprawdzicWymiar(bool AZDrzewa) = 0;
+    virtual QString WymiarPodany(bool AZDrzewa) = 0;
+    virtual void UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc) = 0;
     // OdswiezKontrolki: IPresenterKontrolera.
     // Toggles the pin of recent-files item AIndeks.
     virtual void PrzypnijHistorie(int AIndeks) = 0;

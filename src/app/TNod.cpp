@@ -2,7 +2,10 @@
 
 #include "drawing/elements/FormatN.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+
+#include <cmath>
 
 QString INod::WartoscPola() const
 {
@@ -18,6 +21,17 @@ TTekstyWiersza TekstyWiersza(const INod &ANod)
 {
     TTekstyWiersza teksty;
     teksty.Nazwa = ANod.Nazwa();
+    if (ANod.WymiarPodany() > 0) {
+        const std::optional<double> odchylka = ANod.OdchylkaSprawdzenia();
+        teksty.Sprawdzenie = OpisSprawdzenia(ANod.WymiarPodany(), odchylka);
+        teksty.SprawdzenieZgodne = odchylka && std::fabs(*odchylka) <= TElementLinijka::DopuszczalnaOdchylka;
+    } else if (const TSprawdzeniaPlanu s = ANod.SprawdzeniaPlanu(); s.Nieudane > 0) {
+        teksty.Sprawdzenie = QCoreApplication::translate("TNod", "skala: %1 z %2 sprawdzeń poza %3 %")
+                                 .arg(s.Nieudane)
+                                 .arg(s.Wszystkie)
+                                 .arg(FormatN(TElementLinijka::DopuszczalnaOdchylka));
+        teksty.SprawdzenieZgodne = false;
+    }
     const TNodWielkosci wielkosci = ANod.Wielkosci();
     if (!ANod.PlanSkalibrowany() && ANod.Rodzaj() == TRodzajElementu::Plan) {
         // Nothing measured yet: no formula, no nought to price from.

@@ -18,6 +18,9 @@ struct TDaneNodu
     TNodWielkosci Wielkosci;
     bool Odejmowany = false;
     bool PlanSkalibrowany = false;
+    double WymiarPodany = 0;
+    std::optional<double> OdchylkaSprawdzenia;
+    TSprawdzeniaPlanu SprawdzeniaPlanu;
 };
 
 class TNod : public INod
@@ -39,6 +42,9 @@ public:
     TRodzajElementu Rodzaj() const override { return _d.Rodzaj; }
     bool Odejmowany() const override { return _d.Odejmowany; }
     bool PlanSkalibrowany() const override { return _d.PlanSkalibrowany; }
+    double WymiarPodany() const override { return _d.WymiarPodany; }
+    std::optional<double> OdchylkaSprawdzenia() const override { return _d.OdchylkaSprawdzenia; }
+    TSprawdzeniaPlanu SprawdzeniaPlanu() const override { return _d.SprawdzeniaPlanu; }
 
     // The element is about to be freed: the node keeps its values only.
     void ZapomnijElement() { _d.Element = nullptr; }

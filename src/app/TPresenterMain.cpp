@@ -138,44 +138,46 @@ QString TPresenterMain::PodpowiedzRysowania()
     const TElement *e = _kontrolerStanu->NowyElement();
     if (!e)
         return {};
+    const auto t = [](const char *ATekst) { return QCoreApplication::translate("TPresenterMain", ATekst); };
     // After the first press an element holds the points placed and one more
     // that follows the pointer; a rectangle's second press places two.
     const int n = e->LiczbaPunktow();
     const int postawione = n == 0 ? 0 : n - 1;
-    const QString wyjscie = QStringLiteral(" Prawy przycisk cofa ostatni punkt, Esc przerywa.");
-    static const char *const Porzadkowe[] = {"pierwszy", "drugi", "trzeci", "czwarty"};
+    const QString wyjscie = QLatin1Char(' ') + t("Prawy przycisk cofa ostatni punkt, Esc przerywa.");
     switch (e->Rodzaj()) {
-    case TRodzajElementu::Plan:
-        return QStringLiteral("Zdefiniuj plan: kliknij %1 narożnik prostokąta (z czterech).")
-                   .arg(QLatin1String(Porzadkowe[std::min(postawione, 3)])) +
-               wyjscie;
+    case TRodzajElementu::Plan: {
+        static const char *const Narozniki[] = {
+            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij pierwszy narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij drugi narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij trzeci narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij czwarty narożnik prostokąta (z czterech).")};
+        return t(Narozniki[std::min(postawione, 3)]) + wyjscie;
+    }
     case TRodzajElementu::Prostokat:
         if (n == 0)
-            return QStringLiteral("Prostokąt: kliknij pierwszy narożnik.") + wyjscie;
+            return t("Prostokąt: kliknij pierwszy narożnik.") + wyjscie;
         if (n <= 2)
-            return QStringLiteral("Prostokąt: kliknij drugi narożnik — koniec pierwszego boku.") + wyjscie;
-        return QStringLiteral("Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.") + wyjscie;
+            return t("Prostokąt: kliknij drugi narożnik — koniec pierwszego boku.") + wyjscie;
+        return t("Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.") + wyjscie;
     case TRodzajElementu::Wielokat:
-        return (postawione >= 3 ? QStringLiteral("Wielokąt: kliknij kolejny narożnik; Enter kończy wielokąt.")
-                                : QStringLiteral("Wielokąt: klikaj kolejne narożniki (co najmniej trzy).")) +
+        return (postawione >= 3 ? t("Wielokąt: kliknij kolejny narożnik; Enter kończy wielokąt.")
+                                : t("Wielokąt: klikaj kolejne narożniki (co najmniej trzy).")) +
                wyjscie;
     case TRodzajElementu::Lamana:
-        return (postawione >= 2 ? QStringLiteral("Łamana: kliknij kolejny punkt; Enter kończy łamaną.")
-                                : QStringLiteral("Łamana: klikaj kolejne punkty.")) +
+        return (postawione >= 2 ? t("Łamana: kliknij kolejny punkt; Enter kończy łamaną.")
+                                : t("Łamana: klikaj kolejne punkty.")) +
                wyjscie;
     case TRodzajElementu::Linijka:
-        return (postawione == 0 ? QStringLiteral("Linijka: kliknij początek odcinka.")
-                                : QStringLiteral("Linijka: kliknij koniec odcinka.")) +
+        return (postawione == 0 ? t("Linijka: kliknij początek odcinka.") : t("Linijka: kliknij koniec odcinka.")) +
                wyjscie;
     case TRodzajElementu::LinijkaKalibracyjna:
         return (postawione == 0
-                    ? QStringLiteral("Wymiar: kliknij początek odcinka o znanej długości (w planie — w jego "
-                                     "wyprostowanym widoku).")
-                    : QStringLiteral("Wymiar: kliknij koniec odcinka; potem podasz jego długość.")) +
+                    ? t("Wymiar: kliknij początek odcinka o znanej długości (w planie — w jego wyprostowanym widoku).")
+                    : t("Wymiar: kliknij koniec odcinka; potem podasz jego długość.")) +
                wyjscie;
     case TRodzajElementu::LinijkaObrotowa:
-        return (postawione == 0 ? QStringLiteral("Poziomowanie: kliknij początek linii, która ma być pozioma lub pionowa.")
-                                : QStringLiteral("Poziomowanie: kliknij koniec linii; Enter obraca rysunek.")) +
+        return (postawione == 0 ? t("Poziomowanie: kliknij początek linii, która ma być pozioma lub pionowa.")
+                                : t("Poziomowanie: kliknij koniec linii; Enter obraca rysunek.")) +
                wyjscie;
     }
     return {};
@@ -736,6 +738,36 @@ bool TPresenterMain::CzyOdejmuje(bool AZDrzewa)
         return false;
     const auto *obszar = dynamic_cast<const TElementWIelokat *>(Cel(AZDrzewa));
     return obszar && obszar->OdejmujMnie();
+}
+
+bool TPresenterMain::CzyMoznaSprawdzicWymiar(bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && cel->Rodzaj() == TRodzajElementu::Linijka;
+}
+
+QString TPresenterMain::WymiarPodany(bool AZDrzewa)
+{
+    const TElement *cel = Cel(AZDrzewa);
+    if (!cel || cel->Rodzaj() != TRodzajElementu::Linijka)
+        return {};
+    const double metry = static_cast<const TElementLinijka *>(cel)->WymiarPodany();
+    if (metry <= 0)
+        return {};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(metry, 'g', 15);
+}
+
+void TPresenterMain::UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc)
+{
+    double metry = 0;
+    if (Liczba(AWartosc, metry) && metry >= 0)
+        _kontrolerStanu->UstawWymiarPodany(Cel(AZDrzewa), metry);
+    // The tree follows the change's notice.
+    _view->UpdateControls();
 }
 
 bool TPresenterMain::CzyMoznaZmienicNazwe(bool AZDrzewa)

@@ -135,6 +135,9 @@ public:
     bool CzyMoznaWkleic() override;
     bool CzyMoznaOdejmowac(bool AZDrzewa) override;
     bool CzyOdejmuje(bool AZDrzewa) override;
+    bool CzyMoznaSprawdzicWymiar(bool AZDrzewa) override;
+    QString WymiarPodany(bool AZDrzewa) override;
+    void UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc) override;
     bool CzyDodawanaLamana() override;
     bool CzyMoznaZapisac() override;
     bool ZamknijProgram() override;

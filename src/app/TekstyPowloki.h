@@ -103,7 +103,7 @@ inline QString TytulKopii()
 }
 inline QString TrescKopii()
 {
-    return QCoreApplication::translate("teksty", "Progam znalazł kopię awaryjną pliku \"%1\" z %2");
+    return QCoreApplication::translate("teksty", "Program znalazł kopię awaryjną pliku \"%1\" z %2");
 }
 inline QString PrzyciskiKopii()
 {

@@ -257,7 +257,7 @@ void TKontrolerStanu::ProstujPlan(TElementPlaszczyzna *APlan)
     // transform is solved again on the way; should that move a stored
     // coordinate, the move is an undo step of its own (nothing else records it).
     {
-        TZakresZmiany zmiana(*this, QStringLiteral("prostowanie planu"));
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "prostowanie planu"));
         DotknijPoddrzewa(APlan);
         if (!PrzeliczPrzeksztalcenie(APlan) || !PrzeliczPlan(APlan, true))
             return;
@@ -538,6 +538,7 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
                                          : TPoint2(static_cast<float>(nowa), w.Y));
     }
     if (!CzyStanGlowny()) {
+        const QSize przed = plan->StanWidoku().Bitmapa.size();
         if (!PrzeliczPlan(plan, true)) {
             // A size the plan cannot take (a side rounding to nothing) is
             // refused as a whole, the ruler's value included.
@@ -545,6 +546,11 @@ void TKontrolerStanu::UstawWymiarPlanu(bool APoziomo, double AMetry)
             return;
         }
         WyprostujObraz(plan);
+        // Calibration may make the straightened picture grow past the
+        // window: it is fitted again rather than left with one corner shown.
+        const QSize po = plan->StanWidoku().Bitmapa.size();
+        if (stan->Plaszczyzna == plan && (po.width() > przed.width() || po.height() > przed.height()))
+            Wysrodkuj();
         TElementPlaszczyzna *biezacy = stan->Plaszczyzna;
         if (biezacy->CzyZwymiarowana() && biezacy->CzySkaleZgodne() && biezacy->CzyMaElementy()) {
             ProstokatyNaWielokaty(plan);
@@ -562,7 +568,7 @@ bool TKontrolerStanu::UstawWymiaryPlanu(double ASzerokosc, double AWysokosc)
     if (!plan || plan == _planGlowny.get() || plan->LiczbaPunktow() != 4 || !dobry(ASzerokosc) ||
         !dobry(AWysokosc))
         return false;
-    TZakresZmiany zmiana(*this, QStringLiteral("wymiary planu"));
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "wymiary planu"));
     DotknijPoddrzewa(plan);
     // The rectangle runs (0, h), (0, 0), (w, 0), (w, h): the rulers go along
     // its top edge and down its left edge from the top-left corner.

@@ -48,7 +48,7 @@ inline QString TekstZmianyWymiarow()
 {
     return QCoreApplication::translate(
         "TKontrolerStanu",
-        "Proporcje planu zostały zmienione, więć zmieniły się też kształty narysowanych figur. "
+        "Proporcje planu zostały zmienione, więc zmieniły się też kształty narysowanych figur. "
         "W szczególności prostokąty stały się zwykłymi czworokątami.");
 }
 inline QString TytulObrotu()
@@ -346,6 +346,9 @@ public:
     void ZmienNazwe(const QString &ANazwa);
     void UstawKolor(int AIndeks, std::uint32_t AKolorOkna);
     void UstawKolor(std::uint32_t AKolorOkna);
+    // A measuring ruler's scale check: the length the drawing states for it
+    // (0 clears the check), one undoable step.
+    void UstawWymiarPodany(TElement *AElement, double AMetry);
     void PrzelaczOdejmowanie(int AIndeks);
     void PrzelaczOdejmowanie();
     void Kopiuj(int AIndeks);

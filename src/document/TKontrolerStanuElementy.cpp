@@ -576,6 +576,17 @@ void TKontrolerStanu::KolorujElement(TElement *AElement, std::uint32_t AKolorOkn
     }
 }
 
+void TKontrolerStanu::UstawWymiarPodany(TElement *AElement, double AMetry)
+{
+    if (!AElement || AElement->Rodzaj() != TRodzajElementu::Linijka)
+        return;
+    auto *linijka = static_cast<TElementLinijka *>(AElement);
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "sprawdzenie wymiaru"));
+    Dotknij(linijka);
+    linijka->UstawWymiarPodany(AMetry);
+    ZaznaczZmiane();
+}
+
 void TKontrolerStanu::PrzelaczOdejmowanie(int AIndeks)
 {
     OdwrocOdejmowanie(ElementWgIndeksu(AIndeks));
@@ -789,7 +800,7 @@ TElement *TKontrolerStanu::PrzeniesDoPlanu(TElement *AElement, TElementPlaszczyz
     } catch (const EBlad &) {
         return nullptr;
     }
-    TZakresZmiany zmiana(*this, QStringLiteral("przeniesienie do planu"));
+    TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "przeniesienie do planu"));
     TElement *wynik = nullptr;
     if (auto *linijka = dynamic_cast<TElementLinijkaKalibracyjna *>(nowy.get())) {
         // Levelled along its axis in the plan, like every ruler there.

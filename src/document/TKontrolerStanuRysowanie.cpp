@@ -351,10 +351,19 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
         r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, AElement->ZwrocObwod()), czcionka, kolor);
     } else if (p.Count() == 4) {
         r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
-    } else if (dynamic_cast<TElementLinijka *>(AElement)) {
+    } else if (auto *linijka = dynamic_cast<TElementLinijka *>(AElement)) {
         if (p.Count() >= 2)
             r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, H::DlugoscWMetrach(p[0], p[1], sy, sx)), czcionka,
                          kolor);
+        // The scale check under the length: green within the allowed
+        // deviation, red beyond it.
+        if (linijka->WymiarPodany() > 0) {
+            const std::optional<double> odchylka = linijka->OdchylkaSprawdzenia();
+            const bool zgodny = odchylka && std::fabs(*odchylka) <= TElementLinijka::DopuszczalnaOdchylka;
+            const TPoint2 nizej{pod.X, static_cast<float>(pod.Y + (czcionka + 8.0) / r.Skala())};
+            r.RysujTekst(nizej, linijka->OpisSprawdzenia(), czcionka,
+                         ZAlfa(zgodny ? 0x1B7F3Au : 0xC62828u, AElement->Przezroczystosc()));
+        }
     } else if (dynamic_cast<TElementWIelokat *>(AElement)) {
         r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
     }

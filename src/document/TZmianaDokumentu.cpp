@@ -43,6 +43,8 @@ TStanElementu TStanElementu::Odczytaj(const TElement &AElement)
     s.Kolor = AElement.Kolor();
     if (const auto *w = dynamic_cast<const TElementWIelokat *>(&AElement))
         s.OdejmujMnie = w->OdejmujMnie();
+    if (AElement.Rodzaj() == TRodzajElementu::Linijka)
+        s.WymiarPodany = static_cast<const TElementLinijka &>(AElement).WymiarPodany();
     if (const auto *l = dynamic_cast<const TElementLinijkaKalibracyjna *>(&AElement)) {
         s.Wartosc = l->Wartosc();
         s.TypLinijki = l->TypLinijki();
@@ -66,6 +68,8 @@ void TStanElementu::Przywroc(TElement &AElement) const
     AElement.UstawKolor(Kolor);
     if (auto *w = dynamic_cast<TElementWIelokat *>(&AElement); w && w->OdejmujMnie() != OdejmujMnie)
         w->UstawOdejmujMnie(OdejmujMnie);
+    if (AElement.Rodzaj() == TRodzajElementu::Linijka)
+        static_cast<TElementLinijka &>(AElement).UstawWymiarPodany(WymiarPodany);
     if (auto *l = dynamic_cast<TElementLinijkaKalibracyjna *>(&AElement)) {
         l->UstawWartosc(Wartosc);
         l->UstawTypLinijki(TypLinijki);
@@ -92,6 +96,7 @@ bool TStanElementu::operator==(const TStanElementu &AInny) const
 {
     return Punkty == AInny.Punkty && Nazwa == AInny.Nazwa && Kolor == AInny.Kolor &&
            OdejmujMnie == AInny.OdejmujMnie && Wartosc == AInny.Wartosc && TypLinijki == AInny.TypLinijki &&
+           WymiarPodany == AInny.WymiarPodany &&
            TeSamePrzeksztalcenia(Przeksztalcenie, AInny.Przeksztalcenie) &&
            TeSamePrzeksztalcenia(Podglad, AInny.Podglad) && Rotacja == AInny.Rotacja &&
            GestoscSiatki == AInny.GestoscSiatki;

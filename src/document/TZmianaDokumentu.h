@@ -37,6 +37,8 @@ struct TStanElementu
     // A calibration ruler's real size.
     TPoint2 Wartosc;
     std::uint8_t TypLinijki = 0;
+    // A measuring ruler's stated length (its scale check).
+    double WymiarPodany = 0;
     // A plan's transform (with its rectangle) and preview transform, the turn
     // and grid of its view. The view's offset is put back with a turn only.
     std::optional<TPrzeksztalceniaMacierzowe> Przeksztalcenie;

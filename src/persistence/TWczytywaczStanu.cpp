@@ -244,8 +244,13 @@ std::unique_ptr<TElement> CzytajElement(TElement *ARodzic, const TWartosc &AObie
     const std::int64_t typ = AObiekt.Pole("Typ").Calkowita(std::numeric_limits<std::int64_t>::min(),
                                                            std::numeric_limits<std::int64_t>::max());
     switch (typ) {
-    case TTO_Linijka:
-        return Prosty<TElementLinijka>(ARodzic, AObiekt);
+    case TTO_Linijka: {
+        auto linijka = std::make_unique<TElementLinijka>(ARodzic);
+        WspolneKlucze(*linijka, AObiekt);
+        if (const ordered_json *w = AObiekt.Opcjonalne("WymiarPodany"))
+            linijka->UstawWymiarPodany(AObiekt.Przy(*w, "WymiarPodany").Liczba());
+        return linijka;
+    }
     case TTO_LinijkaKalibracyjna:
         if (AWPlanie)
             return nullptr;

@@ -180,6 +180,9 @@ void TZapisywaczStanu::OdwiedzLinijke(TElementLinijka &AElement, ordered_json &A
 {
     WspolneKlucze(AElement, AWynik);
     AWynik["Typ"] = TTO_Linijka;
+    // Only with a scale check: readers that do not know the key pass it by.
+    if (AElement.WymiarPodany() > 0)
+        AWynik["WymiarPodany"] = AElement.WymiarPodany();
 }
 
 void TZapisywaczStanu::OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement, ordered_json &AWynik)

@@ -92,6 +92,9 @@ std::array<QString, 2> TekstyWartosci(const TWierszZestawienia &W)
     t[0] = tekst(W.Opis, FormatN(W.Wartosc), W.Jednostka);
     if (W.Obwod)
         t[1] = tekst(W.OpisObwodu, FormatN(*W.Obwod), QStringLiteral("m"));
+    else if (W.WymiarPodany)
+        // A ruler has no perimeter: its scale check takes the column.
+        t[1] = OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
     return t;
 }
 

@@ -32,6 +32,10 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
         }
         w.Odejmowany = nod->Odejmowany();
         w.PlanSkalibrowany = nod->PlanSkalibrowany();
+        if (nod->WymiarPodany() > 0) {
+            w.WymiarPodany = nod->WymiarPodany();
+            w.Odchylka = nod->OdchylkaSprawdzenia();
+        }
         AWynik.append(w);
         Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1);
     }
@@ -125,7 +129,7 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
 {
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
-                               "Plan skalibrowany\r\n");
+                               "Plan skalibrowany;Wymiar podany;Odchyłka [%]\r\n");
     for (const TWierszZestawienia &w : AZestawienie) {
         const QStringList pola{QString::number(w.Id),
                                w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
@@ -137,7 +141,9 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
                                TekstCSV(w.OpisObwodu),
                                TekstCSV(w.Jednostka),
                                TakNie(w.Odejmowany),
-                               TakNie(w.PlanSkalibrowany)};
+                               TakNie(w.PlanSkalibrowany),
+                               w.WymiarPodany ? LiczbaCSV(*w.WymiarPodany) : QString(),
+                               w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString()};
         t += pola.join(QLatin1Char(';'));
         t += QStringLiteral("\r\n");
     }
@@ -161,6 +167,11 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         e["jednostka"] = w.Jednostka.toStdString();
         e["odejmowany"] = w.Odejmowany;
         e["planSkalibrowany"] = w.PlanSkalibrowany;
+        // Only rows with a scale check carry its keys.
+        if (w.WymiarPodany) {
+            e["wymiarPodany"] = ZaokraglijJakFormatN(*w.WymiarPodany);
+            e["odchylkaProcent"] = w.Odchylka ? ordered_json(ZaokraglijJakFormatN(*w.Odchylka)) : ordered_json(nullptr);
+        }
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);

@@ -31,6 +31,10 @@ struct TWierszZestawienia
     bool Odejmowany = false;
     // The plan the element is measured in has both calibration rulers.
     bool PlanSkalibrowany = false;
+    // A measuring ruler's scale check: the length the drawing states and the
+    // measured one's deviation from it in %.
+    std::optional<double> WymiarPodany;
+    std::optional<double> Odchylka;
 
     bool operator==(const TWierszZestawienia &) const = default;
 };

@@ -40,6 +40,8 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,6 +78,11 @@ namespace {
 constexpr int RolaId = Qt::UserRole;
 constexpr int RolaPole = Qt::UserRole + 1;
 constexpr int RolaObwod = Qt::UserRole + 2;
+// The scale check's text, and whether it passes (green) or not (red).
+constexpr int RolaSprawdzenie = Qt::UserRole + 4;
+constexpr int RolaSprawdzenieZgodne = Qt::UserRole + 5;
+const QColor KolorZgodny(0x1B, 0x7F, 0x3A);
+const QColor KolorNiezgodny(0xC6, 0x28, 0x28);
 constexpr int SzerokoscDrzewa = 216;
 constexpr int SzerokoscMiniatury = 70;
 QString NapisPrzedmiaru()
@@ -306,15 +313,37 @@ public:
         pogrubiona.setBold(true);
         const QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(),
                                    AIndeks.data(RolaPole).toString(), AIndeks.data(RolaObwod).toString()};
+        // A ruler's scale check takes its empty third line; a plan's failed
+        // checks follow its name.
+        const QString sprawdzenie = AIndeks.data(RolaSprawdzenie).toString();
+        const int liniaSprawdzenia = sprawdzenie.isEmpty() ? -1 : linie[2].isEmpty() ? 2 : 0;
+        const QColor kolorSprawdzenia =
+            AIndeks.data(RolaSprawdzenieZgodne).toBool() ? KolorZgodny : KolorNiezgodny;
         for (int i = 0; i < 3; ++i) {
             APainter->setFont(i == 0 ? pogrubiona : o.font);
-            const QRect linia(r.left(), r.top() + i * h, r.width(), h);
+            QRect linia(r.left(), r.top() + i * h, r.width(), h);
             // A value line ends in its result ("... = 24,46 m2"): for want of
             // room the formula gives way, the result is never cut.
             const QFontMetrics metryka(APainter->font());
+            if (i == liniaSprawdzenia && i == 2) {
+                APainter->setPen(kolorSprawdzenia);
+                APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter,
+                                   metryka.elidedText(sprawdzenie, Qt::ElideRight, linia.width()));
+                APainter->setPen(kolor);
+                continue;
+            }
             const QString tekst = i == 0 ? metryka.elidedText(linie[i], Qt::ElideRight, linia.width())
                                          : SkrocTekstWartosci(linie[i], metryka, linia.width());
             APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst);
+            if (i == liniaSprawdzenia) {
+                const int zajete = metryka.horizontalAdvance(tekst + QLatin1Char(' '));
+                linia.setLeft(linia.left() + zajete);
+                APainter->setFont(o.font);
+                APainter->setPen(kolorSprawdzenia);
+                APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter,
+                                   QFontMetrics(o.font).elidedText(sprawdzenie, Qt::ElideRight, linia.width()));
+                APainter->setPen(kolor);
+            }
         }
         APainter->restore();
     }
@@ -497,8 +526,13 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     petla.UstawOnBlad([](std::exception_ptr ABlad) { TAplikacja::ObsluzBlad(ABlad); });
 
     // 6-8. Options, controller, presenter.
-    _opcje =
-        WczytajOpcjeWymiarni(APlikOpcji.isEmpty() ? TPaths::Sciezka(TRodzajSciezki::TRS_Opcje) : APlikOpcji);
+    const QString plikOpcji = APlikOpcji.isEmpty() ? TPaths::Sciezka(TRodzajSciezki::TRS_Opcje) : APlikOpcji;
+    _opcje = WczytajOpcjeWymiarni(plikOpcji);
+    // The window's size and place from the last run, beside the options.
+    _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
+    if (const QByteArray g = QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
+        !g.isEmpty())
+        restoreGeometry(g);
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
     _kontrolerStanu->UstawOpcje(_opcje);
     _powierzchnia->UstawKontroler(_kontrolerStanu.get());
@@ -638,6 +672,10 @@ void TFormMain::UtworzAkcje()
           [this] { ZapytajONazweIKolor(false); });
     dodaj("actOdejmujMnie", QCoreApplication::translate("TFormMain", "Odejmuj"), true,
           [this] { _presenter->PrzelaczOdejmowanie(false); });
+    dodaj("actSprawdzWymiar", QCoreApplication::translate("TFormMain", "Sprawdź wymiar..."), false,
+          [this] { ZapytajOWymiarPodany(false); });
+    dodaj("actSprawdzWymiarTL", QCoreApplication::translate("TFormMain", "Sprawdź wymiar..."), false,
+          [this] { ZapytajOWymiarPodany(true); });
     dodaj("actUsunElement", QCoreApplication::translate("TFormMain", "Usuń"), false,
           [this] { _presenter->UsunElement(false); });
     dodaj("actProstuj", QCoreApplication::translate("TFormMain", "Prostuj"), false, [this] {
@@ -1042,7 +1080,7 @@ void TFormMain::UtworzMenu()
     _menuRysunku = new QMenu(this);
     _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
     for (const char *n : {"actProstuj", "actZapiszWyprostowany", "actZmienNazwe", "actOdejmujMnie",
-                          "actKopiuj", "actWklejZMenu"})
+                          "actSprawdzWymiar", "actKopiuj", "actWklejZMenu"})
         _menuRysunku->addAction(Akcja(QLatin1String(n)));
     _menuRysunku->addSeparator();
     _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
@@ -1050,7 +1088,8 @@ void TFormMain::UtworzMenu()
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
     for (const char *n :
-         {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL", "actKopiujTL"})
+         {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL", "actSprawdzWymiarTL",
+          "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
@@ -1115,18 +1154,39 @@ void TFormMain::UstalCzyBylamPierwsza()
 
 void TFormMain::closeEvent(QCloseEvent *AEvent)
 {
-    if (!_presenter || _presenter->ZamknijProgram())
+    if (!_presenter || _presenter->ZamknijProgram()) {
         AEvent->accept();
-    else
+        if (!_plikOkna.isEmpty()) {
+            QSettings okno(_plikOkna, QSettings::IniFormat);
+            okno.setValue(QStringLiteral("geometria"), saveGeometry());
+        }
+    } else {
         AEvent->ignore();
+    }
+}
+
+void TFormMain::changeEvent(QEvent *AEvent)
+{
+    QMainWindow::changeEvent(AEvent);
+    if (AEvent->type() != QEvent::WindowStateChange)
+        return;
+    // Maximised or restored: the drawing is fitted to the new area once the
+    // drawing surface has its new size.
+    _dopasujPoZmianieRozmiaru = true;
+    QTimer::singleShot(500, this, [this] { _dopasujPoZmianieRozmiaru = false; });
 }
 
 void TFormMain::UstawObszarRysowania()
 {
     // The controller works in the drawing surface's own pixels: the ribbon,
     // the tree and the status bar lie outside it.
-    if (_presenter)
+    if (_presenter) {
         _presenter->UstawObszarRysowania(0, _powierzchnia->width(), _powierzchnia->height());
+        if (_dopasujPoZmianieRozmiaru && _presenter->CzyMoznaWysrodkowac()) {
+            _dopasujPoZmianieRozmiaru = false;
+            _presenter->Wysrodkuj();
+        }
+    }
     Zadaj();
 }
 
@@ -1198,6 +1258,8 @@ void TFormMain::UpdateControls()
     ustaw("actWklejZMenu", p.CzyMoznaWkleic());
     ustaw("actOdejmujMnie", p.CzyMoznaOdejmowac(false), p.CzyOdejmuje(false));
     ustaw("actOdejmujMnieTL", p.CzyMoznaOdejmowac(true), p.CzyOdejmuje(true));
+    ustaw("actSprawdzWymiar", p.CzyMoznaSprawdzicWymiar(false));
+    ustaw("actSprawdzWymiarTL", p.CzyMoznaSprawdzicWymiar(true));
     ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
     ustaw("actZapisz", p.CzyMoznaZapisac());
     ustaw("actZapiszJako", p.CzyMoznaZapisacJako());
@@ -1266,11 +1328,22 @@ void TFormMain::ZapytajOWymiaryPlanu()
 {
     // Either prompt cancelled leaves the plan as drawn, to be calibrated by hand.
     QString szerokosc, wysokosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Rzeczywista szerokość planu [m]:"), QString(),
+    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Rzeczywista szerokość planu [m]:"), QString(),
                                          szerokosc) &&
-        TFormZwrocNazwe::ZapytajOWartosc(this, QStringLiteral("Rzeczywista wysokość planu [m]:"), QString(),
+        TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Rzeczywista wysokość planu [m]:"), QString(),
                                          wysokosc))
         _presenter->UstawWymiaryPlanu(szerokosc, wysokosc);
+    Zadaj();
+}
+
+void TFormMain::ZapytajOWymiarPodany(bool AZDrzewa)
+{
+    QString wartosc;
+    if (TFormZwrocNazwe::ZapytajOWartosc(
+            this,
+            QCoreApplication::translate("TFormMain", "Wymiar podany na rysunku [m] (0 usuwa sprawdzenie):"),
+            _presenter->WymiarPodany(AZDrzewa), wartosc))
+        _presenter->UstawWymiarPodany(AZDrzewa, wartosc);
     Zadaj();
 }
 
@@ -1327,8 +1400,11 @@ void TFormMain::DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody)
         w->setText(1, teksty.Nazwa);
         w->setData(1, RolaPole, teksty.PoleDlugosc);
         w->setData(1, RolaObwod, teksty.Obwod);
+        w->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
+        w->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
         w->setToolTip(1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
-                             (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod));
+                             (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
+                             (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
         w->setFlags(w->flags() | Qt::ItemIsEditable);
         // Kept whole for the preview window; the row shows it scaled down.
         w->setData(0, Qt::UserRole + 3, nod->Miniatura());

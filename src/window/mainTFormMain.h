@@ -61,6 +61,8 @@ public:
     void ZapytajOSzerokoscLinijki() override;
     void ZapytajOWysokoscLinijki() override;
     void ZapytajOWymiaryPlanu() override;
+    // "Sprawdź wymiar...": the stated length of a measuring ruler.
+    void ZapytajOWymiarPodany(bool AZDrzewa);
     void ZapytajOElement(const QStringList &ALista) override;
     void ZapytajONazweIKolor(bool AZTreeListy) override;
     void WypelnijDrzewo(const TListaNodow &ANody) override;
@@ -138,6 +140,7 @@ protected:
     bool eventFilter(QObject *AObiekt, QEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
     void closeEvent(QCloseEvent *AEvent) override;
+    void changeEvent(QEvent *AEvent) override;
 
 private:
     void UtworzAkcje();
@@ -215,6 +218,10 @@ private:
     // round of discovery is over, whichever comes later.
     bool _pierwszaUstalona = false;
     bool _pokazane = false;
+    // The window's size and place are kept in this file between runs.
+    QString _plikOkna;
+    // Set by a maximise or restore until the drawing surface has its new size.
+    bool _dopasujPoZmianieRozmiaru = false;
     TDragHelper _drag;
     // The link's own bus connection (empty name: the shared session bus).
     QString _polaczenieLacza;

@@ -9,6 +9,7 @@
 #include "drawing/view/TStanWidoku.h"
 #include "pdf/TPDFReader.h"
 #include "persistence/TOpcjeWymiarni.h"
+#include "persistence/TZapisywaczStanu.h"
 #include "reports/Eksport.h"
 #include "reports/RaportPDF.h"
 #include "reports/Zestawienie.h"
@@ -487,4 +488,112 @@ TEST_F(Zestawienia, ZapisIOdczytZachowujaKolejnoscIWartosci)
             EXPECT_EQ(po[i].Odejmowany, przed[i].Odejmowany);
         }
     }
+}
+
+// A measuring ruler given the length the drawing states: the deviation is the
+// unrounded measured length against it, the check is one undoable step, it is
+// saved under a key of its own, and it is listed in the row, the
+// plan's row, the CSV and the JSON.
+TEST_F(Zestawienia, SprawdzenieWymiaruZapisaneOdczytaneIWZestawieniu)
+{
+    using namespace fixtury;
+    TKontrolerStanu kk(&rysownik);
+    kk.UstawObszarRysowania(0, 800, 600);
+    kk.WczytajObraz(ZapiszObraz(QStringLiteral("sprawdzenie.png"), 1200, 1200, qRgb(200, 200, 200)));
+    TElementPlaszczyzna &root = *kk.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12); // 100 pixels to the metre
+    auto *zgodna = Dodaj<TElementLinijka>(root, {{100, 100}, {628, 100}});    // 5,28 m
+    auto *niezgodna = Dodaj<TElementLinijka>(root, {{100, 300}, {100, 600}}); // 3,00 m
+    Dodaj<TElementLinijka>(root, {{100, 800}, {500, 800}});                   // no check
+
+    kk.UstawWymiarPodany(zgodna, 5.30);
+    kk.UstawWymiarPodany(niezgodna, 2.90);
+    EXPECT_NEAR(*zgodna->OdchylkaSprawdzenia(), (5.28 - 5.30) / 5.30 * 100, 1e-4);
+    EXPECT_NEAR(*niezgodna->OdchylkaSprawdzenia(), (3.00 - 2.90) / 2.90 * 100, 1e-4);
+    EXPECT_EQ(zgodna->OpisSprawdzenia(), QStringLiteral("podano 5,30 m, odchyłka \u22120,38 %"));
+    EXPECT_EQ(SprawdzeniaPlanu(root).Wszystkie, 2);
+    EXPECT_EQ(SprawdzeniaPlanu(root).Nieudane, 1);
+
+    // One step each; undone, the ruler has no check; a nought clears it.
+    kk.Cofnij();
+    EXPECT_EQ(niezgodna->WymiarPodany(), 0);
+    EXPECT_FALSE(niezgodna->OdchylkaSprawdzenia());
+    kk.Ponow();
+    EXPECT_EQ(niezgodna->WymiarPodany(), 2.90);
+
+    const QString plik = pliki.filePath(QStringLiteral("sprawdzenie.wmr"));
+    kk.ZapiszProjekt(plik);
+    const auto otwarty = OtworzZRysownikiem(plik);
+    const TZestawienie z = Zestawienie(*otwarty->PlanGlowny());
+    QList<TWierszZestawienia> linijki;
+    for (const TWierszZestawienia &w : z)
+        if (w.Rodzaj == TRodzajElementu::Linijka)
+            linijki << w;
+    ASSERT_EQ(linijki.size(), 3);
+    EXPECT_EQ(linijki[0].WymiarPodany, 5.30);
+    EXPECT_NEAR(*linijki[0].Odchylka, -0.377, 0.001);
+    EXPECT_EQ(linijki[1].WymiarPodany, 2.90);
+    EXPECT_NEAR(*linijki[1].Odchylka, 3.448, 0.001);
+    EXPECT_FALSE(linijki[2].WymiarPodany);
+
+    // The rows: the ruler's check in green or red, the plan's count of failures.
+    QList<PNod> nody2;
+    Splaszcz(ZbudujNodyDrzewa(*otwarty->PlanGlowny(), false), nody2);
+    QStringList sprawdzenia;
+    for (const PNod &n : nody2) {
+        const TTekstyWiersza t = TekstyWiersza(*n);
+        if (!t.Sprawdzenie.isEmpty())
+            sprawdzenia << t.Sprawdzenie + (t.SprawdzenieZgodne ? QStringLiteral(" +") : QStringLiteral(" -"));
+    }
+    EXPECT_EQ(sprawdzenia, (QStringList{QStringLiteral("podano 5,30 m, odchyłka \u22120,38 % +"),
+                                        QStringLiteral("podano 2,90 m, odchyłka 3,45 % -")}));
+    {
+        // The root plan has no row of its own: a nested plan's row shows its count.
+        TElementPlaszczyzna *plan =
+            PlanSkalibrowany(*otwarty, *otwarty->PlanGlowny(), Prost(600, 600, 1000, 1000), 4, 4);
+        const float szerokosc = plan->Przeksztalcenie().Punkty()->Items(3).X;
+        Dodaj<TElementLinijka>(*plan, {{0, 0}, {szerokosc, 0}})->UstawWymiarPodany(5.0); // 4 m measured
+        bool znaleziony = false;
+        for (const PNod &n : ZbudujNodyDrzewa(*otwarty->PlanGlowny(), false)) {
+            if (n->Element() != plan)
+                continue;
+            znaleziony = true;
+            const TTekstyWiersza t = TekstyWiersza(*n);
+            EXPECT_EQ(t.Sprawdzenie, QStringLiteral("skala: 1 z 1 sprawdzeń poza 1,00 %"));
+            EXPECT_FALSE(t.SprawdzenieZgodne);
+        }
+        EXPECT_TRUE(znaleziony);
+    }
+
+    // CSV: two more columns, numbers a Polish spreadsheet reads.
+    const QList<QStringList> csv = CzytajCSV(QString::fromUtf8(ZestawienieCSV(z).mid(3)));
+    ASSERT_GE(csv.size(), 2);
+    const qsizetype kolumnaWymiaru = csv[0].indexOf(QStringLiteral("Wymiar podany"));
+    const qsizetype kolumnaOdchylki = csv[0].indexOf(QStringLiteral("Odchyłka [%]"));
+    ASSERT_GE(kolumnaWymiaru, 0);
+    ASSERT_GE(kolumnaOdchylki, 0);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QList<QStringList> csvPl = CzytajCSV(QString::fromUtf8(ZestawienieCSV(z).mid(3)));
+    QLocale::setDefault(QLocale::c());
+    QStringList wCsvPl;
+    for (const QStringList &w : csvPl.mid(1))
+        if (!w.value(kolumnaWymiaru).isEmpty())
+            wCsvPl << w.value(kolumnaWymiaru) + QLatin1Char('/') + w.value(kolumnaOdchylki);
+    EXPECT_EQ(wCsvPl, (QStringList{QStringLiteral("5,30/-0,38"), QStringLiteral("2,90/3,45")}));
+
+    // JSON: the keys only on rows with a check.
+    const nlohmann::json j = nlohmann::json::parse(ZestawienieJSON(z, QStringLiteral("s.wmr")).toStdString());
+    QStringList wJson;
+    for (const auto &e : j["elementy"]) {
+        if (!e.contains("wymiarPodany"))
+            continue;
+        EXPECT_EQ(e["rodzaj"], NazwaRodzaju(TRodzajElementu::Linijka).toStdString());
+        wJson << QStringLiteral("%1/%2").arg(e["wymiarPodany"].get<double>()).arg(e["odchylkaProcent"].get<double>());
+    }
+    EXPECT_EQ(wJson, (QStringList{QStringLiteral("5.3/-0.38"), QStringLiteral("2.9/3.45")}));
+
+    // Saved under its own key, only for rulers with a check (the two, and the
+    // nested plan's).
+    const QString stan = QString::fromStdString(TZapisywaczStanu::ZapiszTekst(otwarty->PlanGlowny()->StanWidoku()));
+    EXPECT_EQ(stan.count(QStringLiteral("\"WymiarPodany\"")), 3);
 }

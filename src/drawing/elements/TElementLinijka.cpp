@@ -117,6 +117,54 @@ double TElementLinijka::ZwrocObwod() const
     return ObwodOtwarty();
 }
 
+void TElementLinijka::UstawWymiarPodany(double AMetry)
+{
+    _wymiarPodany = std::isfinite(AMetry) && AMetry > 0 ? AMetry : 0;
+}
+
+std::optional<double> TElementLinijka::OdchylkaSprawdzenia() const
+{
+    double sx = 0, sy = 0;
+    if (_wymiarPodany <= 0 || _punkty->Count() != 2 || !ZwrocSkale(sx, sy) || !CzyPlanZwymiarowany())
+        return std::nullopt;
+    const double zmierzony = H::DlugoscWMetrach(_punkty->Items(0), _punkty->Items(1), sy, sx);
+    if (!std::isfinite(zmierzony))
+        return std::nullopt;
+    return (zmierzony - _wymiarPodany) / _wymiarPodany * 100.0;
+}
+
+QString OpisSprawdzenia(double AWymiarPodany, std::optional<double> AOdchylka)
+{
+    if (AWymiarPodany <= 0)
+        return {};
+    const QString podano =
+        QCoreApplication::translate("TElementLinijka", "podano %1 m").arg(FormatN(AWymiarPodany));
+    if (!AOdchylka)
+        return podano;
+    // A signed figure with a real minus sign, as a printed table shows it.
+    QString liczba = FormatN(std::fabs(*AOdchylka));
+    if (*AOdchylka < 0 && liczba != FormatN(0.0))
+        liczba.prepend(QChar(0x2212));
+    return QCoreApplication::translate("TElementLinijka", "%1, odchyłka %2 %").arg(podano, liczba);
+}
+
+TSprawdzeniaPlanu SprawdzeniaPlanu(const TElementPlaszczyzna &APlan)
+{
+    TSprawdzeniaPlanu wynik;
+    for (const TElement *e : APlan.Podelementy()) {
+        if (e->Rodzaj() != TRodzajElementu::Linijka)
+            continue;
+        const auto *linijka = static_cast<const TElementLinijka *>(e);
+        if (linijka->WymiarPodany() <= 0)
+            continue;
+        ++wynik.Wszystkie;
+        const std::optional<double> odchylka = linijka->OdchylkaSprawdzenia();
+        if (odchylka && std::fabs(*odchylka) > TElementLinijka::DopuszczalnaOdchylka)
+            ++wynik.Nieudane;
+    }
+    return wynik;
+}
+
 long double TElementLinijka::Kat() const
 {
     if (_punkty->Count() < 2)

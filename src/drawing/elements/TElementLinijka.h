@@ -6,6 +6,12 @@
 // make it so).
 #include "drawing/elements/TElement.h"
 
+#include <optional>
+
+// A scale check as users read it: "podano 5,28 m, odchyłka −0,19 %", or
+// "podano 5,28 m" while the length cannot be measured; empty for no check.
+QString OpisSprawdzenia(double AWymiarPodany, std::optional<double> AOdchylka);
+
 class TElementLinijka : public TElement
 {
 public:
@@ -26,12 +32,38 @@ public:
     // without two distinct points.
     long double Kat() const;
 
+    // The scale check: the length the drawing states for this distance, in
+    // metres; 0 when none was given. Only measuring rulers take one.
+    double WymiarPodany() const { return _wymiarPodany; }
+    // A stated length that is not a positive finite number clears the check.
+    void UstawWymiarPodany(double AMetry);
+    // The measured length (unrounded) against the stated one, in % of the
+    // stated: positive when the drawing measures longer. Empty without a
+    // check or while the plan has no calibration.
+    std::optional<double> OdchylkaSprawdzenia() const;
+    // Within this deviation, either way, a check passes.
+    static constexpr double DopuszczalnaOdchylka = 1.0;
+    // "podano 5,28 m, odchyłka −0,19 %"; empty without a check.
+    QString OpisSprawdzenia() const { return ::OpisSprawdzenia(_wymiarPodany, OdchylkaSprawdzenia()); }
+
 protected:
     // For the calibration ruler, which takes no automatic number.
     TElementLinijka(TElement *ARodzic, bool ANumeruj);
     // Whether the length is shown even in a plan without calibration.
     virtual bool CzyDlugoscZawsze() const { return false; }
+
+private:
+    double _wymiarPodany = 0;
 };
+
+// How the scale checks of a plan's own rulers stand: how many there are and
+// how many are beyond the allowed deviation.
+struct TSprawdzeniaPlanu
+{
+    int Wszystkie = 0;
+    int Nieudane = 0;
+};
+TSprawdzeniaPlanu SprawdzeniaPlanu(const TElementPlaszczyzna &APlan);
 
 class TElementLinijkaKalibracyjna : public TElementLinijka
 {
