@@ -90,7 +90,7 @@ struct TTekstyWiersza
     QString Obwod;       // "Obwód"
     // The scale check: a ruler's "podano 5,28 m, odchyłka −0,19 %", a plan's
     // count of checks beyond the allowed deviation; empty without checks.
-    QString Sprawdzenie;
+    QString Sprawdzenie = {};
     // Whether every check shown passes.
     bool SprawdzenieZgodne = true;
 

@@ -19,8 +19,8 @@ struct TDaneNodu
     bool Odejmowany = false;
     bool PlanSkalibrowany = false;
     double WymiarPodany = 0;
-    std::optional<double> OdchylkaSprawdzenia;
-    TSprawdzeniaPlanu SprawdzeniaPlanu;
+    std::optional<double> OdchylkaSprawdzenia = std::nullopt;
+    TSprawdzeniaPlanu SprawdzeniaPlanu = {};
 };
 
 class TNod : public INod

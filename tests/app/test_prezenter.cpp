@@ -211,6 +211,19 @@ TEST(TekstyWiersza, KolumnyWgRodzajuElementu)
                .Jednostka = "m",
                .Wielkosci = dlugosc}),
          {"L", "1,50 m", ""}},
+        {"ruler with a scale check beyond the allowed deviation",
+         TNod({.Id = 5,
+               .Nazwa = "S",
+               .Rodzaj = R::Linijka,
+               .Wartosc = 3,
+               .OpisPola = "3,00",
+               .Obwod = 3,
+               .OpisObwodu = "3,00",
+               .Jednostka = "m",
+               .Wielkosci = dlugosc,
+               .WymiarPodany = 2.9,
+               .OdchylkaSprawdzenia = 3.448}),
+         {"S", "3,00 m", "", QStringLiteral("podano 2,90 m, odchyłka 3,45 %"), false}},
     };
     for (const TPrzypadek &c : przypadki)
         EXPECT_EQ(TekstyWiersza(c.Nod), c.Oczekiwane) << c.Opis;

@@ -211,11 +211,11 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
     ASSERT_EQ(csv.size(), z.size() + 1);
     EXPECT_EQ(csv[0].join(u'|'),
               QStringLiteral("Id|Rodzic|Rodzaj|Nazwa|Wartość|Opis|Obwód|Opis obwodu|Jednostka|"
-                             "Odejmowany|Plan skalibrowany"));
+                             "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]"));
     for (qsizetype i = 0; i < z.size(); ++i) {
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
-        ASSERT_EQ(pola.size(), 11);
+        ASSERT_EQ(pola.size(), 13);
         bool ok = false;
         EXPECT_EQ(Polska(pola[4], &ok), ZaokraglijJakFormatN(z[i].Wartosc));
         EXPECT_TRUE(ok) << pola[4].toStdString();

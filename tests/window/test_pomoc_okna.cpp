@@ -170,4 +170,63 @@ TEST_F(PomocOkna, KrokiPomocyNaPrzykladzieDajaZnanePokoje)
     EXPECT_TRUE(Podpowiedz().isEmpty());
 }
 
+// The help's other path, for a plan whose size is not known: the size prompt
+// cancelled, the plan opened straightened with a double click, calibrated by
+// "Wymiar poziomy" and "Wymiar pionowy" along its known sides, then a room.
+TEST_F(PomocOkna, KalibracjaRecznaWWyprostowanymPlanieDajeZnanyPokoj)
+{
+    ASSERT_TRUE(okno->Presenter()->Otworz(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/dom.jpg"), false));
+    okno->activateWindow();
+    QApplication::processEvents();
+    TKontrolerStanu &k = *okno->Kontroler();
+    const QString xdotool = QStringLiteral("xdotool ");
+
+    QStringList kroki = KlikPrzycisku("actDodajPlaszczyzne");
+    for (const QPointF &p : {Zdjecie(0, 9), Zdjecie(0, 0), Zdjecie(12, 0)})
+        kroki << Klik(p);
+    ASSERT_TRUE(Xdotool(kroki));
+    ASSERT_TRUE(Powloka({xdotool + Klik(Zdjecie(12, 9)).join(QLatin1Char(' ')), QStringLiteral("sleep 1"),
+                         xdotool + QStringLiteral("key Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 5000);
+    ASSERT_TRUE(k.CzyStanGlowny());
+    ASSERT_EQ(k.PlanGlowny()->Podelementy().Count(), 1);
+    TElementPlaszczyzna &plan = *JakoPlan(k.PlanGlowny()->Podelementy()[0]);
+    EXPECT_FALSE(plan.CzyZwymiarowana());
+
+    // A double click inside the plan opens it straightened.
+    QStringList dwuklik = Klik(Zdjecie(6, 4.5));
+    dwuklik.replace(dwuklik.indexOf(QStringLiteral("click")), QStringLiteral("click --repeat 2 --delay 80"));
+    ASSERT_TRUE(Powloka({xdotool + dwuklik.join(QLatin1Char(' '))}));
+    QTRY_VERIFY_WITH_TIMEOUT(!k.CzyStanGlowny(), 5000);
+
+    // A photo point in the plan's own space, where its straightened view draws.
+    const auto wPlanie = [&](double AX, double AY) {
+        const QPointF f = Zdjecie(AX, AY);
+        const TPoint2 w = plan.Przeksztalcenie().ZAnaB(TPoint2(static_cast<float>(f.x()), static_cast<float>(f.y())));
+        return QPointF(w.X, w.Y);
+    };
+    const auto wymiar = [&](const char *AAkcja, QPointF AOd, QPointF ADo, const char *AMetry) {
+        ASSERT_TRUE(Xdotool(KlikPrzycisku(AAkcja) + Klik(AOd)));
+        ASSERT_TRUE(Powloka({xdotool + Klik(ADo).join(QLatin1Char(' ')), QStringLiteral("sleep 1"),
+                             xdotool + QStringLiteral("type ") + QLatin1String(AMetry),
+                             xdotool + QStringLiteral("key Return")}));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 5000);
+    };
+    wymiar("actDodajLinijkeH", wPlanie(0, 0), wPlanie(12, 0), "12");
+    wymiar("actDodajLinijkeV", wPlanie(0, 0), wPlanie(0, 9), "9");
+    ASSERT_TRUE(plan.CzyZwymiarowana());
+    EXPECT_NEAR(plan.ZwrocPole(), 108.0, 108.0 * 0.01);
+
+    const TPokoj &salon = Pokoje[0];
+    const int przed = plan.Elementy().Count();
+    kroki = KlikPrzycisku("actProstokat");
+    for (const QPointF &p : {wPlanie(salon.X0, salon.Y0), wPlanie(salon.X1, salon.Y0), wPlanie(salon.X1, salon.Y1)})
+        kroki << Klik(p);
+    ASSERT_TRUE(Xdotool(kroki));
+    QTRY_COMPARE_WITH_TIMEOUT(plan.Elementy().Count(), przed + 1, 5000);
+    const double pole = plan.Elementy()[przed]->ZwrocPole();
+    EXPECT_NEAR(pole, salon.Pole, salon.Pole * 0.01);
+    std::cout << "[ POKÓJ    ] " << salon.Nazwa << ": " << pole << " m2 (" << salon.Pole << ")\n";
+}
+
 } // namespace
