@@ -86,7 +86,7 @@ protected:
         projekt = ZbudujProjekt();
         otwarty = OtworzZRysownikiem(projekt);
         wiersze = Zestawienie(*otwarty->PlanGlowny());
-        Splaszcz(ZbudujNodyDrzewa(*otwarty->PlanGlowny(), true), nody);
+        Splaszcz(ZbudujNodyDrzewa(*otwarty->PlanGlowny()), nody);
     }
 
     const TWierszZestawienia &Wiersz(TRodzajElementu ARodzaj, int AKtory = 0) const
@@ -458,7 +458,7 @@ TEST_F(Zestawienia, ZapisIOdczytZachowujaKolejnoscIWartosci)
         LosowyRysunek(kk, *kk.PlanGlowny(), los);
         const TZestawienie przed = Zestawienie(*kk.PlanGlowny());
         QList<PNod> wszystkie;
-        Splaszcz(ZbudujNodyDrzewa(*kk.PlanGlowny(), false), wszystkie);
+        Splaszcz(ZbudujNodyDrzewa(*kk.PlanGlowny()), wszystkie);
         for (const PNod &n : wszystkie) {
             if (n->Wielkosci().Zawiera(TNW_Pole)) {
                 EXPECT_EQ(n->Wartosc(), TElementWIelokat::ZwrocPoleNetto(n->Element()))
