@@ -248,6 +248,16 @@ void BM_KoniecPrzeciagania(benchmark::State &AStan)
         return;
     }
     QWidget *powierzchnia = o.Powierzchnia();
+    // Figures are dragged zoomed in: the room's picture pixels one to one on
+    // the screen, in the middle of the drawing area. The whole view comes
+    // back afterwards.
+    TStanPodgladu &podglad = *k.AktualnyStan()->StanPodgladu;
+    const TStanPodgladu caly = podglad;
+    podglad.Skala = 1.0;
+    const TPoint2 c = podglad.ObrazDoEkranu(pokoj->ZwrocSrodek(), false);
+    podglad.Przesuniecie = {podglad.Przesuniecie.X + static_cast<float>(powierzchnia->width()) / 2 - c.X,
+                            podglad.Przesuniecie.Y + static_cast<float>(powierzchnia->height()) / 2 - c.Y};
+    W().Namaluj();
     double najgorszyRuch = 0;
     int krok = 0;
     for (auto _ : AStan) {
@@ -272,9 +282,11 @@ void BM_KoniecPrzeciagania(benchmark::State &AStan)
         AStan.SetIterationTime(static_cast<double>(czas.nsecsElapsed()) / 1e9);
         if (pokoj->Punkty()->Items(2) == rog) {
             AStan.SkipWithError("the corner did not move");
-            return;
+            break;
         }
     }
+    podglad = caly;
+    W().Namaluj();
     AStan.counters["najgorszy_ruch_ms"] = najgorszyRuch;
 }
 

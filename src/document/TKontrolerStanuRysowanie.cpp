@@ -379,6 +379,26 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
     if (!AElement || !_rysownik || AElement->LiczbaPunktow() == 0)
         return;
     TRysownikElementow &r = *_rysownik;
+    // A figure far off the screen gets no label: its colour, its value and
+    // its texts are not worked out at all (a zoomed-in view of a large
+    // drawing shows a few of thousands). Labels lie on the figure, at most a
+    // label's width beyond its outline.
+    if (const QPainter *p = r.Plotno(); p && p->device() && p->deviceTransform().isIdentity()) {
+        const TListaPunktow &punkty = *AElement->Punkty();
+        const TPoint2 a = r.Mapuj(punkty[0]);
+        double x1 = a.X, x2 = a.X, y1 = a.Y, y2 = a.Y;
+        for (const TPoint2 &q : punkty) {
+            const TPoint2 e = r.Mapuj(q);
+            x1 = std::min<double>(x1, e.X);
+            x2 = std::max<double>(x2, e.X);
+            y1 = std::min<double>(y1, e.Y);
+            y2 = std::max<double>(y2, e.Y);
+        }
+        constexpr double Margines = 400;
+        if (x2 < -Margines || y2 < -Margines || x1 > p->device()->width() + Margines ||
+            y1 > p->device()->height() + Margines)
+            return;
+    }
     const int czcionka = _opcje->Czcionka();
     const std::uint32_t kolor = KolorOpisu(AElement);
     const TPoint2 srodek = AElement->ZwrocSrodek();
