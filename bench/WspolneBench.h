@@ -71,6 +71,16 @@ public:
         return it == _wyniki.end() ? nullptr : &it->second;
     }
 
+    // The first whose name starts so (a name goes on with its arguments and
+    // options).
+    const TWynik *WynikZPrzedrostkiem(const std::string &APrzedrostek) const
+    {
+        const auto it = _wyniki.lower_bound(APrzedrostek);
+        return it != _wyniki.end() && it->first.compare(0, APrzedrostek.size(), APrzedrostek) == 0
+                   ? &it->second
+                   : nullptr;
+    }
+
 private:
     std::map<std::string, TWynik> _wyniki;
 };

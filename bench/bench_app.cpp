@@ -28,6 +28,9 @@ public:
     void ZapytajOElement(const QStringList &) override {}
     void ZapytajONazweIKolor(bool) override {}
     void WypelnijDrzewo(const TListaNodow &) override {}
+    void WstawWiersz(const INod *, int, const PNod &) override {}
+    void UsunWiersz(const INod &) override {}
+    void OdswiezWiersz(const INod &) override {}
     QList<int> ZwrocZaznaczoneNody() override { return {}; }
     int ZwrocTopNode() override { return -1; }
     void UstawTopNode(int) override {}

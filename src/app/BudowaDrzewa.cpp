@@ -6,22 +6,24 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
 
 #include <QImage>
 
 #include <cmath>
+#include <vector>
 
-void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty)
+void MiniaturaKadru(QImage &AObraz, const QImage &ABitmapa, const TPoint2 *APunkty, int ALiczba, int ABok)
 {
-    constexpr int Bok = 256;
+    const int Bok = ABok;
     AObraz = QImage(Bok, Bok, QImage::Format_ARGB32);
     AObraz.fill(0);
-    if (APunkty.Count() < 2)
+    if (ALiczba < 2)
         return;
 
     auto calkowita = [](double v) { return static_cast<long long>(std::nearbyint(v)); };
     double minX = APunkty[0].X, maxX = minX, minY = APunkty[0].Y, maxY = minY;
-    for (int i = 1; i < APunkty.Count(); ++i) {
+    for (int i = 1; i < ALiczba; ++i) {
         minX = std::min<double>(minX, APunkty[i].X);
         maxX = std::max<double>(maxX, APunkty[i].X);
         minY = std::min<double>(minY, APunkty[i].Y);
@@ -49,9 +51,9 @@ void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &A
     const bool rgb888 = f == QImage::Format_RGB888;
     const long long w = ABitmapa.width(), h = ABitmapa.height();
 
-    long long kolumny[Bok];
+    std::vector<long long> kolumny(static_cast<std::size_t>(Bok));
     for (int c = 0; c < Bok; ++c)
-        kolumny[c] = calkowita(c * sx + static_cast<double>(x0));
+        kolumny[static_cast<std::size_t>(c)] = calkowita(c * sx + static_cast<double>(x0));
     for (int r = 0; r < Bok; ++r) {
         const long long y = calkowita(r * sy + static_cast<double>(y0));
         auto *cel = reinterpret_cast<QRgb *>(AObraz.scanLine(r));
@@ -61,7 +63,7 @@ void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &A
         }
         const uchar *wiersz = ABitmapa.constScanLine(static_cast<int>(y));
         for (int c = 0; c < Bok; ++c) {
-            const long long x = kolumny[c];
+            const long long x = kolumny[static_cast<std::size_t>(c)];
             if (x < 0 || x >= w)
                 cel[c] = 0xFF000000u;
             else if (rgb32)
@@ -76,20 +78,66 @@ void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &A
     }
 }
 
-namespace {
+void Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty)
+{
+    const std::vector<TPoint2> punkty(APunkty.begin(), APunkty.end());
+    MiniaturaKadru(AObraz, ABitmapa, punkty.data(), static_cast<int>(punkty.size()), 256);
+}
 
-// AOdejmujace: the subtracting areas of the plan the element is measured in.
-void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
-              const TElementWIelokat::TOdejmujace &AOdejmujace, bool AMiniatury)
+namespace {
+// The points, given in APlan's space, cut from the nearest picture up the
+// plans: a nested plan's straightened picture is made when its view is first
+// opened, and until then its elements are cut from the picture it was marked
+// on, their points carried out through its transform.
+void Kadr(TZrodloMiniatury &OZrodlo, const TElementPlaszczyzna *APlan, std::vector<TPoint2> APunkty)
+{
+    try {
+        while (APlan && APlan->StanWidoku().Bitmapa.isNull() && JakoPlan(APlan->Rodzic())) {
+            for (TPoint2 &p : APunkty)
+                p = APlan->Przeksztalcenie().ZBnaA(p);
+            APlan = JakoPlan(APlan->Rodzic());
+        }
+    } catch (const std::exception &) {
+        // A point on the vanishing line: no crop, a cleared thumbnail.
+        APunkty.clear();
+    }
+    if (APlan)
+        OZrodlo.Bitmapa = APlan->StanWidoku().Bitmapa;
+    OZrodlo.Punkty = std::move(APunkty);
+}
+} // namespace
+
+TZrodloMiniatury ZrodloMiniatury(const TElement &AElement)
+{
+    TZrodloMiniatury z;
+    const std::vector<TPoint2> punkty(AElement.Punkty()->begin(), AElement.Punkty()->end());
+    if (const auto *plan = dynamic_cast<const TElementPlaszczyzna *>(&AElement)) {
+        const QImage &obraz = plan->StanWidoku().Bitmapa;
+        if (obraz.isNull() && JakoPlan(plan->Rodzic())) {
+            // Not straightened yet: the quadrilateral it covers in the
+            // picture it was marked on.
+            Kadr(z, JakoPlan(plan->Rodzic()), punkty);
+            return z;
+        }
+        const float w = static_cast<float>(obraz.width());
+        const float h = static_cast<float>(obraz.height());
+        z.Bitmapa = obraz;
+        z.Punkty = {{0, h}, {0, 0}, {w, 0}, {w, h}};
+        return z;
+    }
+    Kadr(z, AElement.ZwrocPlaszczyzne(), punkty);
+    return z;
+}
+
+TElementPlaszczyzna *PlanElementu(const TElement &AElement)
+{
+    return JakoPlan(AElement.Rodzic());
+}
+
+TDaneNodu DaneNodu(TElement *AElement, const TElementWIelokat::TOdejmujace &AOdejmujace)
 {
     TElementPlaszczyzna *plan = JakoPlan(AElement);
-    // A plan is measured against its own children, as its label is: the
-    // subtracting areas of the plan it lies in stand in another space.
-    const TElementWIelokat::TOdejmujace wlasne =
-        plan ? TElementWIelokat::Odejmujace(*plan) : TElementWIelokat::TOdejmujace{};
-
     TDaneNodu d;
-    d.Id = ALicznik++;
     d.Nazwa = AElement->ZwrocNazwe();
     d.Rodzaj = AElement->Rodzaj();
     d.Element = AElement;
@@ -99,7 +147,14 @@ void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
     d.Jednostka = AElement->ZwrocJednostke();
     const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
     d.Wielkosci = obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod();
-    d.Wartosc = obszar ? TElementWIelokat::ZwrocPoleNetto(AElement, plan ? wlasne : AOdejmujace) : d.Obwod;
+    if (obszar) {
+        // A plan is measured against its own children, as its label is: the
+        // subtracting areas of the plan it lies in stand in another space.
+        d.Wartosc = plan ? TElementWIelokat::ZwrocPoleNetto(AElement, TElementWIelokat::Odejmujace(*plan))
+                         : TElementWIelokat::ZwrocPoleNetto(AElement, AOdejmujace);
+    } else {
+        d.Wartosc = d.Obwod;
+    }
     d.Odejmowany = obszar && obszar->OdejmujMnie();
     const TElementPlaszczyzna *przestrzen = AElement->ZwrocPlaszczyzne();
     d.PlanSkalibrowany = przestrzen && przestrzen->CzyZwymiarowana();
@@ -110,48 +165,46 @@ void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
     }
     if (plan)
         d.SprawdzeniaPlanu = SprawdzeniaPlanu(*plan);
-    auto nod = std::make_shared<TNod>(std::move(d));
-    ALista.append(nod);
-
-    if (plan) {
-        // The plan's subtracting areas are gathered once for all its children.
-        for (TElement *dziecko : plan->Podelementy())
-            DodajNod(nod->DzieciDoZmiany(), dziecko, ALicznik, wlasne, AMiniatury);
-        if (!AMiniatury)
-            return;
-        const QImage &obraz = plan->StanWidoku().Bitmapa;
-        const TElementPlaszczyzna *rodzic = JakoPlan(plan->Rodzic());
-        if (obraz.isNull() && rodzic && !rodzic->StanWidoku().Bitmapa.isNull()) {
-            // A nested plan's straightened picture is made when its view is first
-            // opened; until then its thumbnail is the quadrilateral it covers in
-            // the picture it was marked on.
-            Miniatura256(nod->MiniaturaDoZmiany(), rodzic->StanWidoku().Bitmapa, *plan->Punkty());
-            return;
-        }
-        const float w = static_cast<float>(obraz.width());
-        const float h = static_cast<float>(obraz.height());
-        TListaPunktow rogi;
-        rogi.Add({0, h});
-        rogi.Add({0, 0});
-        rogi.Add({w, 0});
-        rogi.Add({w, h});
-        Miniatura256(nod->MiniaturaDoZmiany(), obraz, rogi);
-    } else if (AMiniatury) {
-        const TElementPlaszczyzna *wlasny = AElement->ZwrocPlaszczyzne();
-        static const QImage brak;
-        Miniatura256(nod->MiniaturaDoZmiany(), wlasny ? wlasny->StanWidoku().Bitmapa : brak,
-                     *AElement->Punkty());
-    }
+    return d;
 }
 
+PNod ZbudujNod(TElement *AElement, const TElementWIelokat::TOdejmujace &AOdejmujace)
+{
+    auto nod = std::make_shared<TNod>(DaneNodu(AElement, AOdejmujace));
+    if (TElementPlaszczyzna *plan = JakoPlan(AElement)) {
+        // The plan's subtracting areas are gathered once for all its children.
+        const TElementWIelokat::TOdejmujace wlasne = TElementWIelokat::Odejmujace(*plan);
+        for (TElement *dziecko : plan->Podelementy()) {
+            PNod n = ZbudujNod(dziecko, wlasne);
+            static_cast<TNod &>(*n).UstawRodzica(nod.get());
+            nod->DzieciDoZmiany().append(std::move(n));
+        }
+    }
+    return nod;
+}
+
+namespace {
+void Numeruj(const TListaNodow &ANody, int &ALicznik)
+{
+    for (const PNod &n : ANody) {
+        static_cast<TNod &>(*n).UstawId(ALicznik++);
+        Numeruj(n->Dzieci(), ALicznik);
+    }
+}
 } // namespace
 
-TListaNodow ZbudujNodyDrzewa(TElementPlaszczyzna &APlanGlowny, bool AMiniatury)
+void PrzenumerujNody(const TListaNodow &ANody)
+{
+    int licznik = 1;
+    Numeruj(ANody, licznik);
+}
+
+TListaNodow ZbudujNodyDrzewa(TElementPlaszczyzna &APlanGlowny)
 {
     TListaNodow nody;
-    int licznik = 1;
     const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(APlanGlowny);
     for (TElement *dziecko : APlanGlowny.Podelementy())
-        DodajNod(nody, dziecko, licznik, odejmujace, AMiniatury);
+        nody.append(ZbudujNod(dziecko, odejmujace));
+    PrzenumerujNody(nody);
     return nody;
 }

@@ -84,8 +84,18 @@ public:
 
     // ---- element tree
     // The tree rebuilt from the nodes (texts from TekstyWiersza, the row's data
-    // the node's id, every row expanded).
+    // the node's id, every row expanded). Rows keep their nodes: a row's id
+    // is its node's id as it is now, and thumbnails are made from the node
+    // when the row is shown.
     virtual void WypelnijDrzewo(const TListaNodow &ANody) = 0;
+    // After a change of the document, row by row: the node's row, with its
+    // children's rows, expanded, inserted as the AIndeks-th row under the row
+    // of ARodzic (null: at the top level)...
+    virtual void WstawWiersz(const INod *ARodzic, int AIndeks, const PNod &ANod) = 0;
+    // ...the node's row with everything under it removed...
+    virtual void UsunWiersz(const INod &ANod) = 0;
+    // ...and the node's row showing its texts and thumbnail as they are now.
+    virtual void OdswiezWiersz(const INod &ANod) = 0;
     // Ids of the selected rows in selection order; empty when none.
     virtual QList<int> ZwrocZaznaczoneNody() = 0;
     // Id of the topmost visible row, -1 when the tree is empty.

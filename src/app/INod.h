@@ -2,8 +2,9 @@
 // One row of the element tree: an element with its thumbnail, its name, its
 // area or length and its perimeter. Values travel as numbers with their kind
 // and unit; the texts are made from them where they are shown, so nothing
-// ever reads a number back from a text. The presenter builds the nodes afresh
-// on every refresh; the window only shows them.
+// ever reads a number back from a text. The presenter builds the nodes when a
+// document is opened and then keeps them in step with the document's change
+// notices, node by node; the window only shows them.
 // A node's id is the element's 1-based position in the depth-first walk of
 // the document, so the controller finds the element from a row by that id.
 #include "drawing/elements/TElement.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The quantities a node offers (and a drag onto the bill carries).
 enum TNodWielkosc : std::uint8_t {
@@ -42,6 +44,18 @@ private:
     std::uint8_t _bity = 0;
 };
 
+// What a thumbnail is cut from, copied out of the document so that it can be
+// cut on another thread: the picture (shared, never written while it is
+// read) and the points around which it is cropped. Wersja changes whenever
+// the element or its picture did, so a thumbnail made from an older source
+// is known to be stale.
+struct TZrodloMiniatury
+{
+    QImage Bitmapa;
+    std::vector<TPoint2> Punkty;
+    std::uint64_t Wersja = 0;
+};
+
 class INod;
 using PNod = std::shared_ptr<INod>;
 using TListaNodow = QList<PNod>;
@@ -52,8 +66,11 @@ public:
     virtual ~INod() = default;
     virtual QString Nazwa() const = 0;
     virtual const TListaNodow &Dzieci() const = 0;
-    // 256 x 256, 32 bits a pixel.
-    virtual const QImage &Miniatura() const = 0;
+    // 256 x 256, 32 bits a pixel; made when asked for (the preview) and kept
+    // in a small cache, so a tree of thousands of rows holds no pictures.
+    virtual QImage Miniatura() const = 0;
+    // The thumbnail's source, for thumbnails at the size a row shows them.
+    virtual TZrodloMiniatury ZrodloMiniatury() const = 0;
     // The first quantity as a number: the net area of an area element, the
     // length of anything else; Jednostka is its unit. Obwod: the perimeter or
     // length. Both exactly as measured (unrounded).

@@ -1,11 +1,116 @@
 #include "app/TNod.h"
 
+#include "app/BudowaDrzewa.h"
 #include "drawing/elements/FormatN.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 
 #include <cmath>
+#include <list>
+#include <unordered_map>
+
+namespace {
+
+// The 256 x 256 pictures last asked for (the preview follows the pointer down
+// the rows), at most Pojemnosc of them: 256 KB each, so the tree's memory
+// does not grow with the drawing. User-interface thread only.
+class TPamiecMiniatur256
+{
+public:
+    static constexpr std::size_t Pojemnosc = 32;
+
+    QImage Daj(const TNod *ANod, const TZrodloMiniatury &AZrodlo)
+    {
+        if (auto it = _wpisy.find(ANod); it != _wpisy.end()) {
+            if (it->second->Wersja == AZrodlo.Wersja) {
+                _kolejnosc.splice(_kolejnosc.begin(), _kolejnosc, it->second);
+                return it->second->Obraz;
+            }
+            _kolejnosc.erase(it->second);
+            _wpisy.erase(it);
+        }
+        TWpis w{ANod, AZrodlo.Wersja, {}};
+        MiniaturaKadru(w.Obraz, AZrodlo.Bitmapa, AZrodlo.Punkty.data(),
+                       static_cast<int>(AZrodlo.Punkty.size()), 256);
+        _kolejnosc.push_front(std::move(w));
+        _wpisy[ANod] = _kolejnosc.begin();
+        if (_kolejnosc.size() > Pojemnosc) {
+            _wpisy.erase(_kolejnosc.back().Nod);
+            _kolejnosc.pop_back();
+        }
+        return _kolejnosc.front().Obraz;
+    }
+
+    void Zapomnij(const TNod *ANod)
+    {
+        if (auto it = _wpisy.find(ANod); it != _wpisy.end()) {
+            _kolejnosc.erase(it->second);
+            _wpisy.erase(it);
+        }
+    }
+
+private:
+    struct TWpis
+    {
+        const TNod *Nod;
+        std::uint64_t Wersja;
+        QImage Obraz;
+    };
+    std::list<TWpis> _kolejnosc;
+    std::unordered_map<const TNod *, std::list<TWpis>::iterator> _wpisy;
+};
+
+TPamiecMiniatur256 &Pamiec256()
+{
+    // Never freed: a node may outlive the statics at exit.
+    static auto *pamiec = new TPamiecMiniatur256;
+    return *pamiec;
+}
+
+} // namespace
+
+bool TDaneNodu::TeSame(const TDaneNodu &AInne) const
+{
+    return Nazwa == AInne.Nazwa && Rodzaj == AInne.Rodzaj && Wartosc == AInne.Wartosc &&
+           OpisPola == AInne.OpisPola && Obwod == AInne.Obwod && OpisObwodu == AInne.OpisObwodu &&
+           Jednostka == AInne.Jednostka && Element == AInne.Element && Wielkosci == AInne.Wielkosci &&
+           Odejmowany == AInne.Odejmowany && PlanSkalibrowany == AInne.PlanSkalibrowany &&
+           WymiarPodany == AInne.WymiarPodany && OdchylkaSprawdzenia == AInne.OdchylkaSprawdzenia &&
+           SprawdzeniaPlanu.Wszystkie == AInne.SprawdzeniaPlanu.Wszystkie &&
+           SprawdzeniaPlanu.Nieudane == AInne.SprawdzeniaPlanu.Nieudane;
+}
+
+TNod::~TNod()
+{
+    Pamiec256().Zapomnij(this);
+}
+
+bool TNod::UstawDane(TDaneNodu ADane)
+{
+    if (_d.TeSame(ADane))
+        return false;
+    ADane.Id = _d.Id;
+    _d = std::move(ADane);
+    return true;
+}
+
+TZrodloMiniatury TNod::ZrodloMiniatury() const
+{
+    TZrodloMiniatury z;
+    if (_d.Element)
+        z = ::ZrodloMiniatury(*_d.Element);
+    // The node's own count tells a changed element, the picture's key a
+    // picture that came or was rendered again (a project just opened, a plan
+    // straightened anew).
+    z.Wersja = _wersja * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(z.Bitmapa.cacheKey());
+    return z;
+}
+
+QImage TNod::Miniatura() const
+{
+    return Pamiec256().Daj(this, ZrodloMiniatury());
+}
 
 QString INod::WartoscPola() const
 {

@@ -1,6 +1,7 @@
 #pragma once
-// The element tree's node: the values, texts and thumbnail of one element,
-// taken when the tree is built.
+// The element tree's node: the values and texts of one element, measured when
+// the node is made and again whenever a change notice names the element. The
+// thumbnail is not held: it is cut from the element when a row shows it.
 #include "app/INod.h"
 
 // Everything a node shows, as the builder measured it.
@@ -21,16 +22,21 @@ struct TDaneNodu
     double WymiarPodany = 0;
     std::optional<double> OdchylkaSprawdzenia = std::nullopt;
     TSprawdzeniaPlanu SprawdzeniaPlanu = {};
+
+    // The same row, whatever the ids.
+    bool TeSame(const TDaneNodu &AInne) const;
 };
 
 class TNod : public INod
 {
 public:
     explicit TNod(TDaneNodu ADane) : _d(std::move(ADane)) {}
+    ~TNod() override;
 
     QString Nazwa() const override { return _d.Nazwa; }
     const TListaNodow &Dzieci() const override { return _dzieci; }
-    const QImage &Miniatura() const override { return _miniatura; }
+    QImage Miniatura() const override;
+    TZrodloMiniatury ZrodloMiniatury() const override;
     double Wartosc() const override { return _d.Wartosc; }
     double Obwod() const override { return _d.Obwod; }
     QString OpisPola() const override { return _d.OpisPola; }
@@ -49,12 +55,22 @@ public:
     // The element is about to be freed: the node keeps its values only.
     void ZapomnijElement() { _d.Element = nullptr; }
 
-    // The builder fills these.
+    // The builder and the presenter fill these.
     TListaNodow &DzieciDoZmiany() { return _dzieci; }
-    QImage &MiniaturaDoZmiany() { return _miniatura; }
+    const TDaneNodu &Dane() const { return _d; }
+    // New values; false (and nothing changed) when the row would read the same.
+    bool UstawDane(TDaneNodu ADane);
+    void UstawId(int AId) { _d.Id = AId; }
+    // The node's row under this node (null: a top-level row).
+    TNod *Rodzic() const { return _rodzic; }
+    void UstawRodzica(TNod *ARodzic) { _rodzic = ARodzic; }
+    // The element's points or its plan's picture changed: thumbnails made
+    // before are stale.
+    void ZmienionaMiniatura() { ++_wersja; }
 
 private:
     TDaneNodu _d;
     TListaNodow _dzieci;
-    QImage _miniatura;
+    TNod *_rodzic = nullptr;
+    std::uint64_t _wersja = 0;
 };

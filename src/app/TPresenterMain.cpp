@@ -7,6 +7,7 @@
 #include "app/TNod.h"
 #include "app/TekstyPowloki.h"
 #include "document/TKontrolerStanu.h"
+#include "document/TZmianaDokumentu.h"
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <unordered_set>
 
 std::unique_ptr<QAbstractTableModel> UtworzPrzedmiarDS();
 
@@ -128,9 +130,11 @@ void TPresenterMain::OdswiezPoZmianie()
     OdswiezDrzewoIWidok();
 }
 
-void TPresenterMain::PoZmianieDokumentu(const TZmianyDokumentu &)
+void TPresenterMain::PoZmianieDokumentu(const TZmianyDokumentu &AZmiany)
 {
-    OdswiezDrzewoIWidok();
+    if (!OdswiezWiersze(AZmiany))
+        OdswiezDrzewo();
+    _view->UpdateControls();
 }
 
 QString TPresenterMain::PodpowiedzRysowania()
@@ -382,7 +386,8 @@ void TPresenterMain::UsunElement(bool AZDrzewa)
         _kontrolerStanu->UsunElement(_view->ZwrocFocusedNode());
     else
         _kontrolerStanu->UsunElement();
-    OdswiezDrzewoIWidok();
+    // The removal's notice has already taken the rows out.
+    _view->UpdateControls();
 }
 
 void TPresenterMain::Kopiuj(bool AZDrzewa)
@@ -802,18 +807,25 @@ bool TPresenterMain::CzyMoznaProstowac(bool AZDrzewa)
 
 // ---- the element tree
 
+TElementPlaszczyzna *TPresenterMain::PlanGlowny() const
+{
+    if (!CzyDokument())
+        return nullptr;
+    TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
+    while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
+        glowny = rodzic;
+    return glowny;
+}
+
 void TPresenterMain::OdswiezDrzewo()
 {
     const int top = _view->ZwrocTopNode();
     const int focus = _view->ZwrocFocusedNode();
     TListaNodow nowe;
     std::erase_if(_nodyElementow, [](const auto &AWpis) { return AWpis.second.expired(); });
-    if (CzyDokument()) {
-        TElementPlaszczyzna *glowny = _kontrolerStanu->AktualnyStan()->Plaszczyzna;
-        while (TElementPlaszczyzna *rodzic = JakoPlan(glowny->Rodzic()))
-            glowny = rodzic;
-        nowe = ZbudujNodyDrzewa(*glowny, true);
-    }
+    _nodElementu.clear();
+    if (TElementPlaszczyzna *glowny = PlanGlowny())
+        nowe = ZbudujNodyDrzewa(*glowny);
     _nody = std::move(nowe);
     IndeksujNody(_nody);
     _view->WypelnijDrzewo(_nody);
@@ -821,6 +833,199 @@ void TPresenterMain::OdswiezDrzewo()
         _view->UstawTopNode(top);
     if (focus >= 0)
         _view->UstawFocusedNode(focus);
+}
+
+void TPresenterMain::UzgodnijDzieci(TElementPlaszczyzna *APlan, TElementPlaszczyzna *AGlowny)
+{
+    TNod *rodzic = nullptr;
+    if (APlan != AGlowny) {
+        const auto it = _nodElementu.find(APlan);
+        // A plan without a row is itself out of the tree, or comes in whole
+        // with its parent's row.
+        if (it == _nodElementu.end())
+            return;
+        rodzic = it->second;
+    }
+    TListaNodow &nody = rodzic ? rodzic->DzieciDoZmiany() : _nody;
+    const TListaElementow &elementy = APlan->Podelementy();
+
+    // Rows of elements no longer listed here go first (from the end, so the
+    // view's indices stay right); what is left keeps the list's order.
+    std::unordered_map<const TElement *, int> pozycje;
+    pozycje.reserve(static_cast<std::size_t>(elementy.Count()));
+    for (int i = 0; i < elementy.Count(); ++i)
+        pozycje.emplace(elementy[i], i);
+    int ostatnia = -1;
+    for (qsizetype i = 0; i < nody.size();) {
+        const auto it = pozycje.find(nody[i]->Element());
+        // An element still listed but now before one it followed has been
+        // moved: its row goes and comes back at its place.
+        if (it != pozycje.end() && it->second > ostatnia) {
+            ostatnia = it->second;
+            ++i;
+            continue;
+        }
+        const PNod usuwany = nody[i];
+        _view->UsunWiersz(*usuwany);
+        ZapomnijNody({usuwany});
+        nody.removeAt(i);
+    }
+
+    std::optional<TElementWIelokat::TOdejmujace> odejmujace;
+    qsizetype j = 0;
+    for (int i = 0; i < elementy.Count(); ++i) {
+        TElement *e = elementy[i];
+        if (j < nody.size() && nody[j]->Element() == e) {
+            ++j;
+            continue;
+        }
+        if (const auto it = _nodElementu.find(e); it != _nodElementu.end()) {
+            // Listed under another row still (moved between plans and that
+            // plan not yet gone through): it leaves there first.
+            TNod *stary = it->second;
+            TListaNodow &tam = stary->Rodzic() ? stary->Rodzic()->DzieciDoZmiany() : _nody;
+            for (qsizetype k = 0; k < tam.size(); ++k)
+                if (tam[k].get() == stary) {
+                    const PNod usuwany = tam[k];
+                    _view->UsunWiersz(*usuwany);
+                    ZapomnijNody({usuwany});
+                    tam.removeAt(k);
+                    break;
+                }
+        }
+        if (!odejmujace)
+            odejmujace = TElementWIelokat::Odejmujace(*APlan);
+        PNod nod = ZbudujNod(e, *odejmujace);
+        static_cast<TNod &>(*nod).UstawRodzica(rodzic);
+        nody.insert(j, nod);
+        IndeksujNody({nod});
+        _view->WstawWiersz(rodzic, static_cast<int>(j), nod);
+        ++j;
+    }
+}
+
+bool TPresenterMain::OdswiezWiersze(const TZmianyDokumentu &AZmiany)
+{
+    TElementPlaszczyzna *glowny = PlanGlowny();
+    if (!glowny)
+        return false;
+    const auto nodElementu = [this](const TElement *AElement) -> TNod * {
+        const auto it = _nodElementu.find(AElement);
+        return it == _nodElementu.end() ? nullptr : it->second;
+    };
+    // The plan whose rows list the element: where it is listed now, or, for
+    // an element taken out, where its row was.
+    const auto planWiersza = [&](const TElement *AElement) -> TElementPlaszczyzna * {
+        if (TNod *n = nodElementu(AElement)) {
+            if (!n->Rodzic())
+                return glowny;
+            return JakoPlan(n->Rodzic()->Element());
+        }
+        return nullptr;
+    };
+
+    // 1. Structure: the plans whose child lists may differ from their rows.
+    std::vector<TElementPlaszczyzna *> rodzice;
+    const auto dodajRodzica = [&rodzice](TElementPlaszczyzna *APlan) {
+        if (APlan && std::find(rodzice.begin(), rodzice.end(), APlan) == rodzice.end())
+            rodzice.push_back(APlan);
+    };
+    // (An element keeps its parent for life; its row may have lost it
+    // already, when the element left the document.)
+    for (TElement *e : AZmiany.Usuniete) {
+        dodajRodzica(planWiersza(e));
+        dodajRodzica(JakoPlan(e->Rodzic()));
+    }
+    for (TElement *e : AZmiany.Dodane) {
+        dodajRodzica(JakoPlan(e->Rodzic()));
+        dodajRodzica(planWiersza(e));
+    }
+    // Outer plans first: a plan's rows are gone through once it has its own.
+    const auto glebokosc = [](const TElement *AElement) {
+        int g = 0;
+        for (const TElement *e = AElement; e; e = e->Rodzic())
+            ++g;
+        return g;
+    };
+    std::stable_sort(rodzice.begin(), rodzice.end(),
+                     [&](const TElement *A, const TElement *B) { return glebokosc(A) < glebokosc(B); });
+    for (TElementPlaszczyzna *plan : rodzice)
+        UzgodnijDzieci(plan, glowny);
+    if (!rodzice.empty())
+        PrzenumerujNody(_nody);
+
+    // 2. Values and texts: the rows the change can have touched. An element's
+    // own row and its plan's (a plan is measured against its children); every
+    // row of a plan whose calibration or subtracting areas changed.
+    std::vector<TElementPlaszczyzna *> calePlany;
+    std::vector<TNod *> wiersze;
+    const auto dodajWiersz = [&wiersze](TNod *ANod) {
+        if (ANod)
+            wiersze.push_back(ANod);
+    };
+    const auto dodajPlan = [&](TElementPlaszczyzna *APlan) {
+        if (APlan && std::find(calePlany.begin(), calePlany.end(), APlan) == calePlany.end())
+            calePlany.push_back(APlan);
+    };
+    const auto wplywaNaSasiadow = [](const TElement *AElement, const TNod *ANod) {
+        if (dynamic_cast<const TElementLinijkaKalibracyjna *>(AElement))
+            return true;
+        const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
+        return (obszar && obszar->OdejmujMnie()) || (ANod && ANod->Dane().Odejmowany);
+    };
+    for (const auto *lista : {&AZmiany.Dodane, &AZmiany.Usuniete, &AZmiany.Zmienione})
+        for (TElement *e : *lista) {
+            TNod *n = nodElementu(e);
+            TElementPlaszczyzna *plan = JakoPlan(e->Rodzic());
+            if (lista == &AZmiany.Zmienione && n) {
+                dodajWiersz(n);
+                n->ZmienionaMiniatura();
+                // Its thumbnail too (a plan's rows notice a picture rendered
+                // again by the picture's own key).
+                _view->OdswiezWiersz(*n);
+            }
+            if (plan)
+                dodajWiersz(nodElementu(plan));
+            if (wplywaNaSasiadow(e, n))
+                dodajPlan(plan);
+        }
+    for (TElementPlaszczyzna *plan : AZmiany.Plany)
+        dodajWiersz(nodElementu(plan));
+
+    std::unordered_map<const TElementPlaszczyzna *, TElementWIelokat::TOdejmujace> odejmujace;
+    const auto odejmujacePlanu =
+        [&odejmujace](TElementPlaszczyzna *APlan) -> const TElementWIelokat::TOdejmujace & {
+        auto it = odejmujace.find(APlan);
+        if (it == odejmujace.end())
+            it = odejmujace.emplace(APlan, TElementWIelokat::Odejmujace(*APlan)).first;
+        return it->second;
+    };
+    const auto przelicz = [&](TNod *ANod) {
+        TElement *e = ANod->Element();
+        if (!e)
+            return;
+        TElementPlaszczyzna *plan = JakoPlan(e->Rodzic());
+        static const TElementWIelokat::TOdejmujace brak;
+        if (ANod->UstawDane(DaneNodu(e, plan ? odejmujacePlanu(plan) : brak)))
+            _view->OdswiezWiersz(*ANod);
+    };
+    std::unordered_set<const TNod *> przeliczone;
+    for (TElementPlaszczyzna *plan : calePlany) {
+        const TNod *wiersz = plan == glowny ? nullptr : nodElementu(plan);
+        if (plan != glowny && !wiersz)
+            continue;
+        for (const PNod &d : wiersz ? wiersz->Dzieci() : _nody) {
+            auto *n = static_cast<TNod *>(d.get());
+            if (przeliczone.insert(n).second)
+                przelicz(n);
+        }
+    }
+    for (TNod *n : wiersze)
+        if (przeliczone.insert(n).second)
+            przelicz(n);
+    if (_nodyElementow.size() > 2 * _nodElementu.size() + 1024)
+        std::erase_if(_nodyElementow, [](const auto &AWpis) { return AWpis.second.expired(); });
+    return true;
 }
 
 void TPresenterMain::Miniatura256(QImage &AObraz, const QImage &ABitmapa, const TListaPunktow &APunkty)
@@ -844,9 +1049,22 @@ PNod Szukaj(const TListaNodow &ANody, const std::function<bool(const INod &)> &A
 void TPresenterMain::IndeksujNody(const TListaNodow &ANody)
 {
     for (const PNod &nod : ANody) {
-        if (TElement *e = nod->Element())
+        auto *n = static_cast<TNod *>(nod.get());
+        if (TElement *e = nod->Element()) {
             _nodyElementow.emplace(e, std::static_pointer_cast<TNod>(nod));
+            _nodElementu[e] = n;
+        }
         IndeksujNody(nod->Dzieci());
+    }
+}
+
+void TPresenterMain::ZapomnijNody(const TListaNodow &ANody)
+{
+    for (const PNod &nod : ANody) {
+        if (const TElement *e = nod->Element())
+            if (const auto it = _nodElementu.find(e); it != _nodElementu.end() && it->second == nod.get())
+                _nodElementu.erase(it);
+        ZapomnijNody(nod->Dzieci());
     }
 }
 
@@ -857,13 +1075,22 @@ void TPresenterMain::ZapomnijElement(const TElement *AElement)
         if (const std::shared_ptr<TNod> nod = it->second.lock())
             nod->ZapomnijElement();
     _nodyElementow.erase(od, do_);
+    _nodElementu.erase(AElement);
 }
 
 PNod TPresenterMain::ZnajdzNodElementu(const TElement *AElement) const
 {
     if (!AElement)
         return nullptr;
-    return Szukaj(_nody, [AElement](const INod &n) { return n.Element() == AElement; });
+    const auto it = _nodElementu.find(AElement);
+    if (it == _nodElementu.end())
+        return nullptr;
+    // The shared pointer of the row: from its parent's list.
+    const TNod *n = it->second;
+    for (const PNod &p : n->Rodzic() ? n->Rodzic()->Dzieci() : _nody)
+        if (p.get() == n)
+            return p;
+    return nullptr;
 }
 
 PNod TPresenterMain::ZnajdzNod(int AId) const
@@ -894,8 +1121,8 @@ void TPresenterMain::PokazElementZDrzewa()
 
 void TPresenterMain::ZmienNazweWDrzewie(const QString &ANazwa)
 {
+    // The rename's notice shows the row again.
     _kontrolerStanu->ZmienNazwe(_view->ZwrocFocusedNode(), ANazwa);
-    OdswiezDrzewo();
 }
 
 void TPresenterMain::KopiujWymiar(bool APole)

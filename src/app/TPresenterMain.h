@@ -169,7 +169,8 @@ public:
     void CofnijProstowanie() override;
 
     // ---- the element tree
-    // The top-level nodes of the last build.
+    // The top-level nodes, built when a document is opened and kept in step
+    // with the change notices row by row.
     const TListaNodow &Nody() const { return _nody; }
     // The first node (depth-first, each before its children) of the element
     // or with the id; null when none.
@@ -247,8 +248,20 @@ private:
     void OdswiezDrzewoIWidok();
     // The removal notice: a node of a freed element keeps no pointer to it.
     void ZapomnijElement(const TElement *AElement);
-    // Indexes the tree's nodes by element for the removal notice.
+    // Indexes the tree's nodes by element for the removal notice and the
+    // lookups.
     void IndeksujNody(const TListaNodow &ANody);
+    void ZapomnijNody(const TListaNodow &ANody);
+    // The root plan of the open document; null when none.
+    TElementPlaszczyzna *PlanGlowny() const;
+    // The tree follows one change notice: rows of elements that came or went
+    // are inserted or removed, rows whose values or texts changed are shown
+    // again, nothing else is touched. False when the tree cannot follow (no
+    // document), and it is built again instead.
+    bool OdswiezWiersze(const TZmianyDokumentu &AZmiany);
+    // The rows under the plan (the root plan: top-level rows) made to list
+    // exactly its children, in their order.
+    void UzgodnijDzieci(TElementPlaszczyzna *APlan, TElementPlaszczyzna *AGlowny);
     int ZapytajOZapisPrzedOtwarciem();
     void OtworzOstatni();
     void UsunPlikStronyPDF();
@@ -268,9 +281,11 @@ private:
     TKontrolerStanu *_kontrolerStanu;
     std::unique_ptr<QAbstractTableModel> _przedmiarDS;
     TListaNodow _nody;
-    // The nodes of each element, of the last build and of any earlier one
-    // somebody still holds: none of them may keep a freed element.
+    // The nodes of each element, of the tree and of any earlier one somebody
+    // still holds: none of them may keep a freed element.
     std::unordered_multimap<const TElement *, std::weak_ptr<TNod>> _nodyElementow;
+    // The tree's node of each element listed in it.
+    std::unordered_map<const TElement *, TNod *> _nodElementu;
     // Listening to the controller's removal notice while the presenter lives.
     std::shared_ptr<void> _nasluchUsuniec;
     int _wierszDoZaznaczenia = -1;

@@ -15,10 +15,12 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -216,10 +218,6 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     const std::array<TPoint2, 4> rogi{
         podglad.ObrazDoEkranu({0, 0}, true), podglad.ObrazDoEkranu({w, 0}, true),
         podglad.ObrazDoEkranu({w, h}, true), podglad.ObrazDoEkranu({0, h}, true)};
-    // An opaque picture hides the bands under it: they are not painted there.
-    const bool prosto = APlotno.deviceTransform().isIdentity();
-    r.RysujTlo(SzerokoscPasow, prosto ? ZakrytePrzezObraz(stan->Bitmapa, rogi) : QRect());
-    r.RysujObraz(stan->Bitmapa, rogi);
 
     TElementPlaszczyzna *plan = stan->Plaszczyzna;
     if (!_daneOpisow)
@@ -227,14 +225,84 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     const TOpisySceny opisy(*_daneOpisow, AZOpisami ? plan : nullptr);
     TElement *zaznaczony = stan->Zaznaczony;
     const bool opisyWszystkich = AZOpisami && _opcje->WyswietlajOpisy();
-    if (plan) {
+
+    // Everything under the selected figure: the bands, the picture, every
+    // other figure with its label.
+    const auto rysujSpod = [&](QPainter &APlotnoSpodu) {
+        const TPlotnoSceny spod(r, APlotnoSpodu);
+        // An opaque picture hides the bands under it: they are not painted there.
+        const bool prosto = APlotnoSpodu.deviceTransform().isIdentity();
+        r.RysujTlo(SzerokoscPasow, prosto ? ZakrytePrzezObraz(stan->Bitmapa, rogi) : QRect());
+        r.RysujObraz(stan->Bitmapa, rogi);
+        if (plan) {
+            for (TElement *e : plan->Podelementy()) {
+                if (e == zaznaczony)
+                    continue;
+                e->Rysuj(r, false, TR_Wprost);
+                if (opisyWszystkich)
+                    RysujOpis(e);
+            }
+        }
+    };
+
+    // While a figure is dragged nothing else moves: the first frame of the
+    // drag keeps what lies under the figure, and every later frame copies it
+    // and paints the figure alone. Not for a figure that others depend on (an
+    // opening, a calibration ruler, a plan), nor on a painter that is turned
+    // or clipped; the key holds everything the layer was painted from.
+    std::vector<std::uint64_t> klucz;
+    if (zaznaczony && plan && stan->LewyWcisniety && (stan->Tryb == 2 || stan->Tryb == 3) &&
+        !JakoPlan(zaznaczony) && !dynamic_cast<TElementLinijkaKalibracyjna *>(zaznaczony) &&
+        !(dynamic_cast<TElementWIelokat *>(zaznaczony) &&
+          static_cast<TElementWIelokat *>(zaznaczony)->OdejmujMnie()) &&
+        APlotno.device() && APlotno.device()->devicePixelRatioF() == 1.0 &&
+        APlotno.deviceTransform().isIdentity() && !APlotno.hasClipping() &&
+        APlotno.compositionMode() == QPainter::CompositionMode_SourceOver && APlotno.opacity() == 1.0) {
+        const auto dodaj = [&klucz](auto AWartosc) {
+            std::uint64_t bity = 0;
+            std::memcpy(&bity, &AWartosc, std::min(sizeof AWartosc, sizeof bity));
+            klucz.push_back(bity);
+        };
+        dodaj(stan);
+        dodaj(stan->Bitmapa.cacheKey());
+        dodaj(APlotno.device()->width());
+        dodaj(APlotno.device()->height());
+        dodaj(zaznaczony);
+        dodaj(opisyWszystkich);
+        dodaj(_opcje->Czcionka());
+        dodaj(_wersjaTlaOpisow);
+        for (const bool obrot : {false, true})
+            for (const TPoint2 p : {TPoint2(0, 0), TPoint2(1000, 0), TPoint2(0, 1000)}) {
+                const TPoint2 e = podglad.ObrazDoEkranu(p, obrot);
+                dodaj(e.X);
+                dodaj(e.Y);
+            }
+        klucz.reserve(klucz.size() + 4 * static_cast<size_t>(plan->Podelementy().Count()));
         for (TElement *e : plan->Podelementy()) {
             if (e == zaznaczony)
                 continue;
-            e->Rysuj(r, false, TR_Wprost);
-            if (opisyWszystkich)
-                RysujOpis(e);
+            dodaj(e);
+            dodaj(e->Punkty()->Znacznik());
+            dodaj(e->Kolor());
+            dodaj(e->Przezroczystosc());
         }
+    }
+    if (klucz.empty()) {
+        _warstwaPrzeciagania = QImage();
+        _kluczWarstwy.clear();
+        rysujSpod(APlotno);
+    } else {
+        if (klucz != _kluczWarstwy || _warstwaPrzeciagania.isNull()) {
+            _warstwaPrzeciagania = QImage(APlotno.device()->width(), APlotno.device()->height(),
+                                          QImage::Format_ARGB32_Premultiplied);
+            _warstwaPrzeciagania.fill(Qt::transparent);
+            {
+                QPainter warstwa(&_warstwaPrzeciagania);
+                rysujSpod(warstwa);
+            }
+            _kluczWarstwy = std::move(klucz);
+        }
+        APlotno.drawImage(QPoint(0, 0), _warstwaPrzeciagania);
     }
 
     if (zaznaczony) {
@@ -281,6 +349,7 @@ void TKontrolerStanu::OdswiezTloOpisow()
     if (!_rysownik)
         return;
     _tloOpisowNieaktualne = false;
+    ++_wersjaTlaOpisow;
     if (_tloOpisow.width() != BokTlaOpisow || _tloOpisow.height() != BokTlaOpisow)
         _tloOpisow = QImage(BokTlaOpisow, BokTlaOpisow, QImage::Format_RGB32);
     _tloOpisow.fill(Qt::black);
@@ -313,6 +382,26 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
     if (!AElement || !_rysownik || AElement->LiczbaPunktow() == 0)
         return;
     TRysownikElementow &r = *_rysownik;
+    // A figure far off the screen gets no label: its colour, its value and
+    // its texts are not worked out at all (a zoomed-in view of a large
+    // drawing shows a few of thousands). Labels lie on the figure, at most a
+    // label's width beyond its outline.
+    if (const QPainter *p = r.Plotno(); p && p->device() && p->deviceTransform().isIdentity()) {
+        const TListaPunktow &punkty = *AElement->Punkty();
+        const TPoint2 a = r.Mapuj(punkty[0]);
+        double x1 = a.X, x2 = a.X, y1 = a.Y, y2 = a.Y;
+        for (const TPoint2 &q : punkty) {
+            const TPoint2 e = r.Mapuj(q);
+            x1 = std::min<double>(x1, e.X);
+            x2 = std::max<double>(x2, e.X);
+            y1 = std::min<double>(y1, e.Y);
+            y2 = std::max<double>(y2, e.Y);
+        }
+        constexpr double Margines = 400;
+        if (x2 < -Margines || y2 < -Margines || x1 > p->device()->width() + Margines ||
+            y1 > p->device()->height() + Margines)
+            return;
+    }
     const int czcionka = _opcje->Czcionka();
     const std::uint32_t kolor = KolorOpisu(AElement);
     const TPoint2 srodek = AElement->ZwrocSrodek();

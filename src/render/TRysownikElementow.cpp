@@ -67,12 +67,16 @@ TRysownikElementow::TCzcionki TRysownikElementow::DomyslneCzcionki()
     return czcionki;
 }
 
-TRysownikElementow::TRysownikElementow()
+// Room for the fills and labels of a drawing of ten thousand figures: when
+// one frame's pictures do not fit, every frame rasterises them all again.
+constexpr std::int64_t BudzetRastrow = std::int64_t{160} << 20;
+
+TRysownikElementow::TRysownikElementow() : _pamiecRastrow(BudzetRastrow)
 {
     UstawCzcionki(DomyslneCzcionki());
 }
 
-TRysownikElementow::TRysownikElementow(const TCzcionki &ACzcionki)
+TRysownikElementow::TRysownikElementow(const TCzcionki &ACzcionki) : _pamiecRastrow(BudzetRastrow)
 {
     UstawCzcionki(ACzcionki);
 }
@@ -91,8 +95,11 @@ const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionk
     auto &teksty = _teksty[static_cast<size_t>(ACzcionka)];
     if (const auto it = teksty.constFind(ATekst); it != teksty.cend())
         return *it;
-    // Values change while figures are dragged: old texts are let go in bulk.
-    if (teksty.size() >= 8192)
+    // Values change while figures are dragged: old texts are let go in bulk,
+    // but only well beyond what one frame of a large drawing shows (a name and
+    // a value or two for each of thousands of figures): a smaller bound was
+    // crossed on every frame and every label was laid out again each time.
+    if (teksty.size() >= 65536)
         teksty.clear();
     QStaticText t(ATekst);
     // Names are the user's own text, never markup.

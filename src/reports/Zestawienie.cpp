@@ -101,7 +101,7 @@ TZestawienie Zestawienie(const TListaNodow &ANody)
 
 TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny)
 {
-    return Zestawienie(ZbudujNodyDrzewa(APlanGlowny, false));
+    return Zestawienie(ZbudujNodyDrzewa(APlanGlowny));
 }
 
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie)

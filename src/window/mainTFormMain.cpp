@@ -22,6 +22,7 @@
 #include "persistence/TPaths.h"
 #include "render/TRysownikElementow.h"
 #include "window/mainTAplikacja.h"
+#include "window/mainTMiniaturyDrzewa.h"
 #include "window/mainTPasekWstazki.h"
 #include "window/mainTPowierzchniaRysunku.h"
 
@@ -78,9 +79,11 @@ namespace {
 constexpr int RolaId = Qt::UserRole;
 constexpr int RolaPole = Qt::UserRole + 1;
 constexpr int RolaObwod = Qt::UserRole + 2;
+// The row's node (const INod *, as a number) for the thumbnail column.
+constexpr int RolaNod = Qt::UserRole + 4;
 // The scale check's text, and whether it passes (green) or not (red).
-constexpr int RolaSprawdzenie = Qt::UserRole + 4;
-constexpr int RolaSprawdzenieZgodne = Qt::UserRole + 5;
+constexpr int RolaSprawdzenie = Qt::UserRole + 5;
+constexpr int RolaSprawdzenieZgodne = Qt::UserRole + 6;
 const QColor KolorZgodny(0x1B, 0x7F, 0x3A);
 const QColor KolorNiezgodny(0xC6, 0x28, 0x28);
 constexpr int SzerokoscDrzewa = 216;
@@ -290,9 +293,37 @@ public:
     {
     }
 
+    // The thumbnail of a row's node as it can be shown now (null: none yet).
+    void UstawMiniatury(std::function<QPixmap(const INod &)> AMiniatura)
+    {
+        _miniatura = std::move(AMiniatura);
+    }
+
     void paint(QPainter *APainter, const QStyleOptionViewItem &AOpcje,
                const QModelIndex &AIndeks) const override
     {
+        if (AIndeks.column() == 0) {
+            QStyleOptionViewItem o = AOpcje;
+            initStyleOption(&o, AIndeks);
+            o.text.clear();
+            o.icon = QIcon();
+            const QWidget *w = o.widget;
+            QStyle *styl = w ? w->style() : QApplication::style();
+            styl->drawControl(QStyle::CE_ItemViewItem, &o, APainter, w);
+            // Thumbnails are asked for here, when a row is painted: only the
+            // rows on screen ever get one.
+            const auto *nod = reinterpret_cast<const INod *>(AIndeks.data(RolaNod).value<quintptr>());
+            if (nod && _miniatura) {
+                const QPixmap m = _miniatura(*nod);
+                if (!m.isNull()) {
+                    const QSize r = m.deviceIndependentSize().toSize();
+                    const QPoint p(o.rect.right() - r.width() - 2,
+                                   o.rect.top() + (o.rect.height() - r.height()) / 2);
+                    APainter->drawPixmap(p, m);
+                }
+            }
+            return;
+        }
         if (AIndeks.column() != 1) {
             QStyledItemDelegate::paint(APainter, AOpcje, AIndeks);
             return;
@@ -384,7 +415,40 @@ public:
 private:
     std::function<bool()> _czyMozna;
     std::function<void(QString)> _zmieniono;
+    std::function<QPixmap(const INod &)> _miniatura;
 };
+
+// A tree row holding its node: the id it answers is the node's id now, so
+// rows inserted or removed before it need not touch it.
+class TWierszDrzewa : public QTreeWidgetItem
+{
+public:
+    explicit TWierszDrzewa(PNod ANod) : QTreeWidgetItem(UserType), Nod(std::move(ANod)) {}
+
+    QVariant data(int AKolumna, int ARola) const override
+    {
+        if (ARola == RolaId)
+            return Nod->Id();
+        if (ARola == RolaNod)
+            return QVariant::fromValue(reinterpret_cast<quintptr>(Nod.get()));
+        return QTreeWidgetItem::data(AKolumna, ARola);
+    }
+
+    const PNod Nod;
+};
+
+void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod)
+{
+    const TTekstyWiersza teksty = TekstyWiersza(ANod);
+    AWiersz->setText(1, teksty.Nazwa);
+    AWiersz->setData(1, RolaPole, teksty.PoleDlugosc);
+    AWiersz->setData(1, RolaObwod, teksty.Obwod);
+    AWiersz->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
+    AWiersz->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
+    AWiersz->setToolTip(1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
+                               (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
+                               (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
+}
 
 // A ribbon button whose caption is its own, not its action's: the action
 // rewrites a button's text whenever it changes (enabled, ticked), also while
@@ -1029,13 +1093,24 @@ void TFormMain::UtworzDrzewo()
     _drzewo->header()->setStretchLastSection(true);
     _drzewo->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     _drzewo->setColumnWidth(0, SzerokoscMiniatury);
-    _drzewo->setItemDelegate(
+    // Every row is three lines high: the view need not measure them all.
+    _drzewo->setUniformRowHeights(true);
+    auto *delegat =
         new TDelegatDrzewa([this] { return _presenter && _presenter->CzyMoznaZmienicNazwe(true); },
                            [this](const QString &ANazwa) {
                                if (_presenter)
                                    _presenter->ZmienNazweWDrzewie(ANazwa);
                            },
-                           this));
+                           this);
+    _miniatury = new TMiniaturyDrzewa(
+        _drzewo->iconSize().boundedTo(QSize(42, 42)) * _drzewo->devicePixelRatio(),
+        [this] { _drzewo->viewport()->update(); }, this);
+    delegat->UstawMiniatury([this](const INod &ANod) {
+        QPixmap m = _miniatury->Daj(ANod);
+        m.setDevicePixelRatio(_drzewo->devicePixelRatio());
+        return m;
+    });
+    _drzewo->setItemDelegate(delegat);
     _drzewo->viewport()->installEventFilter(this);
     connect(_drzewo, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (_presenter)
@@ -1384,35 +1459,87 @@ void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
     {
         const QSignalBlocker blokada(_drzewo);
         _drzewo->clear();
-        DodajWiersze(nullptr, ANody);
+        _wiersze.clear();
+        _miniatury->Wyczysc();
+        QList<QTreeWidgetItem *> wiersze;
+        wiersze.reserve(ANody.size());
+        for (const PNod &nod : ANody)
+            wiersze << UtworzWiersz(nod);
+        _drzewo->addTopLevelItems(wiersze);
         _drzewo->expandAll();
     }
     _drzewo->setUpdatesEnabled(true);
     Zadaj();
 }
 
-void TFormMain::DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody)
+QTreeWidgetItem *TFormMain::UtworzWiersz(const PNod &ANod)
 {
-    for (const PNod &nod : ANody) {
-        auto *w = ARodzic ? new QTreeWidgetItem(ARodzic) : new QTreeWidgetItem(_drzewo);
-        const TTekstyWiersza teksty = TekstyWiersza(*nod);
-        w->setData(0, RolaId, nod->Id());
-        w->setText(1, teksty.Nazwa);
-        w->setData(1, RolaPole, teksty.PoleDlugosc);
-        w->setData(1, RolaObwod, teksty.Obwod);
-        w->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
-        w->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
-        w->setToolTip(1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
-                             (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
-                             (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
-        w->setFlags(w->flags() | Qt::ItemIsEditable);
-        // Kept whole for the preview window; the row shows it scaled down.
-        w->setData(0, Qt::UserRole + 3, nod->Miniatura());
-        if (!nod->Miniatura().isNull())
-            w->setIcon(0, QIcon(QPixmap::fromImage(nod->Miniatura().scaled(42, 42, Qt::KeepAspectRatio,
-                                                                           Qt::SmoothTransformation))));
-        DodajWiersze(w, nod->Dzieci());
+    auto *w = new TWierszDrzewa(ANod);
+    UstawTeksty(w, *ANod);
+    w->setFlags(w->flags() | Qt::ItemIsEditable);
+    _wiersze[ANod.get()] = w;
+    QList<QTreeWidgetItem *> dzieci;
+    dzieci.reserve(ANod->Dzieci().size());
+    for (const PNod &d : ANod->Dzieci())
+        dzieci << UtworzWiersz(d);
+    w->addChildren(dzieci);
+    return w;
+}
+
+void TFormMain::ZapomnijWiersz(QTreeWidgetItem *AWiersz)
+{
+    const auto *w = static_cast<TWierszDrzewa *>(AWiersz);
+    _wiersze.erase(w->Nod.get());
+    _miniatury->Zapomnij(w->Nod.get());
+    for (int i = 0; i < AWiersz->childCount(); ++i)
+        ZapomnijWiersz(AWiersz->child(i));
+}
+
+void TFormMain::WstawWiersz(const INod *ARodzic, int AIndeks, const PNod &ANod)
+{
+    QTreeWidgetItem *rodzic = nullptr;
+    if (ARodzic) {
+        const auto it = _wiersze.find(ARodzic);
+        if (it == _wiersze.end())
+            return;
+        rodzic = it->second;
     }
+    QTreeWidgetItem *w = UtworzWiersz(ANod);
+    const QSignalBlocker blokada(_drzewo);
+    if (rodzic)
+        rodzic->insertChild(std::clamp(AIndeks, 0, rodzic->childCount()), w);
+    else
+        _drzewo->insertTopLevelItem(std::clamp(AIndeks, 0, _drzewo->topLevelItemCount()), w);
+    // Every row is expanded, the new ones too.
+    const std::function<void(QTreeWidgetItem *)> rozwin = [&rozwin](QTreeWidgetItem *AWiersz) {
+        if (AWiersz->childCount() == 0)
+            return;
+        AWiersz->setExpanded(true);
+        for (int i = 0; i < AWiersz->childCount(); ++i)
+            rozwin(AWiersz->child(i));
+    };
+    rozwin(w);
+}
+
+void TFormMain::UsunWiersz(const INod &ANod)
+{
+    const auto it = _wiersze.find(&ANod);
+    if (it == _wiersze.end())
+        return;
+    QTreeWidgetItem *w = it->second;
+    ZapomnijWiersz(w);
+    _formObrazek->hide();
+    delete w;
+}
+
+void TFormMain::OdswiezWiersz(const INod &ANod)
+{
+    const auto it = _wiersze.find(&ANod);
+    if (it == _wiersze.end())
+        return;
+    UstawTeksty(it->second, ANod);
+    // The thumbnail is asked for again when the row is painted.
+    _drzewo->viewport()->update(_drzewo->visualItemRect(it->second));
 }
 
 QTreeWidgetItem *TFormMain::WierszDrzewa(int AId) const
@@ -1952,8 +2079,9 @@ bool TFormMain::ZdarzenieDrzewa(QObject *, QEvent *AEvent)
             RozpocznijDrag();
             return true;
         }
-        if (w && _drzewo->columnAt(p.x()) == 0 && !w->data(0, Qt::UserRole + 3).value<QImage>().isNull()) {
-            _formObrazek->UstawObrazek(w->data(0, Qt::UserRole + 3).value<QImage>());
+        if (w && _drzewo->columnAt(p.x()) == 0) {
+            // The large picture is made now, for this row only.
+            _formObrazek->UstawObrazek(static_cast<TWierszDrzewa *>(w)->Nod->Miniatura());
             _formObrazek->move(e->globalPosition().toPoint() + QPoint(1, 1));
             _formObrazek->show();
         } else {

@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 class QAction;
 class QCheckBox;
@@ -29,6 +30,7 @@ class QTableView;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TMiniaturyDrzewa;
 class IOpcjeWymiarni;
 class TFormObrazek;
 class TKontrolerStanu;
@@ -66,6 +68,9 @@ public:
     void ZapytajOElement(const QStringList &ALista) override;
     void ZapytajONazweIKolor(bool AZTreeListy) override;
     void WypelnijDrzewo(const TListaNodow &ANody) override;
+    void WstawWiersz(const INod *ARodzic, int AIndeks, const PNod &ANod) override;
+    void UsunWiersz(const INod &ANod) override;
+    void OdswiezWiersz(const INod &ANod) override;
     QList<int> ZwrocZaznaczoneNody() override;
     int ZwrocTopNode() override;
     void UstawTopNode(int ANod) override;
@@ -170,7 +175,10 @@ private:
     void UstalCzyBylamPierwsza();
     bool Kolko(QWheelEvent *AEvent);
     bool CzyWOknie(QObject *AObiekt) const;
-    void DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody);
+    // The node's row with its children's rows, not yet in the tree.
+    QTreeWidgetItem *UtworzWiersz(const PNod &ANod);
+    // The row and the rows under it leave the lookups.
+    void ZapomnijWiersz(QTreeWidgetItem *AWiersz);
     bool CzyKolumnaObwod() const;
     void Eksportuj();
     void ZapiszWyprostowany(bool AZDrzewa);
@@ -190,6 +198,9 @@ private:
     QComboBox *_cbCzcionka = nullptr;
     QDockWidget *_dokDrzewa = nullptr;
     QTreeWidget *_drzewo = nullptr;
+    // The row of each node shown.
+    std::unordered_map<const INod *, QTreeWidgetItem *> _wiersze;
+    TMiniaturyDrzewa *_miniatury = nullptr;
     QDockWidget *_dokPrzedmiaru = nullptr;
     QTableView *_siatka = nullptr;
     QLabel *_panelStatusu = nullptr;

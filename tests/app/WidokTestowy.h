@@ -34,24 +34,60 @@ public:
     void WypelnijDrzewo(const TListaNodow &ANody) override
     {
         ++Wypelnien;
-        Ids.clear();
-        Zbierz(ANody);
-        Focus = -1;
+        Wiersze.clear();
+        for (const PNod &n : ANody)
+            Wiersze.push_back(Wiersz(n));
+        Ids = ZbierzIds();
+        FocusNod = nullptr;
         Top = Ids.empty() ? -1 : Ids.front();
     }
+    void WstawWiersz(const INod *ARodzic, int AIndeks, const PNod &ANod) override
+    {
+        ++Wstawien;
+        std::vector<TWierszTestowy> *lista = &Wiersze;
+        if (ARodzic) {
+            TWierszTestowy *r = Znajdz(Wiersze, ARodzic);
+            ASSERT_NE(r, nullptr) << "a row under a node that has none";
+            lista = &r->Dzieci;
+        }
+        ASSERT_TRUE(AIndeks >= 0 && AIndeks <= static_cast<int>(lista->size()));
+        lista->insert(lista->begin() + AIndeks, Wiersz(ANod));
+        Ids = ZbierzIds();
+    }
+    void UsunWiersz(const INod &ANod) override
+    {
+        ++Usuniec;
+        // As the tree view does, a focused row that goes hands the focus to
+        // the row after it, else the one before, else its parent.
+        const INod *focus = FocusNod;
+        if (focus && (focus == &ANod || Znajdz(Znajdz(Wiersze, &ANod)->Dzieci, focus)))
+            FocusNod = Nastepca(Wiersze, nullptr, &ANod);
+        EXPECT_TRUE(Usun(Wiersze, &ANod)) << "no row to remove";
+        Ids = ZbierzIds();
+    }
+    void OdswiezWiersz(const INod &ANod) override
+    {
+        ++OdswiezonychWierszy;
+        TWierszTestowy *r = Znajdz(Wiersze, &ANod);
+        ASSERT_NE(r, nullptr) << "no row to refresh";
+        r->Teksty = TekstyWiersza(ANod);
+    }
     QList<int> ZwrocZaznaczoneNody() override { return Zaznaczone; }
+    // Ids are read from the rows' nodes when asked, as the window does.
     int ZwrocTopNode() override { return Top; }
     void UstawTopNode(int ANod) override
     {
-        if (Ids.contains(ANod))
+        if (ZbierzIds().contains(ANod))
             Top = ANod;
     }
-    int ZwrocFocusedNode() override { return Focus; }
+    int ZwrocFocusedNode() override { return Focus(); }
     void UstawFocusedNode(int AFocused) override
     {
-        if (Ids.contains(AFocused))
-            Focus = AFocused;
+        if (const INod *n = ZnajdzId(Wiersze, AFocused))
+            FocusNod = n;
     }
+    // The focused row's id as it is now; -1 when none.
+    int Focus() const { return FocusNod ? FocusNod->Id() : -1; }
     void UwidocznijFocusowany() override { ++Uwidocznien; }
 
     void PrzesunKursor(int AX, int AY) override { Kursory.push_back({AX, AY}); }
@@ -122,10 +158,20 @@ public:
     }
     void UstawTekstSchowka(const QString &ATekst) override { Schowek = ATekst; }
 
-    // The tree
+    // The tree: each row's node and the texts it was last given.
+    struct TWierszTestowy
+    {
+        PNod Nod;
+        TTekstyWiersza Teksty;
+        std::vector<TWierszTestowy> Dzieci;
+    };
+    std::vector<TWierszTestowy> Wiersze;
     QList<int> Ids;
+    int Wstawien = 0;
+    int Usuniec = 0;
+    int OdswiezonychWierszy = 0;
     int Top = -1;
-    int Focus = -1;
+    const INod *FocusNod = nullptr;
     QList<int> Zaznaczone;
     int Wypelnien = 0;
     int Uwidocznien = 0;
@@ -156,13 +202,74 @@ public:
     // Runs while a PDF is being opened, before its page is asked for.
     std::function<void()> PrzyPytaniuOStrone;
 
-private:
-    void Zbierz(const TListaNodow &ANody)
+    QList<int> ZbierzIds() const
     {
-        for (const PNod &n : ANody) {
-            Ids << n->Id();
-            Zbierz(n->Dzieci());
+        QList<int> ids;
+        const std::function<void(const std::vector<TWierszTestowy> &)> zbierz =
+            [&](const std::vector<TWierszTestowy> &AWiersze) {
+                for (const TWierszTestowy &w : AWiersze) {
+                    ids << w.Nod->Id();
+                    zbierz(w.Dzieci);
+                }
+            };
+        zbierz(Wiersze);
+        return ids;
+    }
+
+private:
+    static TWierszTestowy Wiersz(const PNod &ANod)
+    {
+        TWierszTestowy w{ANod, TekstyWiersza(*ANod), {}};
+        for (const PNod &d : ANod->Dzieci())
+            w.Dzieci.push_back(Wiersz(d));
+        return w;
+    }
+    static TWierszTestowy *Znajdz(std::vector<TWierszTestowy> &AWiersze, const INod *ANod)
+    {
+        for (TWierszTestowy &w : AWiersze) {
+            if (w.Nod.get() == ANod)
+                return &w;
+            if (TWierszTestowy *d = Znajdz(w.Dzieci, ANod))
+                return d;
         }
+        return nullptr;
+    }
+    static const INod *ZnajdzId(const std::vector<TWierszTestowy> &AWiersze, int AId)
+    {
+        for (const TWierszTestowy &w : AWiersze) {
+            if (w.Nod->Id() == AId)
+                return w.Nod.get();
+            if (const INod *d = ZnajdzId(w.Dzieci, AId))
+                return d;
+        }
+        return nullptr;
+    }
+    // The row after ANod among its siblings, else the one before, else its parent.
+    static const INod *Nastepca(const std::vector<TWierszTestowy> &AWiersze, const INod *ARodzic,
+                                const INod *ANod)
+    {
+        for (size_t i = 0; i < AWiersze.size(); ++i) {
+            if (AWiersze[i].Nod.get() == ANod) {
+                if (i + 1 < AWiersze.size())
+                    return AWiersze[i + 1].Nod.get();
+                return i > 0 ? AWiersze[i - 1].Nod.get() : ARodzic;
+            }
+            if (Znajdz(const_cast<std::vector<TWierszTestowy> &>(AWiersze[i].Dzieci), ANod))
+                return Nastepca(AWiersze[i].Dzieci, AWiersze[i].Nod.get(), ANod);
+        }
+        return nullptr;
+    }
+    static bool Usun(std::vector<TWierszTestowy> &AWiersze, const INod *ANod)
+    {
+        for (auto it = AWiersze.begin(); it != AWiersze.end(); ++it) {
+            if (it->Nod.get() == ANod) {
+                AWiersze.erase(it);
+                return true;
+            }
+            if (Usun(it->Dzieci, ANod))
+                return true;
+        }
+        return false;
     }
 };
 

@@ -151,9 +151,14 @@ TEST_F(Prezenter, MiniaturaPlanuBezWyprostowanegoObrazu)
     const TDokument d = ZbudujDokument(k);
     ASSERT_TRUE(d.Plan->StanWidoku().Bitmapa.isNull());
     p->OdswiezDrzewo();
-    const QImage &m = p->ZnajdzNodElementu(d.Plan)->Miniatura();
+    const QImage m = p->ZnajdzNodElementu(d.Plan)->Miniatura();
     ASSERT_EQ(m.size(), QSize(256, 256));
     EXPECT_EQ(m.pixel(128, 128), qRgb(200, 200, 200));
+    // Its elements too: their points are carried out to that picture (a
+    // project just opened showed them black until its plans were opened).
+    const QImage l = p->ZnajdzNodElementu(d.Linijka1)->Miniatura();
+    ASSERT_EQ(l.size(), QSize(256, 256));
+    EXPECT_EQ(l.pixel(128, 128), qRgb(200, 200, 200));
 }
 
 TEST(TekstyWiersza, KolumnyWgRodzajuElementu)
@@ -286,14 +291,14 @@ TEST_F(Prezenter, UsuniecieZachowujeFocusPoIdentyfikatorze)
     widok.UstawFocusedNode(1);
     p->UsunElement(true);
     // Id 1 now shows the next element of the walk, the nested plan.
-    EXPECT_EQ(widok.Focus, 1);
+    EXPECT_EQ(widok.Focus(), 1);
     EXPECT_EQ(p->ZnajdzNod(1)->Element(), d.Plan);
 
-    // The last element deleted: its id names no row and is not applied.
+    // The last element deleted: the focus goes to the row before it.
     widok.UstawFocusedNode(6);
     p->UsunElement(true);
     EXPECT_EQ(widok.Ids, (QList<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(widok.Focus, -1);
+    EXPECT_EQ(widok.Focus(), 5);
 }
 
 // Rows built before an element was freed keep their texts but no pointer to
@@ -329,7 +334,7 @@ TEST_F(Prezenter, ZaznaczenieWRysunkuFocusujeWiersz)
     k.AktualnyStan()->Zaznaczony = d.Lamana;
     const int uwidocznien = widok.Uwidocznien;
     p->PokazZaznaczony();
-    EXPECT_EQ(widok.Focus, 5);
+    EXPECT_EQ(widok.Focus(), 5);
     EXPECT_EQ(widok.Uwidocznien, uwidocznien + 1);
 }
 

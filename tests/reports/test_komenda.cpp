@@ -257,7 +257,7 @@ TEST_F(Komenda, LiczbyWychodzaJakZmierzoneWKazdymJezyku)
 
         // In the program: the tree's numbers and texts, then the files it exports.
         const std::unique_ptr<TKontrolerStanu> otwarty = Otworz(projekt);
-        const TListaNodow nody = ZbudujNodyDrzewa(*otwarty->PlanGlowny(), false);
+        const TListaNodow nody = ZbudujNodyDrzewa(*otwarty->PlanGlowny());
         for (size_t i = 0; i < setne.size(); ++i) {
             const INod &n = *nody[static_cast<qsizetype>(i)];
             EXPECT_NEAR(n.Wartosc(), oczekiwana(i), 1e-9);
@@ -305,7 +305,7 @@ TEST_F(Komenda, NumeryWierszySaTeSameWProgramieIKomendzie)
     EXPECT_EQ(w.Wyjscie, pliki_testowe::Czytaj(wProgramie));
 
     int id = 0;
-    for (const PNod &n : ZbudujNodyDrzewa(root, false))
+    for (const PNod &n : ZbudujNodyDrzewa(root))
         if (n->Element() == pierwszy)
             id = n->Id();
     ASSERT_EQ(id, 1);

@@ -87,7 +87,7 @@ protected:
         projekt = ZbudujProjekt();
         otwarty = OtworzZRysownikiem(projekt);
         wiersze = Zestawienie(*otwarty->PlanGlowny());
-        Splaszcz(ZbudujNodyDrzewa(*otwarty->PlanGlowny(), true), nody);
+        Splaszcz(ZbudujNodyDrzewa(*otwarty->PlanGlowny()), nody);
     }
 
     const TWierszZestawienia &Wiersz(TRodzajElementu ARodzaj, int AKtory = 0) const
@@ -465,7 +465,7 @@ TEST_F(Zestawienia, ZapisIOdczytZachowujaKolejnoscIWartosci)
         LosowyRysunek(kk, *kk.PlanGlowny(), los);
         const TZestawienie przed = Zestawienie(*kk.PlanGlowny());
         QList<PNod> wszystkie;
-        Splaszcz(ZbudujNodyDrzewa(*kk.PlanGlowny(), false), wszystkie);
+        Splaszcz(ZbudujNodyDrzewa(*kk.PlanGlowny()), wszystkie);
         for (const PNod &n : wszystkie) {
             if (n->Wielkosci().Zawiera(TNW_Pole)) {
                 EXPECT_EQ(n->Wartosc(), TElementWIelokat::ZwrocPoleNetto(n->Element()))
@@ -538,7 +538,7 @@ TEST_F(Zestawienia, SprawdzenieWymiaruZapisaneOdczytaneIWZestawieniu)
 
     // The rows: the ruler's check in green or red, the plan's count of failures.
     QList<PNod> nody2;
-    Splaszcz(ZbudujNodyDrzewa(*otwarty->PlanGlowny(), false), nody2);
+    Splaszcz(ZbudujNodyDrzewa(*otwarty->PlanGlowny()), nody2);
     QStringList sprawdzenia;
     for (const PNod &n : nody2) {
         const TTekstyWiersza t = TekstyWiersza(*n);
@@ -554,7 +554,7 @@ TEST_F(Zestawienia, SprawdzenieWymiaruZapisaneOdczytaneIWZestawieniu)
         const float szerokosc = plan->Przeksztalcenie().Punkty()->Items(3).X;
         Dodaj<TElementLinijka>(*plan, {{0, 0}, {szerokosc, 0}})->UstawWymiarPodany(5.0); // 4 m measured
         bool znaleziony = false;
-        for (const PNod &n : ZbudujNodyDrzewa(*otwarty->PlanGlowny(), false)) {
+        for (const PNod &n : ZbudujNodyDrzewa(*otwarty->PlanGlowny())) {
             if (n->Element() != plan)
                 continue;
             znaleziony = true;
