@@ -511,12 +511,23 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
     }
 
     std::vector<TElementWIelokat *> kandydaci;
-    Kandydaci(*AOdejmujace, kandydaci);
+    Kawalki(*AOdejmujace, kandydaci);
+    wynik.reserve(_kawalki.size());
+    for (const TKawalekOdejmowany &k : _kawalki)
+        wynik.push_back(RegulaPola(k.Punkty, k.Prostokat, k.Plan, AZWzorem));
+    return wynik;
+}
+
+const std::vector<TElementWIelokat::TKawalekOdejmowany> &
+TElementWIelokat::Kawalki(const TOdejmujace &AOdejmujace, std::vector<TElementWIelokat *> &OKandydaci) const
+{
+    OKandydaci.clear();
+    Kandydaci(AOdejmujace, OKandydaci);
     std::vector<std::uint64_t> klucz;
-    klucz.reserve(2 + 4 * kandydaci.size());
+    klucz.reserve(2 + 4 * OKandydaci.size());
     klucz.push_back(_punkty->Znacznik());
     klucz.push_back(_odejmujMnie);
-    for (const TElementWIelokat *k : kandydaci) {
+    for (const TElementWIelokat *k : OKandydaci) {
         klucz.push_back(reinterpret_cast<std::uintptr_t>(k));
         klucz.push_back(k->_punkty->Znacznik());
         klucz.push_back(dynamic_cast<const TElementProstokat *>(k) != nullptr);
@@ -525,7 +536,8 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
     if (klucz != _kluczKawalkow) {
         _kluczKawalkow.clear();
         _kawalki.clear();
-        for (const TObszar &obszar : PodzielOdejmowane(*AOdejmujace)) {
+        TListaTymczasowych kawalki;
+        for (const TObszar &obszar : PodzielOdejmowane(AOdejmujace)) {
             CzescWspolna(*obszar.Element, kawalki, false);
             for (const PElementWIelokat &kawalek : kawalki)
                 _kawalki.push_back({*kawalek->_punkty,
@@ -534,10 +546,18 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
         }
         _kluczKawalkow = std::move(klucz);
     }
-    wynik.reserve(_kawalki.size());
-    for (const TKawalekOdejmowany &k : _kawalki)
-        wynik.push_back(RegulaPola(k.Punkty, k.Prostokat, k.Plan, AZWzorem));
-    return wynik;
+    return _kawalki;
+}
+
+const std::vector<TElementWIelokat::TKawalekOdejmowany> &
+TElementWIelokat::KawalkiOdejmowane(std::vector<TElementWIelokat *> &OKandydaci) const
+{
+    static const std::vector<TKawalekOdejmowany> Zadne;
+    const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
+    OKandydaci.clear();
+    if (!plan || dynamic_cast<const TElementPlaszczyzna *>(this))
+        return Zadne;
+    return Kawalki(plan->OdejmujaceDzieci(), OKandydaci);
 }
 
 double TElementWIelokat::PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace)

@@ -1,0 +1,422 @@
+#include "drawing/elements/NiepewnoscElementu.h"
+
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
+#include "geometry/TStanPodgladu.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+using namespace niepewnosc;
+
+namespace {
+
+using H = TRysowanieHelpers;
+
+TPunkt D(TPoint2 P)
+{
+    return {P.X, P.Y};
+}
+
+// A homography's coefficients applied to a point in double.
+TPunkt Mapuj8(const std::array<double, 8> &W, TPunkt P)
+{
+    const double w = W[6] * P.X + W[7] * P.Y + 1.0;
+    return {(W[0] * P.X + W[1] * P.Y + W[2]) / w, (W[3] * P.X + W[4] * P.Y + W[5]) / w};
+}
+
+std::uint64_t Bity(double A)
+{
+    return std::bit_cast<std::uint64_t>(A);
+}
+
+// The ruler that gives a plan its scale along one axis, as SkalaOsi finds it:
+// its own when valued, else its parent's, which stands in the plan's parent
+// space already.
+struct TLinijkaSkali
+{
+    const TElementLinijkaKalibracyjna *Linijka = nullptr;
+    bool Wlasna = false;
+    double Metry = 0.0;
+};
+
+TLinijkaSkali LinijkaSkali(const TElementPlaszczyzna &APlan, bool APozioma)
+{
+    const auto metry = [APozioma](const TElementLinijkaKalibracyjna *L) {
+        return static_cast<double>(APozioma ? L->Wartosc().X : L->Wartosc().Y);
+    };
+    const TElementLinijkaKalibracyjna *wlasna = APozioma ? APlan.LinijkaH() : APlan.LinijkaV();
+    if (wlasna && metry(wlasna) > 0 && wlasna->LiczbaPunktow() == 2)
+        return {wlasna, true, metry(wlasna)};
+    const auto *rodzic = dynamic_cast<const TElementPlaszczyzna *>(APlan.Rodzic());
+    const TElementLinijkaKalibracyjna *cudza =
+        rodzic ? (APozioma ? rodzic->LinijkaH() : rodzic->LinijkaV()) : nullptr;
+    if (cudza && cudza->LiczbaPunktow() == 2 && metry(cudza) > 0)
+        return {cudza, false, metry(cudza)};
+    return {};
+}
+
+// The calibration inputs of a plan in its parent space; false when it has
+// none (a ruler missing, a rectangle not solved).
+bool Wejscia(const TElementPlaszczyzna &APlan, TKalibracja &OK)
+{
+    const TListaPunktow &naroza = *APlan.Punkty();
+    const TListaPunktow &prostokat = *APlan.Przeksztalcenie().Punkty();
+    if (naroza.Count() != 4 || prostokat.Count() != 4)
+        return false;
+    const TElementPlaszczyzna *rodzic = APlan.PlanPrzestrzeni();
+    for (int i = 0; i < 4; ++i) {
+        OK.Naroza[i] = D(naroza[i]);
+        OK.Prostokat[i] = D(prostokat[i]);
+        // A root plan's corners are the picture's own frame.
+        OK.KowNarozy[i] =
+            rodzic ? KowariancjaWPlanie(rodzic, naroza[i], naroza.Niepewnosc(i)) : TKowariancja{};
+    }
+    const std::array<double, 8> &doA = APlan.Przeksztalcenie().WspolczynnikiOdwrotne();
+    for (int os = 0; os < 2; ++os) {
+        const TLinijkaSkali l = LinijkaSkali(APlan, os == 0);
+        if (!l.Linijka)
+            return false;
+        (os == 0 ? OK.MetryX : OK.MetryY) = l.Metry;
+        const TListaPunktow &p = *l.Linijka->Punkty();
+        for (int k = 0; k < 2; ++k) {
+            // An own ruler stands in plan space: seen from the parent space
+            // through the plan's inverse mapping.
+            const TPunkt wA = l.Wlasna ? Mapuj8(doA, D(p[k])) : D(p[k]);
+            if (!std::isfinite(wA.X) || !std::isfinite(wA.Y))
+                return false;
+            OK.Linijki[2 * os + k] = wA;
+            OK.KowLinijek[2 * os + k] = KowariancjaWPlanie(
+                rodzic, {static_cast<float>(wA.X), static_cast<float>(wA.Y)}, p.Niepewnosc(k));
+        }
+    }
+    return true;
+}
+
+// A plan's own value, whose corners are both the points measured and the
+// calibration: worked out again for each input moved along its covariance.
+bool NiepewnoscPlanu(const TElementPlaszczyzna &APlan, TWielkosc AWielkosc, double &OSigma)
+{
+    if (!APlan.CzyMaLinijki())
+        return false;
+    TKalibracja k;
+    if (!Wejscia(APlan, k))
+        return false;
+    const auto wartosc = [&](const TKalibracja &AK, double &OWartosc) {
+        TMacierz3 mapa;
+        if (!MapaMetryczna(AK, mapa))
+            return false;
+        std::array<TPunkt, 4> m;
+        for (int i = 0; i < 4; ++i)
+            m[i] = Mapuj(mapa, AK.Naroza[i]);
+        double s = 0;
+        for (int i = 0; i < 4; ++i) {
+            const TPunkt &p = m[i];
+            const TPunkt &q = m[(i + 1) % 4];
+            s += AWielkosc == TWielkosc::Obwod ? std::hypot(q.X - p.X, q.Y - p.Y) : p.X * q.Y - q.X * p.Y;
+        }
+        OWartosc = AWielkosc == TWielkosc::Obwod ? s : std::fabs(s) / 2.0;
+        return std::isfinite(OWartosc);
+    };
+    double w0 = 0;
+    if (!wartosc(k, w0))
+        return false;
+    constexpr double Krok = 1e-3;
+    double wariancja = 0;
+    for (int linijka = 0; linijka < 2; ++linijka)
+        for (int i = 0; i < 4; ++i) {
+            const TKowariancja &kow = linijka ? k.KowLinijek[i] : k.KowNarozy[i];
+            // Along the axes of the covariance (its Cholesky columns).
+            std::array<TPunkt, 2> kolumny{};
+            int n = 0;
+            if (kow.XX > 0) {
+                const double l11 = std::sqrt(kow.XX);
+                const double l21 = kow.XY / l11;
+                kolumny[n++] = {l11, l21};
+                if (kow.YY - l21 * l21 > 0)
+                    kolumny[n++] = {0.0, std::sqrt(kow.YY - l21 * l21)};
+            }
+            for (int c = 0; c < n; ++c) {
+                TKalibracja plus = k, minus = k;
+                TPunkt &pp = linijka ? plus.Linijki[i] : plus.Naroza[i];
+                TPunkt &pm = linijka ? minus.Linijki[i] : minus.Naroza[i];
+                pp.X += Krok * kolumny[c].X;
+                pp.Y += Krok * kolumny[c].Y;
+                pm.X -= Krok * kolumny[c].X;
+                pm.Y -= Krok * kolumny[c].Y;
+                double wp = 0, wm = 0;
+                if (!wartosc(plus, wp) || !wartosc(minus, wm))
+                    return false;
+                const double d = (wp - wm) / (2.0 * Krok);
+                wariancja += d * d;
+            }
+        }
+    const double zaokraglenie =
+        AWielkosc == TWielkosc::Obwod ? 4 * WariancjaZaokraglenia : WariancjaZaokraglenia;
+    OSigma = std::sqrt(wariancja + zaokraglenie);
+    return std::isfinite(OSigma);
+}
+
+// The element's points in metres with their covariances.
+void PunktyWMetrach(const TListaPunktow &APunkty, const TElementPlaszczyzna &APlan, double ASx, double ASy,
+                    std::vector<TPunktNiepewny> &OPunkty)
+{
+    OPunkty.clear();
+    OPunkty.reserve(static_cast<size_t>(APunkty.Count()));
+    for (int i = 0; i < APunkty.Count(); ++i) {
+        const TPoint2 q = APunkty[i];
+        const TKowariancja k = KowariancjaWPlanie(&APlan, q, APunkty.Niepewnosc(i));
+        OPunkty.push_back(
+            {{q.X / ASx, q.Y / ASy}, {k.XX / (ASx * ASx), k.XY / (ASx * ASy), k.YY / (ASy * ASy)}});
+    }
+}
+
+// The area rule RegulaPola applies, with the rounding of its terms.
+void Pole(const std::vector<TPunktNiepewny> &P, const TListaPunktow &APunktyPlanu, bool AProstokat,
+          const TElementPlaszczyzna &APlan, double ASx, double ASy, double AZnak, TRozrzut &ORozrzut)
+{
+    const size_t n = P.size();
+    const auto bok = [&](size_t A, size_t B) { return std::hypot(P[B].P.X - P[A].P.X, P[B].P.Y - P[A].P.Y); };
+    // Base P0-P1 and the height of P2 over it: both rounded before they multiply.
+    const auto podstawaIWysokosc = [&](double &OPodstawa, double &OWysokosc) {
+        OPodstawa = bok(0, 1);
+        const double krzyz =
+            (P[1].P.X - P[0].P.X) * (P[2].P.Y - P[0].P.Y) - (P[1].P.Y - P[0].P.Y) * (P[2].P.X - P[0].P.X);
+        OWysokosc = OPodstawa > 0 ? std::fabs(krzyz) / OPodstawa : 0.0;
+    };
+    if (n == 3) {
+        PoleWielokata(P, AZnak, ORozrzut);
+        double a = 0, h = 0;
+        podstawaIWysokosc(a, h);
+        ORozrzut.WariancjaZaokraglen += ((a * a + h * h) / 4.0 + 1.0) * WariancjaZaokraglenia;
+        return;
+    }
+    if (AProstokat || H::CzyProstokat(APunktyPlanu, ASy, ASx)) {
+        if (!APlan.CzyZwymiarowana())
+            return;
+        if (APlan.CzySkaleZgodne()) {
+            PoleProstokata(P, AZnak, ORozrzut);
+            const double a = n == 4 ? bok(0, 1) : 0.0;
+            const double b = n == 4 ? bok(0, 3) : 0.0;
+            ORozrzut.WariancjaZaokraglen += (a * a + b * b + 1.0) * WariancjaZaokraglenia;
+            return;
+        }
+        if (n != 4)
+            return;
+        PoleRownolegloboku(P, AZnak, ORozrzut);
+        double a = 0, h = 0;
+        podstawaIWysokosc(a, h);
+        ORozrzut.WariancjaZaokraglen += (a * a + h * h + 1.0) * WariancjaZaokraglenia;
+        return;
+    }
+    PoleWielokata(P, AZnak, ORozrzut);
+    ORozrzut.WariancjaZaokraglen += WariancjaZaokraglenia;
+}
+
+// The sigmas of a piece's corners: a corner the piece shares with one of the
+// elements it was cut from has that point's; a corner where outlines cross
+// has the larger of the nearest points'.
+void PunktyKawalka(const TListaPunktow &AKawalek, const std::vector<const TListaPunktow *> &AZrodla,
+                   TListaPunktow &OKawalek)
+{
+    OKawalek = AKawalek;
+    std::vector<float> sigmy(static_cast<size_t>(AKawalek.Count()), TListaPunktow::NiepewnoscMinimalna);
+    for (int i = 0; i < AKawalek.Count(); ++i) {
+        const TPoint2 p = AKawalek[i];
+        double najblizsza = HUGE_VAL;
+        float sigma = TListaPunktow::NiepewnoscMinimalna;
+        float najwieksza = TListaPunktow::NiepewnoscMinimalna;
+        for (const TListaPunktow *z : AZrodla)
+            for (int j = 0; j < z->Count(); ++j) {
+                const TPoint2 q = (*z)[j];
+                const double d = std::hypot(static_cast<double>(q.X) - p.X, static_cast<double>(q.Y) - p.Y);
+                najwieksza = std::max(najwieksza, z->Niepewnosc(j));
+                if (d < najblizsza) {
+                    najblizsza = d;
+                    sigma = z->Niepewnosc(j);
+                }
+            }
+        // Clipping works on a fine integer grid: its corners are the
+        // originals within a small fraction of a unit.
+        sigmy[static_cast<size_t>(i)] = najblizsza < 0.05 ? sigma : najwieksza;
+    }
+    OKawalek.UstawNiepewnosci(std::move(sigmy));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- points
+
+TKowariancja KowariancjaWPlanie(const TElementPlaszczyzna *APlan, TPoint2 APunkt, double ASigma)
+{
+    if (!APlan || !APlan->PlanPrzestrzeni())
+        return {ASigma * ASigma, 0.0, ASigma * ASigma};
+    const TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
+    const TPunkt wA = Mapuj8(t.WspolczynnikiOdwrotne(), D(APunkt));
+    if (!std::isfinite(wA.X) || !std::isfinite(wA.Y))
+        return {ASigma * ASigma, 0.0, ASigma * ASigma};
+    const TKowariancja kA = KowariancjaWPlanie(APlan->PlanPrzestrzeni(),
+                                               {static_cast<float>(wA.X), static_cast<float>(wA.Y)}, ASigma);
+    return Przenies(JakobianHomografii(t.Wspolczynniki(), wA), kA);
+}
+
+float NiepewnoscKlikniecia(const TStanPodgladu &AStan, const TElementPlaszczyzna *APlanWidoku, TPoint2 APunkt)
+{
+    const double skala = AStan.Skala > 1e-6 ? AStan.Skala : 1e-6;
+    double sigma = 0.5 / skala;
+    if (APlanWidoku && APlanWidoku->PlanPrzestrzeni()) {
+        // Half a screen pixel of the straightened view, in picture pixels:
+        // by how much the plan's space stretches the picture around the point.
+        const TKowariancja k = KowariancjaWPlanie(APlanWidoku, APunkt, 1.0);
+        const double wyznacznik = k.XX * k.YY - k.XY * k.XY;
+        if (wyznacznik > 0 && std::isfinite(wyznacznik))
+            sigma /= std::sqrt(std::sqrt(wyznacznik));
+    }
+    if (!(sigma > TListaPunktow::NiepewnoscMinimalna) || !std::isfinite(sigma))
+        return TListaPunktow::NiepewnoscMinimalna;
+    return static_cast<float>(std::min(sigma, 1e6));
+}
+
+// ---------------------------------------------------------------- plan
+
+TNiepewnoscPlanu::TKlucz TNiepewnoscPlanu::Klucz(const TElementPlaszczyzna &APlan)
+{
+    TKlucz k{};
+    k[0] = APlan.Punkty()->Znacznik();
+    k[1] = APlan.Przeksztalcenie().Punkty()->Znacznik();
+    for (int os = 0; os < 2; ++os) {
+        const TLinijkaSkali l = LinijkaSkali(APlan, os == 0);
+        k[2 + 4 * os] = reinterpret_cast<std::uintptr_t>(l.Linijka);
+        k[3 + 4 * os] = l.Linijka ? l.Linijka->Punkty()->Znacznik() : 0;
+        k[4 + 4 * os] = Bity(l.Metry);
+        k[5 + 4 * os] = l.Wlasna;
+    }
+    // The plans above: their corners and rectangles carry the point
+    // uncertainties into this plan's parent space.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const TElementPlaszczyzna *p = APlan.PlanPrzestrzeni(); p; p = p->PlanPrzestrzeni()) {
+        h = (h ^ p->Punkty()->Znacznik()) * 1099511628211ull;
+        h = (h ^ p->Przeksztalcenie().Punkty()->Znacznik()) * 1099511628211ull;
+    }
+    k[10] = h;
+    k[11] = reinterpret_cast<std::uintptr_t>(APlan.PlanPrzestrzeni());
+    return k;
+}
+
+bool TNiepewnoscPlanu::Przelicz(const TElementPlaszczyzna &APlan)
+{
+    TKalibracja k;
+    if (!Wejscia(APlan, k))
+        return false;
+    if (_kluczZawezenia == _klucz) {
+        k.WariancjaWzglednaSkaliX = _zawezonaX;
+        k.WariancjaWzglednaSkaliY = _zawezonaY;
+    }
+    return KowariancjaKalibracji(k, _kowariancja);
+}
+
+bool TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan, TMacierz8 &OKowariancja)
+{
+    const TKlucz klucz = Klucz(APlan);
+    if (!_policzona || klucz != _klucz) {
+        _klucz = klucz;
+        _poprawna = Przelicz(APlan);
+        _policzona = true;
+    }
+    if (_poprawna)
+        OKowariancja = _kowariancja;
+    return _poprawna;
+}
+
+bool TNiepewnoscPlanu::ZawezSkale(const TElementPlaszczyzna &APlan, bool APozioma, double AZmierzona,
+                                  double ASigmaZmierzonej, double APodana)
+{
+    TMacierz8 kow;
+    if (!Kalibracja(APlan, kow))
+        return false;
+    const int i = APozioma ? 0 : 4;
+    const double nowa = niepewnosc::ZawezSkale(kow(i, i), AZmierzona, ASigmaZmierzonej, APodana);
+    if (!(nowa < kow(i, i)))
+        return false;
+    if (_kluczZawezenia != _klucz) {
+        _zawezonaX = -1.0;
+        _zawezonaY = -1.0;
+    }
+    (APozioma ? _zawezonaX : _zawezonaY) = nowa;
+    _kluczZawezenia = _klucz;
+    _poprawna = Przelicz(APlan);
+    return _poprawna;
+}
+
+TNiepewnoscPlanu &TElementPlaszczyzna::NiepewnoscPlanu() const
+{
+    if (!_niepewnosc)
+        _niepewnosc = std::make_unique<TNiepewnoscPlanu>();
+    return *_niepewnosc;
+}
+
+// ---------------------------------------------------------------- values
+
+bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &OSigma)
+{
+    if (const auto *plan = dynamic_cast<const TElementPlaszczyzna *>(&AElement))
+        return NiepewnoscPlanu(*plan, AWielkosc, OSigma);
+    if (AElement.Rodzaj() == TRodzajElementu::LinijkaKalibracyjna)
+        return false; // its length is what the user stated
+    const TElementPlaszczyzna *plan = AElement.ZwrocPlaszczyzne();
+    if (!plan || !plan->CzyZwymiarowana())
+        return false;
+    const double sx = plan->SkalaX();
+    const double sy = plan->SkalaY();
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return false;
+    TMacierz8 kalibracja;
+    if (!plan->NiepewnoscPlanu().Kalibracja(*plan, kalibracja))
+        return false;
+    const TListaPunktow &punkty = *AElement.Punkty();
+    std::vector<TPunktNiepewny> m;
+    PunktyWMetrach(punkty, *plan, sx, sy, m);
+    TRozrzut r;
+    const auto *wielokat = dynamic_cast<const TElementWIelokat *>(&AElement);
+    if (!wielokat || AWielkosc == TWielkosc::Obwod) {
+        const bool zamknieta = wielokat != nullptr;
+        if (m.size() < 2)
+            return false;
+        Lamana(m, zamknieta, 1.0, r);
+        r.WariancjaZaokraglen =
+            static_cast<double>(zamknieta ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
+        OSigma = r.Sigma(kalibracja);
+        return true;
+    }
+    const bool prostokat = dynamic_cast<const TElementProstokat *>(&AElement) != nullptr;
+    Pole(m, punkty, prostokat, *plan, sx, sy, 1.0, r);
+    if (AWielkosc == TWielkosc::PoleNetto) {
+        std::vector<TElementWIelokat *> kandydaci;
+        const std::vector<TElementWIelokat::TKawalekOdejmowany> &kawalki =
+            wielokat->KawalkiOdejmowane(kandydaci);
+        if (!kawalki.empty()) {
+            std::vector<const TListaPunktow *> zrodla;
+            zrodla.reserve(kandydaci.size() + 1);
+            zrodla.push_back(&punkty);
+            for (const TElementWIelokat *k : kandydaci)
+                zrodla.push_back(k->Punkty().get());
+            TListaPunktow kawalek;
+            std::vector<TPunktNiepewny> mk;
+            for (const TElementWIelokat::TKawalekOdejmowany &k : kawalki) {
+                if (!k.Plan)
+                    continue;
+                PunktyKawalka(k.Punkty, zrodla, kawalek);
+                PunktyWMetrach(kawalek, *k.Plan, k.Plan->SkalaX(), k.Plan->SkalaY(), mk);
+                TRozrzut rk;
+                Pole(mk, kawalek, k.Prostokat, *k.Plan, k.Plan->SkalaX(), k.Plan->SkalaY(), 1.0, rk);
+                r.Dodaj(rk, -1.0);
+            }
+        }
+    }
+    OSigma = r.Sigma(kalibracja);
+    return std::isfinite(OSigma);
+}
