@@ -200,3 +200,74 @@ TEST(Niepewnosc, StatedSigmaIsCalibratedOverRandomRoomsInPerspective)
         EXPECT_NEAR(t->P2(), 95.45, 2.0) << nazwa;
     }
 }
+
+// Each point's sigma stays with its point through every edit of the list;
+// points that never had one have the floor, and a list back at the floor
+// everywhere equals one that never kept numbers.
+TEST(Niepewnosc, SigmaStaysWithItsPointThroughListEdits)
+{
+    TListaPunktow l{{0, 0}, {1, 0}, {2, 0}};
+    l.UstawNiepewnosc(1, 3.0f);
+    l.Insert(0, {-1, 0});
+    l.Add({3, 0});
+    EXPECT_EQ(l.Niepewnosci(), (std::vector<float>{0.5f, 0.5f, 3.0f, 0.5f, 0.5f}));
+    l.Delete(2); // (1, 0) goes with its sigma
+    EXPECT_EQ(l.Niepewnosci(), (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
+    l.UstawNiepewnosc(2, 4.0f); // (2, 0)
+    l.Reverse();
+    EXPECT_EQ(l.Niepewnosc(1), 4.0f);
+    EXPECT_EQ(l[1], TPoint2(2, 0));
+    TListaPunktow bez{{7, 7}};
+    l.AddRange(bez);
+    EXPECT_EQ(l.Niepewnosc(l.Count() - 1), TListaPunktow::NiepewnoscMinimalna);
+    const TListaPunktow kopia = l;
+    EXPECT_EQ(kopia, l);
+    l.UstawNiepewnosc(1, 0.5f);
+    EXPECT_NE(kopia, l);
+    l.UstawNiepewnosci({});
+    EXPECT_EQ(l, TListaPunktow(l.Punkty()));
+    EXPECT_THROW(l.UstawNiepewnosci({1.0f}), EBlad);
+    EXPECT_THROW(l.Niepewnosc(l.Count()), EBlad);
+
+    // A click's sigma: half a screen pixel, never under half a picture pixel.
+    TStanPodgladu stan;
+    for (const auto &[zoom, sigma] :
+         std::vector<std::pair<double, float>>{{0.25, 2.0f}, {1, 0.5f}, {8, 0.5f}}) {
+        stan.Skala = zoom;
+        EXPECT_FLOAT_EQ(NiepewnoscKlikniecia(stan, nullptr, {}), sigma) << zoom;
+    }
+}
+
+// The scale check's hook: a stated length that agrees with the measured one
+// narrows the plan's scale uncertainty, and so every value's; one that
+// disagrees narrows nothing.
+TEST(Niepewnosc, AgreeingStatedLengthNarrowsTheScale)
+{
+    auto korzen = PlanTozsamosciowy(2000, 1500);
+    auto *plan = Dodaj<TElementPlaszczyzna>(*korzen, {{100, 1400}, {150, 100}, {1900, 200}, {1800, 1300}});
+    for (int i = 0; i < 4; ++i)
+        plan->Punkty()->UstawNiepewnosc(i, 1.0f);
+    plan->PrzeliczProporcje(false);
+    auto *lh = Linijka(*plan, 0, {{0, 50}, {60, 50}}, 1.0f);
+    auto *lv = Linijka(*plan, 1, {{50, 0}, {50, 60}}, 1.0f);
+    lh->Punkty()->UstawNiepewnosci({2.0f, 2.0f});
+    lv->Punkty()->UstawNiepewnosci({2.0f, 2.0f});
+    plan->PrzeliczProporcje(true);
+    auto *linijka = Dodaj<TElementLinijka>(*plan, {{100, 300}, {900, 300}});
+    double przed = 0, po = 0;
+    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, przed));
+    const double zmierzona = linijka->ZwrocObwod();
+
+    EXPECT_FALSE(plan->NiepewnoscPlanu().ZawezSkale(*plan, true, zmierzona, 0.001, zmierzona * 1.5));
+    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, po));
+    EXPECT_DOUBLE_EQ(po, przed);
+
+    EXPECT_TRUE(plan->NiepewnoscPlanu().ZawezSkale(*plan, true, zmierzona, 0.001, zmierzona));
+    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, po));
+    EXPECT_LT(po, 0.5 * przed);
+
+    // A new calibration forgets the narrowing.
+    lh->Punkty()->UstawItem(1, {61, 50});
+    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, po));
+    EXPECT_GT(po, 0.5 * przed);
+}

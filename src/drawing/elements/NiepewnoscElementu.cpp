@@ -319,7 +319,7 @@ bool TNiepewnoscPlanu::Przelicz(const TElementPlaszczyzna &APlan)
     return KowariancjaKalibracji(k, _kowariancja);
 }
 
-bool TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan, TMacierz8 &OKowariancja)
+const TMacierz8 *TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan)
 {
     const TKlucz klucz = Klucz(APlan);
     if (!_policzona || klucz != _klucz) {
@@ -327,17 +327,16 @@ bool TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan, TMacierz8 &O
         _poprawna = Przelicz(APlan);
         _policzona = true;
     }
-    if (_poprawna)
-        OKowariancja = _kowariancja;
-    return _poprawna;
+    return _poprawna ? &_kowariancja : nullptr;
 }
 
 bool TNiepewnoscPlanu::ZawezSkale(const TElementPlaszczyzna &APlan, bool APozioma, double AZmierzona,
                                   double ASigmaZmierzonej, double APodana)
 {
-    TMacierz8 kow;
-    if (!Kalibracja(APlan, kow))
+    const TMacierz8 *k = Kalibracja(APlan);
+    if (!k)
         return false;
+    const TMacierz8 kow = *k;
     const int i = APozioma ? 0 : 4;
     const double nowa = niepewnosc::ZawezSkale(kow(i, i), AZmierzona, ASigmaZmierzonej, APodana);
     if (!(nowa < kow(i, i)))
@@ -374,8 +373,8 @@ bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &O
     const double sy = plan->SkalaY();
     if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
         return false;
-    TMacierz8 kalibracja;
-    if (!plan->NiepewnoscPlanu().Kalibracja(*plan, kalibracja))
+    const TMacierz8 *kalibracja = plan->NiepewnoscPlanu().Kalibracja(*plan);
+    if (!kalibracja)
         return false;
     const TListaPunktow &punkty = *AElement.Punkty();
     std::vector<TPunktNiepewny> m;
@@ -389,7 +388,7 @@ bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &O
         Lamana(m, zamknieta, 1.0, r);
         r.WariancjaZaokraglen =
             static_cast<double>(zamknieta ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
-        OSigma = r.Sigma(kalibracja);
+        OSigma = r.Sigma(*kalibracja);
         return true;
     }
     const bool prostokat = dynamic_cast<const TElementProstokat *>(&AElement) != nullptr;
@@ -417,6 +416,6 @@ bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &O
             }
         }
     }
-    OSigma = r.Sigma(kalibracja);
+    OSigma = r.Sigma(*kalibracja);
     return std::isfinite(OSigma);
 }

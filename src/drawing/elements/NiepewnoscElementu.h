@@ -20,9 +20,9 @@ class TNiepewnoscPlanu
 {
 public:
     // The covariance of the calibration's error as a homography of the metric
-    // plane; false while the plan has no metric map (not dimensioned, corners
-    // without a transform).
-    bool Kalibracja(const TElementPlaszczyzna &APlan, niepewnosc::TMacierz8 &OKowariancja);
+    // plane; null while the plan has no metric map (not dimensioned, corners
+    // without a transform). Good until the next call.
+    const niepewnosc::TMacierz8 *Kalibracja(const TElementPlaszczyzna &APlan);
 
     // A measured length confirmed by the length the user states for it
     // narrows the scale of one axis (the horizontal with APozioma):
