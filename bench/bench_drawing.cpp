@@ -268,7 +268,6 @@ int WartosciZNiepewnoscia(TElementPlaszczyzna &APlan, double &ASuma)
 {
     const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(APlan);
     int ile = 0;
-    double sigma = 0;
     for (TElement *e : APlan.Elementy()) {
         ++ile;
         if (TElementPlaszczyzna *plan = JakoPlan(e)) {
@@ -279,10 +278,9 @@ int WartosciZNiepewnoscia(TElementPlaszczyzna &APlan, double &ASuma)
         }
         benchmark::DoNotOptimize(e->ZwrocOpis());
         benchmark::DoNotOptimize(e->ZwrocObwod());
-        const bool pole = dynamic_cast<TElementWIelokat *>(e) != nullptr;
-        benchmark::DoNotOptimize(
-            NiepewnoscWartosci(*e, pole ? TWielkosc::PoleNetto : TWielkosc::Wartosc, sigma));
-        benchmark::DoNotOptimize(NiepewnoscWartosci(*e, TWielkosc::Obwod, sigma));
+        TNiepewnosciElementu n;
+        benchmark::DoNotOptimize(NiepewnosciElementu(*e, n));
+        benchmark::DoNotOptimize(n);
     }
     return ile;
 }
@@ -334,6 +332,40 @@ BENCHMARK(BM_WartosciMieszaneZNiepewnoscia)
     ->Arg(g_rozmiaryMieszane[3])
     ->Unit(benchmark::kMillisecond);
 
+// The uncertainties alone, on a drawing whose values were asked for once (the
+// tree asks for both in one pass; this isolates what the sigmas cost).
+void NiepewnosciPlanu(TElementPlaszczyzna &APlan, double &ASuma)
+{
+    for (TElement *e : APlan.Elementy()) {
+        TNiepewnosciElementu n;
+        if (NiepewnosciElementu(*e, n))
+            ASuma += n.Wartosc + n.Obwod;
+        if (TElementPlaszczyzna *plan = JakoPlan(e))
+            NiepewnosciPlanu(*plan, ASuma);
+    }
+}
+
+void BM_NiepewnosciMieszane(benchmark::State &AStan)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto korzen = RysunekMieszany(static_cast<int>(AStan.range(0)));
+    double suma = 0;
+    Wartosci(*korzen, suma);
+    for (auto _ : AStan) {
+        suma = 0;
+        NiepewnosciPlanu(*korzen, suma);
+        benchmark::DoNotOptimize(suma);
+    }
+    AStan.counters["sigma_suma"] = suma;
+}
+BENCHMARK(BM_NiepewnosciMieszane)
+    ->ArgName("elementy")
+    ->Arg(g_rozmiaryMieszane[0])
+    ->Arg(g_rozmiaryMieszane[1])
+    ->Arg(g_rozmiaryMieszane[2])
+    ->Arg(g_rozmiaryMieszane[3])
+    ->Unit(benchmark::kMillisecond);
+
 // The growth table of the mixed drawing's values and its log-log slope.
 bool Podsumowanie(const TZbieraczWynikow &AWyniki)
 {
@@ -357,15 +389,19 @@ bool Podsumowanie(const TZbieraczWynikow &AWyniki)
 
     std::vector<std::pair<double, double>> zNiepewnoscia;
     std::printf("\nTe same wartości z niepewnością każdej (pole netto lub długość, obwód):\n");
-    std::printf("%10s %12s %12s %10s\n", "N", "ms", "ms z niep.", "narzut");
+    std::printf("%10s %12s %12s %10s %12s %10s\n", "N", "ms", "ms z niep.", "narzut", "ms samych", "udzial");
     for (const int n : g_rozmiaryMieszane) {
         const TZbieraczWynikow::TWynik *bez =
             AWyniki.Wynik("BM_WartosciMieszane/elementy:" + std::to_string(n));
         const TZbieraczWynikow::TWynik *z =
             AWyniki.Wynik("BM_WartosciMieszaneZNiepewnoscia/elementy:" + std::to_string(n));
+        const TZbieraczWynikow::TWynik *same =
+            AWyniki.Wynik("BM_NiepewnosciMieszane/elementy:" + std::to_string(n));
         if (!bez || !z)
             continue;
-        std::printf("%10d %12.3f %12.3f %9.1f%%\n", n, bez->Ms, z->Ms, 100.0 * (z->Ms - bez->Ms) / bez->Ms);
+        std::printf("%10d %12.3f %12.3f %9.1f%% %12.3f %9.1f%%\n", n, bez->Ms, z->Ms,
+                    100.0 * (z->Ms - bez->Ms) / bez->Ms, same ? same->Ms : 0.0,
+                    same ? 100.0 * same->Ms / bez->Ms : 0.0);
         zNiepewnoscia.emplace_back(n, z->Ms);
     }
     if (zNiepewnoscia.size() >= 2)

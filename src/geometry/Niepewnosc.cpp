@@ -18,18 +18,12 @@ double Forma(const TKowariancja &AK, double AGx, double AGy)
     return AGx * AGx * AK.XX + 2.0 * AGx * AGy * AK.XY + AGy * AGy * AK.YY;
 }
 
-// Gradients by the points gathered one per point, then turned into the
-// point variance and the calibration gradient: a point shared by two edges
-// must see the sum of both before it is squared.
-void Zbierz(const std::vector<TPunktNiepewny> &APunkty, const std::vector<TPunkt> &AGradienty, double AZnak,
-            TRozrzut &ORozrzut)
+// One point's gradient (the sum over every term the point is in) turned
+// into its variance and its share of the calibration gradient.
+inline void Zbierz(const TPunktNiepewny &APunkt, double AGx, double AGy, TRozrzut &ORozrzut)
 {
-    for (size_t i = 0; i < APunkty.size(); ++i) {
-        const double gx = AZnak * AGradienty[i].X;
-        const double gy = AZnak * AGradienty[i].Y;
-        ORozrzut.WariancjaPunktow += Forma(APunkty[i].K, gx, gy);
-        DodajDoGradientu(APunkty[i].P, gx, gy, ORozrzut.Gradient);
-    }
+    ORozrzut.WariancjaPunktow += Forma(APunkt.K, AGx, AGy);
+    DodajDoGradientu(APunkt.P, AGx, AGy, ORozrzut.Gradient);
 }
 
 // The unit vector from A to B and the distance; a zero distance has no
@@ -83,7 +77,14 @@ void TRozrzut::Dodaj(const TRozrzut &AInny, double AZnak)
 
 double TRozrzut::Sigma(const TMacierz8 &AKalibracja) const
 {
-    const double kalibracja = Gradient.dot(AKalibracja * Gradient);
+    // The matrix is symmetric: the upper triangle twice and the diagonal.
+    double kalibracja = 0;
+    for (int i = 0; i < 8; ++i) {
+        double wiersz = 0.5 * AKalibracja(i, i) * Gradient(i);
+        for (int j = i + 1; j < 8; ++j)
+            wiersz += AKalibracja(i, j) * Gradient(j);
+        kalibracja += 2.0 * Gradient(i) * wiersz;
+    }
     const double w = WariancjaPunktow + (kalibracja > 0 ? kalibracja : 0.0) + WariancjaZaokraglen;
     return std::isfinite(w) && w > 0 ? std::sqrt(w) : 0.0;
 }
@@ -106,7 +107,8 @@ void Odcinek(const TPunktNiepewny &A, const TPunktNiepewny &B, double AZnak, TRo
 {
     TPunkt u;
     Kierunek(A.P, B.P, u);
-    Zbierz({A, B}, {{-u.X, -u.Y}, u}, AZnak, ORozrzut);
+    Zbierz(A, -AZnak * u.X, -AZnak * u.Y, ORozrzut);
+    Zbierz(B, AZnak * u.X, AZnak * u.Y, ORozrzut);
 }
 
 void Lamana(const std::vector<TPunktNiepewny> &APunkty, bool AZamknieta, double AZnak, TRozrzut &ORozrzut)
@@ -114,19 +116,20 @@ void Lamana(const std::vector<TPunktNiepewny> &APunkty, bool AZamknieta, double 
     const size_t n = APunkty.size();
     if (n < 2)
         return;
-    std::vector<TPunkt> g(n);
-    const size_t krawedzie = AZamknieta ? n : n - 1;
-    for (size_t k = 0; k < krawedzie; ++k) {
-        const size_t i = k;
-        const size_t j = (k + 1) % n;
+    // A point's gradient is the direction of the edge coming in less that of
+    // the edge going out; the ends of an open chain have one edge.
+    const auto kierunek = [&](size_t AOd) {
         TPunkt u;
-        Kierunek(APunkty[i].P, APunkty[j].P, u);
-        g[i].X -= u.X;
-        g[i].Y -= u.Y;
-        g[j].X += u.X;
-        g[j].Y += u.Y;
+        Kierunek(APunkty[AOd].P, APunkty[(AOd + 1) % n].P, u);
+        return u;
+    };
+    TPunkt wchodzacy = AZamknieta ? kierunek(n - 1) : TPunkt{};
+    for (size_t i = 0; i < n; ++i) {
+        const TPunkt wychodzacy = AZamknieta || i + 1 < n ? kierunek(i) : TPunkt{};
+        Zbierz(APunkty[i], AZnak * (wchodzacy.X - wychodzacy.X), AZnak * (wchodzacy.Y - wychodzacy.Y),
+               ORozrzut);
+        wchodzacy = wychodzacy;
     }
-    Zbierz(APunkty, g, AZnak, ORozrzut);
 }
 
 void PoleWielokata(const std::vector<TPunktNiepewny> &APunkty, double AZnak, TRozrzut &ORozrzut)
@@ -141,14 +144,13 @@ void PoleWielokata(const std::vector<TPunktNiepewny> &APunkty, double AZnak, TRo
         s += p.X * q.Y - q.X * p.Y;
     }
     // The value is the absolute area: the orientation gives the sign.
-    const double znak = s < 0 ? -1.0 : 1.0;
-    std::vector<TPunkt> g(n);
+    const double znak = (s < 0 ? -1.0 : 1.0) * AZnak;
     for (size_t i = 0; i < n; ++i) {
         const TPunkt &poprzedni = APunkty[(i + n - 1) % n].P;
         const TPunkt &nastepny = APunkty[(i + 1) % n].P;
-        g[i] = {znak * (nastepny.Y - poprzedni.Y) / 2.0, znak * (poprzedni.X - nastepny.X) / 2.0};
+        Zbierz(APunkty[i], znak * (nastepny.Y - poprzedni.Y) / 2.0, znak * (poprzedni.X - nastepny.X) / 2.0,
+               ORozrzut);
     }
-    Zbierz(APunkty, g, AZnak, ORozrzut);
 }
 
 void PoleProstokata(const std::vector<TPunktNiepewny> &APunkty, double AZnak, TRozrzut &ORozrzut)
@@ -159,9 +161,9 @@ void PoleProstokata(const std::vector<TPunktNiepewny> &APunkty, double AZnak, TR
     const double a = Kierunek(APunkty[0].P, APunkty[1].P, ua);
     const double b = Kierunek(APunkty[0].P, APunkty[3].P, ub);
     // The fourth corner (P2) takes no part in the rule.
-    std::vector<TPunkt> g{
-        {-b * ua.X - a * ub.X, -b * ua.Y - a * ub.Y}, {b * ua.X, b * ua.Y}, {}, {a * ub.X, a * ub.Y}};
-    Zbierz(APunkty, g, AZnak, ORozrzut);
+    Zbierz(APunkty[0], AZnak * (-b * ua.X - a * ub.X), AZnak * (-b * ua.Y - a * ub.Y), ORozrzut);
+    Zbierz(APunkty[1], AZnak * b * ua.X, AZnak * b * ua.Y, ORozrzut);
+    Zbierz(APunkty[3], AZnak * a * ub.X, AZnak * a * ub.Y, ORozrzut);
 }
 
 void PoleRownolegloboku(const std::vector<TPunktNiepewny> &APunkty, double AZnak, TRozrzut &ORozrzut)

@@ -52,7 +52,9 @@ TLinijkaSkali LinijkaSkali(const TElementPlaszczyzna &APlan, bool APozioma)
     const TElementLinijkaKalibracyjna *wlasna = APozioma ? APlan.LinijkaH() : APlan.LinijkaV();
     if (wlasna && metry(wlasna) > 0 && wlasna->LiczbaPunktow() == 2)
         return {wlasna, true, metry(wlasna)};
-    const auto *rodzic = dynamic_cast<const TElementPlaszczyzna *>(APlan.Rodzic());
+    const TElement *r = APlan.Rodzic();
+    const auto *rodzic =
+        r && r->Rodzaj() == TRodzajElementu::Plan ? static_cast<const TElementPlaszczyzna *>(r) : nullptr;
     const TElementLinijkaKalibracyjna *cudza =
         rodzic ? (APozioma ? rodzic->LinijkaH() : rodzic->LinijkaV()) : nullptr;
     if (cudza && cudza->LiczbaPunktow() == 2 && metry(cudza) > 0)
@@ -99,13 +101,9 @@ bool Wejscia(const TElementPlaszczyzna &APlan, TKalibracja &OK)
 
 // A plan's own value, whose corners are both the points measured and the
 // calibration: worked out again for each input moved along its covariance.
-bool NiepewnoscPlanu(const TElementPlaszczyzna &APlan, TWielkosc AWielkosc, double &OSigma)
+bool NiepewnoscPlanu(const TElementPlaszczyzna &APlan, const TKalibracja &k, TWielkosc AWielkosc,
+                     double &OSigma)
 {
-    if (!APlan.CzyMaLinijki())
-        return false;
-    TKalibracja k;
-    if (!Wejscia(APlan, k))
-        return false;
     const auto wartosc = [&](const TKalibracja &AK, double &OWartosc) {
         TMacierz3 mapa;
         if (!MapaMetryczna(AK, mapa))
@@ -161,23 +159,47 @@ bool NiepewnoscPlanu(const TElementPlaszczyzna &APlan, TWielkosc AWielkosc, doub
     return std::isfinite(OSigma);
 }
 
+// The plan whose space a plan stands in, found by kinds rather than by
+// casts (this runs for every value of every refresh).
+const TElementPlaszczyzna *PlanNad(const TElement &AElement)
+{
+    for (const TElement *e = AElement.Rodzic(); e; e = e->Rodzic())
+        if (e->Rodzaj() == TRodzajElementu::Plan)
+            return static_cast<const TElementPlaszczyzna *>(e);
+    return nullptr;
+}
+
 // The element's points in metres with their covariances.
 void PunktyWMetrach(const TListaPunktow &APunkty, const TElementPlaszczyzna &APlan, double ASx, double ASy,
                     std::vector<TPunktNiepewny> &OPunkty)
 {
     OPunkty.clear();
     OPunkty.reserve(static_cast<size_t>(APunkty.Count()));
-    for (int i = 0; i < APunkty.Count(); ++i) {
-        const TPoint2 q = APunkty[i];
-        const TKowariancja k = KowariancjaWPlanie(&APlan, q, APunkty.Niepewnosc(i));
+    // In a root plan the plan's space is the picture: no Jacobian on the way.
+    const bool korzen = PlanNad(APlan) == nullptr;
+    const std::vector<TPoint2> &p = APunkty.Punkty();
+    const std::vector<float> &sigmy = APunkty.Niepewnosci();
+    for (size_t i = 0; i < p.size(); ++i) {
+        const TPoint2 q = p[i];
+        const double sigma = sigmy.empty() ? TListaPunktow::NiepewnoscMinimalna : sigmy[i];
+        const TKowariancja k =
+            korzen ? TKowariancja{sigma * sigma, 0.0, sigma * sigma} : KowariancjaWPlanie(&APlan, q, sigma);
         OPunkty.push_back(
             {{q.X / ASx, q.Y / ASy}, {k.XX / (ASx * ASx), k.XY / (ASx * ASy), k.YY / (ASy * ASy)}});
     }
 }
 
 // The area rule RegulaPola applies, with the rounding of its terms.
+// The plan's scales agree within 10 percent (TElementPlaszczyzna::CzySkaleZgodne
+// without asking the rulers again).
+bool SkaleZgodne(double ASx, double ASy)
+{
+    return std::fabs(ASx - ASy) <= 0.1 * std::max(ASx, ASy);
+}
+
+// APlan is dimensioned (the caller has asked).
 void Pole(const std::vector<TPunktNiepewny> &P, const TListaPunktow &APunktyPlanu, bool AProstokat,
-          const TElementPlaszczyzna &APlan, double ASx, double ASy, double AZnak, TRozrzut &ORozrzut)
+          double ASx, double ASy, double AZnak, TRozrzut &ORozrzut)
 {
     const size_t n = P.size();
     const auto bok = [&](size_t A, size_t B) { return std::hypot(P[B].P.X - P[A].P.X, P[B].P.Y - P[A].P.Y); };
@@ -196,9 +218,7 @@ void Pole(const std::vector<TPunktNiepewny> &P, const TListaPunktow &APunktyPlan
         return;
     }
     if (AProstokat || H::CzyProstokat(APunktyPlanu, ASy, ASx)) {
-        if (!APlan.CzyZwymiarowana())
-            return;
-        if (APlan.CzySkaleZgodne()) {
+        if (SkaleZgodne(ASx, ASy)) {
             PoleProstokata(P, AZnak, ORozrzut);
             const double a = n == 4 ? bok(0, 1) : 0.0;
             const double b = n == 4 ? bok(0, 3) : 0.0;
@@ -253,14 +273,15 @@ void PunktyKawalka(const TListaPunktow &AKawalek, const std::vector<const TLista
 
 TKowariancja KowariancjaWPlanie(const TElementPlaszczyzna *APlan, TPoint2 APunkt, double ASigma)
 {
-    if (!APlan || !APlan->PlanPrzestrzeni())
+    const TElementPlaszczyzna *nad = APlan ? PlanNad(*APlan) : nullptr;
+    if (!nad)
         return {ASigma * ASigma, 0.0, ASigma * ASigma};
     const TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
     const TPunkt wA = Mapuj8(t.WspolczynnikiOdwrotne(), D(APunkt));
     if (!std::isfinite(wA.X) || !std::isfinite(wA.Y))
         return {ASigma * ASigma, 0.0, ASigma * ASigma};
-    const TKowariancja kA = KowariancjaWPlanie(APlan->PlanPrzestrzeni(),
-                                               {static_cast<float>(wA.X), static_cast<float>(wA.Y)}, ASigma);
+    const TKowariancja kA =
+        KowariancjaWPlanie(nad, {static_cast<float>(wA.X), static_cast<float>(wA.Y)}, ASigma);
     return Przenies(JakobianHomografii(t.Wspolczynniki(), wA), kA);
 }
 
@@ -304,6 +325,30 @@ TNiepewnoscPlanu::TKlucz TNiepewnoscPlanu::Klucz(const TElementPlaszczyzna &APla
     }
     k[10] = h;
     k[11] = reinterpret_cast<std::uintptr_t>(APlan.PlanPrzestrzeni());
+    // The own rulers even when the parent's give the scale: whether the plan
+    // is dimensioned depends on them.
+    k[12] = APlan.LinijkaH() ? APlan.LinijkaH()->Punkty()->Znacznik() : 0;
+    k[13] = APlan.LinijkaV() ? APlan.LinijkaV()->Punkty()->Znacznik() : 0;
+    return k;
+}
+
+TNiepewnoscPlanu::TKluczSzybki TNiepewnoscPlanu::KluczSzybki(const TElementPlaszczyzna &APlan)
+{
+    TKluczSzybki k{};
+    k[0] = TListaPunktow::WersjaZmian();
+    const auto linijka = [&](int AIndeks, const TElementLinijkaKalibracyjna *L, bool APozioma) {
+        k[AIndeks] = reinterpret_cast<std::uintptr_t>(L);
+        k[AIndeks + 1] = L ? Bity(APozioma ? L->Wartosc().X : L->Wartosc().Y) : 0;
+    };
+    linijka(1, APlan.LinijkaH(), true);
+    linijka(3, APlan.LinijkaV(), false);
+    const TElement *rodzic = APlan.Rodzic();
+    k[5] = reinterpret_cast<std::uintptr_t>(rodzic);
+    if (rodzic && rodzic->Rodzaj() == TRodzajElementu::Plan) {
+        const auto *r = static_cast<const TElementPlaszczyzna *>(rodzic);
+        linijka(6, r->LinijkaH(), true);
+        linijka(8, r->LinijkaV(), false);
+    }
     return k;
 }
 
@@ -321,13 +366,48 @@ bool TNiepewnoscPlanu::Przelicz(const TElementPlaszczyzna &APlan)
 
 const TMacierz8 *TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan)
 {
+    // Every point list the full key names was seen when it was taken, so
+    // while no seen list has changed since and the rulers and their lengths
+    // are the same objects and numbers, the key is the same too.
+    const TKluczSzybki szybki = KluczSzybki(APlan);
+    if (_policzona && szybki == _kluczSzybki)
+        return _poprawna ? &_kowariancja : nullptr;
     const TKlucz klucz = Klucz(APlan);
+    _kluczSzybki = KluczSzybki(APlan);
     if (!_policzona || klucz != _klucz) {
         _klucz = klucz;
         _poprawna = Przelicz(APlan);
         _policzona = true;
+        _wlasnePoliczone = false;
+        _zwymiarowana = APlan.CzyZwymiarowana();
+        _sx = APlan.SkalaX();
+        _sy = APlan.SkalaY();
     }
     return _poprawna ? &_kowariancja : nullptr;
+}
+
+const TMacierz8 *TNiepewnoscPlanu::KalibracjaPomiaru(const TElementPlaszczyzna &APlan, double &OSx,
+                                                     double &OSy)
+{
+    const TMacierz8 *k = Kalibracja(APlan);
+    OSx = _sx;
+    OSy = _sy;
+    return _zwymiarowana && _sx > 0 && _sy > 0 && std::isfinite(_sx) && std::isfinite(_sy) ? k : nullptr;
+}
+
+bool TNiepewnoscPlanu::WlasneWartosci(const TElementPlaszczyzna &APlan, double &OPole, double &OObwod)
+{
+    if (!APlan.CzyMaLinijki() || !Kalibracja(APlan))
+        return false;
+    if (!_wlasnePoliczone) {
+        TKalibracja k;
+        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(APlan, k, TWielkosc::Wartosc, _pole) &&
+                          NiepewnoscPlanu(APlan, k, TWielkosc::Obwod, _obwod);
+        _wlasnePoliczone = true;
+    }
+    OPole = _pole;
+    OObwod = _obwod;
+    return _wlasnePoprawne;
 }
 
 bool TNiepewnoscPlanu::ZawezSkale(const TElementPlaszczyzna &APlan, bool APozioma, double AZmierzona,
@@ -348,6 +428,7 @@ bool TNiepewnoscPlanu::ZawezSkale(const TElementPlaszczyzna &APlan, bool APoziom
     (APozioma ? _zawezonaX : _zawezonaY) = nowa;
     _kluczZawezenia = _klucz;
     _poprawna = Przelicz(APlan);
+    _wlasnePoliczone = false;
     return _poprawna;
 }
 
@@ -360,62 +441,94 @@ TNiepewnoscPlanu &TElementPlaszczyzna::NiepewnoscPlanu() const
 
 // ---------------------------------------------------------------- values
 
-bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &OSigma)
+bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto)
 {
-    if (const auto *plan = dynamic_cast<const TElementPlaszczyzna *>(&AElement))
-        return NiepewnoscPlanu(*plan, AWielkosc, OSigma);
-    if (AElement.Rodzaj() == TRodzajElementu::LinijkaKalibracyjna)
+    O = {};
+    const TRodzajElementu rodzaj = AElement.Rodzaj();
+    if (rodzaj == TRodzajElementu::Plan) {
+        const auto &plan = static_cast<const TElementPlaszczyzna &>(AElement);
+        double pole = 0, obwod = 0;
+        if (!plan.NiepewnoscPlanu().WlasneWartosci(plan, pole, obwod))
+            return false;
+        O.Wartosc = O.PoleBrutto = pole;
+        O.Obwod = obwod;
+        return true;
+    }
+    if (rodzaj == TRodzajElementu::LinijkaKalibracyjna)
         return false; // its length is what the user stated
-    const TElementPlaszczyzna *plan = AElement.ZwrocPlaszczyzne();
-    if (!plan || !plan->CzyZwymiarowana())
+    const TElementPlaszczyzna *plan = PlanNad(AElement);
+    if (!plan)
         return false;
-    const double sx = plan->SkalaX();
-    const double sy = plan->SkalaY();
-    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
-        return false;
-    const TMacierz8 *kalibracja = plan->NiepewnoscPlanu().Kalibracja(*plan);
+    double sx = 0, sy = 0;
+    const TMacierz8 *kalibracja = plan->NiepewnoscPlanu().KalibracjaPomiaru(*plan, sx, sy);
     if (!kalibracja)
         return false;
     const TListaPunktow &punkty = *AElement.Punkty();
-    std::vector<TPunktNiepewny> m;
+    if (punkty.Count() < 2)
+        return false;
+    thread_local std::vector<TPunktNiepewny> m;
     PunktyWMetrach(punkty, *plan, sx, sy, m);
-    TRozrzut r;
-    const auto *wielokat = dynamic_cast<const TElementWIelokat *>(&AElement);
-    if (!wielokat || AWielkosc == TWielkosc::Obwod) {
-        const bool zamknieta = wielokat != nullptr;
-        if (m.size() < 2)
-            return false;
-        Lamana(m, zamknieta, 1.0, r);
-        r.WariancjaZaokraglen =
-            static_cast<double>(zamknieta ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
-        OSigma = r.Sigma(*kalibracja);
-        return true;
+    const bool pole = rodzaj == TRodzajElementu::Wielokat || rodzaj == TRodzajElementu::Prostokat;
+    TRozrzut obwod;
+    Lamana(m, pole, 1.0, obwod);
+    obwod.WariancjaZaokraglen = static_cast<double>(pole ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
+    O.Obwod = obwod.Sigma(*kalibracja);
+    if (!pole) {
+        O.Wartosc = O.Obwod;
+        return std::isfinite(O.Obwod);
     }
-    const bool prostokat = dynamic_cast<const TElementProstokat *>(&AElement) != nullptr;
-    Pole(m, punkty, prostokat, *plan, sx, sy, 1.0, r);
-    if (AWielkosc == TWielkosc::PoleNetto) {
-        std::vector<TElementWIelokat *> kandydaci;
-        const std::vector<TElementWIelokat::TKawalekOdejmowany> &kawalki =
-            wielokat->KawalkiOdejmowane(kandydaci);
-        if (!kawalki.empty()) {
-            std::vector<const TListaPunktow *> zrodla;
-            zrodla.reserve(kandydaci.size() + 1);
-            zrodla.push_back(&punkty);
-            for (const TElementWIelokat *k : kandydaci)
-                zrodla.push_back(k->Punkty().get());
-            TListaPunktow kawalek;
-            std::vector<TPunktNiepewny> mk;
-            for (const TElementWIelokat::TKawalekOdejmowany &k : kawalki) {
-                if (!k.Plan)
-                    continue;
-                PunktyKawalka(k.Punkty, zrodla, kawalek);
-                PunktyWMetrach(kawalek, *k.Plan, k.Plan->SkalaX(), k.Plan->SkalaY(), mk);
-                TRozrzut rk;
-                Pole(mk, kawalek, k.Prostokat, *k.Plan, k.Plan->SkalaX(), k.Plan->SkalaY(), 1.0, rk);
-                r.Dodaj(rk, -1.0);
-            }
+    TRozrzut r;
+    Pole(m, punkty, rodzaj == TRodzajElementu::Prostokat, sx, sy, 1.0, r);
+    if (APoleBrutto)
+        O.PoleBrutto = r.Sigma(*kalibracja);
+    thread_local std::vector<TElementWIelokat *> kandydaci;
+    const std::vector<TElementWIelokat::TKawalekOdejmowany> &kawalki =
+        static_cast<const TElementWIelokat &>(AElement).KawalkiOdejmowane(kandydaci);
+    if (!kawalki.empty()) {
+        thread_local std::vector<const TListaPunktow *> zrodla;
+        zrodla.clear();
+        zrodla.push_back(&punkty);
+        for (const TElementWIelokat *k : kandydaci)
+            zrodla.push_back(k->Punkty().get());
+        thread_local TListaPunktow kawalek;
+        thread_local std::vector<TPunktNiepewny> mk;
+        for (const TElementWIelokat::TKawalekOdejmowany &k : kawalki) {
+            if (!k.Plan || (k.Plan != plan && !k.Plan->CzyZwymiarowana()))
+                continue;
+            // Pieces stand in the element's own plan but for rare cases.
+            const double kx = k.Plan == plan ? sx : k.Plan->SkalaX();
+            const double ky = k.Plan == plan ? sy : k.Plan->SkalaY();
+            PunktyKawalka(k.Punkty, zrodla, kawalek);
+            PunktyWMetrach(kawalek, *k.Plan, kx, ky, mk);
+            TRozrzut rk;
+            Pole(mk, kawalek, k.Prostokat, kx, ky, 1.0, rk);
+            r.Dodaj(rk, -1.0);
         }
     }
-    OSigma = r.Sigma(*kalibracja);
-    return std::isfinite(OSigma);
+    O.Wartosc = r.Sigma(*kalibracja);
+    return std::isfinite(O.Wartosc) && std::isfinite(O.PoleBrutto) && std::isfinite(O.Obwod);
+}
+
+bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &OSigma)
+{
+    TNiepewnosciElementu n;
+    if (!NiepewnosciElementu(AElement, n, AWielkosc == TWielkosc::Wartosc))
+        return false;
+    const bool pole = AElement.Rodzaj() == TRodzajElementu::Plan ||
+                      AElement.Rodzaj() == TRodzajElementu::Wielokat ||
+                      AElement.Rodzaj() == TRodzajElementu::Prostokat;
+    switch (AWielkosc) {
+    case TWielkosc::Wartosc:
+        OSigma = pole ? n.PoleBrutto : n.Wartosc;
+        break;
+    case TWielkosc::PoleNetto:
+        if (!pole)
+            return false;
+        OSigma = n.Wartosc;
+        break;
+    case TWielkosc::Obwod:
+        OSigma = n.Obwod;
+        break;
+    }
+    return true;
 }

@@ -521,10 +521,25 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
 const std::vector<TElementWIelokat::TKawalekOdejmowany> &
 TElementWIelokat::Kawalki(const TOdejmujace &AOdejmujace, std::vector<TElementWIelokat *> &OKandydaci) const
 {
+    // The key starts with the point lists' change count and the number of
+    // the list of subtracting elements it was checked under: while neither
+    // has moved, no list it names has changed (each was seen when the key was
+    // taken) and no subtracting element came or went, so the kept pieces hold
+    // without asking the index again. The candidates are the key's.
+    constexpr size_t Naglowek = 4;
+    const std::uint64_t wersja = TListaPunktow::WersjaZmian();
     OKandydaci.clear();
+    if (AOdejmujace.Numer() != 0 && _kluczKawalkow.size() >= Naglowek && _kluczKawalkow[0] == wersja &&
+        _kluczKawalkow[1] == AOdejmujace.Numer()) {
+        for (size_t i = Naglowek; i + 3 < _kluczKawalkow.size(); i += 4)
+            OKandydaci.push_back(reinterpret_cast<TElementWIelokat *>(_kluczKawalkow[i]));
+        return _kawalki;
+    }
     Kandydaci(AOdejmujace, OKandydaci);
     std::vector<std::uint64_t> klucz;
-    klucz.reserve(2 + 4 * OKandydaci.size());
+    klucz.reserve(Naglowek + 4 * OKandydaci.size());
+    klucz.push_back(0);
+    klucz.push_back(0);
     klucz.push_back(_punkty->Znacznik());
     klucz.push_back(_odejmujMnie);
     for (const TElementWIelokat *k : OKandydaci) {
@@ -533,7 +548,8 @@ TElementWIelokat::Kawalki(const TOdejmujace &AOdejmujace, std::vector<TElementWI
         klucz.push_back(dynamic_cast<const TElementProstokat *>(k) != nullptr);
         klucz.push_back(reinterpret_cast<std::uintptr_t>(k->PlanPrzestrzeni()));
     }
-    if (klucz != _kluczKawalkow) {
+    if (_kluczKawalkow.size() < Naglowek ||
+        !std::equal(klucz.begin() + 2, klucz.end(), _kluczKawalkow.begin() + 2, _kluczKawalkow.end())) {
         _kluczKawalkow.clear();
         _kawalki.clear();
         TListaTymczasowych kawalki;
@@ -546,6 +562,10 @@ TElementWIelokat::Kawalki(const TOdejmujace &AOdejmujace, std::vector<TElementWI
         }
         _kluczKawalkow = std::move(klucz);
     }
+    // Read after the marks were taken: asking for them changes nothing, and
+    // the pieces cut out are lists no one has seen.
+    _kluczKawalkow[0] = TListaPunktow::WersjaZmian();
+    _kluczKawalkow[1] = AOdejmujace.Numer();
     return _kawalki;
 }
 
@@ -553,11 +573,10 @@ const std::vector<TElementWIelokat::TKawalekOdejmowany> &
 TElementWIelokat::KawalkiOdejmowane(std::vector<TElementWIelokat *> &OKandydaci) const
 {
     static const std::vector<TKawalekOdejmowany> Zadne;
-    const TElementPlaszczyzna *plan = ZwrocPlaszczyzne();
     OKandydaci.clear();
-    if (!plan || dynamic_cast<const TElementPlaszczyzna *>(this))
+    if (Rodzaj() == TRodzajElementu::Plan || !_rodzic || _rodzic->Rodzaj() != TRodzajElementu::Plan)
         return Zadne;
-    return Kawalki(plan->OdejmujaceDzieci(), OKandydaci);
+    return Kawalki(static_cast<const TElementPlaszczyzna *>(_rodzic)->OdejmujaceDzieci(), OKandydaci);
 }
 
 double TElementWIelokat::PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace)
