@@ -32,7 +32,8 @@ double Kierunek(TPunkt A, TPunkt B, TPunkt &OU)
 {
     const double dx = B.X - A.X;
     const double dy = B.Y - A.Y;
-    const double d = std::hypot(dx, dy);
+    // Metres on a drawing: nothing near overflow, and hypot is slow.
+    const double d = std::sqrt(dx * dx + dy * dy);
     OU = d > 0 ? TPunkt{dx / d, dy / d} : TPunkt{};
     return d;
 }
@@ -78,12 +79,15 @@ void TRozrzut::Dodaj(const TRozrzut &AInny, double AZnak)
 double TRozrzut::Sigma(const TMacierz8 &AKalibracja) const
 {
     // The matrix is symmetric: the upper triangle twice and the diagonal.
+    const double *c = AKalibracja.data();
+    const double *g = Gradient.data();
     double kalibracja = 0;
-    for (int i = 0; i < 8; ++i) {
-        double wiersz = 0.5 * AKalibracja(i, i) * Gradient(i);
-        for (int j = i + 1; j < 8; ++j)
-            wiersz += AKalibracja(i, j) * Gradient(j);
-        kalibracja += 2.0 * Gradient(i) * wiersz;
+    for (int j = 0; j < 8; ++j) {
+        // Column j (the storage is by columns) above the diagonal, and the diagonal once.
+        double kolumna = 0.5 * c[9 * j] * g[j];
+        for (int i = 0; i < j; ++i)
+            kolumna += c[8 * j + i] * g[i];
+        kalibracja += 2.0 * g[j] * kolumna;
     }
     const double w = WariancjaPunktow + (kalibracja > 0 ? kalibracja : 0.0) + WariancjaZaokraglen;
     return std::isfinite(w) && w > 0 ? std::sqrt(w) : 0.0;
