@@ -2,6 +2,7 @@
 
 #include "app/TNod.h"
 #include "document/TKontrolerStanu.h"
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -103,6 +104,8 @@ void DodajNod(TListaNodow &ALista, TElement *AElement, int &ALicznik,
     d.Odejmowany = obszar && obszar->OdejmujMnie();
     const TElementPlaszczyzna *przestrzen = AElement->ZwrocPlaszczyzne();
     d.PlanSkalibrowany = przestrzen && przestrzen->CzyZwymiarowana();
+    if (TNiepewnosciElementu n; NiepewnosciElementu(*AElement, n))
+        d.Niepewnosc = n.Wartosc;
     auto nod = std::make_shared<TNod>(std::move(d));
     ALista.append(nod);
 

@@ -18,6 +18,7 @@ struct TDaneNodu
     TNodWielkosci Wielkosci;
     bool Odejmowany = false;
     bool PlanSkalibrowany = false;
+    double Niepewnosc = -1.0; // of Wartosc; negative: none
 };
 
 class TNod : public INod
@@ -39,6 +40,7 @@ public:
     TRodzajElementu Rodzaj() const override { return _d.Rodzaj; }
     bool Odejmowany() const override { return _d.Odejmowany; }
     bool PlanSkalibrowany() const override { return _d.PlanSkalibrowany; }
+    double Niepewnosc() const override { return _d.Niepewnosc; }
 
     // The element is about to be freed: the node keeps its values only.
     void ZapomnijElement() { _d.Element = nullptr; }

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGlebokosc)
+void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGlebokosc, double AProg)
 {
     for (const PNod &nod : ANody) {
         TWierszZestawienia w;
@@ -32,8 +32,12 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
         }
         w.Odejmowany = nod->Odejmowany();
         w.PlanSkalibrowany = nod->PlanSkalibrowany();
+        if (nod->Niepewnosc() >= 0) {
+            w.Niepewnosc = nod->Niepewnosc();
+            w.Niepewny = CzyNiepewny(w.Wartosc, *w.Niepewnosc, AProg);
+        }
         AWynik.append(w);
-        Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1);
+        Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1, AProg);
     }
 }
 
@@ -88,16 +92,16 @@ QString NazwaRodzaju(TRodzajElementu ARodzaj)
     return {};
 }
 
-TZestawienie Zestawienie(const TListaNodow &ANody)
+TZestawienie Zestawienie(const TListaNodow &ANody, double AProg)
 {
     TZestawienie wynik;
-    Dodaj(wynik, ANody, 0, 0);
+    Dodaj(wynik, ANody, 0, 0, AProg);
     return wynik;
 }
 
-TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny)
+TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny, double AProg)
 {
-    return Zestawienie(ZbudujNodyDrzewa(APlanGlowny, false));
+    return Zestawienie(ZbudujNodyDrzewa(APlanGlowny, false), AProg);
 }
 
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
@@ -125,7 +129,7 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
 {
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
-                               "Plan skalibrowany\r\n");
+                               "Plan skalibrowany;Niepewność;Niepewny\r\n");
     for (const TWierszZestawienia &w : AZestawienie) {
         const QStringList pola{QString::number(w.Id),
                                w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
@@ -137,7 +141,9 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
                                TekstCSV(w.OpisObwodu),
                                TekstCSV(w.Jednostka),
                                TakNie(w.Odejmowany),
-                               TakNie(w.PlanSkalibrowany)};
+                               TakNie(w.PlanSkalibrowany),
+                               w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
+                               TakNie(w.Niepewny)};
         t += pola.join(QLatin1Char(';'));
         t += QStringLiteral("\r\n");
     }
@@ -161,6 +167,10 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         e["jednostka"] = w.Jednostka.toStdString();
         e["odejmowany"] = w.Odejmowany;
         e["planSkalibrowany"] = w.PlanSkalibrowany;
+        e["niepewnosc"] = w.Niepewnosc
+                              ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.Niepewnosc)))
+                              : ordered_json(nullptr);
+        e["niepewny"] = w.Niepewny;
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);
