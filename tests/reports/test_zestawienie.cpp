@@ -209,6 +209,7 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
         ASSERT_EQ(pola.size(), 13);
+        bool ok = false;
         if (z[i].Niepewnosc) {
             EXPECT_GE(Polska(pola[11], &ok), 0.01);
             EXPECT_TRUE(ok) << pola[11].toStdString();
@@ -216,7 +217,6 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
             EXPECT_TRUE(pola[11].isEmpty());
         }
         EXPECT_EQ(pola[12], z[i].Niepewny ? QStringLiteral("tak") : QStringLiteral("nie"));
-        bool ok = false;
         EXPECT_EQ(Polska(pola[4], &ok), ZaokraglijJakFormatN(z[i].Wartosc));
         EXPECT_TRUE(ok) << pola[4].toStdString();
         if (z[i].Obwod) {

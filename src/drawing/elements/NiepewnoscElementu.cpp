@@ -101,8 +101,7 @@ bool Wejscia(const TElementPlaszczyzna &APlan, TKalibracja &OK)
 
 // A plan's own value, whose corners are both the points measured and the
 // calibration: worked out again for each input moved along its covariance.
-bool NiepewnoscPlanu(const TElementPlaszczyzna &APlan, const TKalibracja &k, TWielkosc AWielkosc,
-                     double &OSigma)
+bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
 {
     const auto wartosc = [&](const TKalibracja &AK, double &OWartosc) {
         TMacierz3 mapa;
@@ -401,8 +400,8 @@ bool TNiepewnoscPlanu::WlasneWartosci(const TElementPlaszczyzna &APlan, double &
         return false;
     if (!_wlasnePoliczone) {
         TKalibracja k;
-        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(APlan, k, TWielkosc::Wartosc, _pole) &&
-                          NiepewnoscPlanu(APlan, k, TWielkosc::Obwod, _obwod);
+        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(k, TWielkosc::Wartosc, _pole) &&
+                          NiepewnoscPlanu(k, TWielkosc::Obwod, _obwod);
         _wlasnePoliczone = true;
     }
     OPole = _pole;
