@@ -1,5 +1,6 @@
 // Net areas and element values of a busy plan: what the element tree and the
 // labels ask for on every refresh.
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -136,6 +137,30 @@ BENCHMARK(BM_WartosciWzrost)
     ->ArgNames({"elementy", "otwory"})
     ->Unit(benchmark::kMillisecond);
 
+// The same with every value's uncertainty, as the tree shows it next to the
+// value: the net area's (a length's for rulers and polylines) and the
+// perimeter's.
+int WartosciZNiepewnoscia(TElementPlaszczyzna &APlan, double &ASuma)
+{
+    const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(APlan);
+    int ile = 0;
+    for (TElement *e : APlan.Elementy()) {
+        ++ile;
+        if (TElementPlaszczyzna *plan = JakoPlan(e)) {
+            ASuma += TElementWIelokat::ZwrocPoleNetto(e, TElementWIelokat::Odejmujace(*plan));
+            ile += WartosciZNiepewnoscia(*plan, ASuma);
+        } else if (dynamic_cast<TElementWIelokat *>(e)) {
+            ASuma += TElementWIelokat::ZwrocPoleNetto(e, odejmujace);
+        }
+        benchmark::DoNotOptimize(e->ZwrocOpis());
+        benchmark::DoNotOptimize(e->ZwrocObwod());
+        TNiepewnosciElementu n;
+        benchmark::DoNotOptimize(NiepewnosciElementu(*e, n));
+        benchmark::DoNotOptimize(n);
+    }
+    return ile;
+}
+
 const std::vector<int> g_rozmiaryMieszane{100, 1000, 3000, 10000};
 
 // The refresh of all values of a mixed drawing after a change: how it grows
@@ -154,6 +179,62 @@ void BM_WartosciMieszane(benchmark::State &AStan)
     AStan.counters["netto_m2"] = suma;
 }
 BENCHMARK(BM_WartosciMieszane)
+    ->ArgName("elementy")
+    ->Arg(g_rozmiaryMieszane[0])
+    ->Arg(g_rozmiaryMieszane[1])
+    ->Arg(g_rozmiaryMieszane[2])
+    ->Arg(g_rozmiaryMieszane[3])
+    ->Unit(benchmark::kMillisecond);
+
+// The same refresh with every value's uncertainty: what it adds is the figure.
+void BM_WartosciMieszaneZNiepewnoscia(benchmark::State &AStan)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto korzen = RysunekMieszany(static_cast<int>(AStan.range(0)));
+    double suma = 0;
+    int ile = 0;
+    for (auto _ : AStan) {
+        suma = 0;
+        ile = WartosciZNiepewnoscia(*korzen, suma);
+    }
+    AStan.counters["elementy"] = ile;
+    AStan.counters["netto_m2"] = suma;
+}
+BENCHMARK(BM_WartosciMieszaneZNiepewnoscia)
+    ->ArgName("elementy")
+    ->Arg(g_rozmiaryMieszane[0])
+    ->Arg(g_rozmiaryMieszane[1])
+    ->Arg(g_rozmiaryMieszane[2])
+    ->Arg(g_rozmiaryMieszane[3])
+    ->Unit(benchmark::kMillisecond);
+
+// The uncertainties alone, on a drawing whose values were asked for once (the
+// tree asks for both in one pass; this isolates what the sigmas cost).
+void NiepewnosciPlanu(TElementPlaszczyzna &APlan, double &ASuma)
+{
+    for (TElement *e : APlan.Elementy()) {
+        TNiepewnosciElementu n;
+        if (NiepewnosciElementu(*e, n))
+            ASuma += n.Wartosc + n.Obwod;
+        if (TElementPlaszczyzna *plan = JakoPlan(e))
+            NiepewnosciPlanu(*plan, ASuma);
+    }
+}
+
+void BM_NiepewnosciMieszane(benchmark::State &AStan)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto korzen = RysunekMieszany(static_cast<int>(AStan.range(0)));
+    double suma = 0;
+    Wartosci(*korzen, suma);
+    for (auto _ : AStan) {
+        suma = 0;
+        NiepewnosciPlanu(*korzen, suma);
+        benchmark::DoNotOptimize(suma);
+    }
+    AStan.counters["sigma_suma"] = suma;
+}
+BENCHMARK(BM_NiepewnosciMieszane)
     ->ArgName("elementy")
     ->Arg(g_rozmiaryMieszane[0])
     ->Arg(g_rozmiaryMieszane[1])
@@ -181,6 +262,27 @@ bool Podsumowanie(const TZbieraczWynikow &AWyniki)
         std::printf("nachylenie log-log: %.3f (1 = liniowo)\n", NachylenieLogLog(punkty));
     else
         std::printf("(za mało rozmiarów do nachylenia: uruchomiono wybrane benchmarki)\n");
+
+    std::vector<std::pair<double, double>> zNiepewnoscia;
+    std::printf("\nTe same wartości z niepewnością każdej (pole netto lub długość, obwód):\n");
+    std::printf("%10s %12s %12s %10s %12s %10s\n", "N", "ms", "ms z niep.", "narzut", "ms samych", "udzial");
+    for (const int n : g_rozmiaryMieszane) {
+        const TZbieraczWynikow::TWynik *bez =
+            AWyniki.Wynik("BM_WartosciMieszane/elementy:" + std::to_string(n));
+        const TZbieraczWynikow::TWynik *z =
+            AWyniki.Wynik("BM_WartosciMieszaneZNiepewnoscia/elementy:" + std::to_string(n));
+        const TZbieraczWynikow::TWynik *same =
+            AWyniki.Wynik("BM_NiepewnosciMieszane/elementy:" + std::to_string(n));
+        if (!bez || !z)
+            continue;
+        std::printf("%10d %12.3f %12.3f %9.1f%% %12.3f %9.1f%%\n", n, bez->Ms, z->Ms,
+                    100.0 * (z->Ms - bez->Ms) / bez->Ms, same ? same->Ms : 0.0,
+                    same ? 100.0 * same->Ms / bez->Ms : 0.0);
+        zNiepewnoscia.emplace_back(n, z->Ms);
+    }
+    if (zNiepewnoscia.size() >= 2)
+        std::printf("nachylenie log-log z niepewnością: %.3f (1 = liniowo)\n",
+                    NachylenieLogLog(zNiepewnoscia));
     return true;
 }
 

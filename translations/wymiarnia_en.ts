@@ -203,6 +203,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>Perimeter</translation>
     </message>
     <message>
+        <source>±</source>
+        <translation>±</translation>
+    </message>
+    <message>
         <source>Odj.</source>
         <translation>Sub.</translation>
     </message>
@@ -1076,6 +1080,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Indeks %1 poza listą punktów (liczba punktów: %2)</source>
         <translation>Index %1 outside the point list (number of points: %2)</translation>
     </message>
+    <message>
+        <source>Niepewności punktów: %1 liczb na %2 punktów</source>
+        <translation>Point uncertainties: %1 numbers for %2 points</translation>
+    </message>
 </context>
 <context>
     <name>TMigawkaProjektu</name>
@@ -1295,6 +1303,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Błąd danych rysunku: brak klucza „%1” (%2)</source>
         <translation>Error in the drawing&apos;s data: the key “%1” is missing (%2)</translation>
+    </message>
+    <message>
+        <source>Błąd danych rysunku: %1 niepewności na %2 punktów (%3)</source>
+        <translation>Error in the drawing&apos;s data: %1 uncertainties for %2 points (%3)</translation>
     </message>
     <message>
         <source>Błąd danych rysunku: klucz „%1” ma zły typ, oczekiwano: %3 (%2)</source>

@@ -2,6 +2,7 @@
 
 #include "app/TNod.h"
 #include "document/TKontrolerStanu.h"
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -165,6 +166,8 @@ TDaneNodu DaneNodu(TElement *AElement, const TElementWIelokat::TOdejmujace &AOde
     }
     if (plan)
         d.SprawdzeniaPlanu = SprawdzeniaPlanu(*plan);
+    if (TNiepewnosciElementu n; NiepewnosciElementu(*AElement, n))
+        d.Niepewnosc = n.Wartosc;
     return d;
 }
 

@@ -97,7 +97,19 @@ public:
     virtual double WymiarPodany() const = 0;
     virtual std::optional<double> OdchylkaSprawdzenia() const = 0;
     virtual TSprawdzeniaPlanu SprawdzeniaPlanu() const = 0;
+    // One sigma of Wartosc in its unit (docs/niepewnosc.md); negative when
+    // the value has none.
+    virtual double Niepewnosc() const { return -1.0; }
 };
+
+// Whether a value's one sigma exceeds AProg of it (0.01: one percent): the
+// row to measure again before pricing.
+bool CzyNiepewny(double AWartosc, double ASigma, double AProg);
+// A sigma as it is shown and written: up to the next hundredth, at least
+// 0,01 (an uncertainty is never rounded down into a certainty).
+double ZaokraglijNiepewnosc(double ASigma);
+// The value with its uncertainty as the tree shows it: "27,04 ± 0,08".
+QString WartoscZNiepewnoscia(double AWartosc, double ASigma);
 
 // What one tree row shows in its three text columns.
 struct TTekstyWiersza
@@ -118,7 +130,9 @@ struct TTekstyWiersza
 // in "Pole/Długość" and its perimeter in "Obwód"; every other element its
 // length in "Pole/Długość" and nothing in "Obwód". A value equal to its
 // description is shown once, followed by the unit.
-TTekstyWiersza TekstyWiersza(const INod &ANod);
+// With ANiepewnosc the first value is followed by its uncertainty
+// ("27,04 ± 0,08 m2") where it has one.
+TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc = false);
 
 class QFontMetrics;
 

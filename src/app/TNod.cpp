@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <unordered_map>
@@ -78,7 +79,7 @@ bool TDaneNodu::TeSame(const TDaneNodu &AInne) const
            Odejmowany == AInne.Odejmowany && PlanSkalibrowany == AInne.PlanSkalibrowany &&
            WymiarPodany == AInne.WymiarPodany && OdchylkaSprawdzenia == AInne.OdchylkaSprawdzenia &&
            SprawdzeniaPlanu.Wszystkie == AInne.SprawdzeniaPlanu.Wszystkie &&
-           SprawdzeniaPlanu.Nieudane == AInne.SprawdzeniaPlanu.Nieudane;
+           SprawdzeniaPlanu.Nieudane == AInne.SprawdzeniaPlanu.Nieudane && Niepewnosc == AInne.Niepewnosc;
 }
 
 TNod::~TNod()
@@ -122,8 +123,33 @@ QString INod::WartoscObwodu() const
     return FormatN(Obwod());
 }
 
-TTekstyWiersza TekstyWiersza(const INod &ANod)
+bool CzyNiepewny(double AWartosc, double ASigma, double AProg)
 {
+    return ASigma >= 0 && std::isfinite(ASigma) && ASigma > AProg * std::fabs(AWartosc);
+}
+
+double ZaokraglijNiepewnosc(double ASigma)
+{
+    // The tiny margin keeps a sigma of exactly 0,08 (give or take a last
+    // bit) from showing as 0,09.
+    return std::max(std::ceil(ASigma * 100.0 - 1e-9) / 100.0, 0.01);
+}
+
+QString WartoscZNiepewnoscia(double AWartosc, double ASigma)
+{
+    return QStringLiteral("%1 \u00B1 %2").arg(FormatN(AWartosc), FormatN(ZaokraglijNiepewnosc(ASigma)));
+}
+
+TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc)
+{
+    // "formula = value unit", or "value unit" when the formula is the value;
+    // with its uncertainty the value is followed by "± sigma".
+    const auto tekst = [&](const QString &AOpis, const QString &AWartosc, double ALiczba, bool ANiepewna,
+                           const QString &AJednostka) {
+        const QString wartosc = ANiepewna ? WartoscZNiepewnoscia(ALiczba, ANod.Niepewnosc()) : AWartosc;
+        return AWartosc != AOpis ? QStringLiteral("%1 = %2 %3").arg(AOpis, wartosc, AJednostka)
+                                 : QStringLiteral("%1 %2").arg(ANiepewna ? wartosc : AOpis, AJednostka);
+    };
     TTekstyWiersza teksty;
     teksty.Nazwa = ANod.Nazwa();
     if (ANod.WymiarPodany() > 0) {
@@ -144,19 +170,14 @@ TTekstyWiersza TekstyWiersza(const INod &ANod)
         return teksty;
     }
     const bool pole = wielkosci.Zawiera(TNW_Pole);
-    if (pole) {
-        const QString wartosc = ANod.WartoscPola();
-        teksty.PoleDlugosc = wartosc != ANod.OpisPola()
-                                 ? QStringLiteral("%1 = %2 m2").arg(ANod.OpisPola(), wartosc)
-                                 : ANod.OpisPola() + QStringLiteral(" m2");
-    }
-    if (wielkosci.Zawiera(TNW_Obowd)) {
-        const QString wartosc = ANod.WartoscObwodu();
-        const QString obwod = wartosc != ANod.OpisObwodu()
-                                  ? QStringLiteral("%1 = %2 m").arg(ANod.OpisObwodu(), wartosc)
-                                  : ANod.OpisObwodu() + QStringLiteral(" m");
-        (pole ? teksty.Obwod : teksty.PoleDlugosc) = obwod;
-    }
+    const bool zNiepewnoscia = ANiepewnosc && ANod.Niepewnosc() >= 0;
+    if (pole)
+        teksty.PoleDlugosc =
+            tekst(ANod.OpisPola(), ANod.WartoscPola(), ANod.Wartosc(), zNiepewnoscia, QStringLiteral("m2"));
+    if (wielkosci.Zawiera(TNW_Obowd))
+        (pole ? teksty.Obwod : teksty.PoleDlugosc) =
+            tekst(ANod.OpisObwodu(), ANod.WartoscObwodu(), ANod.Obwod(), zNiepewnoscia && !pole,
+                  QStringLiteral("m"));
     return teksty;
 }
 

@@ -25,6 +25,7 @@ struct TDaneNodu
 
     // The same row, whatever the ids.
     bool TeSame(const TDaneNodu &AInne) const;
+    double Niepewnosc = -1.0; // of Wartosc; negative: none
 };
 
 class TNod : public INod
@@ -51,6 +52,7 @@ public:
     double WymiarPodany() const override { return _d.WymiarPodany; }
     std::optional<double> OdchylkaSprawdzenia() const override { return _d.OdchylkaSprawdzenia; }
     TSprawdzeniaPlanu SprawdzeniaPlanu() const override { return _d.SprawdzeniaPlanu; }
+    double Niepewnosc() const override { return _d.Niepewnosc; }
 
     // The element is about to be freed: the node keeps its values only.
     void ZapomnijElement() { _d.Element = nullptr; }

@@ -104,7 +104,8 @@ bool TStanElementu::operator==(const TStanElementu &AInny) const
 
 std::size_t TStanElementu::Rozmiar() const
 {
-    std::size_t n = sizeof(TStanElementu) + static_cast<std::size_t>(Punkty.Count()) * sizeof(TPoint2);
+    std::size_t n = sizeof(TStanElementu) + static_cast<std::size_t>(Punkty.Count()) * sizeof(TPoint2) +
+                    Punkty.Niepewnosci().size() * sizeof(float);
     for (const auto *t : {&Przeksztalcenie, &Podglad})
         if (*t)
             n += sizeof(TListaPunktow) + static_cast<std::size_t>((*t)->Punkty()->Count()) * sizeof(TPoint2);

@@ -30,6 +30,7 @@ class TKontrolerStanu;
 // and for a plan its transforms and what its view stores.
 struct TStanElementu
 {
+    // The points with the uncertainty each was placed with.
     TListaPunktow Punkty;
     QString Nazwa;
     std::uint32_t Kolor = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 std::atomic<std::uint64_t> GZnaczniki{0};
@@ -38,6 +39,8 @@ void TListaPunktow::Insert(int AIndeks, TPoint2 APunkt)
 {
     SprawdzIndeks(AIndeks, Count() + 1);
     _punkty.insert(_punkty.begin() + AIndeks, APunkt);
+    if (!_niepewnosci.empty())
+        _niepewnosci.insert(_niepewnosci.begin() + AIndeks, NiepewnoscMinimalna);
     Zmieniono();
 }
 
@@ -45,6 +48,8 @@ void TListaPunktow::Delete(int AIndeks)
 {
     SprawdzIndeks(AIndeks, Count());
     _punkty.erase(_punkty.begin() + AIndeks);
+    if (!_niepewnosci.empty())
+        _niepewnosci.erase(_niepewnosci.begin() + AIndeks);
     Zmieniono();
 }
 
@@ -52,6 +57,14 @@ void TListaPunktow::AddRange(const TListaPunktow &AInna)
 {
     // Copy first: the other list may be this one.
     const std::vector<TPoint2> kopia = AInna._punkty;
+    const std::vector<float> niepewnosci = AInna._niepewnosci;
+    if (!_niepewnosci.empty() || !niepewnosci.empty()) {
+        _niepewnosci.resize(_punkty.size(), NiepewnoscMinimalna);
+        if (niepewnosci.empty())
+            _niepewnosci.insert(_niepewnosci.end(), kopia.size(), NiepewnoscMinimalna);
+        else
+            _niepewnosci.insert(_niepewnosci.end(), niepewnosci.begin(), niepewnosci.end());
+    }
     _punkty.insert(_punkty.end(), kopia.begin(), kopia.end());
     Zmieniono();
 }
@@ -59,6 +72,49 @@ void TListaPunktow::AddRange(const TListaPunktow &AInna)
 void TListaPunktow::Reverse()
 {
     std::reverse(_punkty.begin(), _punkty.end());
+    std::reverse(_niepewnosci.begin(), _niepewnosci.end());
+    Zmieniono();
+}
+
+float TListaPunktow::Niepewnosc(int AIndeks) const
+{
+    SprawdzIndeks(AIndeks, Count());
+    return _niepewnosci.empty() ? NiepewnoscMinimalna : _niepewnosci[static_cast<size_t>(AIndeks)];
+}
+
+void TListaPunktow::UstawNiepewnosc(int AIndeks, float ASigma)
+{
+    SprawdzIndeks(AIndeks, Count());
+    // Anything finer than the floor, or not a number at all, is the floor.
+    const float sigma = ASigma > NiepewnoscMinimalna && std::isfinite(ASigma) ? ASigma : NiepewnoscMinimalna;
+    if (_niepewnosci.empty()) {
+        if (sigma == NiepewnoscMinimalna)
+            return;
+        _niepewnosci.assign(_punkty.size(), NiepewnoscMinimalna);
+    }
+    if (_niepewnosci[static_cast<size_t>(AIndeks)] == sigma)
+        return;
+    _niepewnosci[static_cast<size_t>(AIndeks)] = sigma;
+    Zmieniono();
+}
+
+void TListaPunktow::UstawNiepewnosci(std::vector<float> ANiepewnosci)
+{
+    if (!ANiepewnosci.empty() && ANiepewnosci.size() != _punkty.size())
+        throw EBlad(
+            QCoreApplication::translate("TListaPunktow", "Niepewności punktów: %1 liczb na %2 punktów")
+                .arg(ANiepewnosci.size())
+                .arg(_punkty.size()));
+    for (float &s : ANiepewnosci)
+        if (!(s > NiepewnoscMinimalna) || !std::isfinite(s))
+            s = NiepewnoscMinimalna;
+    // All at the floor is the same as none kept.
+    if (std::all_of(ANiepewnosci.begin(), ANiepewnosci.end(),
+                    [](float s) { return s == NiepewnoscMinimalna; }))
+        ANiepewnosci.clear();
+    if (ANiepewnosci == _niepewnosci)
+        return;
+    _niepewnosci = std::move(ANiepewnosci);
     Zmieniono();
 }
 

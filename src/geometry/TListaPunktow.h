@@ -29,12 +29,17 @@ public:
     TListaPunktow(std::initializer_list<TPoint2> APunkty) : _punkty(APunkty) {}
     explicit TListaPunktow(std::vector<TPoint2> APunkty) : _punkty(std::move(APunkty)) {}
     // Copies take the points, never the identity (Znacznik) of the original.
-    TListaPunktow(const TListaPunktow &AInna) : _punkty(AInna._punkty) {}
-    TListaPunktow(TListaPunktow &&AInna) noexcept : _punkty(std::move(AInna._punkty)) { AInna.Zmieniono(); }
+    TListaPunktow(const TListaPunktow &AInna) : _punkty(AInna._punkty), _niepewnosci(AInna._niepewnosci) {}
+    TListaPunktow(TListaPunktow &&AInna) noexcept
+        : _punkty(std::move(AInna._punkty)), _niepewnosci(std::move(AInna._niepewnosci))
+    {
+        AInna.Zmieniono();
+    }
     TListaPunktow &operator=(const TListaPunktow &AInna)
     {
         if (this != &AInna) {
             _punkty = AInna._punkty;
+            _niepewnosci = AInna._niepewnosci;
             Zmieniono();
         }
         return *this;
@@ -43,6 +48,7 @@ public:
     {
         if (this != &AInna) {
             _punkty = std::move(AInna._punkty);
+            _niepewnosci = std::move(AInna._niepewnosci);
             Zmieniono();
             AInna.Zmieniono();
         }
@@ -72,6 +78,8 @@ public:
     void Add(TPoint2 APunkt)
     {
         _punkty.push_back(APunkt);
+        if (!_niepewnosci.empty())
+            _niepewnosci.push_back(NiepewnoscMinimalna);
         Zmieniono();
     }
     void Insert(int AIndeks, TPoint2 APunkt); // 0 .. Count
@@ -79,12 +87,27 @@ public:
     void Clear()
     {
         _punkty.clear();
+        _niepewnosci.clear();
         Zmieniono();
     }
     void AddRange(const TListaPunktow &AInna);
     void Reverse();
     // Position of the first point equal to APunkt (both components exactly), or -1.
     int IndexOf(TPoint2 APunkt) const;
+
+    // How far each point may lie from where it was meant to be: one sigma in
+    // picture pixels, half a screen pixel at the zoom at which the point was
+    // placed or last dragged and never less than NiepewnoscMinimalna (half a
+    // picture pixel). A list that never had a coarser point keeps no numbers
+    // (Niepewnosci is empty) and every point has the floor; points added or
+    // inserted get the floor until someone sets theirs.
+    static constexpr float NiepewnoscMinimalna = 0.5f;
+    float Niepewnosc(int AIndeks) const;
+    void UstawNiepewnosc(int AIndeks, float ASigma);
+    const std::vector<float> &Niepewnosci() const { return _niepewnosci; }
+    // The whole set at once (readers, the undo memento): one number per point,
+    // or empty for the floor everywhere; any other length is a contract failure.
+    void UstawNiepewnosci(std::vector<float> ANiepewnosci);
 
     // Whole-list access for loops and algorithms.
     const std::vector<TPoint2> &Punkty() const { return _punkty; }
@@ -112,7 +135,12 @@ public:
     // of a plan's openings is built under it. Any thread.
     static std::uint64_t WersjaZmian();
 
-    friend bool operator==(const TListaPunktow &A, const TListaPunktow &B) { return A._punkty == B._punkty; }
+    // Points and their uncertainties alike: a point dragged back to its place
+    // at another zoom is a change.
+    friend bool operator==(const TListaPunktow &A, const TListaPunktow &B)
+    {
+        return A._punkty == B._punkty && A._niepewnosci == B._niepewnosci;
+    }
     friend bool operator!=(const TListaPunktow &A, const TListaPunktow &B) { return !(A == B); }
 
 private:
@@ -131,6 +159,8 @@ private:
     static void ZglosZmiane();
 
     std::vector<TPoint2> _punkty;
+    // Empty, or one per point (see Niepewnosc).
+    std::vector<float> _niepewnosci;
     mutable std::uint64_t _znacznik = 0;
     mutable TRamkaPunktow _ramka;
     mutable bool _ramkaAktualna = false;

@@ -203,6 +203,23 @@ void WspolneKlucze(TElement &AElement, const TWartosc &AObiekt)
     AElement.UstawNazwe(nazwa);
     AElement.UstawKolor(kolor);
     DodajPunkty(AElement, punkty);
+    // Written only for points placed coarser than half a picture pixel;
+    // without it (older files) every point has that floor.
+    if (const ordered_json *n = AObiekt.Opcjonalne("Niepewnosci")) {
+        const TWartosc tablica = AObiekt.Przy(*n, "Niepewnosci");
+        tablica.Tablica();
+        if (n->size() != punkty.size())
+            throw EBladStanu(QCoreApplication::translate(
+                                 "TWczytywaczStanu", "Błąd danych rysunku: %1 niepewności na %2 punktów (%3)")
+                                 .arg(n->size())
+                                 .arg(punkty.size())
+                                 .arg(tablica.Sciezka));
+        std::vector<float> sigmy;
+        sigmy.reserve(n->size());
+        for (size_t i = 0; i < n->size(); ++i)
+            sigmy.push_back(tablica.Pozycja(i).Pojedyncza());
+        AElement.Punkty()->UstawNiepewnosci(std::move(sigmy));
+    }
 }
 
 void KluczePola(TElementWIelokat &AElement, const TWartosc &AObiekt)

@@ -67,6 +67,17 @@ void WspolneKlucze(const TElement &AElement, ordered_json &AWynik)
     AWynik["Nazwa"] = AElement.ZwrocNazwe().toStdString();
     AWynik["Kolor"] = AElement.Kolor();
     AWynik["Punkty"] = Punkty(*AElement.Punkty());
+    // Where a point was placed at a coarse zoom: one sigma in picture pixels
+    // per point. Left out while every point has the floor, so that drawings
+    // without such points are written as before and older readers, which
+    // ignore the key, lose nothing they knew.
+    const std::vector<float> &niepewnosci = AElement.Punkty()->Niepewnosci();
+    if (!niepewnosci.empty()) {
+        ordered_json tablica = ordered_json::array();
+        for (const float s : niepewnosci)
+            tablica.push_back(JakoLiczba(s, "Niepewnosci"));
+        AWynik["Niepewnosci"] = std::move(tablica);
+    }
 }
 
 void KluczePola(const TElementWIelokat &AElement, ordered_json &AWynik)

@@ -70,13 +70,15 @@ struct TKolumna
     Qt::Alignment Wyrownanie;
 };
 
-// Id, name (indented by depth), kind, the tree's two value texts, subtracted, calibrated.
-const std::array<TKolumna, 7> Kolumny{{
+// Id, name (indented by depth), kind, the tree's two value texts, the first
+// one's uncertainty (a row above the threshold marked "!"), subtracted, calibrated.
+const std::array<TKolumna, 8> Kolumny{{
     {QT_TRANSLATE_NOOP("RaportPDF", "Id"), 9, Qt::AlignRight},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Nazwa"), 38, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Rodzaj"), 30, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Pole/Długość"), 52, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Obwód"), 37, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Nazwa"), 33, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Rodzaj"), 28, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Pole/Długość"), 48, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Obwód"), 33, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "±"), 16, Qt::AlignRight},
     {QT_TRANSLATE_NOOP("RaportPDF", "Odj."), 10, Qt::AlignHCenter},
     {QT_TRANSLATE_NOOP("RaportPDF", "Skal."), 10, Qt::AlignHCenter},
 }};
@@ -140,12 +142,15 @@ public:
         NaglowekTabeli();
         for (const TWierszZestawienia &w : AZestawienie) {
             const std::array<QString, 2> wartosci = TekstyWartosci(w);
-            const std::array<QString, 7> pola{
+            const std::array<QString, 8> pola{
                 QString::number(w.Id),
                 w.Nazwa,
                 NazwaRodzaju(w.Rodzaj),
                 wartosci[0],
                 wartosci[1],
+                w.Niepewnosc ? FormatN(ZaokraglijNiepewnosc(*w.Niepewnosc)) +
+                                   (w.Niepewny ? QStringLiteral(" !") : QString())
+                             : QString(),
                 w.Odejmowany ? QCoreApplication::translate("RaportPDF", "tak") : QString(),
                 w.PlanSkalibrowany ? QCoreApplication::translate("RaportPDF", "tak")
                                    : QCoreApplication::translate("RaportPDF", "nie")};
@@ -218,14 +223,14 @@ private:
 
     void NaglowekTabeli()
     {
-        std::array<QString, 7> naglowki;
+        std::array<QString, Kolumny.size()> naglowki;
         for (size_t i = 0; i < Kolumny.size(); ++i)
             naglowki[i] = QCoreApplication::translate("RaportPDF", Kolumny[i].Naglowek);
         Wiersz(naglowki, 0, _pogrubiony, true);
     }
 
     // One table row, its cells wrapped; a new page first when it does not fit.
-    void Wiersz(const std::array<QString, 7> &APola, int AGlebokosc, const QFont &AFont,
+    void Wiersz(const std::array<QString, Kolumny.size()> &APola, int AGlebokosc, const QFont &AFont,
                 bool ANaglowek = false)
     {
         const double odstep = 0.8 * Mm;
@@ -237,7 +242,7 @@ private:
         // takes more than half a page.
         const double najwyzszy = _strona.height() / 2.0;
         double wysokosc = fm.height();
-        std::array<double, 7> szerokosci{};
+        std::array<double, Kolumny.size()> szerokosci{};
         for (size_t i = 0; i < Kolumny.size(); ++i) {
             szerokosci[i] = Kolumny[i].Szerokosc * Mm - 2 * odstep - (i == 1 ? wciecie : 0);
             const QRectF r = fm.boundingRect(QRectF(0, 0, szerokosci[i], 1e6), flagi, APola[i]);

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGlebokosc)
+void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGlebokosc, double AProg)
 {
     for (const PNod &nod : ANody) {
         TWierszZestawienia w;
@@ -36,8 +36,12 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
             w.WymiarPodany = nod->WymiarPodany();
             w.Odchylka = nod->OdchylkaSprawdzenia();
         }
+        if (nod->Niepewnosc() >= 0) {
+            w.Niepewnosc = nod->Niepewnosc();
+            w.Niepewny = CzyNiepewny(w.Wartosc, *w.Niepewnosc, AProg);
+        }
         AWynik.append(w);
-        Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1);
+        Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1, AProg);
     }
 }
 
@@ -92,16 +96,16 @@ QString NazwaRodzaju(TRodzajElementu ARodzaj)
     return {};
 }
 
-TZestawienie Zestawienie(const TListaNodow &ANody)
+TZestawienie Zestawienie(const TListaNodow &ANody, double AProg)
 {
     TZestawienie wynik;
-    Dodaj(wynik, ANody, 0, 0);
+    Dodaj(wynik, ANody, 0, 0, AProg);
     return wynik;
 }
 
-TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny)
+TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny, double AProg)
 {
-    return Zestawienie(ZbudujNodyDrzewa(APlanGlowny));
+    return Zestawienie(ZbudujNodyDrzewa(APlanGlowny), AProg);
 }
 
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
@@ -129,7 +133,7 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
 {
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
-                               "Plan skalibrowany;Wymiar podany;Odchyłka [%]\r\n");
+                               "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny\r\n");
     for (const TWierszZestawienia &w : AZestawienie) {
         const QStringList pola{QString::number(w.Id),
                                w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
@@ -143,7 +147,9 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
                                TakNie(w.Odejmowany),
                                TakNie(w.PlanSkalibrowany),
                                w.WymiarPodany ? LiczbaCSV(*w.WymiarPodany) : QString(),
-                               w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString()};
+                               w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString(),
+                               w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
+                               TakNie(w.Niepewny)};
         t += pola.join(QLatin1Char(';'));
         t += QStringLiteral("\r\n");
     }
@@ -172,6 +178,10 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
             e["wymiarPodany"] = ZaokraglijJakFormatN(*w.WymiarPodany);
             e["odchylkaProcent"] = w.Odchylka ? ordered_json(ZaokraglijJakFormatN(*w.Odchylka)) : ordered_json(nullptr);
         }
+        e["niepewnosc"] = w.Niepewnosc
+                              ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.Niepewnosc)))
+                              : ordered_json(nullptr);
+        e["niepewny"] = w.Niepewny;
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);

@@ -35,6 +35,10 @@ struct TWierszZestawienia
     // measured one's deviation from it in %.
     std::optional<double> WymiarPodany;
     std::optional<double> Odchylka;
+    // One sigma of Wartosc (docs/niepewnosc.md), and whether it exceeds the
+    // user's threshold of the value: a row to measure again.
+    std::optional<double> Niepewnosc;
+    bool Niepewny = false;
 
     bool operator==(const TWierszZestawienia &) const = default;
 };
@@ -44,10 +48,14 @@ using TZestawienie = QList<TWierszZestawienia>;
 // The kind as users read it ("Plan", "Wielokąt", "Linijka kalibracyjna"...).
 QString NazwaRodzaju(TRodzajElementu ARodzaj);
 
-// The rows of the nodes and their children, depth first.
-TZestawienie Zestawienie(const TListaNodow &ANody);
+// The relative uncertainty above which a row is marked, unless the user sets another.
+inline constexpr double DomyslnyProgNiepewnosci = 0.01;
+
+// The rows of the nodes and their children, depth first; rows whose one
+// sigma exceeds AProg of their value are marked.
+TZestawienie Zestawienie(const TListaNodow &ANody, double AProg = DomyslnyProgNiepewnosci);
 // The same from the document itself: the tree's nodes are built without thumbnails.
-TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny);
+TZestawienie Zestawienie(TElementPlaszczyzna &APlanGlowny, double AProg = DomyslnyProgNiepewnosci);
 
 // Sums printed under the table: areas of the polygons and rectangles that are not
 // subtracted (the net areas already take the openings off; plans are the sheets
@@ -60,7 +68,8 @@ struct TSumyZestawienia
 };
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
 
-// ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends;
+// ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends
+// (the uncertainty and its mark are the last two columns);
 // numbers with the default locale's decimal separator and no grouping, so a
 // spreadsheet in the user's language reads them as numbers.
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie);

@@ -234,6 +234,59 @@ TEST(TekstyWiersza, KolumnyWgRodzajuElementu)
         EXPECT_EQ(TekstyWiersza(c.Nod), c.Oczekiwane) << c.Opis;
 }
 
+// With the option the first value carries its one sigma, rounded up to the
+// hundredth; without it, or without a sigma, the row is as it always was. A
+// row is marked when its sigma exceeds the threshold of its value.
+TEST(TekstyWiersza, NiepewnoscPoWartosciIZnacznikProgu)
+{
+    using R = TRodzajElementu;
+    const auto pole = TNodWielkosci::ObwodIPole(), dlugosc = TNodWielkosci::TylkoObwod();
+    const TNod pokoj({.Id = 1,
+                      .Nazwa = "W",
+                      .Rodzaj = R::Prostokat,
+                      .Wartosc = 27.04,
+                      .OpisPola = "5,20*5,20",
+                      .Obwod = 20.8,
+                      .OpisObwodu = "20,80",
+                      .Jednostka = "m2",
+                      .Wielkosci = pole,
+                      .Niepewnosc = 0.0712});
+    const TNod linijka({.Id = 2,
+                        .Nazwa = "L",
+                        .Rodzaj = R::Linijka,
+                        .Wartosc = 1.5,
+                        .OpisPola = "1,50",
+                        .Obwod = 1.5,
+                        .OpisObwodu = "1,50",
+                        .Jednostka = "m",
+                        .Wielkosci = dlugosc,
+                        .Niepewnosc = 0.002});
+    const TNod bezSigmy({.Id = 3,
+                         .Nazwa = "B",
+                         .Rodzaj = R::Wielokat,
+                         .Wartosc = 4,
+                         .OpisPola = "4,00",
+                         .Obwod = 8,
+                         .OpisObwodu = "8,00",
+                         .Jednostka = "m2",
+                         .Wielkosci = pole});
+    EXPECT_EQ(TekstyWiersza(pokoj, true),
+              (TTekstyWiersza{"W", QStringLiteral("5,20*5,20 = 27,04 ± 0,08 m2"), "20,80 m"}));
+    EXPECT_EQ(TekstyWiersza(pokoj), (TTekstyWiersza{"W", "5,20*5,20 = 27,04 m2", "20,80 m"}));
+    EXPECT_EQ(TekstyWiersza(linijka, true), (TTekstyWiersza{"L", QStringLiteral("1,50 ± 0,01 m"), ""}));
+    EXPECT_EQ(TekstyWiersza(bezSigmy, true), TekstyWiersza(bezSigmy));
+
+    struct TProg
+    {
+        double Wartosc, Sigma, Prog;
+        bool Niepewny;
+    };
+    for (const TProg &p :
+         {TProg{27.04, 0.08, 0.01, false}, TProg{27.04, 0.28, 0.01, true}, TProg{27.04, 0.28, 0.02, false},
+          TProg{1.5, -1, 0.01, false}, TProg{0, 0.01, 0.01, true}})
+        EXPECT_EQ(CzyNiepewny(p.Wartosc, p.Sigma, p.Prog), p.Niepewny) << p.Wartosc << " " << p.Sigma;
+}
+
 // A value line too long for its column gives up its formula, never a digit of
 // its result.
 TEST(TekstyWiersza, WaskaKolumnaSkracaWzorNieWynik)

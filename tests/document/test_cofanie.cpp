@@ -134,6 +134,18 @@ TEST_F(Cofanie, KazdaZmianaCofnietaIPonowionaDajeDokladnieTenSamStan)
              Zaznacz(pokoj);
              Przeciagnij(Ekran({500, 100}), Ekran({520, 90}));
          }},
+        {"przesunięcie punktu przy małym powiększeniu",
+         [&] {
+             // A corner dragged at a fifth of the fit: its uncertainty is
+             // part of the step, undone and redone with the point.
+             Zaznacz(pokoj);
+             double &skala = k.AktualnyStan()->StanPodgladu->Skala;
+             const double byla = skala;
+             skala = 0.2;
+             Przeciagnij(Ekran({100, 400}), Ekran({110, 390}));
+             skala = byla;
+             EXPECT_GT(pokoj->Punkty()->Niepewnosc(0), 1.0f);
+         }},
         {"przesunięcie krawędzi prostokąta",
          [&] {
              Zaznacz(prostokat);

@@ -328,6 +328,40 @@ TEST(StanRysunku, PrzypadkiBrzegowe)
     EXPECT_EQ(Wczytaj(j.dump())->Podelementy().Count(), 2); // the triangle and the vertical ruler
 }
 
+// How sure each point is travels with the file under a key older readers
+// skip; a file without it (older writers, or every point at the floor) gives
+// every point half a picture pixel. A count that does not fit the points is
+// refused with its path.
+TEST(StanRysunku, NiepewnosciPunktowWracajaAStarePlikiMajaMinimum)
+{
+    auto korzen = std::unique_ptr<TElementPlaszczyzna>(
+        Plan(nullptr, {{0, 10}, {0, 0}, {10, 0}, {10, 10}}, QStringLiteral("K")));
+    auto *pokoj = Dodaj<TElementWIelokat>(*korzen, {{0, 0}, {3, 0}, {3, 4}, {0, 4}});
+    auto *linijka = Dodaj<TElementLinijka>(*korzen, {{1, 1}, {5, 1}});
+    pokoj->Punkty()->UstawNiepewnosc(1, 2.5f);
+    pokoj->Punkty()->UstawNiepewnosc(3, 0.75f);
+    // Finer than the floor is the floor: the ruler keeps no numbers.
+    linijka->Punkty()->UstawNiepewnosc(0, 0.1f);
+    EXPECT_TRUE(linijka->Punkty()->Niepewnosci().empty());
+
+    const std::string tekst = Zapisz(*korzen);
+    ordered_json j = ordered_json::parse(tekst);
+    const ordered_json &elementy = j["Plaszczyzna"]["Podelementy"];
+    EXPECT_EQ(elementy[0]["Niepewnosci"], ordered_json::parse("[0.5, 2.5, 0.5, 0.75]"));
+    EXPECT_FALSE(elementy[1].contains("Niepewnosci"));
+    auto wczytany = Wczytaj(tekst);
+    EXPECT_EQ(*wczytany->Elementy()[0]->Punkty(), *pokoj->Punkty());
+    EXPECT_EQ(Zapisz(*wczytany), tekst);
+
+    j["Plaszczyzna"]["Podelementy"][0].erase("Niepewnosci");
+    auto stary = Wczytaj(j.dump());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stary->Elementy()[0]->Punkty()->Niepewnosc(i), TListaPunktow::NiepewnoscMinimalna);
+
+    j["Plaszczyzna"]["Podelementy"][0]["Niepewnosci"] = {1.0, 2.0};
+    EXPECT_THROW(Wczytaj(j.dump()), EBladStanu);
+}
+
 // The children come back in the order of the plan's list, nested plans among
 // the figures; a file without the order (older writers) or with one that does
 // not fit reads figures first, then plans, the calibration rulers last.

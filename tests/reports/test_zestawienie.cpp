@@ -211,12 +211,19 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
     ASSERT_EQ(csv.size(), z.size() + 1);
     EXPECT_EQ(csv[0].join(u'|'),
               QStringLiteral("Id|Rodzic|Rodzaj|Nazwa|Wartość|Opis|Obwód|Opis obwodu|Jednostka|"
-                             "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]"));
+                             "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny"));
     for (qsizetype i = 0; i < z.size(); ++i) {
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
-        ASSERT_EQ(pola.size(), 13);
+        ASSERT_EQ(pola.size(), 15);
         bool ok = false;
+        if (z[i].Niepewnosc) {
+            EXPECT_GE(Polska(pola[11], &ok), 0.01);
+            EXPECT_TRUE(ok) << pola[11].toStdString();
+        } else {
+            EXPECT_TRUE(pola[11].isEmpty());
+        }
+        EXPECT_EQ(pola[12], z[i].Niepewny ? QStringLiteral("tak") : QStringLiteral("nie"));
         EXPECT_EQ(Polska(pola[4], &ok), ZaokraglijJakFormatN(z[i].Wartosc));
         EXPECT_TRUE(ok) << pola[4].toStdString();
         if (z[i].Obwod) {
@@ -260,6 +267,11 @@ TEST_F(Zestawienia, JSONMaLiczbyDrzewaDoSetnych)
     EXPECT_TRUE(elementy[0]["rodzic"].is_null());
     EXPECT_EQ(elementy[7]["rodzic"], 7);
     EXPECT_EQ(elementy[2]["odejmowany"], true);
+    // A room measured in a calibrated plan carries its sigma; a calibration
+    // ruler's length is stated, not measured.
+    EXPECT_GE(elementy[0]["niepewnosc"].get<double>(), 0.01);
+    EXPECT_TRUE(elementy[0]["niepewny"].is_boolean());
+    EXPECT_TRUE(elementy[11]["niepewnosc"].is_null());
     EXPECT_EQ(elementy[0]["rodzaj"], "Wielokąt");
     EXPECT_NEAR(j["sumy"]["pole"].get<double>(), 27.0, 1e-9);
 }

@@ -1,5 +1,6 @@
 #include "drawing/editors/TEdytorElementu.h"
 
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElement.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
@@ -47,6 +48,19 @@ TPoint2 TEdytorElementu::PodajPunkt(int AIndeks) const
 void TEdytorElementu::DodajPunktWcisniecia()
 {
     const TPoint2 p = Swiat(_punktWcisniecia);
+    // The point fixed here (and the new one under the pointer) take the zoom
+    // of this click, whatever it was when the pointer last moved.
+    const float sigma = NiepewnoscKlikniecia(*_stanWidoku->StanPodgladu, _stanWidoku->Plaszczyzna, p);
+    struct TPoDodaniu
+    {
+        TListaPunktow &L;
+        float Sigma;
+        ~TPoDodaniu()
+        {
+            for (int i = std::max(0, L.Count() - 2); i < L.Count(); ++i)
+                L.UstawNiepewnosc(i, Sigma);
+        }
+    } poDodaniu{*_element->Punkty(), sigma};
     if (LiczbaPunktow() == 0)
         _element->DodajPunkt(p);
     // A second press where the moving point still sits (no movement since the
@@ -55,6 +69,16 @@ void TEdytorElementu::DodajPunktWcisniecia()
     if (n >= 2 && PodajPunkt(n - 1) == PodajPunkt(n - 2))
         return;
     _element->DodajPunkt(p);
+}
+
+void TEdytorElementu::OznaczPrzesuniete(const std::vector<TPoint2> &APrzed)
+{
+    TListaPunktow &punkty = *_element->Punkty();
+    const int n = punkty.Count();
+    const float sigma = NiepewnoscKlikniecia(*_stanWidoku->StanPodgladu, _stanWidoku->Plaszczyzna, Kursor());
+    for (int i = 0; i < n; ++i)
+        if (static_cast<size_t>(i) >= APrzed.size() || APrzed[static_cast<size_t>(i)] != punkty[i])
+            punkty.UstawNiepewnosc(i, sigma);
 }
 
 void TEdytorElementu::PrzesunOstatniPunkt()
@@ -164,6 +188,16 @@ void TEdytorElementu::OnRuch(TPoint2 APunkt)
 {
     const auto zywy = Zatrzymaj();
     _punktKursora = APunkt;
+    // Every point this move places (the one following the pointer, a dragged
+    // corner, both ends of a dragged edge, a rectangle's rebuilt corners) is
+    // as sure as a click at the present zoom.
+    const std::vector<TPoint2> przed = _element->Punkty()->Punkty();
+    struct TPoOznacz
+    {
+        TEdytorElementu &E;
+        const std::vector<TPoint2> &Przed;
+        ~TPoOznacz() { E.OznaczPrzesuniete(Przed); }
+    } poRuchu{*this, przed};
     switch (_stanWidoku->Tryb) {
     case TrybTworzenie:
         PrzesunOstatniPunkt();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TElement;
 class TStanWidoku;
@@ -133,6 +134,9 @@ protected:
     // the one following the pointer included; during a drag it does nothing (the
     // last point is a real corner then). Answers whether the key was Enter.
     bool EnterKonczy(int AKlawisz, int AMinimum);
+    // Gives every point that differs from APrzed (or is new) the uncertainty
+    // of a click at the view's present zoom.
+    void OznaczPrzesuniete(const std::vector<TPoint2> &APrzed);
 
     TPoint2 _punktWcisniecia;
     TPoint2 _punktKursora;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"

@@ -13,6 +13,7 @@
 
 class TElementLinijkaKalibracyjna;
 class TIndeksRamek;
+class TNiepewnoscPlanu;
 class TPrzeksztalceniaMacierzowe;
 class TStanWidoku;
 
@@ -102,6 +103,11 @@ public:
     };
     const TIndeksOdejmujacych &IndeksOdejmujacych() const;
 
+    // What the plan's calibration contributes to the uncertainty of every
+    // value measured in it, kept under the corners and rulers it comes from
+    // (drawing/elements/Niepewnosc.h).
+    TNiepewnoscPlanu &NiepewnoscPlanu() const;
+
     // Children mapped from plan space out to the parent space, and back; used
     // in pairs around every change of the transform.
     void PodelementyDoA();
@@ -144,6 +150,7 @@ private:
     mutable TIndeksOdejmujacych _indeks;
     mutable std::uint64_t _indeksNumerListy = 0;
     mutable std::uint64_t _indeksWersjaPunktow = 0;
+    mutable std::unique_ptr<TNiepewnoscPlanu> _niepewnosc;
 };
 
 // The element as a plan, or null.

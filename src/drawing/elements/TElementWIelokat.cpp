@@ -511,21 +511,49 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
     }
 
     std::vector<TElementWIelokat *> kandydaci;
-    Kandydaci(*AOdejmujace, kandydaci);
+    Kawalki(*AOdejmujace, kandydaci);
+    wynik.reserve(_kawalki.size());
+    for (const TKawalekOdejmowany &k : _kawalki)
+        wynik.push_back(RegulaPola(k.Punkty, k.Prostokat, k.Plan, AZWzorem));
+    return wynik;
+}
+
+const std::vector<TElementWIelokat::TKawalekOdejmowany> &
+TElementWIelokat::Kawalki(const TOdejmujace &AOdejmujace, std::vector<TElementWIelokat *> &OKandydaci) const
+{
+    // The key starts with the point lists' change count and the number of
+    // the list of subtracting elements it was checked under: while neither
+    // has moved, no list it names has changed (each was seen when the key was
+    // taken) and no subtracting element came or went, so the kept pieces hold
+    // without asking the index again. The candidates are the key's.
+    constexpr size_t Naglowek = 4;
+    const std::uint64_t wersja = TListaPunktow::WersjaZmian();
+    OKandydaci.clear();
+    if (AOdejmujace.Numer() != 0 && _kluczKawalkow.size() >= Naglowek && _kluczKawalkow[0] == wersja &&
+        _kluczKawalkow[1] == AOdejmujace.Numer()) {
+        for (size_t i = Naglowek; i + 3 < _kluczKawalkow.size(); i += 4)
+            OKandydaci.push_back(reinterpret_cast<TElementWIelokat *>(_kluczKawalkow[i]));
+        return _kawalki;
+    }
+    Kandydaci(AOdejmujace, OKandydaci);
     std::vector<std::uint64_t> klucz;
-    klucz.reserve(2 + 4 * kandydaci.size());
+    klucz.reserve(Naglowek + 4 * OKandydaci.size());
+    klucz.push_back(0);
+    klucz.push_back(0);
     klucz.push_back(_punkty->Znacznik());
     klucz.push_back(_odejmujMnie);
-    for (const TElementWIelokat *k : kandydaci) {
+    for (const TElementWIelokat *k : OKandydaci) {
         klucz.push_back(reinterpret_cast<std::uintptr_t>(k));
         klucz.push_back(k->_punkty->Znacznik());
         klucz.push_back(dynamic_cast<const TElementProstokat *>(k) != nullptr);
         klucz.push_back(reinterpret_cast<std::uintptr_t>(k->PlanPrzestrzeni()));
     }
-    if (klucz != _kluczKawalkow) {
+    if (_kluczKawalkow.size() < Naglowek ||
+        !std::equal(klucz.begin() + 2, klucz.end(), _kluczKawalkow.begin() + 2, _kluczKawalkow.end())) {
         _kluczKawalkow.clear();
         _kawalki.clear();
-        for (const TObszar &obszar : PodzielOdejmowane(*AOdejmujace)) {
+        TListaTymczasowych kawalki;
+        for (const TObszar &obszar : PodzielOdejmowane(AOdejmujace)) {
             CzescWspolna(*obszar.Element, kawalki, false);
             for (const PElementWIelokat &kawalek : kawalki)
                 _kawalki.push_back({*kawalek->_punkty,
@@ -534,10 +562,21 @@ std::vector<TWynikPola> TElementWIelokat::OdejmowanePola(const TOdejmujace *AOde
         }
         _kluczKawalkow = std::move(klucz);
     }
-    wynik.reserve(_kawalki.size());
-    for (const TKawalekOdejmowany &k : _kawalki)
-        wynik.push_back(RegulaPola(k.Punkty, k.Prostokat, k.Plan, AZWzorem));
-    return wynik;
+    // Read after the marks were taken: asking for them changes nothing, and
+    // the pieces cut out are lists no one has seen.
+    _kluczKawalkow[0] = TListaPunktow::WersjaZmian();
+    _kluczKawalkow[1] = AOdejmujace.Numer();
+    return _kawalki;
+}
+
+const std::vector<TElementWIelokat::TKawalekOdejmowany> &
+TElementWIelokat::KawalkiOdejmowane(std::vector<TElementWIelokat *> &OKandydaci) const
+{
+    static const std::vector<TKawalekOdejmowany> Zadne;
+    OKandydaci.clear();
+    if (Rodzaj() == TRodzajElementu::Plan || !_rodzic || _rodzic->Rodzaj() != TRodzajElementu::Plan)
+        return Zadne;
+    return Kawalki(static_cast<const TElementPlaszczyzna *>(_rodzic)->OdejmujaceDzieci(), OKandydaci);
 }
 
 double TElementWIelokat::PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace)

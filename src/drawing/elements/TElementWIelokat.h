@@ -93,6 +93,23 @@ public:
     // all its siblings.
     static double ZwrocPoleNetto(const TElement *AElement, const TOdejmujace &AOdejmujace);
 
+    // One piece that subtraction cuts out of an element: its outline in the
+    // plan space it is measured in, whether the rectangle rule measures it,
+    // and that plan.
+    struct TKawalekOdejmowany
+    {
+        TListaPunktow Punkty;
+        bool Prostokat = false;
+        const TElementPlaszczyzna *Plan = nullptr;
+    };
+    // The pieces whose areas OdejmowanePola gives, in the same order, and the
+    // subtracting elements they may come from (the uncertainty of a net area
+    // needs the outlines and where their corners were clicked). Empty for a
+    // plan, whose pieces are not kept. The reference is good until the next
+    // call on this element.
+    const std::vector<TKawalekOdejmowany> &
+    KawalkiOdejmowane(std::vector<TElementWIelokat *> &OKandydaci) const;
+
     // The colour index of the seven-colour palette that the next area element takes.
     static int IndeksPalety();
     static void UstawIndeksPalety(int AIndeks);
@@ -131,6 +148,10 @@ private:
     TElementWIelokat(TElement *ARodzic, int ANumer, bool AOdejmujMnie, std::uint32_t AKolor);
     static std::uint32_t NastepnyKolorPalety();
     static double PoleNetto(const TElement *AElement, const TOdejmujace *AOdejmujace);
+    // The kept pieces cut out by AOdejmujace (worked out again when their key
+    // changed) and the candidates they were cut from.
+    const std::vector<TKawalekOdejmowany> &Kawalki(const TOdejmujace &AOdejmujace,
+                                                   std::vector<TElementWIelokat *> &OKandydaci) const;
     int _numer = 0;
 
     // The pieces OdejmowanePola cut out last time, kept because every label
@@ -139,12 +160,6 @@ private:
     // candidate subtracting element, which one, its points, its kind and the
     // plan whose space the pieces stand in. Any change gives another key, so
     // a kept outline is never stale; scales are applied afresh at every call.
-    struct TKawalekOdejmowany
-    {
-        TListaPunktow Punkty;
-        bool Prostokat = false;
-        const TElementPlaszczyzna *Plan = nullptr;
-    };
     mutable std::vector<std::uint64_t> _kluczKawalkow;
     mutable std::vector<TKawalekOdejmowany> _kawalki;
 };

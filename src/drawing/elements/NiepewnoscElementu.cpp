@@ -1,0 +1,533 @@
+#include "drawing/elements/NiepewnoscElementu.h"
+
+#include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TRysowanieHelpers.h"
+#include "geometry/TStanPodgladu.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+using namespace niepewnosc;
+
+namespace {
+
+using H = TRysowanieHelpers;
+
+TPunkt D(TPoint2 P)
+{
+    return {P.X, P.Y};
+}
+
+// A homography's coefficients applied to a point in double.
+TPunkt Mapuj8(const std::array<double, 8> &W, TPunkt P)
+{
+    const double w = W[6] * P.X + W[7] * P.Y + 1.0;
+    return {(W[0] * P.X + W[1] * P.Y + W[2]) / w, (W[3] * P.X + W[4] * P.Y + W[5]) / w};
+}
+
+std::uint64_t Bity(double A)
+{
+    return std::bit_cast<std::uint64_t>(A);
+}
+
+// The ruler that gives a plan its scale along one axis, as SkalaOsi finds it:
+// its own when valued, else its parent's, which stands in the plan's parent
+// space already.
+struct TLinijkaSkali
+{
+    const TElementLinijkaKalibracyjna *Linijka = nullptr;
+    bool Wlasna = false;
+    double Metry = 0.0;
+};
+
+TLinijkaSkali LinijkaSkali(const TElementPlaszczyzna &APlan, bool APozioma)
+{
+    const auto metry = [APozioma](const TElementLinijkaKalibracyjna *L) {
+        return static_cast<double>(APozioma ? L->Wartosc().X : L->Wartosc().Y);
+    };
+    const TElementLinijkaKalibracyjna *wlasna = APozioma ? APlan.LinijkaH() : APlan.LinijkaV();
+    if (wlasna && metry(wlasna) > 0 && wlasna->LiczbaPunktow() == 2)
+        return {wlasna, true, metry(wlasna)};
+    const TElement *r = APlan.Rodzic();
+    const auto *rodzic =
+        r && r->Rodzaj() == TRodzajElementu::Plan ? static_cast<const TElementPlaszczyzna *>(r) : nullptr;
+    const TElementLinijkaKalibracyjna *cudza =
+        rodzic ? (APozioma ? rodzic->LinijkaH() : rodzic->LinijkaV()) : nullptr;
+    if (cudza && cudza->LiczbaPunktow() == 2 && metry(cudza) > 0)
+        return {cudza, false, metry(cudza)};
+    return {};
+}
+
+// The calibration inputs of a plan in its parent space; false when it has
+// none (a ruler missing, a rectangle not solved).
+bool Wejscia(const TElementPlaszczyzna &APlan, TKalibracja &OK)
+{
+    const TListaPunktow &naroza = *APlan.Punkty();
+    const TListaPunktow &prostokat = *APlan.Przeksztalcenie().Punkty();
+    if (naroza.Count() != 4 || prostokat.Count() != 4)
+        return false;
+    const TElementPlaszczyzna *rodzic = APlan.PlanPrzestrzeni();
+    for (int i = 0; i < 4; ++i) {
+        OK.Naroza[i] = D(naroza[i]);
+        OK.Prostokat[i] = D(prostokat[i]);
+        // A root plan's corners are the picture's own frame.
+        OK.KowNarozy[i] =
+            rodzic ? KowariancjaWPlanie(rodzic, naroza[i], naroza.Niepewnosc(i)) : TKowariancja{};
+    }
+    const std::array<double, 8> &doA = APlan.Przeksztalcenie().WspolczynnikiOdwrotne();
+    for (int os = 0; os < 2; ++os) {
+        const TLinijkaSkali l = LinijkaSkali(APlan, os == 0);
+        if (!l.Linijka)
+            return false;
+        (os == 0 ? OK.MetryX : OK.MetryY) = l.Metry;
+        const TListaPunktow &p = *l.Linijka->Punkty();
+        for (int k = 0; k < 2; ++k) {
+            // An own ruler stands in plan space: seen from the parent space
+            // through the plan's inverse mapping.
+            const TPunkt wA = l.Wlasna ? Mapuj8(doA, D(p[k])) : D(p[k]);
+            if (!std::isfinite(wA.X) || !std::isfinite(wA.Y))
+                return false;
+            OK.Linijki[2 * os + k] = wA;
+            OK.KowLinijek[2 * os + k] = KowariancjaWPlanie(
+                rodzic, {static_cast<float>(wA.X), static_cast<float>(wA.Y)}, p.Niepewnosc(k));
+        }
+    }
+    return true;
+}
+
+// A plan's own value, whose corners are both the points measured and the
+// calibration: worked out again for each input moved along its covariance.
+bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
+{
+    const auto wartosc = [&](const TKalibracja &AK, double &OWartosc) {
+        TMacierz3 mapa;
+        if (!MapaMetryczna(AK, mapa))
+            return false;
+        std::array<TPunkt, 4> m;
+        for (int i = 0; i < 4; ++i)
+            m[i] = Mapuj(mapa, AK.Naroza[i]);
+        double s = 0;
+        for (int i = 0; i < 4; ++i) {
+            const TPunkt &p = m[i];
+            const TPunkt &q = m[(i + 1) % 4];
+            s += AWielkosc == TWielkosc::Obwod ? std::hypot(q.X - p.X, q.Y - p.Y) : p.X * q.Y - q.X * p.Y;
+        }
+        OWartosc = AWielkosc == TWielkosc::Obwod ? s : std::fabs(s) / 2.0;
+        return std::isfinite(OWartosc);
+    };
+    double w0 = 0;
+    if (!wartosc(k, w0))
+        return false;
+    constexpr double Krok = 1e-3;
+    double wariancja = 0;
+    for (int linijka = 0; linijka < 2; ++linijka)
+        for (int i = 0; i < 4; ++i) {
+            const TKowariancja &kow = linijka ? k.KowLinijek[i] : k.KowNarozy[i];
+            // Along the axes of the covariance (its Cholesky columns).
+            std::array<TPunkt, 2> kolumny{};
+            int n = 0;
+            if (kow.XX > 0) {
+                const double l11 = std::sqrt(kow.XX);
+                const double l21 = kow.XY / l11;
+                kolumny[n++] = {l11, l21};
+                if (kow.YY - l21 * l21 > 0)
+                    kolumny[n++] = {0.0, std::sqrt(kow.YY - l21 * l21)};
+            }
+            for (int c = 0; c < n; ++c) {
+                TKalibracja plus = k, minus = k;
+                TPunkt &pp = linijka ? plus.Linijki[i] : plus.Naroza[i];
+                TPunkt &pm = linijka ? minus.Linijki[i] : minus.Naroza[i];
+                pp.X += Krok * kolumny[c].X;
+                pp.Y += Krok * kolumny[c].Y;
+                pm.X -= Krok * kolumny[c].X;
+                pm.Y -= Krok * kolumny[c].Y;
+                double wp = 0, wm = 0;
+                if (!wartosc(plus, wp) || !wartosc(minus, wm))
+                    return false;
+                const double d = (wp - wm) / (2.0 * Krok);
+                wariancja += d * d;
+            }
+        }
+    const double zaokraglenie =
+        AWielkosc == TWielkosc::Obwod ? 4 * WariancjaZaokraglenia : WariancjaZaokraglenia;
+    OSigma = std::sqrt(wariancja + zaokraglenie);
+    return std::isfinite(OSigma);
+}
+
+// The plan whose space a plan stands in, found by kinds rather than by
+// casts (this runs for every value of every refresh).
+const TElementPlaszczyzna *PlanNad(const TElement &AElement)
+{
+    for (const TElement *e = AElement.Rodzic(); e; e = e->Rodzic())
+        if (e->Rodzaj() == TRodzajElementu::Plan)
+            return static_cast<const TElementPlaszczyzna *>(e);
+    return nullptr;
+}
+
+// The element's points in metres with their covariances.
+void PunktyWMetrach(const TListaPunktow &APunkty, const TElementPlaszczyzna &APlan, double ASx, double ASy,
+                    std::vector<TPunktNiepewny> &OPunkty)
+{
+    OPunkty.clear();
+    OPunkty.reserve(static_cast<size_t>(APunkty.Count()));
+    // In a root plan the plan's space is the picture: no Jacobian on the way.
+    const bool korzen = PlanNad(APlan) == nullptr;
+    const std::vector<TPoint2> &p = APunkty.Punkty();
+    const std::vector<float> &sigmy = APunkty.Niepewnosci();
+    for (size_t i = 0; i < p.size(); ++i) {
+        const TPoint2 q = p[i];
+        const double sigma = sigmy.empty() ? TListaPunktow::NiepewnoscMinimalna : sigmy[i];
+        const TKowariancja k =
+            korzen ? TKowariancja{sigma * sigma, 0.0, sigma * sigma} : KowariancjaWPlanie(&APlan, q, sigma);
+        OPunkty.push_back(
+            {{q.X / ASx, q.Y / ASy}, {k.XX / (ASx * ASx), k.XY / (ASx * ASy), k.YY / (ASy * ASy)}});
+    }
+}
+
+// The area rule RegulaPola applies, with the rounding of its terms.
+// The plan's scales agree within 10 percent (TElementPlaszczyzna::CzySkaleZgodne
+// without asking the rulers again).
+bool SkaleZgodne(double ASx, double ASy)
+{
+    return std::fabs(ASx - ASy) <= 0.1 * std::max(ASx, ASy);
+}
+
+// APlan is dimensioned (the caller has asked).
+void Pole(const std::vector<TPunktNiepewny> &P, const TListaPunktow &APunktyPlanu, bool AProstokat,
+          double ASx, double ASy, double AZnak, TRozrzut &ORozrzut)
+{
+    const size_t n = P.size();
+    const auto bok = [&](size_t A, size_t B) { return std::hypot(P[B].P.X - P[A].P.X, P[B].P.Y - P[A].P.Y); };
+    // Base P0-P1 and the height of P2 over it: both rounded before they multiply.
+    const auto podstawaIWysokosc = [&](double &OPodstawa, double &OWysokosc) {
+        OPodstawa = bok(0, 1);
+        const double krzyz =
+            (P[1].P.X - P[0].P.X) * (P[2].P.Y - P[0].P.Y) - (P[1].P.Y - P[0].P.Y) * (P[2].P.X - P[0].P.X);
+        OWysokosc = OPodstawa > 0 ? std::fabs(krzyz) / OPodstawa : 0.0;
+    };
+    if (n == 3) {
+        PoleWielokata(P, AZnak, ORozrzut);
+        double a = 0, h = 0;
+        podstawaIWysokosc(a, h);
+        ORozrzut.WariancjaZaokraglen += ((a * a + h * h) / 4.0 + 1.0) * WariancjaZaokraglenia;
+        return;
+    }
+    if (AProstokat || H::CzyProstokat(APunktyPlanu, ASy, ASx)) {
+        if (SkaleZgodne(ASx, ASy)) {
+            PoleProstokata(P, AZnak, ORozrzut);
+            const double a = n == 4 ? bok(0, 1) : 0.0;
+            const double b = n == 4 ? bok(0, 3) : 0.0;
+            ORozrzut.WariancjaZaokraglen += (a * a + b * b + 1.0) * WariancjaZaokraglenia;
+            return;
+        }
+        if (n != 4)
+            return;
+        PoleRownolegloboku(P, AZnak, ORozrzut);
+        double a = 0, h = 0;
+        podstawaIWysokosc(a, h);
+        ORozrzut.WariancjaZaokraglen += (a * a + h * h + 1.0) * WariancjaZaokraglenia;
+        return;
+    }
+    PoleWielokata(P, AZnak, ORozrzut);
+    ORozrzut.WariancjaZaokraglen += WariancjaZaokraglenia;
+}
+
+// The sigmas of a piece's corners: a corner the piece shares with one of the
+// elements it was cut from has that point's; a corner where outlines cross
+// has the larger of the nearest points'.
+void PunktyKawalka(const TListaPunktow &AKawalek, const std::vector<const TListaPunktow *> &AZrodla,
+                   TListaPunktow &OKawalek)
+{
+    OKawalek = AKawalek;
+    std::vector<float> sigmy(static_cast<size_t>(AKawalek.Count()), TListaPunktow::NiepewnoscMinimalna);
+    for (int i = 0; i < AKawalek.Count(); ++i) {
+        const TPoint2 p = AKawalek[i];
+        double najblizsza = HUGE_VAL;
+        float sigma = TListaPunktow::NiepewnoscMinimalna;
+        float najwieksza = TListaPunktow::NiepewnoscMinimalna;
+        for (const TListaPunktow *z : AZrodla)
+            for (int j = 0; j < z->Count(); ++j) {
+                const TPoint2 q = (*z)[j];
+                const double d = std::hypot(static_cast<double>(q.X) - p.X, static_cast<double>(q.Y) - p.Y);
+                najwieksza = std::max(najwieksza, z->Niepewnosc(j));
+                if (d < najblizsza) {
+                    najblizsza = d;
+                    sigma = z->Niepewnosc(j);
+                }
+            }
+        // Clipping works on a fine integer grid: its corners are the
+        // originals within a small fraction of a unit.
+        sigmy[static_cast<size_t>(i)] = najblizsza < 0.05 ? sigma : najwieksza;
+    }
+    OKawalek.UstawNiepewnosci(std::move(sigmy));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- points
+
+TKowariancja KowariancjaWPlanie(const TElementPlaszczyzna *APlan, TPoint2 APunkt, double ASigma)
+{
+    const TElementPlaszczyzna *nad = APlan ? PlanNad(*APlan) : nullptr;
+    if (!nad)
+        return {ASigma * ASigma, 0.0, ASigma * ASigma};
+    const TPrzeksztalceniaMacierzowe &t = APlan->Przeksztalcenie();
+    const TPunkt wA = Mapuj8(t.WspolczynnikiOdwrotne(), D(APunkt));
+    if (!std::isfinite(wA.X) || !std::isfinite(wA.Y))
+        return {ASigma * ASigma, 0.0, ASigma * ASigma};
+    const TKowariancja kA =
+        KowariancjaWPlanie(nad, {static_cast<float>(wA.X), static_cast<float>(wA.Y)}, ASigma);
+    return Przenies(JakobianHomografii(t.Wspolczynniki(), wA), kA);
+}
+
+float NiepewnoscKlikniecia(const TStanPodgladu &AStan, const TElementPlaszczyzna *APlanWidoku, TPoint2 APunkt)
+{
+    const double skala = AStan.Skala > 1e-6 ? AStan.Skala : 1e-6;
+    double sigma = 0.5 / skala;
+    if (APlanWidoku && APlanWidoku->PlanPrzestrzeni()) {
+        // Half a screen pixel of the straightened view, in picture pixels:
+        // by how much the plan's space stretches the picture around the point.
+        const TKowariancja k = KowariancjaWPlanie(APlanWidoku, APunkt, 1.0);
+        const double wyznacznik = k.XX * k.YY - k.XY * k.XY;
+        if (wyznacznik > 0 && std::isfinite(wyznacznik))
+            sigma /= std::sqrt(std::sqrt(wyznacznik));
+    }
+    if (!(sigma > TListaPunktow::NiepewnoscMinimalna) || !std::isfinite(sigma))
+        return TListaPunktow::NiepewnoscMinimalna;
+    return static_cast<float>(std::min(sigma, 1e6));
+}
+
+// ---------------------------------------------------------------- plan
+
+TNiepewnoscPlanu::TKlucz TNiepewnoscPlanu::Klucz(const TElementPlaszczyzna &APlan)
+{
+    TKlucz k{};
+    k[0] = APlan.Punkty()->Znacznik();
+    k[1] = APlan.Przeksztalcenie().Punkty()->Znacznik();
+    for (int os = 0; os < 2; ++os) {
+        const TLinijkaSkali l = LinijkaSkali(APlan, os == 0);
+        k[2 + 4 * os] = reinterpret_cast<std::uintptr_t>(l.Linijka);
+        k[3 + 4 * os] = l.Linijka ? l.Linijka->Punkty()->Znacznik() : 0;
+        k[4 + 4 * os] = Bity(l.Metry);
+        k[5 + 4 * os] = l.Wlasna;
+    }
+    // The plans above: their corners and rectangles carry the point
+    // uncertainties into this plan's parent space.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const TElementPlaszczyzna *p = APlan.PlanPrzestrzeni(); p; p = p->PlanPrzestrzeni()) {
+        h = (h ^ p->Punkty()->Znacznik()) * 1099511628211ull;
+        h = (h ^ p->Przeksztalcenie().Punkty()->Znacznik()) * 1099511628211ull;
+    }
+    k[10] = h;
+    k[11] = reinterpret_cast<std::uintptr_t>(APlan.PlanPrzestrzeni());
+    // The own rulers even when the parent's give the scale: whether the plan
+    // is dimensioned depends on them.
+    k[12] = APlan.LinijkaH() ? APlan.LinijkaH()->Punkty()->Znacznik() : 0;
+    k[13] = APlan.LinijkaV() ? APlan.LinijkaV()->Punkty()->Znacznik() : 0;
+    return k;
+}
+
+TNiepewnoscPlanu::TKluczSzybki TNiepewnoscPlanu::KluczSzybki(const TElementPlaszczyzna &APlan)
+{
+    TKluczSzybki k{};
+    k[0] = TListaPunktow::WersjaZmian();
+    const auto linijka = [&](int AIndeks, const TElementLinijkaKalibracyjna *L, bool APozioma) {
+        k[AIndeks] = reinterpret_cast<std::uintptr_t>(L);
+        k[AIndeks + 1] = L ? Bity(APozioma ? L->Wartosc().X : L->Wartosc().Y) : 0;
+    };
+    linijka(1, APlan.LinijkaH(), true);
+    linijka(3, APlan.LinijkaV(), false);
+    const TElement *rodzic = APlan.Rodzic();
+    k[5] = reinterpret_cast<std::uintptr_t>(rodzic);
+    if (rodzic && rodzic->Rodzaj() == TRodzajElementu::Plan) {
+        const auto *r = static_cast<const TElementPlaszczyzna *>(rodzic);
+        linijka(6, r->LinijkaH(), true);
+        linijka(8, r->LinijkaV(), false);
+    }
+    return k;
+}
+
+bool TNiepewnoscPlanu::Przelicz(const TElementPlaszczyzna &APlan)
+{
+    TKalibracja k;
+    if (!Wejscia(APlan, k))
+        return false;
+    if (_kluczZawezenia == _klucz) {
+        k.WariancjaWzglednaSkaliX = _zawezonaX;
+        k.WariancjaWzglednaSkaliY = _zawezonaY;
+    }
+    return KowariancjaKalibracji(k, _kowariancja);
+}
+
+const TMacierz8 *TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan)
+{
+    // Every point list the full key names was seen when it was taken, so
+    // while no seen list has changed since and the rulers and their lengths
+    // are the same objects and numbers, the key is the same too.
+    const TKluczSzybki szybki = KluczSzybki(APlan);
+    if (_policzona && szybki == _kluczSzybki)
+        return _poprawna ? &_kowariancja : nullptr;
+    const TKlucz klucz = Klucz(APlan);
+    _kluczSzybki = KluczSzybki(APlan);
+    if (!_policzona || klucz != _klucz) {
+        _klucz = klucz;
+        _poprawna = Przelicz(APlan);
+        _policzona = true;
+        _wlasnePoliczone = false;
+        _zwymiarowana = APlan.CzyZwymiarowana();
+        _sx = APlan.SkalaX();
+        _sy = APlan.SkalaY();
+    }
+    return _poprawna ? &_kowariancja : nullptr;
+}
+
+const TMacierz8 *TNiepewnoscPlanu::KalibracjaPomiaru(const TElementPlaszczyzna &APlan, double &OSx,
+                                                     double &OSy)
+{
+    const TMacierz8 *k = Kalibracja(APlan);
+    OSx = _sx;
+    OSy = _sy;
+    return _zwymiarowana && _sx > 0 && _sy > 0 && std::isfinite(_sx) && std::isfinite(_sy) ? k : nullptr;
+}
+
+bool TNiepewnoscPlanu::WlasneWartosci(const TElementPlaszczyzna &APlan, double &OPole, double &OObwod)
+{
+    if (!APlan.CzyMaLinijki() || !Kalibracja(APlan))
+        return false;
+    if (!_wlasnePoliczone) {
+        TKalibracja k;
+        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(k, TWielkosc::Wartosc, _pole) &&
+                          NiepewnoscPlanu(k, TWielkosc::Obwod, _obwod);
+        _wlasnePoliczone = true;
+    }
+    OPole = _pole;
+    OObwod = _obwod;
+    return _wlasnePoprawne;
+}
+
+bool TNiepewnoscPlanu::ZawezSkale(const TElementPlaszczyzna &APlan, bool APozioma, double AZmierzona,
+                                  double ASigmaZmierzonej, double APodana)
+{
+    const TMacierz8 *k = Kalibracja(APlan);
+    if (!k)
+        return false;
+    const TMacierz8 kow = *k;
+    const int i = APozioma ? 0 : 4;
+    const double nowa = niepewnosc::ZawezSkale(kow(i, i), AZmierzona, ASigmaZmierzonej, APodana);
+    if (!(nowa < kow(i, i)))
+        return false;
+    if (_kluczZawezenia != _klucz) {
+        _zawezonaX = -1.0;
+        _zawezonaY = -1.0;
+    }
+    (APozioma ? _zawezonaX : _zawezonaY) = nowa;
+    _kluczZawezenia = _klucz;
+    _poprawna = Przelicz(APlan);
+    _wlasnePoliczone = false;
+    return _poprawna;
+}
+
+TNiepewnoscPlanu &TElementPlaszczyzna::NiepewnoscPlanu() const
+{
+    if (!_niepewnosc)
+        _niepewnosc = std::make_unique<TNiepewnoscPlanu>();
+    return *_niepewnosc;
+}
+
+// ---------------------------------------------------------------- values
+
+bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto)
+{
+    O = {};
+    const TRodzajElementu rodzaj = AElement.Rodzaj();
+    if (rodzaj == TRodzajElementu::Plan) {
+        const auto &plan = static_cast<const TElementPlaszczyzna &>(AElement);
+        double pole = 0, obwod = 0;
+        if (!plan.NiepewnoscPlanu().WlasneWartosci(plan, pole, obwod))
+            return false;
+        O.Wartosc = O.PoleBrutto = pole;
+        O.Obwod = obwod;
+        return true;
+    }
+    if (rodzaj == TRodzajElementu::LinijkaKalibracyjna)
+        return false; // its length is what the user stated
+    const TElementPlaszczyzna *plan = PlanNad(AElement);
+    if (!plan)
+        return false;
+    double sx = 0, sy = 0;
+    const TMacierz8 *kalibracja = plan->NiepewnoscPlanu().KalibracjaPomiaru(*plan, sx, sy);
+    if (!kalibracja)
+        return false;
+    const TListaPunktow &punkty = *AElement.Punkty();
+    if (punkty.Count() < 2)
+        return false;
+    thread_local std::vector<TPunktNiepewny> m;
+    PunktyWMetrach(punkty, *plan, sx, sy, m);
+    const bool pole = rodzaj == TRodzajElementu::Wielokat || rodzaj == TRodzajElementu::Prostokat;
+    TRozrzut obwod;
+    Lamana(m, pole, 1.0, obwod);
+    obwod.WariancjaZaokraglen = static_cast<double>(pole ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
+    O.Obwod = obwod.Sigma(*kalibracja);
+    if (!pole) {
+        O.Wartosc = O.Obwod;
+        return std::isfinite(O.Obwod);
+    }
+    TRozrzut r;
+    Pole(m, punkty, rodzaj == TRodzajElementu::Prostokat, sx, sy, 1.0, r);
+    if (APoleBrutto)
+        O.PoleBrutto = r.Sigma(*kalibracja);
+    thread_local std::vector<TElementWIelokat *> kandydaci;
+    const std::vector<TElementWIelokat::TKawalekOdejmowany> &kawalki =
+        static_cast<const TElementWIelokat &>(AElement).KawalkiOdejmowane(kandydaci);
+    if (!kawalki.empty()) {
+        thread_local std::vector<const TListaPunktow *> zrodla;
+        zrodla.clear();
+        zrodla.push_back(&punkty);
+        for (const TElementWIelokat *k : kandydaci)
+            zrodla.push_back(k->Punkty().get());
+        thread_local TListaPunktow kawalek;
+        thread_local std::vector<TPunktNiepewny> mk;
+        for (const TElementWIelokat::TKawalekOdejmowany &k : kawalki) {
+            if (!k.Plan || (k.Plan != plan && !k.Plan->CzyZwymiarowana()))
+                continue;
+            // Pieces stand in the element's own plan but for rare cases.
+            const double kx = k.Plan == plan ? sx : k.Plan->SkalaX();
+            const double ky = k.Plan == plan ? sy : k.Plan->SkalaY();
+            PunktyKawalka(k.Punkty, zrodla, kawalek);
+            PunktyWMetrach(kawalek, *k.Plan, kx, ky, mk);
+            TRozrzut rk;
+            Pole(mk, kawalek, k.Prostokat, kx, ky, 1.0, rk);
+            r.Dodaj(rk, -1.0);
+        }
+    }
+    O.Wartosc = r.Sigma(*kalibracja);
+    return std::isfinite(O.Wartosc) && std::isfinite(O.PoleBrutto) && std::isfinite(O.Obwod);
+}
+
+bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &OSigma)
+{
+    TNiepewnosciElementu n;
+    if (!NiepewnosciElementu(AElement, n, AWielkosc == TWielkosc::Wartosc))
+        return false;
+    const bool pole = AElement.Rodzaj() == TRodzajElementu::Plan ||
+                      AElement.Rodzaj() == TRodzajElementu::Wielokat ||
+                      AElement.Rodzaj() == TRodzajElementu::Prostokat;
+    switch (AWielkosc) {
+    case TWielkosc::Wartosc:
+        OSigma = pole ? n.PoleBrutto : n.Wartosc;
+        break;
+    case TWielkosc::PoleNetto:
+        if (!pole)
+            return false;
+        OSigma = n.Wartosc;
+        break;
+    case TWielkosc::Obwod:
+        OSigma = n.Obwod;
+        break;
+    }
+    return true;
+}
