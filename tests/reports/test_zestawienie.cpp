@@ -218,12 +218,12 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
         ASSERT_EQ(pola.size(), 15);
         bool ok = false;
         if (z[i].Niepewnosc) {
-            EXPECT_GE(Polska(pola[11], &ok), 0.01);
-            EXPECT_TRUE(ok) << pola[11].toStdString();
+            EXPECT_GE(Polska(pola[13], &ok), 0.01);
+            EXPECT_TRUE(ok) << pola[13].toStdString();
         } else {
-            EXPECT_TRUE(pola[11].isEmpty());
+            EXPECT_TRUE(pola[13].isEmpty());
         }
-        EXPECT_EQ(pola[12], z[i].Niepewny ? QStringLiteral("tak") : QStringLiteral("nie"));
+        EXPECT_EQ(pola[14], z[i].Niepewny ? QStringLiteral("tak") : QStringLiteral("nie"));
         EXPECT_EQ(Polska(pola[4], &ok), ZaokraglijJakFormatN(z[i].Wartosc));
         EXPECT_TRUE(ok) << pola[4].toStdString();
         if (z[i].Obwod) {
