@@ -346,6 +346,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>określ wymiary planu</source>
         <translation>give the plan&apos;s dimensions</translation>
     </message>
+    <message>
+        <source>Plan bez wymiarów</source>
+        <translation>Plan without dimensions</translation>
+    </message>
 </context>
 <context>
     <name>TElementLinijka</name>
@@ -356,6 +360,14 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Do poziomu #%1</source>
         <translation>To horizontal #%1</translation>
+    </message>
+    <message>
+        <source>podano %1 m</source>
+        <translation>stated %1 m</translation>
+    </message>
+    <message>
+        <source>%1, odchyłka %2 %</source>
+        <translation>%1, deviation %2 %</translation>
     </message>
 </context>
 <context>
@@ -736,6 +748,22 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Ctrl+Shift+Z, Ctrl+Y</source>
         <translation>Ctrl+Shift+Z, Ctrl+Y</translation>
     </message>
+    <message>
+        <source>Sprawdź wymiar...</source>
+        <translation>Check dimension...</translation>
+    </message>
+    <message>
+        <source>Rzeczywista szerokość planu [m]:</source>
+        <translation>Real width of the plan [m]:</translation>
+    </message>
+    <message>
+        <source>Rzeczywista wysokość planu [m]:</source>
+        <translation>Real height of the plan [m]:</translation>
+    </message>
+    <message>
+        <source>Wymiar podany na rysunku [m] (0 usuwa sprawdzenie):</source>
+        <translation>Dimension stated on the drawing [m] (0 removes the check):</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1001,6 +1029,22 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>przesunięcie elementu</source>
         <translation>moving an element</translation>
     </message>
+    <message>
+        <source>sprawdzenie wymiaru</source>
+        <translation>dimension check</translation>
+    </message>
+    <message>
+        <source>przeniesienie do planu</source>
+        <translation>move into the plan</translation>
+    </message>
+    <message>
+        <source>prostowanie planu</source>
+        <translation>straightening the plan</translation>
+    </message>
+    <message>
+        <source>wymiary planu</source>
+        <translation>plan size</translation>
+    </message>
 </context>
 <context>
     <name>TKontrolerStanuElementy</name>
@@ -1236,6 +1280,78 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>elementów</source>
         <translation>elements</translation>
+    </message>
+    <message>
+        <source>Prawy przycisk cofa ostatni punkt, Esc przerywa.</source>
+        <translation>The right button takes back the last point, Esc stops.</translation>
+    </message>
+    <message>
+        <source>Zdefiniuj plan: kliknij pierwszy narożnik prostokąta (z czterech).</source>
+        <translation>Define plan: click the first corner of the rectangle (of four).</translation>
+    </message>
+    <message>
+        <source>Zdefiniuj plan: kliknij drugi narożnik prostokąta (z czterech).</source>
+        <translation>Define plan: click the second corner of the rectangle (of four).</translation>
+    </message>
+    <message>
+        <source>Zdefiniuj plan: kliknij trzeci narożnik prostokąta (z czterech).</source>
+        <translation>Define plan: click the third corner of the rectangle (of four).</translation>
+    </message>
+    <message>
+        <source>Zdefiniuj plan: kliknij czwarty narożnik prostokąta (z czterech).</source>
+        <translation>Define plan: click the fourth corner of the rectangle (of four).</translation>
+    </message>
+    <message>
+        <source>Prostokąt: kliknij pierwszy narożnik.</source>
+        <translation>Rectangle: click the first corner.</translation>
+    </message>
+    <message>
+        <source>Prostokąt: kliknij drugi narożnik — koniec pierwszego boku.</source>
+        <translation>Rectangle: click the second corner — the end of the first side.</translation>
+    </message>
+    <message>
+        <source>Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.</source>
+        <translation>Rectangle: click the third corner — the opposite side of the rectangle.</translation>
+    </message>
+    <message>
+        <source>Wielokąt: kliknij kolejny narożnik; Enter kończy wielokąt.</source>
+        <translation>Polygon: click the next corner; Enter finishes the polygon.</translation>
+    </message>
+    <message>
+        <source>Wielokąt: klikaj kolejne narożniki (co najmniej trzy).</source>
+        <translation>Polygon: click the corners one after another (at least three).</translation>
+    </message>
+    <message>
+        <source>Łamana: kliknij kolejny punkt; Enter kończy łamaną.</source>
+        <translation>Polyline: click the next point; Enter finishes the polyline.</translation>
+    </message>
+    <message>
+        <source>Łamana: klikaj kolejne punkty.</source>
+        <translation>Polyline: click the points one after another.</translation>
+    </message>
+    <message>
+        <source>Linijka: kliknij początek odcinka.</source>
+        <translation>Ruler: click the start of the distance.</translation>
+    </message>
+    <message>
+        <source>Linijka: kliknij koniec odcinka.</source>
+        <translation>Ruler: click the end of the distance.</translation>
+    </message>
+    <message>
+        <source>Wymiar: kliknij początek odcinka o znanej długości (w planie — w jego wyprostowanym widoku).</source>
+        <translation>Dimension: click the start of a distance of known length (in a plan — in its straightened view).</translation>
+    </message>
+    <message>
+        <source>Wymiar: kliknij koniec odcinka; potem podasz jego długość.</source>
+        <translation>Dimension: click the end of the distance; then enter its length.</translation>
+    </message>
+    <message>
+        <source>Poziomowanie: kliknij początek linii, która ma być pozioma lub pionowa.</source>
+        <translation>Levelling: click the start of a line that should be horizontal or vertical.</translation>
+    </message>
+    <message>
+        <source>Poziomowanie: kliknij koniec linii; Enter obraca rysunek.</source>
+        <translation>Levelling: click the end of the line; Enter turns the drawing.</translation>
     </message>
 </context>
 <context>
@@ -1809,6 +1925,31 @@ Cancel</translation>
 Anuluj</source>
         <translation>Delete
 Cancel</translation>
+    </message>
+    <message>
+        <source>Pomiar poza planem</source>
+        <translation>Measured outside the plan</translation>
+    </message>
+    <message>
+        <source>„%1” leży w całości w planie „%2”</source>
+        <translation>“%1” lies wholly inside the plan “%2”</translation>
+    </message>
+    <message>
+        <source>Została zmierzona w widoku nadrzędnym, bez perspektywy tego planu, więc jej wymiary nie są rzeczywiste. Przenieść ją do planu? Przeniesienie można cofnąć (Ctrl+Z).</source>
+        <translation>It was measured in the outer view, without that plan&apos;s perspective, so its dimensions are not real. Move it into the plan? The move can be undone (Ctrl+Z).</translation>
+    </message>
+    <message>
+        <source>Przenieś do planu\nPunkty zostaną przeliczone w układ planu
+Zostaw, gdzie jest</source>
+        <translation>Move into the plan\nThe points are mapped into the plan&apos;s space
+Leave it where it is</translation>
+    </message>
+</context>
+<context>
+    <name>TNod</name>
+    <message>
+        <source>skala: %1 z %2 sprawdzeń poza %3 %</source>
+        <translation>scale: %1 of %2 checks beyond %3 %</translation>
     </message>
 </context>
 </TS>

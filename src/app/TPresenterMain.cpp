@@ -147,41 +147,66 @@ QString TPresenterMain::PodpowiedzRysowania()
     // that follows the pointer; a rectangle's second press places two.
     const int n = e->LiczbaPunktow();
     const int postawione = n == 0 ? 0 : n - 1;
-    const QString wyjscie = QLatin1Char(' ') + t("Prawy przycisk cofa ostatni punkt, Esc przerywa.");
+    const QString wyjscie =
+        QLatin1Char(' ') +
+        QCoreApplication::translate("TPresenterMain", "Prawy przycisk cofa ostatni punkt, Esc przerywa.");
     switch (e->Rodzaj()) {
     case TRodzajElementu::Plan: {
         static const char *const Narozniki[] = {
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij pierwszy narożnik prostokąta (z czterech)."),
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij drugi narożnik prostokąta (z czterech)."),
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij trzeci narożnik prostokąta (z czterech)."),
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij czwarty narożnik prostokąta (z czterech).")};
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij pierwszy narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij drugi narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij trzeci narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij czwarty narożnik prostokąta (z czterech).")};
         return t(Narozniki[std::min(postawione, 3)]) + wyjscie;
     }
     case TRodzajElementu::Prostokat:
         if (n == 0)
-            return t("Prostokąt: kliknij pierwszy narożnik.") + wyjscie;
+            return QCoreApplication::translate("TPresenterMain", "Prostokąt: kliknij pierwszy narożnik.") +
+                   wyjscie;
         if (n <= 2)
-            return t("Prostokąt: kliknij drugi narożnik — koniec pierwszego boku.") + wyjscie;
-        return t("Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.") + wyjscie;
+            return QCoreApplication::translate(
+                       "TPresenterMain", "Prostokąt: kliknij drugi narożnik — koniec pierwszego boku.") +
+                   wyjscie;
+        return QCoreApplication::translate(
+                   "TPresenterMain", "Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.") +
+               wyjscie;
     case TRodzajElementu::Wielokat:
-        return (postawione >= 3 ? t("Wielokąt: kliknij kolejny narożnik; Enter kończy wielokąt.")
-                                : t("Wielokąt: klikaj kolejne narożniki (co najmniej trzy).")) +
+        return (postawione >= 3
+                    ? QCoreApplication::translate(
+                          "TPresenterMain", "Wielokąt: kliknij kolejny narożnik; Enter kończy wielokąt.")
+                    : QCoreApplication::translate("TPresenterMain",
+                                                  "Wielokąt: klikaj kolejne narożniki (co najmniej trzy).")) +
                wyjscie;
     case TRodzajElementu::Lamana:
-        return (postawione >= 2 ? t("Łamana: kliknij kolejny punkt; Enter kończy łamaną.")
-                                : t("Łamana: klikaj kolejne punkty.")) +
+        return (postawione >= 2
+                    ? QCoreApplication::translate("TPresenterMain",
+                                                  "Łamana: kliknij kolejny punkt; Enter kończy łamaną.")
+                    : QCoreApplication::translate("TPresenterMain", "Łamana: klikaj kolejne punkty.")) +
                wyjscie;
     case TRodzajElementu::Linijka:
-        return (postawione == 0 ? t("Linijka: kliknij początek odcinka.") : t("Linijka: kliknij koniec odcinka.")) +
+        return (postawione == 0
+                    ? QCoreApplication::translate("TPresenterMain", "Linijka: kliknij początek odcinka.")
+                    : QCoreApplication::translate("TPresenterMain", "Linijka: kliknij koniec odcinka.")) +
                wyjscie;
     case TRodzajElementu::LinijkaKalibracyjna:
         return (postawione == 0
-                    ? t("Wymiar: kliknij początek odcinka o znanej długości (w planie — w jego wyprostowanym widoku).")
-                    : t("Wymiar: kliknij koniec odcinka; potem podasz jego długość.")) +
+                    ? QCoreApplication::translate("TPresenterMain",
+                                                  "Wymiar: kliknij początek odcinka o znanej długości (w "
+                                                  "planie — w jego wyprostowanym widoku).")
+                    : QCoreApplication::translate(
+                          "TPresenterMain", "Wymiar: kliknij koniec odcinka; potem podasz jego długość.")) +
                wyjscie;
     case TRodzajElementu::LinijkaObrotowa:
-        return (postawione == 0 ? t("Poziomowanie: kliknij początek linii, która ma być pozioma lub pionowa.")
-                                : t("Poziomowanie: kliknij koniec linii; Enter obraca rysunek.")) +
+        return (postawione == 0
+                    ? QCoreApplication::translate(
+                          "TPresenterMain",
+                          "Poziomowanie: kliknij początek linii, która ma być pozioma lub pionowa.")
+                    : QCoreApplication::translate(
+                          "TPresenterMain", "Poziomowanie: kliknij koniec linii; Enter obraca rysunek.")) +
                wyjscie;
     }
     return {};

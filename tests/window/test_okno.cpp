@@ -82,6 +82,16 @@ protected:
         QTest::mouseMove(okno->Powierzchnia(), p);
         QTest::mouseClick(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, p);
     }
+    // The next modal prompt is cancelled, whenever it comes.
+    void AnulujPytanie()
+    {
+        QTimer::singleShot(0, qApp, [this] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+            else
+                AnulujPytanie();
+        });
+    }
     // The next value prompt gets this text and OK.
     void OdpowiedzNaPytanie(const QString &AWartosc)
     {
@@ -184,10 +194,7 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     // is calibrated by hand below.
     for (TPoint2 p : {TPoint2{100, 800}, TPoint2{100, 100}, TPoint2{1100, 100}})
         Klik(p);
-    QTimer::singleShot(0, qApp, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
+    AnulujPytanie();
     Klik({1100, 800});
     EXPECT_FALSE(okno->Akcja(QStringLiteral("actDodajPlaszczyzne"))->isChecked());
     auto *plan = dynamic_cast<TElementPlaszczyzna *>(okno->Kontroler()->PlanGlowny()->Elementy()[0]);
@@ -212,10 +219,14 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     QTest::mouseClick(Przycisk("actDodajLinijkeH"), Qt::LeftButton);
     Klik({100, 100});
     Klik({1100, 100});
+    // A calibration that makes the straightened picture grow fits it to the
+    // window again; the test pins its view once more.
+    PrzypnijWidok();
     OdpowiedzNaPytanie(QStringLiteral("7"));
     QTest::mouseClick(Przycisk("actDodajLinijkeV"), Qt::LeftButton);
     Klik({100, 100});
     Klik({100, 800});
+    PrzypnijWidok();
     ASSERT_TRUE(plan->CzyZwymiarowana());
     EXPECT_EQ(okno->Presenter()->CzyMoznaDodacWielokat(), true);
 
