@@ -540,7 +540,8 @@ void TKontrolerStanu::ZakonczTworzenie()
         }
     }
     // A plan calibrated by its prompt opens straightened, ready for measuring.
-    if (TElementPlaszczyzna *plan = JakoPlan(nowy); plan && plan->CzyZwymiarowana() && stan == AktualnyStan()) {
+    if (TElementPlaszczyzna *plan = JakoPlan(nowy);
+        plan && plan->CzyZwymiarowana() && stan == AktualnyStan()) {
         stan->Tryb = TrybBezczynny;
         ProstujPlan(plan);
     }

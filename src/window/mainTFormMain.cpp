@@ -42,7 +42,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -57,6 +56,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -371,8 +371,9 @@ public:
                 linia.setLeft(linia.left() + zajete);
                 APainter->setFont(o.font);
                 APainter->setPen(kolorSprawdzenia);
-                APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter,
-                                   QFontMetrics(o.font).elidedText(sprawdzenie, Qt::ElideRight, linia.width()));
+                APainter->drawText(
+                    linia, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(o.font).elidedText(sprawdzenie, Qt::ElideRight, linia.width()));
                 APainter->setPen(kolor);
             }
         }
@@ -445,9 +446,10 @@ void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod)
     AWiersz->setData(1, RolaObwod, teksty.Obwod);
     AWiersz->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
     AWiersz->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
-    AWiersz->setToolTip(1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
-                               (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
-                               (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
+    AWiersz->setToolTip(
+        1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
+               (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
+               (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
 }
 
 // A ribbon button whose caption is its own, not its action's: the action
@@ -594,7 +596,8 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     _opcje = WczytajOpcjeWymiarni(plikOpcji);
     // The window's size and place from the last run, beside the options.
     _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
-    if (const QByteArray g = QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
+    if (const QByteArray g =
+            QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
         !g.isEmpty())
         restoreGeometry(g);
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
@@ -1162,9 +1165,8 @@ void TFormMain::UtworzMenu()
 
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
-    for (const char *n :
-         {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL", "actSprawdzWymiarTL",
-          "actKopiujTL"})
+    for (const char *n : {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL",
+                          "actSprawdzWymiarTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
@@ -1403,10 +1405,12 @@ void TFormMain::ZapytajOWymiaryPlanu()
 {
     // Either prompt cancelled leaves the plan as drawn, to be calibrated by hand.
     QString szerokosc, wysokosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Rzeczywista szerokość planu [m]:"), QString(),
-                                         szerokosc) &&
-        TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Rzeczywista wysokość planu [m]:"), QString(),
-                                         wysokosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(
+            this, QCoreApplication::translate("TFormMain", "Rzeczywista szerokość planu [m]:"), QString(),
+            szerokosc) &&
+        TFormZwrocNazwe::ZapytajOWartosc(
+            this, QCoreApplication::translate("TFormMain", "Rzeczywista wysokość planu [m]:"), QString(),
+            wysokosc))
         _presenter->UstawWymiaryPlanu(szerokosc, wysokosc);
     Zadaj();
 }
