@@ -147,10 +147,14 @@ QString TPresenterMain::PodpowiedzRysowania()
     switch (e->Rodzaj()) {
     case TRodzajElementu::Plan: {
         static const char *const Narozniki[] = {
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij pierwszy narożnik prostokąta (z czterech)."),
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij drugi narożnik prostokąta (z czterech)."),
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij trzeci narożnik prostokąta (z czterech)."),
-            QT_TRANSLATE_NOOP("TPresenterMain", "Zdefiniuj plan: kliknij czwarty narożnik prostokąta (z czterech).")};
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij pierwszy narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij drugi narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij trzeci narożnik prostokąta (z czterech)."),
+            QT_TRANSLATE_NOOP("TPresenterMain",
+                              "Zdefiniuj plan: kliknij czwarty narożnik prostokąta (z czterech).")};
         return t(Narozniki[std::min(postawione, 3)]) + wyjscie;
     }
     case TRodzajElementu::Prostokat:
@@ -168,12 +172,13 @@ QString TPresenterMain::PodpowiedzRysowania()
                                 : t("Łamana: klikaj kolejne punkty.")) +
                wyjscie;
     case TRodzajElementu::Linijka:
-        return (postawione == 0 ? t("Linijka: kliknij początek odcinka.") : t("Linijka: kliknij koniec odcinka.")) +
+        return (postawione == 0 ? t("Linijka: kliknij początek odcinka.")
+                                : t("Linijka: kliknij koniec odcinka.")) +
                wyjscie;
     case TRodzajElementu::LinijkaKalibracyjna:
-        return (postawione == 0
-                    ? t("Wymiar: kliknij początek odcinka o znanej długości (w planie — w jego wyprostowanym widoku).")
-                    : t("Wymiar: kliknij koniec odcinka; potem podasz jego długość.")) +
+        return (postawione == 0 ? t("Wymiar: kliknij początek odcinka o znanej długości (w planie — w jego "
+                                    "wyprostowanym widoku).")
+                                : t("Wymiar: kliknij koniec odcinka; potem podasz jego długość.")) +
                wyjscie;
     case TRodzajElementu::LinijkaObrotowa:
         return (postawione == 0 ? t("Poziomowanie: kliknij początek linii, która ma być pozioma lub pionowa.")

@@ -764,8 +764,9 @@ TElementPlaszczyzna *TKontrolerStanu::PlanObejmujacy(const TElement &AElement) c
         for (const TPoint2 &p : *wewnetrzny->Punkty())
             obrys << QPointF(p.X, p.Y);
         const TListaPunktow &punkty = *AElement.Punkty();
-        if (std::all_of(punkty.begin(), punkty.end(),
-                        [&](const TPoint2 &p) { return obrys.containsPoint(QPointF(p.X, p.Y), Qt::OddEvenFill); }))
+        if (std::all_of(punkty.begin(), punkty.end(), [&](const TPoint2 &p) {
+                return obrys.containsPoint(QPointF(p.X, p.Y), Qt::OddEvenFill);
+            }))
             return wewnetrzny;
     }
     return nullptr;
@@ -774,7 +775,8 @@ TElementPlaszczyzna *TKontrolerStanu::PlanObejmujacy(const TElement &AElement) c
 TElement *TKontrolerStanu::PrzeniesDoPlanu(TElement *AElement, TElementPlaszczyzna *APlan)
 {
     if (!AElement || !APlan || !AElement->Lista() || APlan->LiczbaPunktow() != 4 ||
-        AElement->Rodzaj() == TRodzajElementu::Plan || APlan->PlanPrzestrzeni() != AElement->PlanPrzestrzeni())
+        AElement->Rodzaj() == TRodzajElementu::Plan ||
+        APlan->PlanPrzestrzeni() != AElement->PlanPrzestrzeni())
         return nullptr;
     std::unique_ptr<TElement> nowy;
     if (auto *prostokat = dynamic_cast<TElementProstokat *>(AElement)) {
@@ -819,4 +821,3 @@ TElement *TKontrolerStanu::PrzeniesDoPlanu(TElement *AElement, TElementPlaszczyz
     ZaznaczZmiane();
     return wynik;
 }
-

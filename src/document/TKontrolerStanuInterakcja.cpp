@@ -431,6 +431,14 @@ void TKontrolerStanu::OnKeyDown(std::uint16_t AKlawisz, bool ACtrl)
         edytor->OnKlawiszWcisniety(AKlawisz);
         return;
     }
+    // A plan found in the picture waits for the user's word.
+    if (PropozycjaPlanu() && (AKlawisz == KlawiszEnter || AKlawisz == KlawiszEsc)) {
+        if (AKlawisz == KlawiszEnter)
+            PrzyjmijPropozycje();
+        else
+            OdrzucPropozycje();
+        return;
+    }
     if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(stan->Zaznaczony);
         obrotowa && AKlawisz == KlawiszEnter)
         ObrocWgLinijki(obrotowa);
@@ -540,7 +548,8 @@ void TKontrolerStanu::ZakonczTworzenie()
         }
     }
     // A plan calibrated by its prompt opens straightened, ready for measuring.
-    if (TElementPlaszczyzna *plan = JakoPlan(nowy); plan && plan->CzyZwymiarowana() && stan == AktualnyStan()) {
+    if (TElementPlaszczyzna *plan = JakoPlan(nowy);
+        plan && plan->CzyZwymiarowana() && stan == AktualnyStan()) {
         stan->Tryb = TrybBezczynny;
         ProstujPlan(plan);
     }

@@ -170,7 +170,8 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         // Only rows with a scale check carry its keys.
         if (w.WymiarPodany) {
             e["wymiarPodany"] = ZaokraglijJakFormatN(*w.WymiarPodany);
-            e["odchylkaProcent"] = w.Odchylka ? ordered_json(ZaokraglijJakFormatN(*w.Odchylka)) : ordered_json(nullptr);
+            e["odchylkaProcent"] =
+                w.Odchylka ? ordered_json(ZaokraglijJakFormatN(*w.Odchylka)) : ordered_json(nullptr);
         }
         elementy.push_back(std::move(e));
     }

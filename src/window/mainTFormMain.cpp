@@ -41,7 +41,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,12 +55,14 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -340,8 +341,9 @@ public:
                 linia.setLeft(linia.left() + zajete);
                 APainter->setFont(o.font);
                 APainter->setPen(kolorSprawdzenia);
-                APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter,
-                                   QFontMetrics(o.font).elidedText(sprawdzenie, Qt::ElideRight, linia.width()));
+                APainter->drawText(
+                    linia, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(o.font).elidedText(sprawdzenie, Qt::ElideRight, linia.width()));
                 APainter->setPen(kolor);
             }
         }
@@ -530,7 +532,8 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     _opcje = WczytajOpcjeWymiarni(plikOpcji);
     // The window's size and place from the last run, beside the options.
     _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
-    if (const QByteArray g = QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
+    if (const QByteArray g =
+            QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
         !g.isEmpty())
         restoreGeometry(g);
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
@@ -559,6 +562,17 @@ TFormMain::~TFormMain()
 {
     qApp->removeEventFilter(this);
     TAplikacja::UstawObslugeBledow({});
+    // A search still running is stopped and waited for: its thread must not
+    // outlive the window that owns it.
+    if (_watekSzukania) {
+        if (_przerwijSzukanie)
+            _przerwijSzukanie->store(true);
+        disconnect(_watekSzukania, nullptr, this, nullptr);
+        _watekSzukania->wait();
+        delete _watekSzukania;
+        _watekSzukania = nullptr;
+        QApplication::restoreOverrideCursor();
+    }
     // Off the bus first: nothing it says may reach a window being taken apart.
     _lacze.reset();
     if (!_polaczenieLacza.isEmpty())
@@ -627,6 +641,9 @@ void TFormMain::UtworzAkcje()
     dodaj("actDodajPlaszczyzne", QCoreApplication::translate("TFormMain", "Zdefiniuj plan"), true, [this] {
         _presenter->DodajPlaszczyzne();
     })->setIcon(Ikona(QStringLiteral("plan")));
+    dodaj("actZnajdzPlan", QCoreApplication::translate("TFormMain", "Znajdź plan"), true, [this] {
+        UzbrojSzukaniePlanu(!_szukaniePlanuUzbrojone);
+    })->setIcon(Ikona(QStringLiteral("plan")));
     dodaj("actDodajLinijkeH", QCoreApplication::translate("TFormMain", "Wymiar poziomy"), true, [this] {
         _presenter->DodajLinijkeH();
     })->setIcon(Ikona(QStringLiteral("poziomy")));
@@ -694,6 +711,10 @@ void TFormMain::UtworzAkcje()
           [this] { _presenter->Kopiuj(true); });
     dodaj("actUsunTL", QCoreApplication::translate("TFormMain", "Usuń"), false,
           [this] { _presenter->UsunElement(true); });
+    dodaj("actDopasujNaroza", QCoreApplication::translate("TFormMain", "Dopasuj narożniki"), false,
+          [this] { DopasujNaroza(false); });
+    dodaj("actDopasujNarozaTL", QCoreApplication::translate("TFormMain", "Dopasuj narożniki"), false,
+          [this] { DopasujNaroza(true); });
     dodaj("actEksportuj", QCoreApplication::translate("TFormMain", "Eksportuj..."), false, [this] {
         Eksportuj();
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -898,6 +919,7 @@ void TFormMain::UtworzWstazke()
     pasek->addLayout(kolumna({maly("actCofnij"), maly("actPonow")}));
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
+    pasek->addWidget(duzy("actZnajdzPlan"));
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
     grupa();
@@ -1079,17 +1101,16 @@ void TFormMain::UtworzMenu()
 {
     _menuRysunku = new QMenu(this);
     _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
-    for (const char *n : {"actProstuj", "actZapiszWyprostowany", "actZmienNazwe", "actOdejmujMnie",
-                          "actSprawdzWymiar", "actKopiuj", "actWklejZMenu"})
+    for (const char *n : {"actProstuj", "actDopasujNaroza", "actZapiszWyprostowany", "actZmienNazwe",
+                          "actOdejmujMnie", "actSprawdzWymiar", "actKopiuj", "actWklejZMenu"})
         _menuRysunku->addAction(Akcja(QLatin1String(n)));
     _menuRysunku->addSeparator();
     _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
 
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
-    for (const char *n :
-         {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL", "actSprawdzWymiarTL",
-          "actKopiujTL"})
+    for (const char *n : {"actProstujTL", "actDopasujNarozaTL", "actZapiszWyprostowanyTL", "actZmienNazweTL",
+                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
@@ -1295,6 +1316,10 @@ void TFormMain::UpdateControls()
                                       : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
+    ustaw("actZnajdzPlan", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
+          _szukaniePlanuUzbrojone || _watekSzukania);
+    ustaw("actDopasujNaroza", PlanDoZapisu(false) != nullptr);
+    ustaw("actDopasujNarozaTL", PlanDoZapisu(true) != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
     ustaw("actZapiszWyprostowanyTL", PlanDoZapisu(true) != nullptr);
     Zadaj();
@@ -1328,10 +1353,12 @@ void TFormMain::ZapytajOWymiaryPlanu()
 {
     // Either prompt cancelled leaves the plan as drawn, to be calibrated by hand.
     QString szerokosc, wysokosc;
-    if (TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Rzeczywista szerokość planu [m]:"), QString(),
-                                         szerokosc) &&
-        TFormZwrocNazwe::ZapytajOWartosc(this, QCoreApplication::translate("TFormMain", "Rzeczywista wysokość planu [m]:"), QString(),
-                                         wysokosc))
+    if (TFormZwrocNazwe::ZapytajOWartosc(
+            this, QCoreApplication::translate("TFormMain", "Rzeczywista szerokość planu [m]:"), QString(),
+            szerokosc) &&
+        TFormZwrocNazwe::ZapytajOWartosc(
+            this, QCoreApplication::translate("TFormMain", "Rzeczywista wysokość planu [m]:"), QString(),
+            wysokosc))
         _presenter->UstawWymiaryPlanu(szerokosc, wysokosc);
     Zadaj();
 }
@@ -1402,9 +1429,10 @@ void TFormMain::DodajWiersze(QTreeWidgetItem *ARodzic, const TListaNodow &ANody)
         w->setData(1, RolaObwod, teksty.Obwod);
         w->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
         w->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
-        w->setToolTip(1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
-                             (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
-                             (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
+        w->setToolTip(
+            1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
+                   (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
+                   (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
         w->setFlags(w->flags() | Qt::ItemIsEditable);
         // Kept whole for the preview window; the row shows it scaled down.
         w->setData(0, Qt::UserRole + 3, nod->Miniatura());
@@ -1856,8 +1884,15 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     }
     if (edycja)
         return false;
+    if (AEvent->key() == Qt::Key_Escape && PrzerwijSzukaniePlanu())
+        return true;
+    const bool propozycja = _kontrolerStanu->PropozycjaPlanu() != nullptr;
     std::uint16_t kod = KodKlawisza(*AEvent);
     _presenter->OnKeyDown(kod, AEvent->modifiers());
+    if (propozycja && !_kontrolerStanu->PropozycjaPlanu()) {
+        WyczyscStatusBar();
+        UpdateControls();
+    }
     const QString tekst = AEvent->text();
     for (const QChar c : tekst)
         _presenter->OnKeyPress(c);
@@ -1901,6 +1936,14 @@ bool TFormMain::ZdarzenieRysunku(QEvent *AEvent)
     switch (AEvent->type()) {
     case QEvent::MouseButtonPress:
         _powierzchnia->setFocus(Qt::MouseFocusReason);
+        // While a plan is searched for, the drawing waits; the armed tool
+        // takes the left press as the point to search around.
+        if (_watekSzukania)
+            return true;
+        if (_szukaniePlanuUzbrojone && e->button() == Qt::LeftButton) {
+            SzukajPlanu(punkt);
+            return true;
+        }
         // The second press of a double click belongs to the double click.
         if (_olejMousedownPoDblClick || (e->flags() & Qt::MouseEventCreatedDoubleClick)) {
             _olejMousedownPoDblClick = false;

@@ -501,7 +501,7 @@ TEST_F(Zestawienia, SprawdzenieWymiaruZapisaneOdczytaneIWZestawieniu)
     kk.UstawObszarRysowania(0, 800, 600);
     kk.WczytajObraz(ZapiszObraz(QStringLiteral("sprawdzenie.png"), 1200, 1200, qRgb(200, 200, 200)));
     TElementPlaszczyzna &root = *kk.PlanGlowny();
-    Kalibruj(root, 1200, 12, 1200, 12); // 100 pixels to the metre
+    Kalibruj(root, 1200, 12, 1200, 12);                                       // 100 pixels to the metre
     auto *zgodna = Dodaj<TElementLinijka>(root, {{100, 100}, {628, 100}});    // 5,28 m
     auto *niezgodna = Dodaj<TElementLinijka>(root, {{100, 300}, {100, 600}}); // 3,00 m
     Dodaj<TElementLinijka>(root, {{100, 800}, {500, 800}});                   // no check
@@ -543,7 +543,8 @@ TEST_F(Zestawienia, SprawdzenieWymiaruZapisaneOdczytaneIWZestawieniu)
     for (const PNod &n : nody2) {
         const TTekstyWiersza t = TekstyWiersza(*n);
         if (!t.Sprawdzenie.isEmpty())
-            sprawdzenia << t.Sprawdzenie + (t.SprawdzenieZgodne ? QStringLiteral(" +") : QStringLiteral(" -"));
+            sprawdzenia << t.Sprawdzenie +
+                               (t.SprawdzenieZgodne ? QStringLiteral(" +") : QStringLiteral(" -"));
     }
     EXPECT_EQ(sprawdzenia, (QStringList{QStringLiteral("podano 5,30 m, odchyłka \u22120,38 % +"),
                                         QStringLiteral("podano 2,90 m, odchyłka 3,45 % -")}));
@@ -588,12 +589,15 @@ TEST_F(Zestawienia, SprawdzenieWymiaruZapisaneOdczytaneIWZestawieniu)
         if (!e.contains("wymiarPodany"))
             continue;
         EXPECT_EQ(e["rodzaj"], NazwaRodzaju(TRodzajElementu::Linijka).toStdString());
-        wJson << QStringLiteral("%1/%2").arg(e["wymiarPodany"].get<double>()).arg(e["odchylkaProcent"].get<double>());
+        wJson << QStringLiteral("%1/%2")
+                     .arg(e["wymiarPodany"].get<double>())
+                     .arg(e["odchylkaProcent"].get<double>());
     }
     EXPECT_EQ(wJson, (QStringList{QStringLiteral("5.3/-0.38"), QStringLiteral("2.9/3.45")}));
 
     // Saved under its own key, only for rulers with a check (the two, and the
     // nested plan's).
-    const QString stan = QString::fromStdString(TZapisywaczStanu::ZapiszTekst(otwarty->PlanGlowny()->StanWidoku()));
+    const QString stan =
+        QString::fromStdString(TZapisywaczStanu::ZapiszTekst(otwarty->PlanGlowny()->StanWidoku()));
     EXPECT_EQ(stan.count(QStringLiteral("\"WymiarPodany\"")), 3);
 }

@@ -101,9 +101,9 @@ protected:
         const TPoint2 e = okno->Kontroler()->AktualnyStan()->StanPodgladu->ObrazDoEkranu(
             TPoint2(static_cast<float>(APunkt.x()), static_cast<float>(APunkt.y())), false);
         const QPoint p = okno->Powierzchnia()->mapToGlobal(QPoint(qRound(e.X), qRound(e.Y)));
-        return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("sleep"),
-                QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
-                QStringLiteral("0.1")};
+        return {QStringLiteral("mousemove"), QString::number(p.x()),  QString::number(p.y()),
+                QStringLiteral("sleep"),     QStringLiteral("0.1"),   QStringLiteral("click"),
+                QStringLiteral("1"),         QStringLiteral("sleep"), QStringLiteral("0.1")};
     }
     QStringList KlikPrzycisku(const char *AAkcja) const
     {
@@ -111,9 +111,9 @@ protected:
         if (!b)
             return {};
         const QPoint p = b->mapToGlobal(b->rect().center());
-        return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("sleep"),
-                QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
-                QStringLiteral("0.2")};
+        return {QStringLiteral("mousemove"), QString::number(p.x()),  QString::number(p.y()),
+                QStringLiteral("sleep"),     QStringLiteral("0.1"),   QStringLiteral("click"),
+                QStringLiteral("1"),         QStringLiteral("sleep"), QStringLiteral("0.2")};
     }
     QString Podpowiedz() const { return okno->PodpowiedzNarzedzia()->text(); }
 
@@ -155,10 +155,11 @@ TEST_F(PomocOkna, KrokiPomocyNaPrzykladzieDajaZnanePokoje)
         const int przed = plan.Elementy().Count();
         kroki = KlikPrzycisku("actProstokat");
         // Photo points into the plan's own space, where its view draws.
-        for (const auto &[x, y] : {std::pair{pokoj.X0, pokoj.Y0}, {pokoj.X1, pokoj.Y0}, {pokoj.X1, pokoj.Y1}}) {
+        for (const auto &[x, y] :
+             {std::pair{pokoj.X0, pokoj.Y0}, {pokoj.X1, pokoj.Y0}, {pokoj.X1, pokoj.Y1}}) {
             const QPointF f = Zdjecie(x, y);
-            const TPoint2 w = plan.Przeksztalcenie().ZAnaB(
-                TPoint2(static_cast<float>(f.x()), static_cast<float>(f.y())));
+            const TPoint2 w =
+                plan.Przeksztalcenie().ZAnaB(TPoint2(static_cast<float>(f.x()), static_cast<float>(f.y())));
             kroki << Klik(QPointF(w.X, w.Y));
         }
         ASSERT_TRUE(Xdotool(kroki)) << pokoj.Nazwa;
@@ -202,7 +203,8 @@ TEST_F(PomocOkna, KalibracjaRecznaWWyprostowanymPlanieDajeZnanyPokoj)
     // A photo point in the plan's own space, where its straightened view draws.
     const auto wPlanie = [&](double AX, double AY) {
         const QPointF f = Zdjecie(AX, AY);
-        const TPoint2 w = plan.Przeksztalcenie().ZAnaB(TPoint2(static_cast<float>(f.x()), static_cast<float>(f.y())));
+        const TPoint2 w =
+            plan.Przeksztalcenie().ZAnaB(TPoint2(static_cast<float>(f.x()), static_cast<float>(f.y())));
         return QPointF(w.X, w.Y);
     };
     const auto wymiar = [&](const char *AAkcja, QPointF AOd, QPointF ADo, const char *AMetry) {
@@ -220,7 +222,8 @@ TEST_F(PomocOkna, KalibracjaRecznaWWyprostowanymPlanieDajeZnanyPokoj)
     const TPokoj &salon = Pokoje[0];
     const int przed = plan.Elementy().Count();
     kroki = KlikPrzycisku("actProstokat");
-    for (const QPointF &p : {wPlanie(salon.X0, salon.Y0), wPlanie(salon.X1, salon.Y0), wPlanie(salon.X1, salon.Y1)})
+    for (const QPointF &p :
+         {wPlanie(salon.X0, salon.Y0), wPlanie(salon.X1, salon.Y0), wPlanie(salon.X1, salon.Y1)})
         kroki << Klik(p);
     ASSERT_TRUE(Xdotool(kroki));
     QTRY_COMPARE_WITH_TIMEOUT(plan.Elementy().Count(), przed + 1, 5000);
