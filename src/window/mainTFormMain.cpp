@@ -1316,6 +1316,11 @@ void TFormMain::UpdateControls()
                                       : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
+    // Another tool started takes over the pointer from "Znajdź plan".
+    if (_szukaniePlanuUzbrojone && _kontrolerStanu->NowyElement()) {
+        _szukaniePlanuUzbrojone = false;
+        WyczyscStatusBar();
+    }
     ustaw("actZnajdzPlan", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
           _szukaniePlanuUzbrojone || _watekSzukania);
     ustaw("actDopasujNaroza", PlanDoZapisu(false) != nullptr);

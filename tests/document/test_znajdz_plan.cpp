@@ -6,6 +6,8 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 
+#include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 #include <QUndoStack>
 
@@ -31,7 +33,7 @@ std::array<TPoint2, 4> NarozaDomu()
     return {Zdjecie(0, 9), Zdjecie(0, 0), Zdjecie(12, 0), Zdjecie(12, 9)};
 }
 
-class ZnajdzPlan : public TestKontrolera
+class PlanZObrazu : public TestKontrolera
 {
 protected:
     void SetUp() override
@@ -43,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(ZnajdzPlan, PropozycjaJestJednymKrokiemPrzyjetaPytaOWymiaryOdrzuconaZnika)
+TEST_F(PlanZObrazu, PropozycjaJestJednymKrokiemPrzyjetaPytaOWymiaryOdrzuconaZnika)
 {
     const int krokow = k.StosZmian().count();
     TElementPlaszczyzna *plan = k.DodajZnalezionyPlan(NarozaDomu());
@@ -75,7 +77,7 @@ TEST_F(ZnajdzPlan, PropozycjaJestJednymKrokiemPrzyjetaPytaOWymiaryOdrzuconaZnika
     EXPECT_NEAR(plan->ZwrocPole(), 108.0, 0.01);
 }
 
-TEST_F(ZnajdzPlan, ZlePunktyNieDodajaNiczego)
+TEST_F(PlanZObrazu, ZlePunktyNieDodajaNiczego)
 {
     const int krokow = k.StosZmian().count();
     const TPoint2 p = Zdjecie(1, 1);
@@ -87,14 +89,36 @@ TEST_F(ZnajdzPlan, ZlePunktyNieDodajaNiczego)
     EXPECT_EQ(k.StosZmian().count(), krokow);
 }
 
-TEST_F(ZnajdzPlan, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
+// Snapping on a picture whose edges are exactly known: a light quadrilateral
+// drawn antialiased on a dark ground. (On dom.jpg the outline is a pen's
+// stroke a few pixels wide whose centre is the true edge, so an edge sits a
+// pixel and a half either side of it.)
+TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
 {
-    // Drawn by hand 2 px off each corner, in different directions.
-    const std::array<TPoint2, 4> dom = NarozaDomu();
+    const std::array<TPoint2, 4> prawda = {TPoint2(110.9f, 580.1f), TPoint2(180.3f, 120.6f),
+                                           TPoint2(720.8f, 95.2f), TPoint2(790.4f, 610.7f)};
+    QImage obraz(900, 700, QImage::Format_RGB32);
+    obraz.fill(QColor(70, 60, 50));
+    {
+        QPainter p(&obraz);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(235, 230, 220));
+        QPolygonF wielokat;
+        for (const TPoint2 &n : prawda)
+            wielokat << QPointF(n.X, n.Y);
+        p.drawPolygon(wielokat);
+    }
+    const QString sciezka = pliki.filePath(QStringLiteral("czworokat.png"));
+    ASSERT_TRUE(obraz.save(sciezka));
+    k.WczytajObraz(sciezka);
+    ASSERT_NE(k.PlanGlowny(), nullptr);
+
+    // Placed by hand 2 px off each corner, in different directions.
     const TPoint2 odchylenia[4] = {{2, 0}, {0, -2}, {-1.5f, 1.5f}, {-2, 0}};
     std::array<TPoint2, 4> reczne;
     for (size_t i = 0; i < 4; ++i)
-        reczne[i] = dom[i] + odchylenia[i];
+        reczne[i] = prawda[i] + odchylenia[i];
     TElementPlaszczyzna *plan = k.DodajZnalezionyPlan(reczne);
     ASSERT_NE(plan, nullptr);
     const TListaPunktow przed = *plan->Punkty();
@@ -104,7 +128,7 @@ TEST_F(ZnajdzPlan, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
     EXPECT_EQ(k.StosZmian().index(), krokow + 1);
     for (int i = 0; i < 4; ++i) {
         const TPoint2 p = plan->Punkty()->Items(i);
-        const TPoint2 d = dom[static_cast<size_t>(i)];
+        const TPoint2 d = prawda[static_cast<size_t>(i)];
         EXPECT_LT(std::hypot(p.X - d.X, p.Y - d.Y), 0.5) << "corner " << i << ": " << p.X << ", " << p.Y;
     }
 
