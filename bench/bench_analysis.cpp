@@ -15,6 +15,7 @@
 #include "geometry/TRysowanieHelpers.h"
 
 #include <QGuiApplication>
+#include <QTransform>
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +146,59 @@ void BM_ZnajdzPlan24Mpx(benchmark::State &AStan)
     AStan.counters["pewnosc"] = plan.Pewnosc;
 }
 BENCHMARK(BM_ZnajdzPlan24Mpx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// dom.jpg, the sample drawing: one click inside the house. Its outer corners
+// are known from the photograph's geometry (tools/README.md): the sheet, 140
+// pixels a metre with the house's top-left corner at (300, 250), laid into
+// the photo by this homography.
+TNarozaPlanu NarozaDomu()
+{
+    const QTransform arkusz(0.7511921, -0.018356294, -2.1280023e-05, -0.12268567, 0.63290722, -0.00010132797,
+                            330, 150, 1);
+    const auto zdjecie = [&](double AX, double AY) {
+        const QPointF p = arkusz.map(QPointF(300 + 140 * AX, 250 + 140 * AY));
+        return TPoint2{static_cast<float>(p.x()), static_cast<float>(p.y())};
+    };
+    return {zdjecie(0, 9), zdjecie(0, 0), zdjecie(12, 0), zdjecie(12, 9)};
+}
+
+void BM_ZnajdzPlanDom(benchmark::State &AStan)
+{
+    const QImage dom(QStringLiteral(WYMIARNIA_DOM_JPG));
+    const TNarozaPlanu prawdziwe = NarozaDomu();
+    // Metres (6, 4.5) of the house: the middle of its outline.
+    const QTransform arkusz(0.7511921, -0.018356294, -2.1280023e-05, -0.12268567, 0.63290722, -0.00010132797,
+                            330, 150, 1);
+    const QPointF k = arkusz.map(QPointF(300 + 140 * 6.0, 250 + 140 * 4.5));
+    const TPoint2 klik{static_cast<float>(k.x()), static_cast<float>(k.y())};
+    TZnalezionyPlan plan;
+    for (auto _ : AStan) {
+        plan = ZnajdzPlan(dom, klik);
+        benchmark::DoNotOptimize(plan.Naroza.data());
+    }
+    // How far the worst corner lies from the house's (the finder takes the
+    // whole sheet there today: its corners are hundreds of pixels away).
+    AStan.counters["od_domu_px"] =
+        plan.Status == TStatusPlanu::NieZnaleziony ? -1.0 : NajwiekszyBlad(plan.Naroza, prawdziwe);
+    AStan.counters["status"] = static_cast<double>(plan.Status);
+}
+BENCHMARK(BM_ZnajdzPlanDom)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DopasujNarozaDom(benchmark::State &AStan)
+{
+    const QImage dom(QStringLiteral(WYMIARNIA_DOM_JPG));
+    const TNarozaPlanu prawdziwe = NarozaDomu();
+    TNarozaPlanu reczne = prawdziwe;
+    for (TPoint2 &p : reczne)
+        p = p + TPoint2{2.0f, -1.5f};
+    TDopasowaneNaroza d;
+    for (auto _ : AStan) {
+        d = DopasujNaroza(dom, reczne);
+        benchmark::DoNotOptimize(d.Naroza.data());
+    }
+    AStan.counters["blad_px"] = NajwiekszyBlad(d.Naroza, prawdziwe);
+}
+BENCHMARK(BM_DopasujNarozaDom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ZnajdzPlan24MpxSzary(benchmark::State &AStan)
 {

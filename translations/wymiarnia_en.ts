@@ -764,6 +764,42 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Wymiar podany na rysunku [m] (0 usuwa sprawdzenie):</source>
         <translation>Dimension stated on the drawing [m] (0 removes the check):</translation>
     </message>
+    <message>
+        <source>Znajdź plan</source>
+        <translation>Find plan</translation>
+    </message>
+    <message>
+        <source>Dopasuj narożniki</source>
+        <translation>Snap corners</translation>
+    </message>
+    <message>
+        <source>Znajdź plan: kliknij wewnątrz prostokąta na obrazie (Esc przerywa)</source>
+        <translation>Find plan: click inside a rectangle on the picture (Esc stops)</translation>
+    </message>
+    <message>
+        <source>Szukanie planu... (Esc przerywa)</source>
+        <translation>Looking for the plan... (Esc stops)</translation>
+    </message>
+    <message>
+        <source>Szukanie planu przerwane.</source>
+        <translation>Looking for the plan stopped.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono planu: %1</source>
+        <translation>No plan found: %1</translation>
+    </message>
+    <message>
+        <source>Znaleziony plan: Enter przyjmuje, narożniki można przeciągać, Esc odrzuca</source>
+        <translation>Plan found: Enter accepts, the corners can be dragged, Esc rejects</translation>
+    </message>
+    <message>
+        <source>Nie udało się dopasować narożników planu.</source>
+        <translation>The plan&apos;s corners could not be snapped.</translation>
+    </message>
+    <message>
+        <source>Dopasowane narożniki: %1 z 4.</source>
+        <translation>Corners snapped: %1 of 4.</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1044,6 +1080,14 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>wymiary planu</source>
         <translation>plan size</translation>
+    </message>
+    <message>
+        <source>znaleziony plan</source>
+        <translation>plan found</translation>
+    </message>
+    <message>
+        <source>dopasowanie narożników</source>
+        <translation>snapping corners</translation>
     </message>
 </context>
 <context>

@@ -122,6 +122,8 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
     // The hit list offered to the user is only good while all of it exists.
     if (std::find(_trafione.begin(), _trafione.end(), AElement) != _trafione.end())
         _trafione.clear();
+    if (_propozycja == AElement)
+        _propozycja = nullptr;
     if (_planOsiowych == AElement) {
         _planOsiowych = nullptr;
         _prostokatyOsiowe.clear();

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -381,6 +382,29 @@ public:
     // rulers sweep.
     void OnTick();
 
+    // ---- plans found in the picture (TKontrolerStanuAnaliza.cpp)
+    // A screen point of the current view in the pixels of the view's picture
+    // (its points live in a frame turned by levelling; the picture does not).
+    TPoint2 PunktObrazu(TPoint2 AEkran) const;
+    // Adds a plan to the current view with the four corners found in its
+    // picture (pixels), selected, as one undo step, and keeps it as a proposal
+    // until PrzyjmijPropozycje or OdrzucPropozycje. Null (nothing added) when
+    // the corners give no plan or plans nest too deep.
+    TElementPlaszczyzna *DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza);
+    // The proposal while it is still selected in the current view, else null.
+    TElementPlaszczyzna *PropozycjaPlanu() const;
+    // The proposal becomes a plan like one drawn by hand: the size prompt,
+    // then its straightened view. False without a proposal.
+    bool PrzyjmijPropozycje();
+    // The proposal goes (undoing its step while nothing came after it).
+    void OdrzucPropozycje();
+    // Snaps the plan's corners onto the straight edges of the picture it is
+    // marked on, as one undo step; what is drawn in the plan keeps its place
+    // on the picture. Answers how many corners sit on two fitted edges, or -1
+    // when the plan cannot be snapped (the root plan, no picture, an unusable
+    // result); nothing changes when no corner moves.
+    int DopasujNarozaPlanu(TElementPlaszczyzna *APlan);
+
     // ---- pointer and keys (TKontrolerStanuInterakcja.cpp)
     // Screen points are in window client pixels; buttons 0 left, 1 right,
     // 2 middle. Each does nothing while no drawing is open.
@@ -552,6 +576,10 @@ private:
     std::unique_ptr<TElementLinijkaKalibracyjna> _zastapionaLinijka;
     bool _zastapionaPozioma = true;
     bool _zmianaBazowa = false;
+    // The plan found in the picture and not yet accepted; only compared with
+    // (dropped when freed), and the undo index right after its step.
+    TElementPlaszczyzna *_propozycja = nullptr;
+    int _indeksPropozycji = -1;
 };
 
 // Records one change for as long as it lives; nested, it joins the change

@@ -431,6 +431,14 @@ void TKontrolerStanu::OnKeyDown(std::uint16_t AKlawisz, bool ACtrl)
         edytor->OnKlawiszWcisniety(AKlawisz);
         return;
     }
+    // A plan found in the picture waits for the user's word.
+    if (PropozycjaPlanu() && (AKlawisz == KlawiszEnter || AKlawisz == KlawiszEsc)) {
+        if (AKlawisz == KlawiszEnter)
+            PrzyjmijPropozycje();
+        else
+            OdrzucPropozycje();
+        return;
+    }
     if (auto *obrotowa = dynamic_cast<TElementLinijkaObrotowa *>(stan->Zaznaczony);
         obrotowa && AKlawisz == KlawiszEnter)
         ObrocWgLinijki(obrotowa);

@@ -63,6 +63,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -626,6 +627,17 @@ TFormMain::~TFormMain()
 {
     qApp->removeEventFilter(this);
     TAplikacja::UstawObslugeBledow({});
+    // A search still running is stopped and waited for: its thread must not
+    // outlive the window that owns it.
+    if (_watekSzukania) {
+        if (_przerwijSzukanie)
+            _przerwijSzukanie->store(true);
+        disconnect(_watekSzukania, nullptr, this, nullptr);
+        _watekSzukania->wait();
+        delete _watekSzukania;
+        _watekSzukania = nullptr;
+        QApplication::restoreOverrideCursor();
+    }
     // Off the bus first: nothing it says may reach a window being taken apart.
     _lacze.reset();
     if (!_polaczenieLacza.isEmpty())
@@ -694,6 +706,9 @@ void TFormMain::UtworzAkcje()
     dodaj("actDodajPlaszczyzne", QCoreApplication::translate("TFormMain", "Zdefiniuj plan"), true, [this] {
         _presenter->DodajPlaszczyzne();
     })->setIcon(Ikona(QStringLiteral("plan")));
+    dodaj("actZnajdzPlan", QCoreApplication::translate("TFormMain", "Znajdź plan"), true, [this] {
+        UzbrojSzukaniePlanu(!_szukaniePlanuUzbrojone);
+    })->setIcon(Ikona(QStringLiteral("plan")));
     dodaj("actDodajLinijkeH", QCoreApplication::translate("TFormMain", "Wymiar poziomy"), true, [this] {
         _presenter->DodajLinijkeH();
     })->setIcon(Ikona(QStringLiteral("poziomy")));
@@ -761,6 +776,10 @@ void TFormMain::UtworzAkcje()
           [this] { _presenter->Kopiuj(true); });
     dodaj("actUsunTL", QCoreApplication::translate("TFormMain", "Usuń"), false,
           [this] { _presenter->UsunElement(true); });
+    dodaj("actDopasujNaroza", QCoreApplication::translate("TFormMain", "Dopasuj narożniki"), false,
+          [this] { DopasujNaroza(false); });
+    dodaj("actDopasujNarozaTL", QCoreApplication::translate("TFormMain", "Dopasuj narożniki"), false,
+          [this] { DopasujNaroza(true); });
     dodaj("actEksportuj", QCoreApplication::translate("TFormMain", "Eksportuj..."), false, [this] {
         Eksportuj();
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -965,6 +984,7 @@ void TFormMain::UtworzWstazke()
     pasek->addLayout(kolumna({maly("actCofnij"), maly("actPonow")}));
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
+    pasek->addWidget(duzy("actZnajdzPlan"));
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
     grupa();
@@ -1157,16 +1177,16 @@ void TFormMain::UtworzMenu()
 {
     _menuRysunku = new QMenu(this);
     _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
-    for (const char *n : {"actProstuj", "actZapiszWyprostowany", "actZmienNazwe", "actOdejmujMnie",
-                          "actSprawdzWymiar", "actKopiuj", "actWklejZMenu"})
+    for (const char *n : {"actProstuj", "actDopasujNaroza", "actZapiszWyprostowany", "actZmienNazwe",
+                          "actOdejmujMnie", "actSprawdzWymiar", "actKopiuj", "actWklejZMenu"})
         _menuRysunku->addAction(Akcja(QLatin1String(n)));
     _menuRysunku->addSeparator();
     _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
 
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
-    for (const char *n : {"actProstujTL", "actZapiszWyprostowanyTL", "actZmienNazweTL", "actOdejmujMnieTL",
-                          "actSprawdzWymiarTL", "actKopiujTL"})
+    for (const char *n : {"actProstujTL", "actDopasujNarozaTL", "actZapiszWyprostowanyTL", "actZmienNazweTL",
+                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
@@ -1372,6 +1392,15 @@ void TFormMain::UpdateControls()
                                       : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
+    // Another tool started takes over the pointer from "Znajdź plan".
+    if (_szukaniePlanuUzbrojone && _kontrolerStanu->NowyElement()) {
+        _szukaniePlanuUzbrojone = false;
+        WyczyscStatusBar();
+    }
+    ustaw("actZnajdzPlan", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
+          _szukaniePlanuUzbrojone || _watekSzukania);
+    ustaw("actDopasujNaroza", PlanDoZapisu(false) != nullptr);
+    ustaw("actDopasujNarozaTL", PlanDoZapisu(true) != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
     ustaw("actZapiszWyprostowanyTL", PlanDoZapisu(true) != nullptr);
     Zadaj();
@@ -1987,8 +2016,15 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     }
     if (edycja)
         return false;
+    if (AEvent->key() == Qt::Key_Escape && PrzerwijSzukaniePlanu())
+        return true;
+    const bool propozycja = _kontrolerStanu->PropozycjaPlanu() != nullptr;
     std::uint16_t kod = KodKlawisza(*AEvent);
     _presenter->OnKeyDown(kod, AEvent->modifiers());
+    if (propozycja && !_kontrolerStanu->PropozycjaPlanu()) {
+        WyczyscStatusBar();
+        UpdateControls();
+    }
     const QString tekst = AEvent->text();
     for (const QChar c : tekst)
         _presenter->OnKeyPress(c);
@@ -2032,6 +2068,14 @@ bool TFormMain::ZdarzenieRysunku(QEvent *AEvent)
     switch (AEvent->type()) {
     case QEvent::MouseButtonPress:
         _powierzchnia->setFocus(Qt::MouseFocusReason);
+        // While a plan is searched for, the drawing waits; the armed tool
+        // takes the left press as the point to search around.
+        if (_watekSzukania)
+            return true;
+        if (_szukaniePlanuUzbrojone && e->button() == Qt::LeftButton) {
+            SzukajPlanu(punkt);
+            return true;
+        }
         // The second press of a double click belongs to the double click.
         if (_olejMousedownPoDblClick || (e->flags() & Qt::MouseEventCreatedDoubleClick)) {
             _olejMousedownPoDblClick = false;

@@ -6,12 +6,14 @@
 // presenter refreshes the window through IMainView. Pointer events on the
 // drawing and the frames go straight to the controller.
 #include "app/IMainView.h"
+#include "geometry/TPoint2.h"
 #include "window/mainTDragHelper.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <unordered_map>
@@ -26,6 +28,8 @@ class QListWidget;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
+class QThread;
+struct TZnalezionyPlan;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
@@ -182,6 +186,15 @@ private:
     bool CzyKolumnaObwod() const;
     void Eksportuj();
     void ZapiszWyprostowany(bool AZDrzewa);
+    // ---- plans found in the picture (mainZnajdzPlan.cpp)
+    // "Znajdź plan": the next left press on the drawing starts the search
+    // around it, off the user-interface thread; Esc stops it.
+    void UzbrojSzukaniePlanu(bool AWlaczone);
+    void SzukajPlanu(TPoint2 AEkran);
+    void ZakonczonoSzukanie();
+    // Esc while the tool waits or the search runs; true when it was theirs.
+    bool PrzerwijSzukaniePlanu();
+    void DopasujNaroza(bool AZDrzewa);
     // The project's folder and name without extension, followed by ADopisek.
     QString PoczatekNazwy(const QString &ADopisek) const;
 
@@ -237,6 +250,15 @@ private:
     // The link's own bus connection (empty name: the shared session bus).
     QString _polaczenieLacza;
     std::unique_ptr<TLacze> _lacze;
+    // "Znajdź plan": armed (waiting for the press), the search running, its
+    // stop flag and answer (shared with the worker), and the view and picture
+    // it was started on: an answer for a view no longer shown is dropped.
+    bool _szukaniePlanuUzbrojone = false;
+    QThread *_watekSzukania = nullptr;
+    std::shared_ptr<std::atomic_bool> _przerwijSzukanie;
+    std::shared_ptr<TZnalezionyPlan> _wynikSzukania;
+    const void *_stanSzukania = nullptr;
+    qint64 _obrazSzukania = 0;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.
     int _liniaDrzewa = 1;
 };

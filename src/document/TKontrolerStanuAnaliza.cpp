@@ -1,0 +1,199 @@
+// Plans found in the picture: adding the quadrilateral the search proposes,
+// accepting or rejecting it, and snapping a plan's corners onto the picture's
+// edges. The search itself runs wherever the window likes (it only needs a
+// copy of the picture); everything here runs on the thread of the document.
+#include "analysis/SzukaczPlanu.h"
+#include "document/IPresenterKontrolera.h"
+#include "document/TKontrolerStanu.h"
+#include "document/TZmianaDokumentu.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/view/TStanWidoku.h"
+#include "geometry/TRysowanieHelpers.h"
+#include "persistence/TWczytywaczStanu.h"
+
+#include <QCoreApplication>
+#include <QUndoStack>
+
+#include <cmath>
+
+namespace {
+
+// The view's points are the picture's pixels turned about the origin by the
+// view's levelling angle; these go between the two.
+TPoint2 Obroc(TPoint2 APunkt, long double AKat)
+{
+    if (AKat == 0.0L)
+        return APunkt;
+    const long double c = std::cos(AKat);
+    const long double s = std::sin(AKat);
+    const long double x = APunkt.X;
+    const long double y = APunkt.Y;
+    return {static_cast<float>(x * c - y * s), static_cast<float>(y * c + x * s)};
+}
+
+} // namespace
+
+TPoint2 TKontrolerStanu::PunktObrazu(TPoint2 AEkran) const
+{
+    const TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return AEkran;
+    const TStanPodgladu &podglad = *stan->StanPodgladu;
+    return Obroc(podglad.EkranDoObrazu(AEkran), -podglad.Rotacja);
+}
+
+TElementPlaszczyzna *TKontrolerStanu::DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza)
+{
+    AnulujTworzenie();
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan)
+        return nullptr;
+    int glebokosc = 0;
+    for (const TElement *e = stan->Plaszczyzna; e && e->Rodzic(); e = e->Rodzic())
+        ++glebokosc;
+    if (glebokosc >= TWczytywaczStanu::MaksymalneZagniezdzenie) {
+        Ostrzez(TytulZlegoPlanu(), TekstZaGlebokiegoPlanu().arg(TWczytywaczStanu::MaksymalneZagniezdzenie));
+        return nullptr;
+    }
+    for (const TPoint2 &p : ANaroza)
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+            return nullptr;
+    auto widok = std::make_unique<TStanWidoku>();
+    widok->GestoscSiatki = stan->GestoscSiatki;
+    auto nowy = std::make_unique<TElementPlaszczyzna>(stan->Plaszczyzna, std::move(widok));
+    const long double kat = stan->StanPodgladu->Rotacja;
+    for (const TPoint2 &p : ANaroza)
+        nowy->DodajPunkt(Obroc(p, kat));
+    TRysowanieHelpers::UporzadkujNaroza(*nowy->Punkty());
+
+    auto *plan = static_cast<TElementPlaszczyzna *>(stan->Plaszczyzna->Podelementy().Add(std::move(nowy)));
+    // Corners that give no transform: the user has been told why, nothing stays.
+    if (!OdswiezPlan(plan)) {
+        UsunElementZ(plan);
+        ZaznaczZmiane();
+        return nullptr;
+    }
+    {
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "znaleziony plan"));
+        ZapiszDodanie(plan);
+    }
+    _propozycja = plan;
+    _indeksPropozycji = _stos->index();
+    stan->Zaznaczony = plan;
+    stan->Tryb = TrybBezczynny;
+    plan->UstawPrzezroczystosc(0);
+    if (_prezenter)
+        _prezenter->PokazZaznaczony();
+    ZaznaczZmiane();
+    return plan;
+}
+
+TElementPlaszczyzna *TKontrolerStanu::PropozycjaPlanu() const
+{
+    const TStanWidoku *stan = AktualnyStan();
+    if (!_propozycja || !stan || stan->Zaznaczony != _propozycja ||
+        !stan->Plaszczyzna->Podelementy().Contains(_propozycja))
+        return nullptr;
+    return _propozycja;
+}
+
+bool TKontrolerStanu::PrzyjmijPropozycje()
+{
+    TElementPlaszczyzna *plan = PropozycjaPlanu();
+    TStanWidoku *stan = AktualnyStan();
+    if (!plan || !stan || _edytor)
+        return false;
+    _propozycja = nullptr;
+    stan->LewyWcisniety = 0;
+    stan->Tryb = TrybBezczynny;
+    // Modal: the sizes given calibrate the selected plan before it returns.
+    if (_prezenter)
+        _prezenter->ZapytajOWymiaryPlanu();
+    if (plan->CzyZwymiarowana() && stan == AktualnyStan() && stan->Zaznaczony == plan)
+        ProstujPlan(plan);
+    if (_prezenter)
+        _prezenter->PokazZaznaczony();
+    ZaznaczZmiane();
+    return true;
+}
+
+void TKontrolerStanu::OdrzucPropozycje()
+{
+    TElementPlaszczyzna *plan = PropozycjaPlanu();
+    _propozycja = nullptr;
+    if (!plan || _edytor)
+        return;
+    // Straight after its step the proposal is simply undone; corners dragged
+    // since are steps of their own, and then it is deleted like any element.
+    if (_stos->index() == _indeksPropozycji && _stos->canUndo())
+        Cofnij();
+    else
+        UsunZDrzewa(plan);
+    ZaznaczZmiane();
+}
+
+int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan)
+{
+    if (!APlan || APlan == _planGlowny.get() || APlan->LiczbaPunktow() != 4 || _edytor || _nowyElement)
+        return -1;
+    TElementPlaszczyzna *rodzic = APlan->PlanPrzestrzeni();
+    if (!rodzic)
+        return -1;
+    const TStanWidoku &zrodlo = rodzic->StanWidoku();
+    if (zrodlo.Bitmapa.isNull())
+        return -1;
+    const long double kat = zrodlo.StanPodgladu->Rotacja;
+    const TListaPunktow przed = *APlan->Punkty();
+    TNarozaPlanu naroza;
+    for (int i = 0; i < 4; ++i)
+        naroza[static_cast<std::size_t>(i)] = Obroc(przed[i], -kat);
+    const TDopasowaneNaroza d = DopasujNaroza(zrodlo.Bitmapa, naroza);
+    if (d.Przerwany)
+        return -1;
+    TListaPunktow po = przed;
+    bool ruch = false;
+    int dopasowane = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto j = static_cast<std::size_t>(i);
+        if (d.Stan[j] == TDopasowanieNaroza::Dopasowany)
+            ++dopasowane;
+        if (d.Stan[j] == TDopasowanieNaroza::Niedopasowany)
+            continue;
+        const TPoint2 p = Obroc(d.Naroza[j], kat);
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+            return -1;
+        if (p.X != przed[i].X || p.Y != przed[i].Y) {
+            po.UstawItem(i, p);
+            ruch = true;
+        }
+    }
+    if (!ruch)
+        return dopasowane;
+
+    bool dobrze = true;
+    {
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "dopasowanie narożników"));
+        DotknijPoddrzewa(APlan);
+        ZapamietajProstokatyOsiowe(APlan);
+        // What is drawn in the plan keeps its place on the picture while the
+        // corners move under it, as at the end of a drag of the plan.
+        APlan->PodelementyDoA();
+        for (int i = 0; i < 4; ++i)
+            APlan->Punkty()->UstawItem(i, po[i]);
+        if (!PrzeliczPrzeksztalcenie(APlan)) {
+            for (int i = 0; i < 4; ++i)
+                APlan->Punkty()->UstawItem(i, przed[i]);
+            PrzeliczPrzeksztalcenie(APlan);
+            dobrze = false;
+        }
+        APlan->PodelementyDoB();
+        if (dobrze) {
+            PrzeliczPlan(APlan, true);
+            PrzeliczPodglad(APlan);
+            WyprostujObraz(APlan);
+            WyrownajElementy(APlan);
+        }
+    }
+    ZaznaczZmiane();
+    return dobrze ? dopasowane : -1;
+}

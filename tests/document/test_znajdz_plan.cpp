@@ -1,0 +1,149 @@
+// Plans from the picture in the controller: a found plan proposed as one undo
+// step, accepted through the size prompt or rejected; and "Dopasuj narożniki"
+// on the bundled dom.jpg, whose house corners are known from the photograph's
+// geometry (tools/README.md), not from the program's own edge finding.
+#include "common/TestKontrolera.h"
+#include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/view/TStanWidoku.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QTransform>
+#include <QUndoStack>
+
+#include <cmath>
+
+namespace {
+
+// dom.jpg: the sheet (140 pixels a metre, the house's outer top-left corner at
+// sheet pixel (300, 250)) laid into the photo by this homography.
+const QTransform ArkuszNaZdjecie(0.7511921, -0.018356294, -2.1280023e-05, -0.12268567, 0.63290722,
+                                 -0.00010132797, 330, 150, 1);
+
+// A point of the house in metres from its outer top-left corner, in photo pixels.
+TPoint2 Zdjecie(double AX, double AY)
+{
+    const QPointF p = ArkuszNaZdjecie.map(QPointF(300 + 140 * AX, 250 + 140 * AY));
+    return {static_cast<float>(p.x()), static_cast<float>(p.y())};
+}
+
+// The house's outer corners in the order of a plan's corners.
+std::array<TPoint2, 4> NarozaDomu()
+{
+    return {Zdjecie(0, 9), Zdjecie(0, 0), Zdjecie(12, 0), Zdjecie(12, 9)};
+}
+
+class PlanZObrazu : public TestKontrolera
+{
+protected:
+    void SetUp() override
+    {
+        TestKontrolera::SetUp();
+        k.UstawObszarRysowania(0, 1200, 900);
+        k.WczytajObraz(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/dom.jpg"));
+        ASSERT_NE(k.PlanGlowny(), nullptr);
+    }
+};
+
+TEST_F(PlanZObrazu, PropozycjaJestJednymKrokiemPrzyjetaPytaOWymiaryOdrzuconaZnika)
+{
+    const int krokow = k.StosZmian().count();
+    TElementPlaszczyzna *plan = k.DodajZnalezionyPlan(NarozaDomu());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(k.StosZmian().count(), krokow + 1);
+    EXPECT_EQ(k.Zaznaczony(), plan);
+    EXPECT_EQ(k.PropozycjaPlanu(), plan);
+    // Corners kept in the plan's order and where they were found.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(plan->Punkty()->Items(i).X, NarozaDomu()[static_cast<size_t>(i)].X) << i;
+        EXPECT_FLOAT_EQ(plan->Punkty()->Items(i).Y, NarozaDomu()[static_cast<size_t>(i)].Y) << i;
+    }
+
+    // Esc: gone, and redo would bring it back.
+    k.OnKeyDown(KlawiszEsc, false);
+    EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 0);
+    EXPECT_EQ(k.PropozycjaPlanu(), nullptr);
+    EXPECT_EQ(k.StosZmian().index(), krokow);
+
+    // Enter: the size prompt, then the straightened plan with its size.
+    plan = k.DodajZnalezionyPlan(NarozaDomu());
+    ASSERT_NE(plan, nullptr);
+    prezenter.NaWymiaryPlanu = [this] { EXPECT_TRUE(k.UstawWymiaryPlanu(12, 9)); };
+    k.OnKeyDown(KlawiszEnter, false);
+    EXPECT_EQ(prezenter.PytanOWymiary, 1);
+    EXPECT_EQ(k.PropozycjaPlanu(), nullptr);
+    ASSERT_FALSE(k.CzyStanGlowny());
+    EXPECT_EQ(k.AktualnyStan()->Plaszczyzna, plan);
+    EXPECT_NEAR(plan->ZwrocPole(), 108.0, 0.01);
+}
+
+TEST_F(PlanZObrazu, ZlePunktyNieDodajaNiczego)
+{
+    const int krokow = k.StosZmian().count();
+    const TPoint2 p = Zdjecie(1, 1);
+    EXPECT_EQ(k.DodajZnalezionyPlan({p, p, p, p}), nullptr);
+    const float nan = std::nanf("");
+    EXPECT_EQ(k.DodajZnalezionyPlan({TPoint2(nan, 0), Zdjecie(0, 0), Zdjecie(12, 0), Zdjecie(12, 9)}),
+              nullptr);
+    EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 0);
+    EXPECT_EQ(k.StosZmian().count(), krokow);
+}
+
+// Snapping on a picture whose edges are exactly known: a light quadrilateral
+// drawn antialiased on a dark ground. (On dom.jpg the outline is a pen's
+// stroke a few pixels wide whose centre is the true edge, so an edge sits a
+// pixel and a half either side of it.)
+TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
+{
+    const std::array<TPoint2, 4> prawda = {TPoint2(110.9f, 580.1f), TPoint2(180.3f, 120.6f),
+                                           TPoint2(720.8f, 95.2f), TPoint2(790.4f, 610.7f)};
+    QImage obraz(900, 700, QImage::Format_RGB32);
+    obraz.fill(QColor(70, 60, 50));
+    {
+        QPainter p(&obraz);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(235, 230, 220));
+        QPolygonF wielokat;
+        for (const TPoint2 &n : prawda)
+            wielokat << QPointF(n.X, n.Y);
+        p.drawPolygon(wielokat);
+    }
+    const QString sciezka = pliki.filePath(QStringLiteral("czworokat.png"));
+    ASSERT_TRUE(obraz.save(sciezka));
+    k.WczytajObraz(sciezka);
+    ASSERT_NE(k.PlanGlowny(), nullptr);
+
+    // Placed by hand 2 px off each corner, in different directions.
+    const TPoint2 odchylenia[4] = {{2, 0}, {0, -2}, {-1.5f, 1.5f}, {-2, 0}};
+    std::array<TPoint2, 4> reczne;
+    for (size_t i = 0; i < 4; ++i)
+        reczne[i] = prawda[i] + odchylenia[i];
+    TElementPlaszczyzna *plan = k.DodajZnalezionyPlan(reczne);
+    ASSERT_NE(plan, nullptr);
+    const TListaPunktow przed = *plan->Punkty();
+    const int krokow = k.StosZmian().index();
+
+    EXPECT_EQ(k.DopasujNarozaPlanu(plan), 4);
+    EXPECT_EQ(k.StosZmian().index(), krokow + 1);
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 p = plan->Punkty()->Items(i);
+        const TPoint2 d = prawda[static_cast<size_t>(i)];
+        EXPECT_LT(std::hypot(p.X - d.X, p.Y - d.Y), 0.5) << "corner " << i << ": " << p.X << ", " << p.Y;
+    }
+
+    k.Cofnij();
+    ASSERT_EQ(plan->Punkty()->Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(plan->Punkty()->Items(i).X, przed[i].X) << i;
+        EXPECT_EQ(plan->Punkty()->Items(i).Y, przed[i].Y) << i;
+    }
+    EXPECT_EQ(k.StosZmian().index(), krokow);
+
+    // The root plan and a missing plan are refused without a step.
+    EXPECT_EQ(k.DopasujNarozaPlanu(k.PlanGlowny()), -1);
+    EXPECT_EQ(k.DopasujNarozaPlanu(nullptr), -1);
+    EXPECT_EQ(k.StosZmian().index(), krokow);
+}
+
+} // namespace
