@@ -123,10 +123,15 @@ public:
     }
     void UstawNazwePliku(const QString &ANazwaPliku) override { NazwaPliku = ANazwaPliku; }
 
+    // Prompts beyond the answers queued are answered 0 (the first button)
+    // instead of failing the test.
+    bool DowolneZadania = false;
+
     int PokazZadanie(const TZadanie &AZadanie) override
     {
         Zadania.push_back(AZadanie);
-        EXPECT_FALSE(OdpowiedziZadan.empty()) << "unexpected prompt: " << AZadanie.Tresc.toStdString();
+        EXPECT_TRUE(DowolneZadania || !OdpowiedziZadan.empty())
+            << "unexpected prompt: " << AZadanie.Tresc.toStdString();
         if (OdpowiedziZadan.empty())
             return 0;
         const int o = OdpowiedziZadan.front();

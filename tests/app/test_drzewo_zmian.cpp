@@ -107,6 +107,9 @@ protected:
 
 TEST_F(DrzewoZmian, LosowyCiagEdycjiCofniecIPonowienDajeDrzewoJakZbudowaneOdNowa)
 {
+    // Figures drawn in the root view over a nested plan are asked about
+    // ("Pomiar poza planem") and stay where they were drawn.
+    widok.DowolneZadania = true;
     ASSERT_EQ(Wiersze(), Odnowa());
     const int wypelnien = widok.Wypelnien;
     std::mt19937 los(20261215);
