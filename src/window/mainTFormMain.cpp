@@ -185,6 +185,15 @@ QIcon Ikona(const QString &ARodzaj)
     if (ARodzaj == QLatin1String("plan")) {
         g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
         g.drawPolygon(QPolygonF({{5, 26}, {9, 6}, {27, 4}, {29, 28}}));
+    } else if (ARodzaj == QLatin1String("znajdz")) {
+        // The plan's quadrilateral under a magnifying glass.
+        g.setPen(QPen(niebieski, 1.6, Qt::DashLine));
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 35));
+        g.drawPolygon(QPolygonF({{3, 24}, {6, 5}, {24, 3}, {26, 22}}));
+        g.setPen(QPen(zielony, 2.6));
+        g.setBrush(QColor(255, 255, 255, 170));
+        g.drawEllipse(QPointF(17, 16), 7, 7);
+        g.drawLine(QPointF(22, 21), QPointF(29, 28));
     } else if (ARodzaj == QLatin1String("poziomy")) {
         g.setPen(QPen(czerwony, 2.2));
         znaczniki({4, 16}, {28, 16}, {0, 6});
@@ -708,7 +717,7 @@ void TFormMain::UtworzAkcje()
     })->setIcon(Ikona(QStringLiteral("plan")));
     dodaj("actZnajdzPlan", QCoreApplication::translate("TFormMain", "Znajdź plan"), true, [this] {
         UzbrojSzukaniePlanu(!_szukaniePlanuUzbrojone);
-    })->setIcon(Ikona(QStringLiteral("plan")));
+    })->setIcon(Ikona(QStringLiteral("znajdz")));
     dodaj("actDodajLinijkeH", QCoreApplication::translate("TFormMain", "Wymiar poziomy"), true, [this] {
         _presenter->DodajLinijkeH();
     })->setIcon(Ikona(QStringLiteral("poziomy")));
