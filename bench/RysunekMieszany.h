@@ -1,6 +1,7 @@
 #pragma once
 // A real drawing's mix for the benches that measure how things grow with the
 // drawing: rooms with openings, rulers, polylines and nested plans.
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -136,8 +137,10 @@ inline std::unique_ptr<TElementPlaszczyzna> RysunekMieszany(int AIle)
 
 // The values of every element as the element tree gathers them: each plan's
 // subtracting areas once, then every element's net area (a plan against its
-// own children), description and perimeter. Answers how many elements.
-inline int Wartosci(TElementPlaszczyzna &APlan, double &ASuma)
+// own children), description and perimeter; with ZNiepewnoscia also every
+// value's uncertainty, as the tree shows it next to the value. Answers how
+// many elements.
+template <bool ZNiepewnoscia = false> int Wartosci(TElementPlaszczyzna &APlan, double &ASuma)
 {
     const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(APlan);
     int ile = 0;
@@ -145,12 +148,17 @@ inline int Wartosci(TElementPlaszczyzna &APlan, double &ASuma)
         ++ile;
         if (TElementPlaszczyzna *plan = JakoPlan(e)) {
             ASuma += TElementWIelokat::ZwrocPoleNetto(e, TElementWIelokat::Odejmujace(*plan));
-            ile += Wartosci(*plan, ASuma);
+            ile += Wartosci<ZNiepewnoscia>(*plan, ASuma);
         } else if (dynamic_cast<TElementWIelokat *>(e)) {
             ASuma += TElementWIelokat::ZwrocPoleNetto(e, odejmujace);
         }
         benchmark::DoNotOptimize(e->ZwrocOpis());
         benchmark::DoNotOptimize(e->ZwrocObwod());
+        if constexpr (ZNiepewnoscia) {
+            TNiepewnosciElementu n;
+            benchmark::DoNotOptimize(NiepewnosciElementu(*e, n));
+            benchmark::DoNotOptimize(n);
+        }
     }
     return ile;
 }

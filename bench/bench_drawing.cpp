@@ -137,30 +137,6 @@ BENCHMARK(BM_WartosciWzrost)
     ->ArgNames({"elementy", "otwory"})
     ->Unit(benchmark::kMillisecond);
 
-// The same with every value's uncertainty, as the tree shows it next to the
-// value: the net area's (a length's for rulers and polylines) and the
-// perimeter's.
-int WartosciZNiepewnoscia(TElementPlaszczyzna &APlan, double &ASuma)
-{
-    const TElementWIelokat::TOdejmujace odejmujace = TElementWIelokat::Odejmujace(APlan);
-    int ile = 0;
-    for (TElement *e : APlan.Elementy()) {
-        ++ile;
-        if (TElementPlaszczyzna *plan = JakoPlan(e)) {
-            ASuma += TElementWIelokat::ZwrocPoleNetto(e, TElementWIelokat::Odejmujace(*plan));
-            ile += WartosciZNiepewnoscia(*plan, ASuma);
-        } else if (dynamic_cast<TElementWIelokat *>(e)) {
-            ASuma += TElementWIelokat::ZwrocPoleNetto(e, odejmujace);
-        }
-        benchmark::DoNotOptimize(e->ZwrocOpis());
-        benchmark::DoNotOptimize(e->ZwrocObwod());
-        TNiepewnosciElementu n;
-        benchmark::DoNotOptimize(NiepewnosciElementu(*e, n));
-        benchmark::DoNotOptimize(n);
-    }
-    return ile;
-}
-
 const std::vector<int> g_rozmiaryMieszane{100, 1000, 3000, 10000};
 
 // The refresh of all values of a mixed drawing after a change: how it grows
@@ -195,7 +171,7 @@ void BM_WartosciMieszaneZNiepewnoscia(benchmark::State &AStan)
     int ile = 0;
     for (auto _ : AStan) {
         suma = 0;
-        ile = WartosciZNiepewnoscia(*korzen, suma);
+        ile = Wartosci<true>(*korzen, suma);
     }
     AStan.counters["elementy"] = ile;
     AStan.counters["netto_m2"] = suma;
