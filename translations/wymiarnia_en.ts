@@ -800,6 +800,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Dopasowane narożniki: %1 z 4.</source>
         <translation>Corners snapped: %1 of 4.</translation>
     </message>
+    <message>
+        <source>Pokaż niepewność wartości</source>
+        <translation>Show the values&apos; uncertainty</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>

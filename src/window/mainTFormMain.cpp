@@ -448,9 +448,9 @@ public:
     const PNod Nod;
 };
 
-void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod)
+void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc)
 {
-    const TTekstyWiersza teksty = TekstyWiersza(ANod);
+    const TTekstyWiersza teksty = TekstyWiersza(ANod, ANiepewnosc);
     AWiersz->setText(1, teksty.Nazwa);
     AWiersz->setData(1, RolaPole, teksty.PoleDlugosc);
     AWiersz->setData(1, RolaObwod, teksty.Obwod);
@@ -606,6 +606,8 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     _opcje = WczytajOpcjeWymiarni(plikOpcji);
     // The window's size and place from the last run, beside the options.
     _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
+    _pokazujNiepewnosc =
+        QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("pokazujNiepewnosc"), false).toBool();
     if (const QByteArray g =
             QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
         !g.isEmpty())
@@ -765,6 +767,8 @@ void TFormMain::UtworzAkcje()
           [this] { _presenter->PrzelaczOdejmowanie(false); });
     dodaj("actSprawdzWymiar", QCoreApplication::translate("TFormMain", "Sprawdź wymiar..."), false,
           [this] { ZapytajOWymiarPodany(false); });
+    dodaj("actNiepewnoscTL", QCoreApplication::translate("TFormMain", "Pokaż niepewność wartości"), true,
+          [this] { UstawPokazywanieNiepewnosci(!_pokazujNiepewnosc); });
     dodaj("actSprawdzWymiarTL", QCoreApplication::translate("TFormMain", "Sprawdź wymiar..."), false,
           [this] { ZapytajOWymiarPodany(true); });
     dodaj("actUsunElement", QCoreApplication::translate("TFormMain", "Usuń"), false,
@@ -1197,6 +1201,7 @@ void TFormMain::UtworzMenu()
     for (const char *n : {"actProstujTL", "actDopasujNarozaTL", "actZapiszWyprostowanyTL", "actZmienNazweTL",
                           "actOdejmujMnieTL", "actSprawdzWymiarTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
+    _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscTL")));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
 
@@ -1269,6 +1274,18 @@ void TFormMain::closeEvent(QCloseEvent *AEvent)
     } else {
         AEvent->ignore();
     }
+}
+
+void TFormMain::UstawPokazywanieNiepewnosci(bool APokazuj)
+{
+    _pokazujNiepewnosc = APokazuj;
+    if (!_plikOkna.isEmpty())
+        QSettings(_plikOkna, QSettings::IniFormat).setValue(QStringLiteral("pokazujNiepewnosc"), APokazuj);
+    // Every row's value gets or loses its "± sigma"; the rows stay as they are.
+    for (const auto &[nod, wiersz] : _wiersze)
+        UstawTeksty(wiersz, *nod, APokazuj);
+    _drzewo->viewport()->update();
+    UpdateControls();
 }
 
 void TFormMain::changeEvent(QEvent *AEvent)
@@ -1366,6 +1383,7 @@ void TFormMain::UpdateControls()
     ustaw("actOdejmujMnieTL", p.CzyMoznaOdejmowac(true), p.CzyOdejmuje(true));
     ustaw("actSprawdzWymiar", p.CzyMoznaSprawdzicWymiar(false));
     ustaw("actSprawdzWymiarTL", p.CzyMoznaSprawdzicWymiar(true));
+    ustaw("actNiepewnoscTL", true, _pokazujNiepewnosc);
     ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
     ustaw("actZapisz", p.CzyMoznaZapisac());
     ustaw("actZapiszJako", p.CzyMoznaZapisacJako());
@@ -1517,7 +1535,7 @@ void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
 QTreeWidgetItem *TFormMain::UtworzWiersz(const PNod &ANod)
 {
     auto *w = new TWierszDrzewa(ANod);
-    UstawTeksty(w, *ANod);
+    UstawTeksty(w, *ANod, _pokazujNiepewnosc);
     w->setFlags(w->flags() | Qt::ItemIsEditable);
     _wiersze[ANod.get()] = w;
     QList<QTreeWidgetItem *> dzieci;
@@ -1579,7 +1597,7 @@ void TFormMain::OdswiezWiersz(const INod &ANod)
     const auto it = _wiersze.find(&ANod);
     if (it == _wiersze.end())
         return;
-    UstawTeksty(it->second, ANod);
+    UstawTeksty(it->second, ANod, _pokazujNiepewnosc);
     // The thumbnail is asked for again when the row is painted.
     _drzewo->viewport()->update(_drzewo->visualItemRect(it->second));
 }

@@ -69,6 +69,7 @@ public:
     void ZapytajOWymiaryPlanu() override;
     // "Sprawdź wymiar...": the stated length of a measuring ruler.
     void ZapytajOWymiarPodany(bool AZDrzewa);
+    void UstawPokazywanieNiepewnosci(bool APokazuj);
     void ZapytajOElement(const QStringList &ALista) override;
     void ZapytajONazweIKolor(bool AZTreeListy) override;
     void WypelnijDrzewo(const TListaNodow &ANody) override;
@@ -244,6 +245,9 @@ private:
     bool _pokazane = false;
     // The window's size and place are kept in this file between runs.
     QString _plikOkna;
+    // Tree values shown with their uncertainty ("27,04 ± 0,08 m2"); kept with
+    // the window's size and place.
+    bool _pokazujNiepewnosc = false;
     // Set by a maximise or restore until the drawing surface has its new size.
     bool _dopasujPoZmianieRozmiaru = false;
     TDragHelper _drag;

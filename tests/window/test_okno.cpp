@@ -258,6 +258,26 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     EXPECT_TRUE(wszystko.contains(QStringLiteral("10,00 m"))) << wszystko.toStdString();
     EXPECT_TRUE(Wlaczona("actZapisz"));
 
+    // "Pokaż niepewność wartości" on the tree's menu: every measured value
+    // gets its sigma, in place, and loses it again; the choice is remembered.
+    QAction *niepewnosc = okno->Akcja(QStringLiteral("actNiepewnoscTL"));
+    int wierszPokoju = 0;
+    while (wierszPokoju + 1 < planWiersz->childCount() && !planWiersz->child(wierszPokoju)
+                                                               ->data(1, Qt::UserRole + 1)
+                                                               .toString()
+                                                               .contains(QStringLiteral("17,50")))
+        ++wierszPokoju;
+    const auto pokoj = [&] { return planWiersz->child(wierszPokoju)->data(1, Qt::UserRole + 1).toString(); };
+    const QString bez = pokoj();
+    EXPECT_FALSE(bez.contains(QChar(0xB1))) << bez.toStdString();
+    niepewnosc->trigger();
+    EXPECT_TRUE(niepewnosc->isChecked());
+    EXPECT_TRUE(pokoj().contains(QStringLiteral("17,50 \u00B1 0,"))) << pokoj().toStdString();
+    EXPECT_EQ(okno->Drzewo()->topLevelItem(0), planWiersz);
+    niepewnosc->trigger();
+    EXPECT_EQ(pokoj(), bez);
+    EXPECT_FALSE(niepewnosc->isChecked());
+
     // Frames were painted on demand while the session went on.
     EXPECT_GT(okno->Powierzchnia()->LiczbaNamalowanych(), 0);
 }
