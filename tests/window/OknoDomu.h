@@ -3,29 +3,12 @@
 // dom.jpg. Where to click comes from the photograph's known geometry
 // (tools/README.md), never from the program's own transforms, so a test built
 // on it holds only if the program's plans agree with reality.
-// Needs an X server: ctest runs these under xvfb-run.
-#include "app/TPresenterMain.h"
-#include "document/TKontrolerStanu.h"
+#include "OknoXcb.h"
+
 #include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/view/TStanWidoku.h"
-#include "errors/TBugLogger.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
-#include "persistence/TPaths.h"
-#include "window/mainTFormMain.h"
-#include "window/mainTPowierzchniaRysunku.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QToolButton>
 #include <QTransform>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace okno_domu {
 
@@ -66,29 +49,10 @@ inline const TPokoj Pokoje[] = {
 
 // The main window on a screen big enough for clicks to land within a
 // centimetre of the house (1920 x 1200).
-class TestOknaDomu : public ::testing::Test
+class TestOknaDomu : public TestOknaXcb
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs the xcb platform and xdotool";
-        ASSERT_TRUE(dane.isValid());
-        qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        TBugLogger::UstawKolejke([] { return TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow); });
-        okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
-        okno->resize(1880, 1150);
-        okno->move(0, 0);
-        okno->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        TBugLogger::UstawKolejke({});
-    }
+    TestOknaDomu() : TestOknaXcb(QSize(1880, 1150)) {}
 
     // Opens dom.jpg and gives the window the keyboard.
     void OtworzDom()
@@ -96,55 +60,6 @@ protected:
         ASSERT_TRUE(okno->Presenter()->Otworz(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/dom.jpg"), false));
         okno->activateWindow();
         QApplication::processEvents();
-    }
-
-    // One xdotool run with these words, or (APowloka) a shell line; the event
-    // loop keeps running meanwhile, so modal prompts it opens can be answered.
-    static bool Xdotool(const QStringList &AArgumenty, const QStringList &APowloka = {})
-    {
-        QProcess x;
-        if (APowloka.isEmpty())
-            x.start(QStringLiteral("xdotool"), AArgumenty);
-        else
-            x.start(QStringLiteral("sh"), APowloka);
-        const bool koniec = QTest::qWaitFor([&] { return x.state() == QProcess::NotRunning; }, 20000);
-        QTest::qWait(150);
-        return koniec && x.exitCode() == 0;
-    }
-    // Several commands one after another in a shell. "xdotool type" takes
-    // every word after it as text, so each typed answer is a run of its own.
-    static bool Powloka(const QStringList &APolecenia)
-    {
-        return Xdotool({}, {QStringLiteral("-c"), APolecenia.join(QStringLiteral(" && "))});
-    }
-
-    // xdotool's words for a click at a point of the current view's drawing.
-    QStringList Klik(QPointF APunkt) const
-    {
-        const TPoint2 e = okno->Kontroler()->AktualnyStan()->StanPodgladu->ObrazDoEkranu(
-            TPoint2(static_cast<float>(APunkt.x()), static_cast<float>(APunkt.y())), false);
-        const QPoint p = okno->Powierzchnia()->mapToGlobal(QPoint(qRound(e.X), qRound(e.Y)));
-        return Kliknij(p, QStringLiteral("0.1"));
-    }
-    // xdotool's words for a click on a ribbon tool.
-    QStringList KlikPrzycisku(const char *AAkcja) const
-    {
-        auto *b = okno->findChild<QToolButton *>(QLatin1String("btn_") + QLatin1String(AAkcja));
-        if (!b)
-            return {};
-        return Kliknij(b->mapToGlobal(b->rect().center()), QStringLiteral("0.2"));
-    }
-    QString Podpowiedz() const { return okno->PodpowiedzNarzedzia()->text(); }
-
-    QTemporaryDir dane;
-    std::unique_ptr<TFormMain> okno;
-
-private:
-    static QStringList Kliknij(QPoint AEkran, const QString &APotem)
-    {
-        return {QStringLiteral("mousemove"), QString::number(AEkran.x()), QString::number(AEkran.y()),
-                QStringLiteral("sleep"),     QStringLiteral("0.1"),       QStringLiteral("click"),
-                QStringLiteral("1"),         QStringLiteral("sleep"),     APotem};
     }
 };
 

@@ -2,6 +2,8 @@
 // Delete takes it away, Ctrl+Z brings it back with its value, Ctrl+S saves.
 // Needs an X server: ctest runs it under xvfb-run on the xcb platform, driven
 // by xdotool.
+#include "OknoXcb.h"
+
 #include "app/TPresenterMain.h"
 #include "common/Fixtury.h"
 #include "document/TKontrolerStanu.h"
@@ -28,58 +30,11 @@
 
 namespace {
 
-class CofanieOkna : public ::testing::Test
+class CofanieOkna : public TestOknaXcb
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs the xcb platform and xdotool";
-        ASSERT_TRUE(dane.isValid());
-        qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        TBugLogger::UstawKolejke([] { return TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow); });
-        okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
-        okno->resize(1200, 800);
-        okno->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        TBugLogger::UstawKolejke({});
-    }
+    CofanieOkna() : TestOknaXcb(QSize(1200, 800)) {}
 
-    // Runs xdotool with the arguments and waits for it.
-    static bool Xdotool(const QStringList &AArgumenty)
-    {
-        QProcess x;
-        x.start(QStringLiteral("xdotool"), AArgumenty);
-        const bool koniec = QTest::qWaitFor([&] { return x.state() == QProcess::NotRunning; }, 15000);
-        QTest::qWait(150);
-        return koniec && x.exitCode() == 0;
-    }
-    // A click on the drawing at a point of the picture.
-    bool Klik(TPoint2 AObraz)
-    {
-        const TPoint2 e = okno->Kontroler()->AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false);
-        const QPoint p = okno->Powierzchnia()->mapToGlobal(QPoint(qRound(e.X), qRound(e.Y)));
-        return Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                        QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
-                        QStringLiteral("1")});
-    }
-    bool Klawisz(const QString &AKlawisz) { return Xdotool({QStringLiteral("key"), AKlawisz}); }
-    bool KlikPrzycisku(const char *AAkcja)
-    {
-        auto *b = okno->findChild<QToolButton *>(QLatin1String("btn_") + QLatin1String(AAkcja));
-        if (!b)
-            return false;
-        const QPoint p = b->mapToGlobal(b->rect().center());
-        return Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                        QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
-                        QStringLiteral("1")});
-    }
     // The tree's rows as the user reads them: name, area or length, perimeter.
     QStringList Wiersze() const
     {
@@ -89,9 +44,6 @@ protected:
                 w << (*it)->data(1, rola).toString();
         return w;
     }
-
-    QTemporaryDir dane;
-    std::unique_ptr<TFormMain> okno;
 };
 
 TEST_F(CofanieOkna, UsunietyKlawiszemWracaZCtrlZAZapisCtrlS)
@@ -115,9 +67,9 @@ TEST_F(CofanieOkna, UsunietyKlawiszemWracaZCtrlZAZapisCtrlS)
     TKontrolerStanu &k = *okno->Kontroler();
 
     // 4 x 3 m by three presses.
-    ASSERT_TRUE(KlikPrzycisku("actProstokat"));
+    ASSERT_TRUE(Xdotool(KlikPrzycisku("actProstokat")));
     for (const TPoint2 p : {TPoint2(200, 200), TPoint2(600, 200), TPoint2(600, 500)})
-        ASSERT_TRUE(Klik(p));
+        ASSERT_TRUE(Xdotool(Klik(QPointF(p.X, p.Y))));
     QTRY_COMPARE_WITH_TIMEOUT(k.PlanGlowny()->Elementy().Count(), 1, 5000);
     TElement *prostokat = k.PlanGlowny()->Elementy()[0];
     // Clicks land on whole screen pixels.

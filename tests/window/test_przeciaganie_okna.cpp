@@ -4,6 +4,8 @@
 // turns of its event loop) is printed with the frames painted meanwhile.
 // Needs an X server: ctest runs it under xvfb-run on the xcb platform, driven
 // by xdotool.
+#include "OknoXcb.h"
+
 #include "app/TPresenterMain.h"
 #include "common/Fixtury.h"
 #include "document/TKontrolerStanu.h"
@@ -32,31 +34,10 @@
 
 namespace {
 
-class PrzeciaganieOkna : public ::testing::Test
+class PrzeciaganieOkna : public TestOknaXcb
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs the xcb platform and xdotool";
-        ASSERT_TRUE(dane.isValid());
-        qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        TBugLogger::UstawKolejke([] { return TPaths::Sciezka(TRodzajSciezki::TRS_KolejkaBledow); });
-        okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
-        okno->resize(1300, 900);
-        okno->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        TBugLogger::UstawKolejke({});
-    }
-
-    QTemporaryDir dane;
-    std::unique_ptr<TFormMain> okno;
+    PrzeciaganieOkna() : TestOknaXcb(QSize(1300, 900)) {}
 };
 
 TEST_F(PrzeciaganieOkna, PrzeciagniecieNad2000FiguramiZOpisami)
