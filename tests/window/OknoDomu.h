@@ -10,6 +10,8 @@
 
 #include <QTransform>
 
+#include <iostream>
+
 namespace okno_domu {
 
 // dom.jpg: the sheet (140 pixels a metre, the house's outer top-left corner at
@@ -60,6 +62,23 @@ protected:
         ASSERT_TRUE(okno->Presenter()->Otworz(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/dom.jpg"), false));
         okno->activateWindow();
         QApplication::processEvents();
+    }
+
+    // The room drawn by three presses of "Prostokąt" in the plan's
+    // straightened view (its inside corners from the photo); it must measure
+    // its known area within 1 %.
+    void ZmierzPokoj(TElementPlaszczyzna &APlan, const TPokoj &APokoj)
+    {
+        const int przed = APlan.Elementy().Count();
+        QStringList kroki = KlikPrzycisku("actProstokat");
+        for (const QPointF &p : {WPlanie(APlan, APokoj.X0, APokoj.Y0), WPlanie(APlan, APokoj.X1, APokoj.Y0),
+                                 WPlanie(APlan, APokoj.X1, APokoj.Y1)})
+            kroki << Klik(p);
+        ASSERT_TRUE(Xdotool(kroki)) << APokoj.Nazwa;
+        QTRY_COMPARE_WITH_TIMEOUT(APlan.Elementy().Count(), przed + 1, 5000);
+        const double pole = APlan.Elementy()[przed]->ZwrocPole();
+        EXPECT_NEAR(pole, APokoj.Pole, APokoj.Pole * 0.01) << APokoj.Nazwa;
+        std::cout << "[ POKÓJ    ] " << APokoj.Nazwa << ": " << pole << " m2 (" << APokoj.Pole << ")\n";
     }
 };
 

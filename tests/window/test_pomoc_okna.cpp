@@ -51,23 +51,8 @@ TEST_F(PomocOkna, KrokiPomocyNaPrzykladzieDajaZnanePokoje)
     EXPECT_NEAR(plan.ZwrocPole(), 108.0, 108.0 * 0.01);
 
     // 5. Each room by three presses of "Prostokąt", in the straightened plan.
-    for (const TPokoj &pokoj : Pokoje) {
-        const int przed = plan.Elementy().Count();
-        kroki = KlikPrzycisku("actProstokat");
-        // Photo points into the plan's own space, where its view draws.
-        for (const auto &[x, y] :
-             {std::pair{pokoj.X0, pokoj.Y0}, {pokoj.X1, pokoj.Y0}, {pokoj.X1, pokoj.Y1}}) {
-            const QPointF f = Zdjecie(x, y);
-            const TPoint2 w =
-                plan.Przeksztalcenie().ZAnaB(TPoint2(static_cast<float>(f.x()), static_cast<float>(f.y())));
-            kroki << Klik(QPointF(w.X, w.Y));
-        }
-        ASSERT_TRUE(Xdotool(kroki)) << pokoj.Nazwa;
-        QTRY_COMPARE_WITH_TIMEOUT(plan.Elementy().Count(), przed + 1, 5000);
-        const double pole = plan.Elementy()[przed]->ZwrocPole();
-        EXPECT_NEAR(pole, pokoj.Pole, pokoj.Pole * 0.01) << pokoj.Nazwa;
-        std::cout << "[ POKÓJ    ] " << pokoj.Nazwa << ": " << pole << " m2 (" << pokoj.Pole << ")\n";
-    }
+    for (const TPokoj &pokoj : Pokoje)
+        ZmierzPokoj(plan, pokoj);
     EXPECT_TRUE(Podpowiedz().isEmpty());
 }
 
@@ -112,17 +97,7 @@ TEST_F(PomocOkna, KalibracjaRecznaWWyprostowanymPlanieDajeZnanyPokoj)
     ASSERT_TRUE(plan.CzyZwymiarowana());
     EXPECT_NEAR(plan.ZwrocPole(), 108.0, 108.0 * 0.01);
 
-    const TPokoj &salon = Pokoje[0];
-    const int przed = plan.Elementy().Count();
-    kroki = KlikPrzycisku("actProstokat");
-    for (const QPointF &p :
-         {wPlanie(salon.X0, salon.Y0), wPlanie(salon.X1, salon.Y0), wPlanie(salon.X1, salon.Y1)})
-        kroki << Klik(p);
-    ASSERT_TRUE(Xdotool(kroki));
-    QTRY_COMPARE_WITH_TIMEOUT(plan.Elementy().Count(), przed + 1, 5000);
-    const double pole = plan.Elementy()[przed]->ZwrocPole();
-    EXPECT_NEAR(pole, salon.Pole, salon.Pole * 0.01);
-    std::cout << "[ POKÓJ    ] " << salon.Nazwa << ": " << pole << " m2 (" << salon.Pole << ")\n";
+    ZmierzPokoj(plan, Pokoje[0]);
 }
 
 } // namespace

@@ -65,18 +65,7 @@ TEST_F(ZnajdzPlanOkna, ZnalezionyPlanPrzyjetyEnteremDajeZnanySalon)
     const double arkuszM2 = 2200.0 / 140 * (1900.0 / 140);
     EXPECT_NEAR(plan.ZwrocPole(), arkuszM2, arkuszM2 * 0.01);
 
-    const TPokoj &salon = Pokoje[0];
-    const auto wPlanie = [&](double AX, double AY) { return WPlanie(plan, AX, AY); };
-    const int przed = plan.Elementy().Count();
-    QStringList kroki = KlikPrzycisku("actProstokat");
-    for (const QPointF &p :
-         {wPlanie(salon.X0, salon.Y0), wPlanie(salon.X1, salon.Y0), wPlanie(salon.X1, salon.Y1)})
-        kroki << Klik(p);
-    ASSERT_TRUE(Xdotool(kroki));
-    QTRY_COMPARE_WITH_TIMEOUT(plan.Elementy().Count(), przed + 1, 5000);
-    const double pole = plan.Elementy()[przed]->ZwrocPole();
-    EXPECT_NEAR(pole, salon.Pole, salon.Pole * 0.01);
-    std::cout << "[ POKÓJ    ] " << salon.Nazwa << ": " << pole << " m2 (" << salon.Pole << ")\n";
+    ZmierzPokoj(plan, Pokoje[0]);
 }
 
 } // namespace
