@@ -139,9 +139,9 @@ BENCHMARK(BM_WartosciWzrost)
 
 const std::vector<int> g_rozmiaryMieszane{100, 1000, 3000, 10000};
 
-// The refresh of all values of a mixed drawing after a change: how it grows
-// with the drawing is the figure (the summary after the run fits the slope).
-void BM_WartosciMieszane(benchmark::State &AStan)
+// The refresh of all values of a mixed drawing, with or without every value's
+// uncertainty.
+template <bool ZNiepewnoscia> void WartosciMieszane(benchmark::State &AStan)
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     auto korzen = RysunekMieszany(static_cast<int>(AStan.range(0)));
@@ -149,10 +149,17 @@ void BM_WartosciMieszane(benchmark::State &AStan)
     int ile = 0;
     for (auto _ : AStan) {
         suma = 0;
-        ile = Wartosci(*korzen, suma);
+        ile = Wartosci<ZNiepewnoscia>(*korzen, suma);
     }
     AStan.counters["elementy"] = ile;
     AStan.counters["netto_m2"] = suma;
+}
+
+// The refresh of all values of a mixed drawing after a change: how it grows
+// with the drawing is the figure (the summary after the run fits the slope).
+void BM_WartosciMieszane(benchmark::State &AStan)
+{
+    WartosciMieszane<false>(AStan);
 }
 BENCHMARK(BM_WartosciMieszane)
     ->ArgName("elementy")
@@ -165,16 +172,7 @@ BENCHMARK(BM_WartosciMieszane)
 // The same refresh with every value's uncertainty: what it adds is the figure.
 void BM_WartosciMieszaneZNiepewnoscia(benchmark::State &AStan)
 {
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    auto korzen = RysunekMieszany(static_cast<int>(AStan.range(0)));
-    double suma = 0;
-    int ile = 0;
-    for (auto _ : AStan) {
-        suma = 0;
-        ile = Wartosci<true>(*korzen, suma);
-    }
-    AStan.counters["elementy"] = ile;
-    AStan.counters["netto_m2"] = suma;
+    WartosciMieszane<true>(AStan);
 }
 BENCHMARK(BM_WartosciMieszaneZNiepewnoscia)
     ->ArgName("elementy")
