@@ -16,6 +16,11 @@ bool Przeciecie(const TProsta &A, const TProsta &B, QPointF &OPunkt)
 
 namespace {
 
+// How far past an edge the other edge of a drawn line is looked for (pixels),
+// and how much of the first edge's change it must have.
+constexpr int ZapasKreski = 6;
+constexpr float UdzialDrugiejKrawedzi = 0.15f;
+
 struct TPunktKrawedzi
 {
     QPointF P;
@@ -66,7 +71,10 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
 {
     const QPointF n(-AKierunek.y(), AKierunek.x());
     const int r = std::max(2, static_cast<int>(std::ceil(APromien)));
-    const int probek = 2 * r + 3; // one more each side for the central difference
+    // Past the band searched for the edge each profile reads a little further,
+    // to see the other side of a drawn line (ZapasKreski below).
+    const int srodekProfilu = r + ZapasKreski + 1;
+    const int probek = 2 * srodekProfilu + 1; // one more each side for the central difference
     const double dlugosc = ADo - AOd;
     const int profili = std::clamp(static_cast<int>(dlugosc / 1.5), 4, 400);
     const double krok = dlugosc / profili;
@@ -94,7 +102,7 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
         // Three parallel profiles a pixel apart, averaged: sensor and JPEG noise
         // along the edge falls, the edge itself does not move.
         for (int j = 0; j < probek; ++j) {
-            const double o = j - (r + 1);
+            const double o = j - srodekProfilu;
             float s = 0;
             for (int q = -1; q <= 1; ++q) {
                 const QPointF p = srodek + AKierunek * static_cast<double>(q) + n * o;
@@ -117,15 +125,15 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
     auto najblizsza = [&](size_t i, float AZnakZmiany) {
         const float *g = pochodne.data() + i * static_cast<size_t>(probek);
         float m = 0;
-        for (int j = 1; j + 1 < probek; ++j)
+        for (int j = srodekProfilu - r; j <= srodekProfilu + r; ++j)
             m = std::max(m, AZnakZmiany * g[j]);
         const float granica = std::max(NajmniejszaZmiana, 0.5f * m);
         int wybrana = -1;
-        for (int j = 1; j + 1 < probek; ++j) {
+        for (int j = srodekProfilu - r; j <= srodekProfilu + r; ++j) {
             const float v = AZnakZmiany * g[j];
             if (v < granica || v < AZnakZmiany * g[j - 1] || v < AZnakZmiany * g[j + 1])
                 continue;
-            if (wybrana < 0 || std::abs(j - (r + 1)) < std::abs(wybrana - (r + 1)))
+            if (wybrana < 0 || std::abs(j - srodekProfilu) < std::abs(wybrana - srodekProfilu))
                 wybrana = j;
         }
         return wybrana;
@@ -136,7 +144,7 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
         for (size_t i = 0; i < srodki.size(); ++i) {
             const float *g = pochodne.data() + i * static_cast<size_t>(probek);
             const int jr = najblizsza(i, 1.0f), jm = najblizsza(i, -1.0f);
-            if (jr >= 0 && (jm < 0 || std::abs(jr - (r + 1)) <= std::abs(jm - (r + 1))))
+            if (jr >= 0 && (jm < 0 || std::abs(jr - srodekProfilu) <= std::abs(jm - srodekProfilu)))
                 rosnace += g[jr];
             else if (jm >= 0)
                 malejace -= g[jm];
@@ -145,22 +153,52 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
     }
     const auto znak = static_cast<float>(AZnak);
     // The peak of a parabola through the chosen difference and its neighbours.
-    auto podpiksel = [&](const float *g, int j) {
+    auto podpiksel = [&](const float *g, int j, float AZnakZmiany) {
         if (j <= 1 || j >= probek - 2)
             return static_cast<double>(j);
-        const double a = znak * g[j - 1], b = znak * g[j], c = znak * g[j + 1];
+        const double a = AZnakZmiany * g[j - 1], b = AZnakZmiany * g[j], c = AZnakZmiany * g[j + 1];
         const double mianownik = a - 2 * b + c;
         const double d = mianownik < 0 ? 0.5 * (a - c) / mianownik : 0.0;
         return j + std::clamp(d, -0.5, 0.5);
     };
-    std::vector<TPunktKrawedzi> kandydaci;
+    // A drawn line (a dark stroke on light paper) has two edges of opposite
+    // change a few pixels apart: going into the dark and out of it. Its place
+    // is its middle, not whichever edge lies nearer; a step (paper against the
+    // desk) has no second edge and stays where it changes. The other edge is
+    // looked for on the dark side of the one found, within ZapasKreski, and
+    // must change by a fair share of it: a thin black line over a dark grey
+    // fill (an outer wall drawn with its outline) still counts.
+    auto drugaKrawedz = [&](const float *g, int j) {
+        const int kierunek = znak > 0 ? -1 : 1; // towards the dark side
+        const float granica = std::max(3.0f * NajmniejszaZmiana, UdzialDrugiejKrawedzi * znak * g[j]);
+        for (int k = 1; k <= ZapasKreski; ++k) {
+            const int q = j + kierunek * k;
+            if (q <= 0 || q >= probek - 1)
+                break;
+            const float v = -znak * g[q];
+            if (v >= granica && v >= -znak * g[q - 1] && v >= -znak * g[q + 1])
+                return q;
+        }
+        return -1;
+    };
+    std::vector<TPunktKrawedzi> kandydaci, srodkiKresek;
     kandydaci.reserve(srodki.size());
     for (size_t i = 0; i < srodki.size(); ++i) {
         const float *g = pochodne.data() + i * static_cast<size_t>(probek);
         const int j = najblizsza(i, znak);
-        if (j >= 0)
-            kandydaci.push_back({srodki[i] + n * (podpiksel(g, j) - (r + 1)), znak * g[j]});
+        if (j < 0)
+            continue;
+        const double pj = podpiksel(g, j, znak);
+        kandydaci.push_back({srodki[i] + n * (pj - srodekProfilu), znak * g[j]});
+        const int q = drugaKrawedz(g, j);
+        if (q >= 0)
+            srodkiKresek.push_back(
+                {srodki[i] + n * (0.5 * (pj + podpiksel(g, q, -znak)) - srodekProfilu), znak * g[j]});
     }
+    // The profiles that see a line decide for the whole edge: mixing the two
+    // places would put it between them.
+    if (srodkiKresek.size() * 2 > kandydaci.size())
+        kandydaci = std::move(srodkiKresek);
     if (kandydaci.empty())
         return {};
     std::vector<double> sily;

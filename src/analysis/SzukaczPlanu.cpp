@@ -26,6 +26,14 @@ constexpr double NajmniejszePokrycie = 0.5;
 // Unseen stretches of a side cost twice what seen ones earn: a quadrilateral
 // reaching past the real corners loses to the one on them.
 constexpr double KaraZaBrak = 2.0;
+// A quadrilateral seen over this share of each side stands on its own (see Wybierz).
+constexpr double DobrzeWidoczny = 0.75;
+constexpr double NajmniejszyUdzialWyniku = 0.2;
+// Two nested quadrilaterals with all corners within this share of the outer
+// one's shortest side are one outline drawn as a band.
+constexpr double Obwodka = 0.06;
+// Shares of a side seen that count as the same.
+constexpr double TylezSamo = 0.02;
 
 struct TKandydat
 {
@@ -191,6 +199,102 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
     }
 }
 
+double Pole(const std::array<QPointF, 4> &ANaroza)
+{
+    double s = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const QPointF a = ANaroza[i], b = ANaroza[(i + 1) % 4];
+        s += a.x() * b.y() - a.y() * b.x();
+    }
+    return 0.5 * std::fabs(s);
+}
+
+// Whether every corner of B lies inside the convex quadrilateral A (or within
+// ATolerancja pixels outside it).
+bool Zawiera(const std::array<QPointF, 4> &A, const std::array<QPointF, 4> &B, double ATolerancja)
+{
+    // The side of A's corners the inside is on: the sign of the area walked round them.
+    double obrot = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const QPointF a = A[i], b = A[(i + 1) % 4];
+        obrot += a.x() * b.y() - a.y() * b.x();
+    }
+    const double znak = obrot < 0 ? -1.0 : 1.0;
+    for (const QPointF &p : B)
+        for (size_t i = 0; i < 4; ++i) {
+            const QPointF a = A[i], b = A[(i + 1) % 4];
+            const double d = Odleglosc(a, b);
+            if (d <= 0)
+                return false;
+            const double strona = ((b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x())) / d;
+            if (znak * strona < -ATolerancja)
+                return false;
+        }
+    return true;
+}
+
+double Obwod(const std::array<QPointF, 4> &ANaroza)
+{
+    double s = 0;
+    for (size_t i = 0; i < 4; ++i)
+        s += Odleglosc(ANaroza[i], ANaroza[(i + 1) % 4]);
+    return s;
+}
+
+double NajkrotszyBok(const std::array<QPointF, 4> &ANaroza)
+{
+    double m = 1e300;
+    for (size_t i = 0; i < 4; ++i)
+        m = std::min(m, Odleglosc(ANaroza[i], ANaroza[(i + 1) % 4]));
+    return m;
+}
+
+// Which of the whole quadrilaterals around the click (best scored first) the
+// user means. Around a click there are often several, one inside another: a
+// room in a house drawn on a sheet lying on a desk. The answer is the
+// innermost one that stands on its own:
+// - well seen: every side seen over most of its length (a door's or a
+//   window's gap, or walls meeting it, leave enough);
+// - not a piece of a bigger one around it that is seen at least as cleanly:
+//   sharing a line with it (a room against the house's outer wall, the
+//   sheet's edge closed by a line of print: a click in a room means the
+//   house), or lying along its inside a band's width away (the inner face of
+//   a thick outer wall, a border drawn just inside the sheet's edge: the
+//   outline is the outer one). A bigger one seen worse is a chance mix of
+//   lines (the house's two sides closed by the sheet's two edges) and takes
+//   nothing from the one inside;
+// - not a scrap: scored at least a fifth of the best one.
+// With none well seen the best scored one is taken, and its weak sides lower
+// the confidence as they would anyway.
+const TKandydat *Wybierz(const std::vector<TKandydat> &ACale)
+{
+    std::vector<const TKandydat *> widoczne;
+    for (const TKandydat &k : ACale)
+        if (k.NajslabszyBok >= DobrzeWidoczny && k.Wynik >= NajmniejszyUdzialWyniku * ACale.front().Wynik)
+            widoczne.push_back(&k);
+    const TKandydat *wybrany = &ACale.front();
+    double najmniejsze = 1e300;
+    for (const TKandydat *b : widoczne) {
+        const double pole = Pole(b->Naroza);
+        bool czesc = false;
+        for (const TKandydat *a : widoczne) {
+            if (a == b || Pole(a->Naroza) <= pole || a->NajslabszyBok < b->NajslabszyBok - TylezSamo ||
+                !Zawiera(a->Naroza, b->Naroza, 1.0))
+                continue;
+            if (WspolneLinie(*a, *b) > 0 ||
+                RoznicaNarozy(a->Naroza, b->Naroza) <= Obwodka * NajkrotszyBok(a->Naroza)) {
+                czesc = true;
+                break;
+            }
+        }
+        if (!czesc && pole < najmniejsze) {
+            najmniejsze = pole;
+            wybrany = b;
+        }
+    }
+    return wybrany;
+}
+
 TPoint2 DoPunktu(QPointF P)
 {
     return {static_cast<float>(P.x()), static_cast<float>(P.y())};
@@ -320,37 +424,40 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     if (cale.empty())
         return Odmowa(ucietyWidoczny ? TPowodPlanu::PozaZdjeciem : TPowodPlanu::BrakKrawedzi);
 
-    const TKandydat &najlepszy = cale.front();
-    // The nearest rival: another quadrilateral, not the same one a line apart.
+    const TKandydat &najlepszy = *Wybierz(cale);
     const double przekatna = Odleglosc(najlepszy.Naroza[0], najlepszy.Naroza[2]);
     const double inny = std::max(4.0, 0.03 * przekatna);
+    // The nearest rival: another quadrilateral, not the same one a line apart
+    // and not one nested with it (those are the answers a level in or out, no
+    // doubt about this one), scored nearly as high and seen nearly as cleanly
+    // (its score over its length, which a bigger one does not win by size alone).
     double rywal = 0.0;
-    bool rywalZnany = false;
+    const double jakosc = najlepszy.Wynik / Obwod(najlepszy.Naroza);
+    for (const TKandydat &k : cale) {
+        if (&k == &najlepszy || RoznicaNarozy(k.Naroza, najlepszy.Naroza) <= inny ||
+            Zawiera(k.Naroza, najlepszy.Naroza, 1.0) || Zawiera(najlepszy.Naroza, k.Naroza, 1.0))
+            continue;
+        const double r = std::min(k.Wynik / najlepszy.Wynik, k.Wynik / Obwod(k.Naroza) / jakosc);
+        rywal = std::max(rywal, r);
+    }
+    // Other well-seen quadrilaterals around the click, best first.
     TZnalezionyPlan wynik;
     std::vector<const TKandydat *> wybrane = {&najlepszy};
-    for (size_t i = 1; i < cale.size(); ++i) {
-        if (rywalZnany && static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
+    for (const TKandydat &k : cale) {
+        if (static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
             break;
-        bool nowy = true, wariant = false;
-        for (const TKandydat *w : wybrane) {
-            nowy = nowy && RoznicaNarozy(cale[i].Naroza, w->Naroza) > inny;
-            wariant = wariant || WspolneLinie(cale[i], *w) >= 3;
-        }
+        // Offered only when well seen, not the same one a line apart and not a
+        // variant of one already chosen (three of its sides and some stray
+        // line): no choice to put before the user.
+        bool nowy = k.NajslabszyBok >= 0.8;
+        for (const TKandydat *w : wybrane)
+            nowy = nowy && RoznicaNarozy(k.Naroza, w->Naroza) > inny && WspolneLinie(k, *w) < 3;
         if (!nowy)
             continue;
-        if (!rywalZnany) {
-            rywal = cale[i].Wynik / najlepszy.Wynik;
-            rywalZnany = true;
-        }
-        // Offered only when well seen and not a variant of one already chosen
-        // (three of its sides and some stray line): no choice to put before the user.
-        if (wariant || cale[i].NajslabszyBok < 0.8 ||
-            static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
-            continue;
-        wybrane.push_back(&cale[i]);
+        wybrane.push_back(&k);
         std::array<QPointF, 4> pelne;
         for (int j = 0; j < 4; ++j)
-            pelne[static_cast<size_t>(j)] = cale[i].Naroza[static_cast<size_t>(j)] * krok;
+            pelne[static_cast<size_t>(j)] = k.Naroza[static_cast<size_t>(j)] * krok;
         wynik.Inne.push_back(Uporzadkuj(pelne));
     }
 
@@ -427,7 +534,7 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
         }
     // A cut-off quadrilateral around the click that is better seen than the
     // whole one found: the whole one is likely something smaller inside it.
-    if (ucietyWidoczny && ucietyWidoczny->Wynik > najlepszy.Wynik && pewnosc < 0.6)
+    if (ucietyWidoczny && ucietyWidoczny->Wynik > cale.front().Wynik && pewnosc < 0.6)
         return Odmowa(TPowodPlanu::PozaZdjeciem);
     if (!wszystkie)
         pewnosc = std::min(pewnosc, 0.3);

@@ -6,6 +6,23 @@
 // cross. And snapping: the corners of a plan already drawn moved onto the
 // edges of the picture that run within a few pixels of its sides.
 //
+// Which quadrilateral, when several enclose the click (a room in a house drawn
+// on a sheet lying on a desk): the innermost one that stands on its own. It
+// must be well seen on every side (gaps for doors and windows and walls
+// meeting it are tolerated), and it must not be a piece of a bigger one around
+// it seen at least as cleanly: one sharing a line with it (so a room against
+// the outer wall gives way to the house, and a click anywhere in the house
+// finds the house's outline, not a room), or one it lies along a band's width
+// inside (the inner face of a thick wall gives way to its outer face, a border
+// drawn just inside the sheet's edge to the sheet). A click on the paper
+// outside the house finds the sheet. Where another quadrilateral, not nested
+// with the one found, is about as well supported, the answer carries a warning
+// or is refused as ambiguous; the other nested ones are listed in Inne.
+//
+// Edges are fitted where the picture puts them: a step (paper against the
+// desk) where the grey value changes fastest, a drawn line (a dark stroke a
+// few pixels wide, two opposite changes close together) along its middle.
+//
 // Plain functions of the picture and the points: nothing is kept between
 // calls, so they may run on any thread, several at once. A 24 Mpx photo takes
 // a fraction of a second; the optional flag stops a search that is no longer
