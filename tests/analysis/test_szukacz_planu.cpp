@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -279,5 +280,102 @@ TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
         for (size_t i = 0; i < 4; ++i)
             EXPECT_LE(std::hypot(wynik.Naroza[i].X - cel[i].x(), wynik.Naroza[i].Y - cel[i].y()), 0.5)
                 << "corner " << i;
+    }
+}
+
+// The bundled dom.jpg: a house drawn on a sheet lying on a desk. A click
+// anywhere in the house, in a room, on a wall, finds the house's outline (not
+// the room: the room shares the house's walls; not the inner face of the
+// thick outer walls: it lies a wall's thickness inside the outer face); a
+// click on the paper away from the drawing finds the sheet. Truth from the
+// photograph's known geometry (tools/README.md).
+TEST(SzukaczPlanu, DomNaArkuszu)
+{
+    const QImage dom(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/dom.jpg"));
+    ASSERT_FALSE(dom.isNull());
+    // The sheet (140 pixels a metre, the house's outer top-left corner at sheet
+    // pixel (300, 250)) laid into the photo.
+    const QTransform arkusz(0.7511921, -0.018356294, -2.1280023e-05, -0.12268567, 0.63290722, -0.00010132797,
+                            330, 150, 1);
+    auto wDomu = [&](double AX, double AY) { return arkusz.map(QPointF(300 + 140 * AX, 250 + 140 * AY)); };
+    const TNarozaPlanu domu = WKolejnosciPlanu({wDomu(0, 0), wDomu(12, 0), wDomu(12, 9), wDomu(0, 9)});
+    const TNarozaPlanu arkusza =
+        WKolejnosciPlanu({arkusz.map(QPointF(0, 0)), arkusz.map(QPointF(2200, 0)),
+                          arkusz.map(QPointF(2200, 1900)), arkusz.map(QPointF(0, 1900))});
+    struct Przypadek
+    {
+        const char *opis;
+        double x, y; // metres from the house's outer top-left corner
+        const TNarozaPlanu *prawda;
+    };
+    const Przypadek przypadki[] = {
+        {"the house's middle", 6.0, 4.5, &domu},
+        {"SALON", 3.0, 2.5, &domu},
+        {"POKÓJ", 9.0, 6.5, &domu},
+        {"ŁAZIENKA", 5.3, 7.0, &domu},
+        {"on the wall between SALON and KUCHNIA", 6.36, 3.0, &domu},
+        {"on the outer wall", 0.15, 3.0, &domu},
+        {"the paper below the drawing", -1.5, 10.5, &arkusza},
+        {"the paper right of the drawing", 13.2, 4.0, &arkusza},
+        {"the paper below the house", 5.0, 10.4, &arkusza},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const TZnalezionyPlan plan = ZnajdzPlan(dom, Punkt(wDomu(p.x, p.y)));
+        ASSERT_EQ(plan.Status, TStatusPlanu::Znaleziony) << plan.Opis.toStdString();
+        EXPECT_LE(NajwiekszyBlad(plan.Naroza, *p.prawda), 1.5);
+    }
+    // Between the house and its dimension lines the lines around the click
+    // close several quadrilaterals none of which stands out: never a confident answer.
+    const TZnalezionyPlan miedzy = ZnajdzPlan(dom, Punkt(wDomu(-0.5, 4.0)));
+    if (miedzy.Status == TStatusPlanu::Znaleziony) {
+        EXPECT_LE(std::min(NajwiekszyBlad(miedzy.Naroza, domu), NajwiekszyBlad(miedzy.Naroza, arkusza)), 1.5);
+    }
+}
+
+// A rectangle drawn as a thin dark line on light paper: its sides are the
+// line's middle, whichever side of it the corners start from and whether the
+// plan is found or snapped.
+TEST(SzukaczPlanu, KreskaDopasowanaPoSrodku)
+{
+    const std::array<QPointF, 4> os = {QPointF(100.4, 80.3), QPointF(500.6, 90.2), QPointF(520.3, 420.7),
+                                       QPointF(90.2, 400.5)};
+    // The outline moved AO pixels outwards (the path runs clockwise on screen).
+    auto przesuniete = [&](double AO) {
+        TNarozaPlanu wynik;
+        for (size_t i = 0; i < 4; ++i) {
+            auto linia = [&](size_t k) {
+                const QPointF a = os[k], b = os[(k + 1) % 4];
+                const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+                return std::pair{a + QPointF(d.y(), -d.x()) * AO, d};
+            };
+            const auto [p1, d1] = linia((i + 3) % 4);
+            const auto [p2, d2] = linia(i);
+            const double t = ((p2.x() - p1.x()) * d2.y() - (p2.y() - p1.y()) * d2.x()) /
+                             (d1.x() * d2.y() - d1.y() * d2.x());
+            wynik[i] = Punkt(p1 + d1 * t);
+        }
+        return wynik;
+    };
+    for (const double szerokosc : {1.5, 2.5, 4.0}) {
+        SCOPED_TRACE(testing::Message() << "line " << szerokosc << " px");
+        QImage obraz(620, 520, QImage::Format_RGB32);
+        obraz.fill(QColor(236, 232, 224));
+        {
+            QPainter p(&obraz);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(30, 30, 35), szerokosc, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.drawPolygon(QPolygonF({os[0], os[1], os[2], os[3]}));
+        }
+        const TNarozaPlanu srodek = przesuniete(0.0);
+        for (const double start : {-3.0, -1.0, 1.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "corners " << start << " px outwards");
+            const TDopasowaneNaroza wynik = DopasujNaroza(obraz, przesuniete(start), 5.0);
+            EXPECT_TRUE(wynik.CzyWszystkie());
+            EXPECT_LE(NajwiekszyBlad(wynik.Naroza, srodek), 0.3);
+        }
+        const TZnalezionyPlan plan = ZnajdzPlan(obraz, {300, 250});
+        ASSERT_EQ(plan.Status, TStatusPlanu::Znaleziony) << plan.Opis.toStdString();
+        EXPECT_LE(NajwiekszyBlad(plan.Naroza, WKolejnosciPlanu(os)), 0.3);
     }
 }
