@@ -90,9 +90,7 @@ TEST_F(PlanZObrazu, ZlePunktyNieDodajaNiczego)
 }
 
 // Snapping on a picture whose edges are exactly known: a light quadrilateral
-// drawn antialiased on a dark ground. (On dom.jpg the outline is a pen's
-// stroke a few pixels wide whose centre is the true edge, so an edge sits a
-// pixel and a half either side of it.)
+// drawn antialiased on a dark ground.
 TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
 {
     const std::array<TPoint2, 4> prawda = {TPoint2(110.9f, 580.1f), TPoint2(180.3f, 120.6f),
@@ -144,6 +142,26 @@ TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
     EXPECT_EQ(k.DopasujNarozaPlanu(k.PlanGlowny()), -1);
     EXPECT_EQ(k.DopasujNarozaPlanu(nullptr), -1);
     EXPECT_EQ(k.StosZmian().index(), krokow);
+}
+
+// Snapping the house's outline on dom.jpg: its outer wall is drawn as a black
+// line over the wall's dark fill, and the true corner is the line's middle,
+// whichever side of it the hand put the corners.
+TEST_F(PlanZObrazu, DopasujNarozaDomuNaSrodekKreski)
+{
+    const std::array<TPoint2, 4> prawda = NarozaDomu();
+    const TPoint2 odchylenia[4] = {{2, -1.5f}, {-2.5f, 1}, {1.5f, 2}, {-1, -2.5f}};
+    std::array<TPoint2, 4> reczne;
+    for (size_t i = 0; i < 4; ++i)
+        reczne[i] = prawda[i] + odchylenia[i];
+    TElementPlaszczyzna *plan = k.DodajZnalezionyPlan(reczne);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(k.DopasujNarozaPlanu(plan), 4);
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 p = plan->Punkty()->Items(i);
+        const TPoint2 d = prawda[static_cast<size_t>(i)];
+        EXPECT_LT(std::hypot(p.X - d.X, p.Y - d.Y), 0.75) << "corner " << i << ": " << p.X << ", " << p.Y;
+    }
 }
 
 } // namespace

@@ -6,11 +6,9 @@
 // photograph's known geometry (tools/README.md), so the test holds only if
 // the plan found agrees with reality.
 //
-// On dom.jpg a click anywhere on the drawing finds the sheet itself, whose
-// four straight edges against the desk outweigh the house's outline drawn on
-// it: the sheet is a rectangle too (2200 x 1900 pixels at 140 pixels a metre,
-// so 15,7143 x 13,5714 m at the drawing's scale), and calibrated with that
-// size it measures the rooms as well as the house would.
+// The click lands in the living room, near the house's middle: what is found
+// is the house's outline (12,00 x 9,00 m), not the room around the click nor
+// the sheet the house is drawn on.
 // Needs an X server: ctest runs it under xvfb-run on the xcb platform.
 #include "OknoDomu.h"
 
@@ -42,28 +40,25 @@ TEST_F(ZnajdzPlanOkna, ZnalezionyPlanPrzyjetyEnteremDajeZnanySalon)
     TElementPlaszczyzna &plan = *k.PropozycjaPlanu();
     EXPECT_TRUE(okno->PanelStatusu()->text().startsWith(QStringLiteral("Znaleziony plan")))
         << okno->PanelStatusu()->text().toStdString();
-    // The sheet's corners in the photo (tools/README.md), in a plan's order.
-    const QPointF arkusz[4] = {ArkuszNaZdjecie.map(QPointF(0, 1900)), ArkuszNaZdjecie.map(QPointF(0, 0)),
-                               ArkuszNaZdjecie.map(QPointF(2200, 0)),
-                               ArkuszNaZdjecie.map(QPointF(2200, 1900))};
+    // The house's outer corners in the photo (tools/README.md), in a plan's order.
+    const QPointF dom[4] = {Zdjecie(0, 9), Zdjecie(0, 0), Zdjecie(12, 0), Zdjecie(12, 9)};
     for (int i = 0; i < 4; ++i) {
         const TPoint2 p = plan.Punkty()->Items(i);
-        std::cout << "[ NAROŻNIK ] " << i << ": " << p.X << ", " << p.Y << " (arkusz " << arkusz[i].x()
-                  << ", " << arkusz[i].y() << ")\n";
-        EXPECT_LT(std::hypot(p.X - arkusz[i].x(), p.Y - arkusz[i].y()), 1.5) << "corner " << i;
+        std::cout << "[ NAROŻNIK ] " << i << ": " << p.X << ", " << p.Y << " (dom " << dom[i].x() << ", "
+                  << dom[i].y() << ")\n";
+        EXPECT_LT(std::hypot(p.X - dom[i].x(), p.Y - dom[i].y()), 1.5) << "corner " << i;
     }
 
     // Enter accepts: the same two size prompts as a plan drawn by hand, each
     // answered by an xdotool run of its own, then the plan opens straightened.
     ASSERT_TRUE(Powloka({xdotool + QStringLiteral("key Return"), QStringLiteral("sleep 1"),
-                         xdotool + QStringLiteral("type 15,7143"), xdotool + QStringLiteral("key Return"),
-                         QStringLiteral("sleep 1"), xdotool + QStringLiteral("type 13,5714"),
+                         xdotool + QStringLiteral("type 12,00"), xdotool + QStringLiteral("key Return"),
+                         QStringLiteral("sleep 1"), xdotool + QStringLiteral("type 9,00"),
                          xdotool + QStringLiteral("key Return")}));
     QTRY_VERIFY_WITH_TIMEOUT(!k.CzyStanGlowny(), 5000);
     ASSERT_EQ(k.AktualnyStan()->Plaszczyzna, &plan);
     ASSERT_TRUE(plan.CzyZwymiarowana());
-    const double arkuszM2 = 2200.0 / 140 * (1900.0 / 140);
-    EXPECT_NEAR(plan.ZwrocPole(), arkuszM2, arkuszM2 * 0.01);
+    EXPECT_NEAR(plan.ZwrocPole(), 108.0, 108.0 * 0.01);
 
     ZmierzPokoj(plan, Pokoje[0]);
 }
