@@ -176,8 +176,7 @@ void BM_ZnajdzPlanDom(benchmark::State &AStan)
         plan = ZnajdzPlan(dom, klik);
         benchmark::DoNotOptimize(plan.Naroza.data());
     }
-    // How far the worst corner lies from the house's (the finder takes the
-    // whole sheet there today: its corners are hundreds of pixels away).
+    // How far the worst corner lies from the house's.
     AStan.counters["od_domu_px"] =
         plan.Status == TStatusPlanu::NieZnaleziony ? -1.0 : NajwiekszyBlad(plan.Naroza, prawdziwe);
     AStan.counters["status"] = static_cast<double>(plan.Status);
