@@ -337,8 +337,10 @@ void BM_KlatkaZOpisami(benchmark::State &AStan)
         k.RysujScene(p, true);
     }
     for (auto _ : AStan) {
-        // A new scale every frame, as a zoom step gives.
+        // A new scale every frame, as a zoom step gives; the labels' colours
+        // are picked again for it.
         podglad.Skala = skala * (1.0 + 1e-4 * ++krok);
+        k.OdswiezTloOpisow();
         QElapsedTimer czas;
         czas.start();
         ekran.fill(0xFF222222u);

@@ -147,6 +147,9 @@ public:
     // The label background the renderer picks label colours from is out of
     // date; it is rendered again when labels are drawn next.
     void OdswiezTloOpisow();
+    // Renders the label background for a device of AUrzadzenie pixels now if
+    // it is out of date or was made for another size (a labelled scene does).
+    void PrzygotujTloOpisow(QSize AUrzadzenie);
     // Refreshes the window's controls and the label background after a
     // command. Whether the document is modified follows the undo stack.
     void ZaznaczZmiane();
@@ -534,9 +537,6 @@ private:
     QImage _tloOpisow;
     // The scene or the view changed since the label background was rendered.
     bool _tloOpisowNieaktualne = true;
-    // Renders the label background for a device of AUrzadzenie pixels if it
-    // is out of date or was made for another size.
-    void PrzygotujTloOpisow(QSize AUrzadzenie);
     // What the labels of a scene share (the drawing code's own business).
     std::shared_ptr<TDaneOpisow> _daneOpisow;
     // How many times the label background was rendered.
