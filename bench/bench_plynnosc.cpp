@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTreeWidget>
 
 #include <malloc.h>
@@ -260,6 +261,10 @@ void BM_KoniecPrzeciagania(benchmark::State &AStan)
     W().Namaluj();
     double najgorszyRuch = 0;
     int krok = 0;
+    // What the opening left to do (the tree's thumbnails) is done: the drag
+    // comes later than that.
+    QThreadPool::globalInstance()->waitForDone();
+    W().Namaluj();
     for (auto _ : AStan) {
         k.AktualnyStan()->Zaznaczony = pokoj;
         const TPoint2 rog = pokoj->Punkty()->Items(2);
@@ -324,9 +329,18 @@ void BM_KlatkaZOpisami(benchmark::State &AStan)
     TStanPodgladu &podglad = *k.AktualnyStan()->StanPodgladu;
     const double skala = podglad.Skala;
     int krok = 0;
+    // The drawing has been on screen before the zoom: its labels' pictures
+    // are made (a label is rasterised the second time it is painted).
+    for (int i = 0; i < 2; ++i) {
+        ekran.fill(0xFF222222u);
+        QPainter p(&ekran);
+        k.RysujScene(p, true);
+    }
     for (auto _ : AStan) {
-        // A new scale every frame, as a zoom step gives.
+        // A new scale every frame, as a zoom step gives; the labels' colours
+        // are picked again for it.
         podglad.Skala = skala * (1.0 + 1e-4 * ++krok);
+        k.OdswiezTloOpisow();
         QElapsedTimer czas;
         czas.start();
         ekran.fill(0xFF222222u);

@@ -261,6 +261,7 @@ void BM_TloOpisow(benchmark::State &AStan)
     TScena &s = Scena();
     for (auto _ : AStan) {
         s.kontroler.OdswiezTloOpisow();
+        s.kontroler.PrzygotujTloOpisow(QSize(s.kontroler.ObszarSzerokosc(), s.kontroler.ObszarWysokosc()));
         benchmark::DoNotOptimize(s.kontroler.TloOpisow().constBits());
     }
 }

@@ -144,8 +144,12 @@ public:
     // ---- refreshing
     // Hands the renderer the current view's preview state.
     void OdswiezRysownik();
-    // Re-renders the label background the renderer picks label colours from.
+    // The label background the renderer picks label colours from is out of
+    // date; it is rendered again when labels are drawn next.
     void OdswiezTloOpisow();
+    // Renders the label background for a device of AUrzadzenie pixels now if
+    // it is out of date or was made for another size (a labelled scene does).
+    void PrzygotujTloOpisow(QSize AUrzadzenie);
     // Refreshes the window's controls and the label background after a
     // command. Whether the document is modified follows the undo stack.
     void ZaznaczZmiane();
@@ -531,8 +535,8 @@ private:
     // drawing
     std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
     QImage _tloOpisow;
-    // The view changed since the label background was rendered.
-    bool _tloOpisowNieaktualne = false;
+    // The scene or the view changed since the label background was rendered.
+    bool _tloOpisowNieaktualne = true;
     // What the labels of a scene share (the drawing code's own business).
     std::shared_ptr<TDaneOpisow> _daneOpisow;
     // How many times the label background was rendered.

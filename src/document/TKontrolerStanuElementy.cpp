@@ -19,12 +19,14 @@
 #include "persistence/TWczytywaczStanu.h"
 #include "persistence/TWmr.h"
 #include "persistence/TZapisywaczStanu.h"
+#include "render/DuzyObraz.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QPolygonF>
 #include <QUuid>
 
@@ -43,7 +45,14 @@ QImage Bitmapa32(QImage AObraz)
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
         return AObraz;
     const auto cel = AObraz.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    QImage wynik = std::move(AObraz).convertToFormat(cel);
+    QImage wynik = NowyDuzyObraz(AObraz.size(), cel);
+    if (wynik.isNull())
+        return std::move(AObraz).convertToFormat(cel);
+    {
+        QPainter p(&wynik);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, AObraz);
+    }
     AObraz = QImage();
     return wynik;
 }
@@ -117,12 +126,19 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     // 8 bytes a pixel: the decoder's own image is at most that (16 bits a
     // channel), or a smaller one together with its 32-bit conversion.
     const qint64 megabajty = (piksele * 8 + (qint64(1) << 20) - 1) >> 20;
-    QImage wynik;
+    // The pixels go straight into memory on large pages when the decoder
+    // says beforehand what it will give (a JPEG does); otherwise it makes its
+    // own image.
+    const QImage::Format format = czytnik.imageFormat();
+    QImage wynik = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                       ? NowyDuzyObraz(rozmiar, format)
+                       : QImage();
+    bool przeczytany = false;
     {
         TLimitDekodowania limit(static_cast<int>(megabajty));
-        wynik = czytnik.read();
+        przeczytany = czytnik.read(&wynik);
     }
-    if (wynik.isNull())
+    if (!przeczytany || wynik.isNull())
         throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można wczytać obrazu %1: %2")
                         .arg(AOpis, czytnik.errorString()));
     return Bitmapa32(std::move(wynik));

@@ -26,8 +26,10 @@ namespace {
 
 using H = TRysowanieHelpers;
 
-// Side of the square label background, in screen pixels from the top-left.
-constexpr int BokTlaOpisow = 1200;
+// The label background is rendered at this fraction of the screen's
+// resolution: it only gives the mean colour under each label, and a quarter
+// of the pixels gives the same means.
+constexpr double SkalaTlaOpisow = 0.5;
 constexpr int SzerokoscPasow = 50;
 constexpr std::uint32_t KolorKrzyza = 0x990000FFu;
 constexpr std::uint32_t KolorRoguPlanu = 0xEE00FF00u;
@@ -195,8 +197,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
 {
     if (!_rysownik)
         return;
-    if (AZOpisami && _tloOpisowNieaktualne)
-        OdswiezTloOpisow();
+    if (AZOpisami && APlotno.device())
+        PrzygotujTloOpisow(QSize(APlotno.device()->width(), APlotno.device()->height()));
     TRysownikElementow &r = *_rysownik;
     TPlotnoSceny plotno(r, APlotno);
     // Nested plans draw their grid only when the user asked for grids (or
@@ -250,9 +252,16 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     // and paints the figure alone. Not for a figure that others depend on (an
     // opening, a calibration ruler, a plan), nor on a painter that is turned
     // or clipped; the key holds everything the layer was painted from.
+    //
+    // When the drag ends the layer stays for as long as nothing it was painted
+    // from changes, so the frame that shows the figure dropped costs no more
+    // than a frame of the drag. Label colours are left out of the key: those
+    // of the figures next to the dropped one are picked again at the next
+    // full frame.
     std::vector<std::uint64_t> klucz;
-    if (zaznaczony && plan && stan->LewyWcisniety && (stan->Tryb == 2 || stan->Tryb == 3) &&
-        !JakoPlan(zaznaczony) && !dynamic_cast<TElementLinijkaKalibracyjna *>(zaznaczony) &&
+    const bool przeciagany = stan->LewyWcisniety && (stan->Tryb == 2 || stan->Tryb == 3);
+    if (AZOpisami && zaznaczony && plan && (przeciagany || !_kluczWarstwy.empty()) && !JakoPlan(zaznaczony) &&
+        !dynamic_cast<TElementLinijkaKalibracyjna *>(zaznaczony) &&
         !(dynamic_cast<TElementWIelokat *>(zaznaczony) &&
           static_cast<TElementWIelokat *>(zaznaczony)->OdejmujMnie()) &&
         APlotno.device() && APlotno.device()->devicePixelRatioF() == 1.0 &&
@@ -270,7 +279,6 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         dodaj(zaznaczony);
         dodaj(opisyWszystkich);
         dodaj(_opcje->Czcionka());
-        dodaj(_wersjaTlaOpisow);
         for (const bool obrot : {false, true})
             for (const TPoint2 p : {TPoint2(0, 0), TPoint2(1000, 0), TPoint2(0, 1000)}) {
                 const TPoint2 e = podglad.ObrazDoEkranu(p, obrot);
@@ -287,14 +295,18 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
             dodaj(e->Przezroczystosc());
         }
     }
-    if (klucz.empty()) {
+    if (!AZOpisami) {
+        // The label background: the layer belongs to the screen.
+        rysujSpod(APlotno);
+    } else if (klucz.empty() || (!przeciagany && (klucz != _kluczWarstwy || _warstwaPrzeciagania.isNull()))) {
         _warstwaPrzeciagania = QImage();
         _kluczWarstwy.clear();
         rysujSpod(APlotno);
     } else {
         if (klucz != _kluczWarstwy || _warstwaPrzeciagania.isNull()) {
-            _warstwaPrzeciagania = QImage(APlotno.device()->width(), APlotno.device()->height(),
-                                          QImage::Format_ARGB32_Premultiplied);
+            const QSize rozmiar(APlotno.device()->width(), APlotno.device()->height());
+            if (_warstwaPrzeciagania.size() != rozmiar)
+                _warstwaPrzeciagania = QImage(rozmiar, QImage::Format_ARGB32_Premultiplied);
             _warstwaPrzeciagania.fill(Qt::transparent);
             {
                 QPainter warstwa(&_warstwaPrzeciagania);
@@ -346,17 +358,44 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
 
 void TKontrolerStanu::OdswiezTloOpisow()
 {
-    if (!_rysownik)
+    // Rendered when labels are drawn next: a change with labels off, or
+    // several changes between two frames, cost nothing.
+    _tloOpisowNieaktualne = true;
+}
+
+void TKontrolerStanu::PrzygotujTloOpisow(QSize AUrzadzenie)
+{
+    if (!_rysownik || !AktualnyStan())
+        return;
+    const QSize rozmiar(std::max(1, static_cast<int>(std::ceil(AUrzadzenie.width() * SkalaTlaOpisow))),
+                        std::max(1, static_cast<int>(std::ceil(AUrzadzenie.height() * SkalaTlaOpisow))));
+    if (!_tloOpisowNieaktualne && _tloOpisow.size() == rozmiar)
         return;
     _tloOpisowNieaktualne = false;
     ++_wersjaTlaOpisow;
-    if (_tloOpisow.width() != BokTlaOpisow || _tloOpisow.height() != BokTlaOpisow)
-        _tloOpisow = QImage(BokTlaOpisow, BokTlaOpisow, QImage::Format_RGB32);
+    if (_tloOpisow.size() != rozmiar)
+        _tloOpisow = QImage(rozmiar, QImage::Format_RGB32);
     _tloOpisow.fill(Qt::black);
-    {
+    // The scene as the screen shows it, every length halved: the view itself
+    // is scaled, not the painter, so the picture and the figures take their
+    // usual quick paths.
+    TStanPodgladu &podglad = *AktualnyStan()->StanPodgladu;
+    const TStanPodgladu ekran = podglad;
+    podglad.Skala = ekran.Skala * SkalaTlaOpisow;
+    podglad.Poczatek = ekran.Poczatek * static_cast<float>(SkalaTlaOpisow);
+    podglad.Przesuniecie = ekran.Przesuniecie * static_cast<float>(SkalaTlaOpisow);
+    TPamiecObrazu &pamiec = _rysownik->PamiecObrazu();
+    pamiec.UstawBezNowychPoziomow(true);
+    try {
         QPainter plotno(&_tloOpisow);
         RysujScene(plotno, false);
+    } catch (...) {
+        podglad = ekran;
+        pamiec.UstawBezNowychPoziomow(false);
+        throw;
     }
+    podglad = ekran;
+    pamiec.UstawBezNowychPoziomow(false);
     _rysownik->WyczyscPamiecKolorow();
 }
 
@@ -370,7 +409,8 @@ std::uint32_t TKontrolerStanu::KolorOpisu(TElement *AElement)
     const int w = rozmiar.width(), h = rozmiar.height();
     const TPoint2 lg{c.X - static_cast<float>(w / 2), c.Y - static_cast<float>(h / 2)};
     const TPoint2 pd{lg.X + static_cast<float>(w), lg.Y + static_cast<float>(h)};
-    const std::uint32_t sredni = _rysownik->SredniKolor(lg, pd, _tloOpisow);
+    const auto t = static_cast<float>(SkalaTlaOpisow);
+    const std::uint32_t sredni = _rysownik->SredniKolor(lg * t, pd * t, _tloOpisow);
     // Whichever of black and white contrasts more with the picture there.
     const double l = H::Luminancja(sredni) + 0.05;
     const std::uint32_t kolor = l / 0.05 >= 1.05 / l ? 0x000000u : 0xFFFFFFu;

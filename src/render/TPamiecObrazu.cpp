@@ -256,6 +256,11 @@ void TPamiecObrazu::Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransf
     while (skala > 0 && skala * std::ldexp(1.0, poziom + 1) <= 1.0 && (AObraz.width() >> (poziom + 1)) >= 2 &&
            (AObraz.height() >> (poziom + 1)) >= 2)
         ++poziom;
+    if (_bezNowychPoziomow)
+        while (poziom > 0 &&
+               (_kluczPoziomow != AObraz.cacheKey() || static_cast<int>(_poziomy.size()) < poziom ||
+                _poziomy[static_cast<size_t>(poziom - 1)].isNull()))
+            --poziom;
     const QImage &zrodlo = Poziom(AObraz, poziom);
     _ostatniPoziom = poziom;
     const QTransform doZrodla = QTransform::fromScale(static_cast<double>(AObraz.width()) / zrodlo.width(),

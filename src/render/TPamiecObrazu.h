@@ -31,6 +31,11 @@ public:
     void Rysuj(QPainter &APlotno, const QImage &AObraz, const QTransform &ATransform);
     // Forget everything (the next frame resamples).
     void Wyczysc();
+    // While set, the picture is resampled from the nearest reduced copy
+    // already made (or from the picture itself), never from a new one: for a
+    // picture only averaged afterwards, where a reduced copy of a huge scan
+    // would cost more than everything else.
+    void UstawBezNowychPoziomow(bool ABez) { _bezNowychPoziomow = ABez; }
 
     // How many times the picture has been resampled, and from which copy the
     // last time (0 the picture itself, k the picture reduced 2^k times); for
@@ -54,6 +59,7 @@ private:
     static bool CzyPrzesuniecie(const QTransform &A, const QTransform &B, QPoint &OPrzesuniecie);
 
     std::array<TWpis, 2> _wpisy;
+    bool _bezNowychPoziomow = false;
     // Reduced copies of one picture, only those views have asked for (a huge
     // scan seen whole needs just a small one): index k - 1 holds the picture
     // scaled by 1 / 2^k, or a null image.

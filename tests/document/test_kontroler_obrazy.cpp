@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cstring>
 #include <future>
 #include <vector>
 
@@ -251,6 +252,39 @@ TEST_F(KontrolerObrazow, DuzyObrazSieWczytujeIZostajeJedenJegoEgzemplarz)
     // Nobody else holds these pixels.
     EXPECT_TRUE(bitmapa.isDetached());
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}
+
+// Photos large enough to be decoded into memory of their own (colour straight
+// from the decoder, grey through the conversion) hold the pixels Qt decodes.
+TEST_F(KontrolerObrazow, DuzeZdjecieMaPikseleJakZdekodowaneWprost)
+{
+    QImage kolor(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < kolor.height(); ++y) {
+        auto *w = reinterpret_cast<QRgb *>(kolor.scanLine(y));
+        for (int x = 0; x < kolor.width(); ++x)
+            w[x] = qRgb(x % 256, y % 256, (x * 7 + y) % 256);
+    }
+    for (const auto &[nazwa, obraz] :
+         {std::pair{"kolor.jpg", kolor},
+          std::pair{"szary.jpg", kolor.convertToFormat(QImage::Format_Grayscale8)}}) {
+        SCOPED_TRACE(nazwa);
+        const QString sciezka = pliki.filePath(QString::fromLatin1(nazwa));
+        ASSERT_TRUE(obraz.save(sciezka, "JPG", 90));
+        const QImage wzor = QImageReader(sciezka).read().convertToFormat(QImage::Format_RGB32);
+        k.WczytajObraz(sciezka);
+        const QImage &bitmapa = k.AktualnyStan()->Bitmapa;
+        ASSERT_EQ(bitmapa.format(), QImage::Format_RGB32);
+        ASSERT_EQ(bitmapa.size(), wzor.size());
+        for (int y = 0; y < wzor.height(); y += 7)
+            ASSERT_EQ(std::memcmp(bitmapa.constScanLine(y), wzor.constScanLine(y), size_t(wzor.width()) * 4),
+                      0)
+                << "line " << y;
+        EXPECT_TRUE(bitmapa.isDetached());
+        // A copy that is changed gets pixels of its own; the picture keeps its.
+        QImage kopia = bitmapa;
+        kopia.setPixel(0, 0, qRgb(1, 2, 3));
+        EXPECT_EQ(bitmapa.pixel(0, 0), wzor.pixel(0, 0));
+    }
 }
 
 // The picture of a project is unpacked once, where the open drawing keeps

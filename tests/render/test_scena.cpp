@@ -47,8 +47,8 @@ private:
 };
 
 // A drawing over a picture whose left part (x < 600) is white, the middle
-// (600 to 1200) dark and the rest, beyond the label background, white
-// again; seen at zoom 1 with picture pixels on image pixels.
+// (600 to 1200) dark and the rest white again; seen at zoom 1 with picture
+// pixels on image pixels.
 struct Scena : ::testing::Test
 {
     TRysownikElementow rysownik;
@@ -98,9 +98,9 @@ struct Scena : ::testing::Test
     }
 };
 
-TEST_F(Scena, LabelsAreBlackOverLightWhiteOverDarkAndWhiteBeyondTheLabelBackground)
+TEST_F(Scena, LabelsAreBlackOverLightAndWhiteOverDarkAcrossTheWholeView)
 {
-    enum TWidac { Czarny, Bialy, Nic };
+    enum TWidac { Czarny, Bialy };
     struct Przypadek
     {
         float X;
@@ -108,9 +108,9 @@ TEST_F(Scena, LabelsAreBlackOverLightWhiteOverDarkAndWhiteBeyondTheLabelBackgrou
         TWidac Widac; // what the window shows of the name
     };
     const Przypadek przypadki[] = {
-        {300, 0x000000u, Czarny}, // over white
-        {900, 0xFFFFFFu, Bialy},  // over dark
-        {1400, 0xFFFFFFu, Nic},   // white picture, but no label background there
+        {300, 0x000000u, Czarny},  // over white
+        {900, 0xFFFFFFu, Bialy},   // over dark
+        {1400, 0x000000u, Czarny}, // over white, right of where a 1200-pixel label background would end
     };
     k.Opcje()->UstawWyswietlajOpisy(true);
     std::vector<TElementProstaLamana *> elementy;
@@ -130,9 +130,6 @@ TEST_F(Scena, LabelsAreBlackOverLightWhiteOverDarkAndWhiteBeyondTheLabelBackgrou
             break;
         case Bialy:
             EXPECT_GT(Ile(obraz, r, false), 5);
-            break;
-        case Nic:
-            EXPECT_EQ(Ile(obraz, r, true), 0);
             break;
         }
     }
@@ -235,15 +232,18 @@ TEST_F(Scena, LabelBackgroundIsTheSceneWithoutLabels)
     k.Opcje()->UstawWyswietlajOpisy(true);
     auto *e = Lamana(300, 150);
     e->UstawPrzezroczystosc(255);
-    k.OdswiezTloOpisow();
+    // Made when labels are drawn next, for the whole device at half its
+    // resolution.
+    Maluj(true);
     const QImage &tlo = k.TloOpisow();
-    ASSERT_EQ(tlo.size(), QSize(1200, 1200));
-    // Picture where the window shows it, no name text over the white part,
-    // and the background bands below the picture.
-    EXPECT_EQ(tlo.pixel(100, 350), qRgb(255, 255, 255));
-    EXPECT_EQ(tlo.pixel(700, 350), Ciemny);
-    EXPECT_EQ(Ile(tlo, ProstokatNazwy(*e), true), 0);
-    EXPECT_NE(tlo.pixel(10, 1000), tlo.pixel(60, 1000));
+    ASSERT_EQ(tlo.size(), QSize(800, 200));
+    // Picture where the window shows it, the far right included, and no name
+    // text over the white part.
+    EXPECT_EQ(tlo.pixel(50, 175), qRgb(255, 255, 255));
+    EXPECT_EQ(tlo.pixel(350, 175), Ciemny);
+    EXPECT_EQ(tlo.pixel(750, 100), qRgb(255, 255, 255));
+    const QRect nazwa = ProstokatNazwy(*e);
+    EXPECT_EQ(Ile(tlo, QRect(nazwa.topLeft() / 2, nazwa.size() / 2), true), 0);
     // The renderer does not keep the offscreen painter.
     EXPECT_EQ(rysownik.Plotno(), nullptr);
 }

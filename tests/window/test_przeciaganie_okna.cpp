@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -114,6 +115,32 @@ TEST_F(PrzeciaganieOkna, PrzeciagniecieNad2000FiguramiZOpisami)
         ostatni = teraz;
     });
     const std::int64_t klatkiPrzed = okno->Powierzchnia()->LiczbaNamalowanych();
+    // The frame rate while the corner moves: frames painted from the first
+    // pointer move with the button down to the last one.
+    struct TRuchy : QObject
+    {
+        TPowierzchniaRysunku *Powierzchnia = nullptr;
+        QElapsedTimer *Zegar = nullptr;
+        qint64 Pierwszy = -1, Ostatni = -1;
+        std::int64_t KlatkiPierwszego = 0, KlatkiOstatniego = 0;
+        bool eventFilter(QObject *, QEvent *AZdarzenie) override
+        {
+            // Each move is seen once, by the window it first reaches.
+            if (AZdarzenie->type() == QEvent::MouseMove && AZdarzenie->spontaneous() &&
+                (static_cast<QMouseEvent *>(AZdarzenie)->buttons() & Qt::LeftButton)) {
+                Ostatni = Zegar->nsecsElapsed();
+                KlatkiOstatniego = Powierzchnia->LiczbaNamalowanych();
+                if (Pierwszy < 0) {
+                    Pierwszy = Ostatni;
+                    KlatkiPierwszego = KlatkiOstatniego;
+                }
+            }
+            return false;
+        }
+    } ruchy;
+    ruchy.Powierzchnia = okno->Powierzchnia();
+    ruchy.Zegar = &zegar;
+    qApp->installEventFilter(&ruchy);
     QProcess drag;
     zegar.start();
     puls.start();
@@ -123,7 +150,11 @@ TEST_F(PrzeciaganieOkna, PrzeciagniecieNad2000FiguramiZOpisami)
     const std::int64_t klatki = okno->Powierzchnia()->LiczbaNamalowanych() - klatkiPrzed;
     QTest::qWait(300);
     puls.stop();
+    qApp->removeEventFilter(&ruchy);
     EXPECT_EQ(drag.exitCode(), 0);
+    ASSERT_GT(ruchy.Ostatni, ruchy.Pierwszy) << "no pointer moves with the button down";
+    const double sekundyRuchu = static_cast<double>(ruchy.Ostatni - ruchy.Pierwszy) / 1e9;
+    const std::int64_t klatkiRuchu = ruchy.KlatkiOstatniego - ruchy.KlatkiPierwszego;
 
     // The corner followed the pointer and the tree shows the room's new value.
     const TPoint2 po = pokoj->Punkty()->Items(2);
@@ -136,9 +167,10 @@ TEST_F(PrzeciaganieOkna, PrzeciagniecieNad2000FiguramiZOpisami)
     EXPECT_TRUE(wiersz->data(1, Qt::UserRole + 1).toString().contains(nod->WartoscPola()));
 
     std::printf("[ figures  ] drag over 2000 labelled figures: longest stall %.1f ms, %lld frames in %.2f s "
-                "(%.0f a second)\n",
+                "of xdotool; while the corner moved %lld frames in %.3f s (%.0f a second)\n",
                 static_cast<double>(najdluzszy) / 1e6, static_cast<long long>(klatki), sekundyDragu,
-                static_cast<double>(klatki) / sekundyDragu);
+                static_cast<long long>(klatkiRuchu), sekundyRuchu,
+                static_cast<double>(klatkiRuchu) / sekundyRuchu);
     // The window answered all along: no stall anywhere near a second.
     EXPECT_LT(najdluzszy, qint64(2'000'000'000));
 }
