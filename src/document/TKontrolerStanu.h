@@ -535,8 +535,19 @@ private:
     // drawing
     std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
     QImage _tloOpisow;
-    // The scene or the view changed since the label background was rendered.
+    // The scene changed since the label background was rendered.
     bool _tloOpisowNieaktualne = true;
+    // The view the label background was rendered for: any other zoom, pan,
+    // turn or view renders it again.
+    struct TWidokTlaOpisow
+    {
+        const TStanWidoku *Stan = nullptr;
+        double Skala = 0;
+        long double Rotacja = 0;
+        TPoint2 Poczatek, Przesuniecie;
+        bool operator==(const TWidokTlaOpisow &) const = default;
+    };
+    TWidokTlaOpisow _widokTlaOpisow;
     // What the labels of a scene share (the drawing code's own business).
     std::shared_ptr<TDaneOpisow> _daneOpisow;
     // How many times the label background was rendered.

@@ -369,9 +369,13 @@ void TKontrolerStanu::PrzygotujTloOpisow(QSize AUrzadzenie)
         return;
     const QSize rozmiar(std::max(1, static_cast<int>(std::ceil(AUrzadzenie.width() * SkalaTlaOpisow))),
                         std::max(1, static_cast<int>(std::ceil(AUrzadzenie.height() * SkalaTlaOpisow))));
-    if (!_tloOpisowNieaktualne && _tloOpisow.size() == rozmiar)
+    TStanPodgladu &podglad = *AktualnyStan()->StanPodgladu;
+    const TWidokTlaOpisow widok{AktualnyStan(), podglad.Skala, podglad.Rotacja, podglad.Poczatek,
+                                podglad.Przesuniecie};
+    if (!_tloOpisowNieaktualne && _tloOpisow.size() == rozmiar && widok == _widokTlaOpisow)
         return;
     _tloOpisowNieaktualne = false;
+    _widokTlaOpisow = widok;
     ++_wersjaTlaOpisow;
     if (_tloOpisow.size() != rozmiar)
         _tloOpisow = QImage(rozmiar, QImage::Format_RGB32);
@@ -379,7 +383,6 @@ void TKontrolerStanu::PrzygotujTloOpisow(QSize AUrzadzenie)
     // The scene as the screen shows it, every length halved: the view itself
     // is scaled, not the painter, so the picture and the figures take their
     // usual quick paths.
-    TStanPodgladu &podglad = *AktualnyStan()->StanPodgladu;
     const TStanPodgladu ekran = podglad;
     podglad.Skala = ekran.Skala * SkalaTlaOpisow;
     podglad.Poczatek = ekran.Poczatek * static_cast<float>(SkalaTlaOpisow);

@@ -138,6 +138,25 @@ TEST_F(Scena, LabelsAreBlackOverLightAndWhiteOverDarkAcrossTheWholeView)
     EXPECT_EQ(k.KolorOpisu(elementy[0]), 0x28000000u);
 }
 
+// A view moved by a button or a pan (no edit, no wheel) picks label colours
+// from what the new view shows, not from the background of the old one.
+TEST_F(Scena, LabelColoursFollowTheViewWithoutAnEdit)
+{
+    k.Opcje()->UstawWyswietlajOpisy(true);
+    auto *e = Lamana(300, 150); // over white
+    e->UstawPrzezroczystosc(255);
+    Maluj(true);
+    ASSERT_EQ(k.KolorOpisu(e), 0xFF000000u);
+    // Moved 600 pixels right: on screen the figure is where the dark part
+    // was a moment ago.
+    k.AktualnyStan()->StanPodgladu->Przesuniecie = {600, 0};
+    QImage obraz(1600, 400, QImage::Format_RGB32);
+    QPainter p(&obraz);
+    k.RysujScene(p, true);
+    p.end();
+    EXPECT_EQ(k.KolorOpisu(e), 0xFF000000u);
+}
+
 TEST_F(Scena, FontIndexOutsideTheFiveSizesWritesNothing)
 {
     for (int czcionka : {-1, 0, 2, 4, 5}) {
