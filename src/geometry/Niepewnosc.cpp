@@ -280,34 +280,27 @@ bool KowariancjaKalibracji(const TKalibracja &AKalibracja, TMacierz8 &OKowarianc
                 if (!przesun(linijka != 0, i, kolumny[c]))
                     return false;
         }
-    // A scale confirmed by a checked length: its variance shrinks to what the
-    // check leaves, and its covariances with the rest in proportion.
-    const auto zawez = [&](int AIndeks, double AWariancja) {
-        const double dotad = OKowariancja(AIndeks, AIndeks);
-        if (!(AWariancja >= 0) || !(dotad > AWariancja))
-            return;
-        const double f = std::sqrt(AWariancja / dotad);
-        OKowariancja.row(AIndeks) *= f;
-        OKowariancja.col(AIndeks) *= f;
-    };
-    zawez(0, AKalibracja.WariancjaWzglednaSkaliX);
-    zawez(4, AKalibracja.WariancjaWzglednaSkaliY);
     return OKowariancja.allFinite();
 }
 
-double ZawezSkale(double AWariancjaWzgledna, double AZmierzona, double ASigmaZmierzonej, double APodana)
+bool UwzglednijSprawdzenie(TMacierz8 &AKowariancja, const TRozrzut &ASprawdzenie, double AReszta)
 {
-    if (!(AZmierzona > 0) || !(APodana > 0) || !(AWariancjaWzgledna > 0))
-        return AWariancjaWzgledna;
-    const double wzgledna = Kwadrat(ASigmaZmierzonej / AZmierzona);
-    const double odchylenie = std::fabs(AZmierzona - APodana) / AZmierzona;
-    // A stated length that disagrees is a wrong statement or a wrong
-    // calibration: neither makes the scale surer.
-    if (odchylenie > 3.0 * std::sqrt(AWariancjaWzgledna + wzgledna))
-        return AWariancjaWzgledna;
-    if (!(wzgledna > 0))
-        return 0.0;
-    return 1.0 / (1.0 / AWariancjaWzgledna + 1.0 / wzgledna);
+    const TWektor8 cg = AKowariancja * ASprawdzenie.Gradient;
+    const double s =
+        ASprawdzenie.Gradient.dot(cg) + ASprawdzenie.WariancjaPunktow + ASprawdzenie.WariancjaZaokraglen;
+    if (!(s > 0) || !std::isfinite(s) || !std::isfinite(AReszta))
+        return false;
+    // The values stay as measured, so what remains uncertain after the
+    // check is the posterior covariance plus the square of the shift the
+    // check points to: C - (1 - r^2/S) C g g^T C / S. Agreeing within its
+    // sigma the check narrows it, the more the closer; beyond, it widens it.
+    const double waga = (1.0 - AReszta * AReszta / s) / s;
+    TMacierz8 nowa = AKowariancja;
+    nowa.noalias() -= waga * cg * cg.transpose();
+    if (!nowa.allFinite())
+        return false;
+    AKowariancja = nowa;
+    return true;
 }
 
 } // namespace niepewnosc
