@@ -54,6 +54,9 @@ struct TRozrzut
     void Dodaj(const TRozrzut &AInny, double AZnak);
     // One sigma with the calibration's covariance.
     double Sigma(const TMacierz8 &AKalibracja) const;
+    // Two values' sigmas with the same covariance at once.
+    static void Sigmy(const TMacierz8 &AKalibracja, const TRozrzut &A, const TRozrzut &B, double &OA,
+                      double &OB);
 };
 
 // The variance of a value rounded to the centimetre (or the square

@@ -789,6 +789,16 @@ void TFormMain::UtworzAkcje()
           [this] { ZapytajOWymiarPodany(false); });
     dodaj("actNiepewnoscTL", QCoreApplication::translate("TFormMain", "Pokaż niepewność wartości"), true,
           [this] { UstawPokazywanieNiepewnosci(!_pokazujNiepewnosc); });
+    // The same for the labels on the drawing: an option of the labels, kept
+    // with them in the options file.
+    dodaj("actNiepewnoscOpisow", QCoreApplication::translate("TFormMain", "Pokaż niepewność w opisach"), true,
+          [this] {
+              if (!_opcje)
+                  return;
+              _opcje->UstawWyswietlajNiepewnosc(!_opcje->WyswietlajNiepewnosc());
+              UpdateControls();
+              Zadaj();
+          });
     dodaj("actSprawdzWymiarTL", QCoreApplication::translate("TFormMain", "Sprawdź wymiar..."), false,
           [this] { ZapytajOWymiarPodany(true); });
     dodaj("actUsunElement", QCoreApplication::translate("TFormMain", "Usuń"), false,
@@ -1076,16 +1086,9 @@ void TFormMain::UtworzWstazke()
     pola->addWidget(_cbCzcionka, 1, 1);
     pola->setRowStretch(2, 1);
     pasek->addLayout(pola);
-    grupa();
-    // How sure the values are: the labels' "± sigma", and the relative
-    // uncertainty beyond which a value is marked (tree, labels, reports).
-    auto *niepewnosc = new QGridLayout;
-    niepewnosc->setVerticalSpacing(3);
-    _chkNiepewnosc = new QCheckBox(QCoreApplication::translate("TFormMain", "Niepewność w opisach"), strona);
-    _chkNiepewnosc->setObjectName(QStringLiteral("chkNiepewnoscOpisow"));
-    niepewnosc->addWidget(_chkNiepewnosc, 0, 0, 1, 2);
-    niepewnosc->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Próg niepewności [%]"), strona),
-                          1, 0);
+    // The relative uncertainty beyond which a value is marked (tree, labels,
+    // reports), under the label font: the ribbon has no width to spare.
+    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Próg [%]"), strona), 2, 0);
     _spinProgNiepewnosci = new QDoubleSpinBox(strona);
     _spinProgNiepewnosci->setObjectName(QStringLiteral("spinProgNiepewnosci"));
     _spinProgNiepewnosci->setRange(NajmniejszyProgNiepewnosciProcent, NajwiekszyProgNiepewnosciProcent);
@@ -1094,16 +1097,11 @@ void TFormMain::UtworzWstazke()
     _spinProgNiepewnosci->setValue(DomyslnyProgNiepewnosciProcent);
     _spinProgNiepewnosci->setKeyboardTracking(false);
     _spinProgNiepewnosci->setToolTip(QCoreApplication::translate(
-        "TFormMain", "Wartość, której niepewność przekracza ten odsetek, jest oznaczona do ponownego pomiaru"));
-    niepewnosc->addWidget(_spinProgNiepewnosci, 1, 1);
-    niepewnosc->setRowStretch(2, 1);
-    pasek->addLayout(niepewnosc);
-    connect(_chkNiepewnosc, &QCheckBox::toggled, this, [this](bool AWlaczona) {
-        if (!_opcje)
-            return;
-        _opcje->UstawWyswietlajNiepewnosc(AWlaczona);
-        Zadaj();
-    });
+        "TFormMain", "Próg niepewności: wartość, której niepewność przekracza ten odsetek, jest oznaczona do "
+                     "ponownego pomiaru"));
+    pola->addWidget(_spinProgNiepewnosci, 2, 1);
+    pola->setRowStretch(2, 0);
+    pola->setRowStretch(3, 1);
     connect(_spinProgNiepewnosci, &QDoubleSpinBox::valueChanged, this,
             [this](double AProcent) { UstawProgNiepewnosci(AProcent); });
     connect(_spinSiatka, &QDoubleSpinBox::valueChanged, this, [this](double AWartosc) {
@@ -1252,6 +1250,7 @@ void TFormMain::UtworzMenu()
                           "actOdejmujMnieTL", "actSprawdzWymiarTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscTL")));
+    _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscOpisow")));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
 
@@ -1439,8 +1438,7 @@ void TFormMain::UpdateControls()
     {
         // Values written by the program are not the user's changes.
         const QSignalBlocker b1(_chkOpisy), b2(_chkSiatka), b3(_chkCiagle), b4(_spinSiatka),
-            b5(_chkNiepewnosc), b6(_spinProgNiepewnosci);
-        _chkNiepewnosc->setChecked(_opcje && _opcje->WyswietlajNiepewnosc());
+            b5(_spinProgNiepewnosci);
         _spinProgNiepewnosci->setValue(ProgNiepewnosci() * 100.0);
         _chkOpisy->setChecked(p.WyswietlajOpisy());
         _chkSiatka->setChecked(p.WyswietlajSiatke());
@@ -1456,6 +1454,7 @@ void TFormMain::UpdateControls()
     ustaw("actSprawdzWymiar", p.CzyMoznaSprawdzicWymiar(false));
     ustaw("actSprawdzWymiarTL", p.CzyMoznaSprawdzicWymiar(true));
     ustaw("actNiepewnoscTL", true, _pokazujNiepewnosc);
+    ustaw("actNiepewnoscOpisow", true, _opcje && _opcje->WyswietlajNiepewnosc());
     ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
     ustaw("actZapisz", p.CzyMoznaZapisac());
     ustaw("actZapiszJako", p.CzyMoznaZapisacJako());

@@ -130,6 +130,7 @@ public:
     QCheckBox *PoleSiatki() const { return _chkSiatka; }
     QCheckBox *PoleRysowaniaCiaglego() const { return _chkCiagle; }
     QDoubleSpinBox *GestoscSiatki() const { return _spinSiatka; }
+    QDoubleSpinBox *PoleProguNiepewnosci() const { return _spinProgNiepewnosci; }
     QComboBox *ListaCzcionek() const { return _cbCzcionka; }
     QToolButton *PrzyciskAplikacji() const { return _btnAplikacji; }
     TBackstage *Backstage() const { return _backstage; }
@@ -214,7 +215,6 @@ private:
     QCheckBox *_chkSiatka = nullptr;
     QCheckBox *_chkCiagle = nullptr;
     QDoubleSpinBox *_spinSiatka = nullptr;
-    QCheckBox *_chkNiepewnosc = nullptr;
     QDoubleSpinBox *_spinProgNiepewnosci = nullptr;
     QComboBox *_cbCzcionka = nullptr;
     QDockWidget *_dokDrzewa = nullptr;

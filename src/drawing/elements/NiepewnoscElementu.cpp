@@ -489,9 +489,8 @@ bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool
     TRozrzut obwod;
     Lamana(m, pole, 1.0, obwod);
     obwod.WariancjaZaokraglen = static_cast<double>(pole ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
-    O.Obwod = obwod.Sigma(*kalibracja);
     if (!pole) {
-        O.Wartosc = O.Obwod;
+        O.Obwod = O.Wartosc = obwod.Sigma(*kalibracja);
         return std::isfinite(O.Obwod);
     }
     TRozrzut r;
@@ -522,7 +521,7 @@ bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool
             r.Dodaj(rk, -1.0);
         }
     }
-    O.Wartosc = r.Sigma(*kalibracja);
+    TRozrzut::Sigmy(*kalibracja, r, obwod, O.Wartosc, O.Obwod);
     return std::isfinite(O.Wartosc) && std::isfinite(O.PoleBrutto) && std::isfinite(O.Obwod);
 }
 
