@@ -7,8 +7,8 @@
 // notices, node by node; the window only shows them.
 // A node's id is the element's 1-based position in the depth-first walk of
 // the document, so the controller finds the element from a row by that id.
-#include "drawing/elements/TElement.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElement.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "persistence/TOpcjeWymiarni.h"
 

@@ -297,7 +297,8 @@ TEST(TekstyWiersza, NiepewnoscPoWartosciIZnacznikProgu)
               QStringLiteral("niepewność 0,13 % > próg 0,10 % — zmierz dokładniej"));
     // The default threshold is one percent.
     EXPECT_EQ(TekstyWiersza(pokoj).Niepewnosc, QString());
-    EXPECT_EQ(OpisNiepewnosci(HUGE_VAL, 0.01), QStringLiteral("niepewność > próg 1,00 % — zmierz dokładniej"));
+    EXPECT_EQ(OpisNiepewnosci(HUGE_VAL, 0.01),
+              QStringLiteral("niepewność > próg 1,00 % — zmierz dokładniej"));
 }
 
 // A value line too long for its column gives up its formula, never a digit of

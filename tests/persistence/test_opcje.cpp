@@ -48,16 +48,16 @@ TEST(Opcje, WithoutAFileDefaultsAndTheFileAppearsAtTheFirstChange)
     EXPECT_FALSE(QFile::exists(plik));
 
     opcje->UstawRysujCiagle(true);
-    EXPECT_EQ(
-        Czytaj(plik),
-        g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
-            "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
+    EXPECT_EQ(Czytaj(plik),
+              g_bom +
+                  "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
+                  "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
     opcje->UstawCzcionka(4);
     opcje->UstawWyswietlajOpisy(true);
-    EXPECT_EQ(
-        Czytaj(plik),
-        g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":4,"
-            "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
+    EXPECT_EQ(Czytaj(plik),
+              g_bom +
+                  "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":4,"
+                  "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
     // Setting the same value still writes the file.
     ASSERT_TRUE(QFile::remove(plik));
     opcje->UstawCzcionka(4);
@@ -88,15 +88,14 @@ TEST(Opcje, APartialFileIsReadWithoutWritingAndToggledBackWithAllKeys)
     opcje->UstawWyswietlajSiatke(!opcje->WyswietlajSiatke());
     EXPECT_EQ(
         Czytaj(plik),
-        g_bom +
-            "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
-            "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
+        g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
+                "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
     opcje->UstawWyswietlajSiatke(!opcje->WyswietlajSiatke());
     EXPECT_EQ(zapisy, 2);
-    EXPECT_EQ(
-        Czytaj(plik),
-        g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
-            "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
+    EXPECT_EQ(Czytaj(plik),
+              g_bom +
+                  "{\"RysujCiagle\":false,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
+                  "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
 }
 
 TEST(Opcje, DamagedFilesKeepTheDefaultsForWhatCannotBeRead)
@@ -154,9 +153,8 @@ TEST(Opcje, SettersCallTheCallbackAndAFontOutsideTheListIsRefused)
     EXPECT_EQ(wywolania, 6);
     EXPECT_EQ(
         opcje.ZwrocZserializowane(),
-        QByteArray(
-            "{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":1,"
-            "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}"));
+        QByteArray("{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":1,"
+                   "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}"));
 }
 } // namespace
 
@@ -173,7 +171,8 @@ TEST(Opcje, UncertaintyInLabelsAndThresholdAreReadCheckedAndKept)
         double prog;
     };
     const TPrzypadek przypadki[] = {
-        {"{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":3}", false, 1.0},
+        {"{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":3}", false,
+         1.0},
         {"{\"WyswietlajNiepewnosc\":true,\"ProgNiepewnosci\":2.5}", true, 2.5},
         {"{\"WyswietlajNiepewnosc\":1,\"ProgNiepewnosci\":\"2\"}", false, 1.0},
         {"{\"ProgNiepewnosci\":0}", false, 1.0},
@@ -195,8 +194,9 @@ TEST(Opcje, UncertaintyInLabelsAndThresholdAreReadCheckedAndKept)
     auto opcje = WczytajOpcjeWymiarni(plik);
     opcje->UstawWyswietlajNiepewnosc(true);
     opcje->UstawProgNiepewnosci(0.5);
-    EXPECT_EQ(Czytaj(plik), g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,"
-                                    "\"Czcionka\":2,\"WyswietlajNiepewnosc\":true,\"ProgNiepewnosci\":0.5}");
+    EXPECT_EQ(Czytaj(plik), g_bom +
+                                "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,"
+                                "\"Czcionka\":2,\"WyswietlajNiepewnosc\":true,\"ProgNiepewnosci\":0.5}");
     for (const double zly : {0.0, -1.0, 100.5, std::nan("")})
         EXPECT_THROW(opcje->UstawProgNiepewnosci(zly), EBlad);
     EXPECT_DOUBLE_EQ(opcje->ProgNiepewnosci(), 0.5);
