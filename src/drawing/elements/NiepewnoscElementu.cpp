@@ -458,7 +458,7 @@ TNiepewnoscPlanu &TElementPlaszczyzna::NiepewnoscPlanu() const
 
 // ---------------------------------------------------------------- values
 
-bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto)
+bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto, bool AObwod)
 {
     O = {};
     const TRodzajElementu rodzaj = AElement.Rodzaj();
@@ -486,9 +486,13 @@ bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool
     thread_local std::vector<TPunktNiepewny> m;
     PunktyWMetrach(punkty, *plan, sx, sy, m);
     const bool pole = rodzaj == TRodzajElementu::Wielokat || rodzaj == TRodzajElementu::Prostokat;
+    // An area element's perimeter only when asked: nothing shows its sigma.
     TRozrzut obwod;
-    Lamana(m, pole, 1.0, obwod);
-    obwod.WariancjaZaokraglen = static_cast<double>(pole ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
+    if (!pole || AObwod) {
+        Lamana(m, pole, 1.0, obwod);
+        obwod.WariancjaZaokraglen =
+            static_cast<double>(pole ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
+    }
     if (!pole) {
         O.Obwod = O.Wartosc = obwod.Sigma(*kalibracja);
         return std::isfinite(O.Obwod);
@@ -521,14 +525,17 @@ bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool
             r.Dodaj(rk, -1.0);
         }
     }
-    TRozrzut::Sigmy(*kalibracja, r, obwod, O.Wartosc, O.Obwod);
+    if (AObwod)
+        TRozrzut::Sigmy(*kalibracja, r, obwod, O.Wartosc, O.Obwod);
+    else
+        O.Wartosc = r.Sigma(*kalibracja);
     return std::isfinite(O.Wartosc) && std::isfinite(O.PoleBrutto) && std::isfinite(O.Obwod);
 }
 
 bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &OSigma)
 {
     TNiepewnosciElementu n;
-    if (!NiepewnosciElementu(AElement, n, AWielkosc == TWielkosc::Wartosc))
+    if (!NiepewnosciElementu(AElement, n, AWielkosc == TWielkosc::Wartosc, AWielkosc == TWielkosc::Obwod))
         return false;
     const bool pole = AElement.Rodzaj() == TRodzajElementu::Plan ||
                       AElement.Rodzaj() == TRodzajElementu::Wielokat ||

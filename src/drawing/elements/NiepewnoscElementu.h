@@ -84,9 +84,13 @@ struct TNiepewnosciElementu
     double Wartosc = 0.0;
     // Of the gross area: only with APoleBrutto (else 0), or for a plan.
     double PoleBrutto = 0.0;
+    // Of the perimeter: an area element's only with AObwod (else 0; the tree
+    // and the reports show the sigma of the area alone), the length of
+    // anything else.
     double Obwod = 0.0;
 };
-bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto = false);
+bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto = false,
+                         bool AObwod = false);
 
 // The covariance of a point of APlan's space (APunkt in that space) that was
 // placed with ASigma picture pixels, through every plan between the picture
