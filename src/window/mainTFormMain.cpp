@@ -91,6 +91,7 @@ const QColor KolorNiezgodny(0xC6, 0x28, 0x28);
 // the mark and the value line in orange.
 constexpr int RolaNiepewnosc = Qt::UserRole + 7;
 const QColor KolorNiepewny(0xE6, 0x51, 0x00);
+const QColor KolorNiepewnyNaZaznaczeniu(0xFF, 0xCC, 0x80);
 constexpr int SzerokoscDrzewa = 216;
 constexpr int SzerokoscMiniatury = 70;
 QString NapisPrzedmiaru()
@@ -380,13 +381,17 @@ public:
             // A value too uncertain for its threshold: an orange "!" before
             // its line, the line itself in orange.
             const bool niepewna = i == 1 && !AIndeks.data(RolaNiepewnosc).toString().isEmpty();
+            // On a selected row's highlight the line keeps the highlight's
+            // text colour (orange on blue does not read) and the mark lightens.
+            const bool zaznaczony = (o.state & QStyle::State_Selected) != 0;
             if (niepewna) {
                 APainter->setFont(pogrubiona);
-                APainter->setPen(KolorNiepewny);
+                APainter->setPen(zaznaczony ? KolorNiepewnyNaZaznaczeniu : KolorNiepewny);
                 const QString znak = QStringLiteral("! ");
                 APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, znak);
                 linia.setLeft(linia.left() + QFontMetrics(pogrubiona).horizontalAdvance(znak));
                 APainter->setFont(o.font);
+                APainter->setPen(zaznaczony ? kolor : KolorNiepewny);
             }
             const QString tekst = i == 0 ? metryka.elidedText(linie[i], Qt::ElideRight, linia.width())
                                          : SkrocTekstWartosci(linie[i], metryka, linia.width());
