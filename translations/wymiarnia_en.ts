@@ -804,6 +804,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Pokaż niepewność wartości</source>
         <translation>Show the values&apos; uncertainty</translation>
     </message>
+    <message>
+        <source>Pokaż niepewność w opisach</source>
+        <translation>Show uncertainty in labels</translation>
+    </message>
+    <message>
+        <source>Próg [%]</source>
+        <translation>Threshold [%]</translation>
+    </message>
+    <message>
+        <source>Próg niepewności: wartość, której niepewność przekracza ten odsetek, jest oznaczona do ponownego pomiaru</source>
+        <translation>Uncertainty threshold: a value whose uncertainty exceeds this percentage is marked for measuring again</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1193,6 +1205,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Niepoprawny numer czcionki %1.</source>
         <translation>Wrong font number %1.</translation>
+    </message>
+    <message>
+        <source>Niepoprawny próg niepewności %1 %.</source>
+        <translation>Invalid uncertainty threshold %1 %.</translation>
     </message>
 </context>
 <context>
@@ -1998,6 +2014,14 @@ Leave it where it is</translation>
     <message>
         <source>skala: %1 z %2 sprawdzeń poza %3 %</source>
         <translation>scale: %1 of %2 checks beyond %3 %</translation>
+    </message>
+    <message>
+        <source>niepewność &gt; próg %1 % — zmierz dokładniej</source>
+        <translation>uncertainty &gt; threshold %1 % — measure more precisely</translation>
+    </message>
+    <message>
+        <source>niepewność %1 % &gt; próg %2 % — zmierz dokładniej</source>
+        <translation>uncertainty %1 % &gt; threshold %2 % — measure more precisely</translation>
     </message>
 </context>
 </TS>

@@ -7,8 +7,10 @@
 // notices, node by node; the window only shows them.
 // A node's id is the element's 1-based position in the depth-first walk of
 // the document, so the controller finds the element from a row by that id.
+#include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElement.h"
 #include "drawing/elements/TElementLinijka.h"
+#include "persistence/TOpcjeWymiarni.h"
 
 #include <QImage>
 #include <QList>
@@ -105,11 +107,7 @@ public:
 // Whether a value's one sigma exceeds AProg of it (0.01: one percent): the
 // row to measure again before pricing.
 bool CzyNiepewny(double AWartosc, double ASigma, double AProg);
-// A sigma as it is shown and written: up to the next hundredth, at least
-// 0,01 (an uncertainty is never rounded down into a certainty).
-double ZaokraglijNiepewnosc(double ASigma);
-// The value with its uncertainty as the tree shows it: "27,04 ± 0,08".
-QString WartoscZNiepewnoscia(double AWartosc, double ASigma);
+// ZaokraglijNiepewnosc and WartoscZNiepewnoscia: drawing/elements/FormatN.h.
 
 // What one tree row shows in its three text columns.
 struct TTekstyWiersza
@@ -122,6 +120,10 @@ struct TTekstyWiersza
     QString Sprawdzenie = {};
     // Whether every check shown passes.
     bool SprawdzenieZgodne = true;
+    // A value whose one sigma exceeds the threshold: what the row's mark
+    // says ("niepewność 1,40 % > próg 1,00 % — zmierz dokładniej"); empty
+    // for a value sure enough or without a sigma.
+    QString Niepewnosc = {};
 
     bool operator==(const TTekstyWiersza &) const = default;
 };
@@ -131,8 +133,13 @@ struct TTekstyWiersza
 // length in "Pole/Długość" and nothing in "Obwód". A value equal to its
 // description is shown once, followed by the unit.
 // With ANiepewnosc the first value is followed by its uncertainty
-// ("27,04 ± 0,08 m2") where it has one.
-TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc = false);
+// ("27,04 ± 0,08 m2") where it has one. A value whose sigma exceeds AProg of
+// it (a fraction) is marked whether its sigma is shown or not.
+TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc = false,
+                             double AProg = DomyslnyProgNiepewnosciProcent / 100.0);
+// The mark's words for a value whose sigma is AWzgledna of it (a fraction)
+// against the threshold AProg.
+QString OpisNiepewnosci(double AWzgledna, double AProg);
 
 class QFontMetrics;
 

@@ -128,19 +128,17 @@ bool CzyNiepewny(double AWartosc, double ASigma, double AProg)
     return ASigma >= 0 && std::isfinite(ASigma) && ASigma > AProg * std::fabs(AWartosc);
 }
 
-double ZaokraglijNiepewnosc(double ASigma)
+QString OpisNiepewnosci(double AWzgledna, double AProg)
 {
-    // The tiny margin keeps a sigma of exactly 0,08 (give or take a last
-    // bit) from showing as 0,09.
-    return std::max(std::ceil(ASigma * 100.0 - 1e-9) / 100.0, 0.01);
+    // A value of nought with any sigma at all: no percentage to give.
+    if (!std::isfinite(AWzgledna))
+        return QCoreApplication::translate("TNod", "niepewność > próg %1 % — zmierz dokładniej")
+            .arg(FormatN(AProg * 100.0));
+    return QCoreApplication::translate("TNod", "niepewność %1 % > próg %2 % — zmierz dokładniej")
+        .arg(FormatN(AWzgledna * 100.0), FormatN(AProg * 100.0));
 }
 
-QString WartoscZNiepewnoscia(double AWartosc, double ASigma)
-{
-    return QStringLiteral("%1 \u00B1 %2").arg(FormatN(AWartosc), FormatN(ZaokraglijNiepewnosc(ASigma)));
-}
-
-TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc)
+TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc, double AProg)
 {
     // "formula = value unit", or "value unit" when the formula is the value;
     // with its uncertainty the value is followed by "± sigma".
@@ -171,6 +169,9 @@ TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc)
     }
     const bool pole = wielkosci.Zawiera(TNW_Pole);
     const bool zNiepewnoscia = ANiepewnosc && ANod.Niepewnosc() >= 0;
+    if (CzyNiepewny(ANod.Wartosc(), ANod.Niepewnosc(), AProg))
+        teksty.Niepewnosc = OpisNiepewnosci(
+            ANod.Wartosc() != 0 ? ANod.Niepewnosc() / std::fabs(ANod.Wartosc()) : HUGE_VAL, AProg);
     if (pole)
         teksty.PoleDlugosc =
             tekst(ANod.OpisPola(), ANod.WartoscPola(), ANod.Wartosc(), zNiepewnoscia, QStringLiteral("m2"));

@@ -550,8 +550,6 @@ private:
     TWidokTlaOpisow _widokTlaOpisow;
     // What the labels of a scene share (the drawing code's own business).
     std::shared_ptr<TDaneOpisow> _daneOpisow;
-    // How many times the label background was rendered.
-    std::uint64_t _wersjaTlaOpisow = 0;
     // While a figure is dragged, the scene under it (the picture, every other
     // figure and its label) as painted at the first frame of the drag, and
     // what it was painted from; dropped when the drag ends.

@@ -2,6 +2,7 @@
 // background and the labels with their contrast colours.
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -34,6 +35,8 @@ constexpr int SzerokoscPasow = 50;
 constexpr std::uint32_t KolorKrzyza = 0x990000FFu;
 constexpr std::uint32_t KolorRoguPlanu = 0xEE00FF00u;
 constexpr std::uint32_t KolorKrawedziPlanu = 0xFF00FF00u;
+// A value less sure than the user's threshold (the tree marks it the same).
+constexpr std::uint32_t KolorNiepewnegoOpisu = 0xE65100u;
 
 // The renderer draws on the given painter for one scene only and then goes
 // back to what it drew on before, so it never keeps a painter that is gone.
@@ -80,28 +83,30 @@ struct TDaneOpisow
     const TElementPlaszczyzna *Plan = nullptr;
     TElementWIelokat::TOdejmujace Odejmujace;
 
-    const QString &Tekst(TWzorOpisu AWzor, double AWartosc)
+    // ASigma: the value's one sigma to follow it ("27,04 ± 0,08 m2"),
+    // negative for none. The sigma is part of the key, so a label shown
+    // with and without it never shares a text.
+    const QString &Tekst(TWzorOpisu AWzor, double AWartosc, double ASigma = -1.0)
     {
         const QLocale locale;
         if (locale != _locale) {
             _teksty.clear();
             _locale = locale;
         }
-        std::uint64_t bity = 0;
-        std::memcpy(&bity, &AWartosc, sizeof bity);
-        const TKlucz klucz{bity, AWzor};
+        const TKlucz klucz{Bity(AWartosc), ASigma >= 0 ? Bity(ZaokraglijNiepewnosc(ASigma)) : ~0ull, AWzor};
         if (const auto it = _teksty.find(klucz); it != _teksty.end())
             return it->second;
         // Values change while figures are dragged: old texts go in bulk.
         if (_teksty.size() >= 16384)
             _teksty.clear();
-        return _teksty.emplace(klucz, Formatuj(AWzor, AWartosc)).first->second;
+        return _teksty.emplace(klucz, Formatuj(AWzor, AWartosc, ASigma)).first->second;
     }
 
 private:
     struct TKlucz
     {
         std::uint64_t Bity;
+        std::uint64_t BitySigmy;
         int Wzor;
         bool operator==(const TKlucz &) const = default;
     };
@@ -109,17 +114,27 @@ private:
     {
         size_t operator()(const TKlucz &K) const noexcept
         {
-            return std::hash<std::uint64_t>{}(K.Bity) ^ static_cast<size_t>(K.Wzor);
+            return std::hash<std::uint64_t>{}(K.Bity ^ (K.BitySigmy * 0x9E3779B97F4A7C15ull)) ^
+                   static_cast<size_t>(K.Wzor);
         }
     };
 
-    static QString Formatuj(TWzorOpisu AWzor, double AWartosc)
+    static std::uint64_t Bity(double A)
+    {
+        std::uint64_t bity = 0;
+        std::memcpy(&bity, &A, sizeof bity);
+        return bity;
+    }
+
+    static QString Formatuj(TWzorOpisu AWzor, double AWartosc, double ASigma)
     {
         switch (AWzor) {
         case TWO_Pole:
-            return Format(QStringLiteral("%n m2"), {AWartosc});
+            return ASigma >= 0 ? WartoscZNiepewnoscia(AWartosc, ASigma) + QStringLiteral(" m2")
+                               : Format(QStringLiteral("%n m2"), {AWartosc});
         case TWO_Dlugosc:
-            return Format(QStringLiteral("%n m"), {AWartosc});
+            return ASigma >= 0 ? WartoscZNiepewnoscia(AWartosc, ASigma) + QStringLiteral(" m")
+                               : Format(QStringLiteral("%n m"), {AWartosc});
         case TWO_Wysokosc:
             return Format(QCoreApplication::translate("TKontrolerStanuRysowanie", "Wys: %n m"), {AWartosc});
         case TWO_Szerokosc:
@@ -250,7 +265,9 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     // While a figure is dragged nothing else moves: the first frame of the
     // drag keeps what lies under the figure, and every later frame copies it
     // and paints the figure alone. Not for a figure that others depend on (an
-    // opening, a calibration ruler, a plan), nor on a painter that is turned
+    // opening, a calibration ruler, a plan, a ruler whose stated length
+    // checks the plan's scale and so every value's uncertainty), nor on a
+    // painter that is turned
     // or clipped; the key holds everything the layer was painted from.
     //
     // When the drag ends the layer stays for as long as nothing it was painted
@@ -264,6 +281,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         !dynamic_cast<TElementLinijkaKalibracyjna *>(zaznaczony) &&
         !(dynamic_cast<TElementWIelokat *>(zaznaczony) &&
           static_cast<TElementWIelokat *>(zaznaczony)->OdejmujMnie()) &&
+        !(dynamic_cast<TElementLinijka *>(zaznaczony) &&
+          static_cast<TElementLinijka *>(zaznaczony)->WymiarPodany() > 0) &&
         APlotno.device() && APlotno.device()->devicePixelRatioF() == 1.0 &&
         APlotno.deviceTransform().isIdentity() && !APlotno.hasClipping() &&
         APlotno.compositionMode() == QPainter::CompositionMode_SourceOver && APlotno.opacity() == 1.0) {
@@ -279,6 +298,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         dodaj(zaznaczony);
         dodaj(opisyWszystkich);
         dodaj(_opcje->Czcionka());
+        dodaj(_opcje->WyswietlajNiepewnosc());
+        dodaj(_opcje->ProgNiepewnosci());
         for (const bool obrot : {false, true})
             for (const TPoint2 p : {TPoint2(0, 0), TPoint2(1000, 0), TPoint2(0, 1000)}) {
                 const TPoint2 e = podglad.ObrazDoEkranu(p, obrot);
@@ -376,7 +397,6 @@ void TKontrolerStanu::PrzygotujTloOpisow(QSize AUrzadzenie)
         return;
     _tloOpisowNieaktualne = false;
     _widokTlaOpisow = widok;
-    ++_wersjaTlaOpisow;
     if (_tloOpisow.size() != rozmiar)
         _tloOpisow = QImage(rozmiar, QImage::Format_RGB32);
     _tloOpisow.fill(Qt::black);
@@ -469,9 +489,23 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
         return dane.Plan && dane.Plan == plan ? TElementWIelokat::ZwrocPoleNetto(AElement, dane.Odejmujace)
                                               : TElementWIelokat::ZwrocPoleNetto(AElement);
     };
+    // With the option the value is followed by its one sigma; a value less
+    // sure than the user's threshold is drawn in orange. Only the first
+    // value of a label has a sigma (a rectangle's sides have none).
+    double sigma = -1.0;
+    if (_opcje->WyswietlajNiepewnosc()) {
+        TNiepewnosciElementu n;
+        if (NiepewnosciElementu(*AElement, n))
+            sigma = n.Wartosc;
+    }
+    const auto rysujWartosc = [&](TWzorOpisu AWzor, double AWartosc) {
+        const bool niepewna = sigma >= 0 && sigma > _opcje->ProgNiepewnosci() / 100.0 * std::fabs(AWartosc);
+        r.RysujTekst(pod, dane.Tekst(AWzor, AWartosc, sigma), czcionka,
+                     niepewna ? ZAlfa(KolorNiepewnegoOpisu, AElement->Przezroczystosc()) : kolor);
+    };
 
     if (auto *prostokat = dynamic_cast<TElementProstokat *>(AElement); prostokat && sx != 0 && sy != 0) {
-        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
+        rysujWartosc(TWO_Pole, netto());
         if (p.Count() == 4) {
             r.RysujTekst(Srodek(p[0], p[1]), dane.Tekst(TWO_Wysokosc, prostokat->ZwrocWysokosc()), czcionka,
                          kolor);
@@ -480,13 +514,12 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
         }
     } else if (dynamic_cast<TElementProstaLamana *>(AElement)) {
         // The chain's length: every segment rounded to the centimetre, summed.
-        r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, AElement->ZwrocObwod()), czcionka, kolor);
+        rysujWartosc(TWO_Dlugosc, AElement->ZwrocObwod());
     } else if (p.Count() == 4) {
-        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
+        rysujWartosc(TWO_Pole, netto());
     } else if (auto *linijka = dynamic_cast<TElementLinijka *>(AElement)) {
         if (p.Count() >= 2)
-            r.RysujTekst(pod, dane.Tekst(TWO_Dlugosc, H::DlugoscWMetrach(p[0], p[1], sy, sx)), czcionka,
-                         kolor);
+            rysujWartosc(TWO_Dlugosc, H::DlugoscWMetrach(p[0], p[1], sy, sx));
         // The scale check under the length: green within the allowed
         // deviation, red beyond it.
         if (linijka->WymiarPodany() > 0) {
@@ -497,7 +530,7 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
                          ZAlfa(zgodny ? 0x1B7F3Au : 0xC62828u, AElement->Przezroczystosc()));
         }
     } else if (dynamic_cast<TElementWIelokat *>(AElement)) {
-        r.RysujTekst(pod, dane.Tekst(TWO_Pole, netto()), czcionka, kolor);
+        rysujWartosc(TWO_Pole, netto());
     }
 }
 

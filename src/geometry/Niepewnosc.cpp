@@ -76,6 +76,32 @@ void TRozrzut::Dodaj(const TRozrzut &AInny, double AZnak)
     WariancjaZaokraglen += AInny.WariancjaZaokraglen;
 }
 
+void TRozrzut::Sigmy(const TMacierz8 &AKalibracja, const TRozrzut &A, const TRozrzut &B, double &OA,
+                     double &OB)
+{
+    // One walk over the matrix for both: the loads of C are the cost.
+    const double *c = AKalibracja.data();
+    const double *a = A.Gradient.data();
+    const double *b = B.Gradient.data();
+    double ka = 0, kb = 0;
+    for (int j = 0; j < 8; ++j) {
+        double kolumnaA = 0.5 * c[9 * j] * a[j];
+        double kolumnaB = 0.5 * c[9 * j] * b[j];
+        for (int i = 0; i < j; ++i) {
+            kolumnaA += c[8 * j + i] * a[i];
+            kolumnaB += c[8 * j + i] * b[i];
+        }
+        ka += 2.0 * a[j] * kolumnaA;
+        kb += 2.0 * b[j] * kolumnaB;
+    }
+    const auto sigma = [](const TRozrzut &R, double AKalibracja) {
+        const double w = R.WariancjaPunktow + (AKalibracja > 0 ? AKalibracja : 0.0) + R.WariancjaZaokraglen;
+        return std::isfinite(w) && w > 0 ? std::sqrt(w) : 0.0;
+    };
+    OA = sigma(A, ka);
+    OB = sigma(B, kb);
+}
+
 double TRozrzut::Sigma(const TMacierz8 &AKalibracja) const
 {
     // The matrix is symmetric: the upper triangle twice and the diagonal.
@@ -122,9 +148,10 @@ void Lamana(const std::vector<TPunktNiepewny> &APunkty, bool AZamknieta, double 
         return;
     // A point's gradient is the direction of the edge coming in less that of
     // the edge going out; the ends of an open chain have one edge.
+    // (No modulo: a division per point costs more than the rest of its step.)
     const auto kierunek = [&](size_t AOd) {
         TPunkt u;
-        Kierunek(APunkty[AOd].P, APunkty[(AOd + 1) % n].P, u);
+        Kierunek(APunkty[AOd].P, APunkty[AOd + 1 < n ? AOd + 1 : 0].P, u);
         return u;
     };
     TPunkt wchodzacy = AZamknieta ? kierunek(n - 1) : TPunkt{};
@@ -144,15 +171,15 @@ void PoleWielokata(const std::vector<TPunktNiepewny> &APunkty, double AZnak, TRo
     double s = 0;
     for (size_t i = 0; i < n; ++i) {
         const TPunkt &p = APunkty[i].P;
-        const TPunkt &q = APunkty[(i + 1) % n].P;
+        const TPunkt &q = APunkty[i + 1 < n ? i + 1 : 0].P;
         s += p.X * q.Y - q.X * p.Y;
     }
     // The value is the absolute area: the orientation gives the sign.
-    const double znak = (s < 0 ? -1.0 : 1.0) * AZnak;
+    const double polowa = 0.5 * (s < 0 ? -1.0 : 1.0) * AZnak;
     for (size_t i = 0; i < n; ++i) {
-        const TPunkt &poprzedni = APunkty[(i + n - 1) % n].P;
-        const TPunkt &nastepny = APunkty[(i + 1) % n].P;
-        Zbierz(APunkty[i], znak * (nastepny.Y - poprzedni.Y) / 2.0, znak * (poprzedni.X - nastepny.X) / 2.0,
+        const TPunkt &poprzedni = APunkty[i > 0 ? i - 1 : n - 1].P;
+        const TPunkt &nastepny = APunkty[i + 1 < n ? i + 1 : 0].P;
+        Zbierz(APunkty[i], polowa * (nastepny.Y - poprzedni.Y), polowa * (poprzedni.X - nastepny.X),
                ORozrzut);
     }
 }
@@ -280,34 +307,27 @@ bool KowariancjaKalibracji(const TKalibracja &AKalibracja, TMacierz8 &OKowarianc
                 if (!przesun(linijka != 0, i, kolumny[c]))
                     return false;
         }
-    // A scale confirmed by a checked length: its variance shrinks to what the
-    // check leaves, and its covariances with the rest in proportion.
-    const auto zawez = [&](int AIndeks, double AWariancja) {
-        const double dotad = OKowariancja(AIndeks, AIndeks);
-        if (!(AWariancja >= 0) || !(dotad > AWariancja))
-            return;
-        const double f = std::sqrt(AWariancja / dotad);
-        OKowariancja.row(AIndeks) *= f;
-        OKowariancja.col(AIndeks) *= f;
-    };
-    zawez(0, AKalibracja.WariancjaWzglednaSkaliX);
-    zawez(4, AKalibracja.WariancjaWzglednaSkaliY);
     return OKowariancja.allFinite();
 }
 
-double ZawezSkale(double AWariancjaWzgledna, double AZmierzona, double ASigmaZmierzonej, double APodana)
+bool UwzglednijSprawdzenie(TMacierz8 &AKowariancja, const TRozrzut &ASprawdzenie, double AReszta)
 {
-    if (!(AZmierzona > 0) || !(APodana > 0) || !(AWariancjaWzgledna > 0))
-        return AWariancjaWzgledna;
-    const double wzgledna = Kwadrat(ASigmaZmierzonej / AZmierzona);
-    const double odchylenie = std::fabs(AZmierzona - APodana) / AZmierzona;
-    // A stated length that disagrees is a wrong statement or a wrong
-    // calibration: neither makes the scale surer.
-    if (odchylenie > 3.0 * std::sqrt(AWariancjaWzgledna + wzgledna))
-        return AWariancjaWzgledna;
-    if (!(wzgledna > 0))
-        return 0.0;
-    return 1.0 / (1.0 / AWariancjaWzgledna + 1.0 / wzgledna);
+    const TWektor8 cg = AKowariancja * ASprawdzenie.Gradient;
+    const double s =
+        ASprawdzenie.Gradient.dot(cg) + ASprawdzenie.WariancjaPunktow + ASprawdzenie.WariancjaZaokraglen;
+    if (!(s > 0) || !std::isfinite(s) || !std::isfinite(AReszta))
+        return false;
+    // The values stay as measured, so what remains uncertain after the
+    // check is the posterior covariance plus the square of the shift the
+    // check points to: C - (1 - r^2/S) C g g^T C / S. Agreeing within its
+    // sigma the check narrows it, the more the closer; beyond, it widens it.
+    const double waga = (1.0 - AReszta * AReszta / s) / s;
+    TMacierz8 nowa = AKowariancja;
+    nowa.noalias() -= waga * cg * cg.transpose();
+    if (!nowa.allFinite())
+        return false;
+    AKowariancja = nowa;
+    return true;
 }
 
 } // namespace niepewnosc

@@ -54,6 +54,9 @@ struct TRozrzut
     void Dodaj(const TRozrzut &AInny, double AZnak);
     // One sigma with the calibration's covariance.
     double Sigma(const TMacierz8 &AKalibracja) const;
+    // Two values' sigmas with the same covariance at once.
+    static void Sigmy(const TMacierz8 &AKalibracja, const TRozrzut &A, const TRozrzut &B, double &OA,
+                      double &OB);
 };
 
 // The variance of a value rounded to the centimetre (or the square
@@ -100,11 +103,6 @@ struct TKalibracja
     std::array<TKowariancja, 4> KowLinijek;
     double MetryX = 0.0;
     double MetryY = 0.0;
-    // Relative variance of the scale along X and Y beyond what the points
-    // give: negative for none. Set when a measured length has confirmed the
-    // scale (see ZawezSkale).
-    double WariancjaWzglednaSkaliX = -1.0;
-    double WariancjaWzglednaSkaliY = -1.0;
 };
 
 // The parent space -> metres map of a plan: the plan's homography followed by
@@ -123,13 +121,17 @@ bool KowariancjaKalibracji(const TKalibracja &AKalibracja, TMacierz8 &OKowarianc
 // calibration gradient.
 void DodajDoGradientu(TPunkt AMetry, double AGradX, double AGradY, TWektor8 &OGradient);
 
-// A plan's scale uncertainty narrowed by an independent check: a length the
-// user states for a measured ruler (AZmierzona, its one-sigma AsigmaZmierzonej
-// from the points alone, both in metres, the stated one exact) agrees with the
-// measurement. The two estimates of the scale combine by their inverse
-// variances; the result is the relative variance of the scale to keep in
-// TKalibracja. A disagreement beyond three sigma narrows nothing (answers
-// AWariancjaWzgledna as it was).
-double ZawezSkale(double AWariancjaWzgledna, double AZmierzona, double ASigmaZmierzonej, double APodana);
+// A measured length checked against the length the user states for it (the
+// stated one exact but for its rounding): the calibration's covariance
+// conditioned on the check, in place. ASprawdzenie is the measured length's
+// uncertainty (its own points, its gradient by the calibration, the stated
+// length's rounding), AReszta the measured length less the stated one.
+// The values are not corrected by the check, so the covariance kept is the
+// posterior one plus the square of the shift the check implies: a check that
+// agrees within its one sigma (calibration and points together) narrows it,
+// an exact agreement as far as a second measurement of the scale can; one
+// further off widens it, for it says the calibration is off by about that
+// much. False (nothing changed) for a check that cannot be weighed.
+bool UwzglednijSprawdzenie(TMacierz8 &AKowariancja, const TRozrzut &ASprawdzenie, double AReszta);
 
 } // namespace niepewnosc

@@ -15,6 +15,8 @@ QByteArray TSerializerOpcji::ZapiszOpcje(const IOpcjeWymiarni &AOpcje) const
     json["WyswietlajSiatke"] = AOpcje.WyswietlajSiatke();
     json["WyswietlajOpisy"] = AOpcje.WyswietlajOpisy();
     json["Czcionka"] = AOpcje.Czcionka();
+    json["WyswietlajNiepewnosc"] = AOpcje.WyswietlajNiepewnosc();
+    json["ProgNiepewnosci"] = AOpcje.ProgNiepewnosci();
     return QByteArray::fromStdString(json.dump());
 }
 
@@ -32,6 +34,13 @@ void TSerializerOpcji::WczytajOpcje(IOpcjeWymiarni &AOpcje, const QByteArray &AD
     przelacznik("RysujCiagle", [&](bool v) { AOpcje.UstawRysujCiagle(v); });
     przelacznik("WyswietlajSiatke", [&](bool v) { AOpcje.UstawWyswietlajSiatke(v); });
     przelacznik("WyswietlajOpisy", [&](bool v) { AOpcje.UstawWyswietlajOpisy(v); });
+    przelacznik("WyswietlajNiepewnosc", [&](bool v) { AOpcje.UstawWyswietlajNiepewnosc(v); });
+    const auto prog = json.find("ProgNiepewnosci");
+    if (prog != json.end() && prog->is_number()) {
+        const double procent = prog->get<double>();
+        if (procent >= NajmniejszyProgNiepewnosciProcent && procent <= NajwiekszyProgNiepewnosciProcent)
+            AOpcje.UstawProgNiepewnosci(procent);
+    }
     const auto czcionka = json.find("Czcionka");
     if (czcionka != json.end() && czcionka->is_number_integer()) {
         const auto indeks = czcionka->get<qint64>();
@@ -75,6 +84,21 @@ void TOpcjeWymiarni::UstawCzcionka(int AValue)
         throw EBlad(
             QCoreApplication::translate("TOpcjeWymiarni", "Niepoprawny numer czcionki %1.").arg(AValue));
     _czcionka = AValue;
+    Zmieniono();
+}
+
+void TOpcjeWymiarni::UstawWyswietlajNiepewnosc(bool AValue)
+{
+    _wyswietlajNiepewnosc = AValue;
+    Zmieniono();
+}
+
+void TOpcjeWymiarni::UstawProgNiepewnosci(double AProcent)
+{
+    if (!(AProcent >= NajmniejszyProgNiepewnosciProcent && AProcent <= NajwiekszyProgNiepewnosciProcent))
+        throw EBlad(QCoreApplication::translate("TOpcjeWymiarni", "Niepoprawny próg niepewności %1 %.")
+                        .arg(AProcent));
+    _progNiepewnosci = AProcent;
     Zmieniono();
 }
 

@@ -4,6 +4,7 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
+#include "persistence/TOpcjeWymiarni.h"
 #include "reports/RaportPDF.h"
 
 #include <QCoreApplication>
@@ -69,12 +70,17 @@ void ZapiszAtomowo(const QString &APlik, const std::function<void(QIODevice &)> 
                         .arg(APlik, plik.errorString()));
 }
 
+double ProgNiepewnosci(const TKontrolerStanu &AKontroler)
+{
+    return AKontroler.Opcje() ? AKontroler.Opcje()->ProgNiepewnosci() / 100.0 : DomyslnyProgNiepewnosci;
+}
+
 void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFormatZestawienia AFormat,
                           const QDateTime &AData)
 {
     if (!AKontroler.PlanGlowny())
         throw EBlad(QCoreApplication::translate("Eksport", "Nie ma otwartego rysunku do zestawienia."));
-    const TZestawienie zestawienie = Zestawienie(*AKontroler.PlanGlowny());
+    const TZestawienie zestawienie = Zestawienie(*AKontroler.PlanGlowny(), ProgNiepewnosci(AKontroler));
     const QString nazwa = NazwaProjektu(AKontroler);
     const auto zapiszDane = [&](const QByteArray &ADane) {
         ZapiszAtomowo(APlik, [&](QIODevice &ACel) {

@@ -38,7 +38,12 @@ QString NazwaProjektu(const TKontrolerStanu &AKontroler);
 // only when that and the flush to disk succeeded.
 void ZapiszAtomowo(const QString &APlik, const std::function<void(QIODevice &)> &AZapisz);
 
-// The table of the open document in the format; the PDF report with the
+// The relative uncertainty beyond which the user wants a value marked (a
+// fraction of the value, from the controller's options).
+double ProgNiepewnosci(const TKontrolerStanu &AKontroler);
+
+// The table of the open document in the format; rows marked beyond the
+// user's threshold; the PDF report with the
 // current view's drawing. EBlad without a document.
 void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFormatZestawienia AFormat,
                           const QDateTime &AData = QDateTime::currentDateTime());

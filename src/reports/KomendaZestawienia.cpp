@@ -219,7 +219,7 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         }
         if (!argumenty.PlikPDF.isEmpty())
             EksportujZestawienie(*kontroler, argumenty.PlikPDF, TFormatZestawienia::PDF);
-        const TZestawienie zestawienie = Zestawienie(*kontroler->PlanGlowny());
+        const TZestawienie zestawienie = Zestawienie(*kontroler->PlanGlowny(), ProgNiepewnosci(*kontroler));
         OWyjscie += argumenty.Format == TFormatZestawienia::JSON
                         ? ZestawienieJSON(zestawienie, NazwaProjektu(*kontroler))
                         : ZestawienieCSV(zestawienie);

@@ -87,6 +87,11 @@ constexpr int RolaSprawdzenie = Qt::UserRole + 5;
 constexpr int RolaSprawdzenieZgodne = Qt::UserRole + 6;
 const QColor KolorZgodny(0x1B, 0x7F, 0x3A);
 const QColor KolorNiezgodny(0xC6, 0x28, 0x28);
+// A value too uncertain to price from: the words of its mark, empty for none;
+// the mark and the value line in orange.
+constexpr int RolaNiepewnosc = Qt::UserRole + 7;
+const QColor KolorNiepewny(0xE6, 0x51, 0x00);
+const QColor KolorNiepewnyNaZaznaczeniu(0xFF, 0xCC, 0x80);
 constexpr int SzerokoscDrzewa = 216;
 constexpr int SzerokoscMiniatury = 70;
 QString NapisPrzedmiaru()
@@ -373,9 +378,26 @@ public:
                 APainter->setPen(kolor);
                 continue;
             }
+            // A value too uncertain for its threshold: an orange "!" before
+            // its line, the line itself in orange.
+            const bool niepewna = i == 1 && !AIndeks.data(RolaNiepewnosc).toString().isEmpty();
+            // On a selected row's highlight the line keeps the highlight's
+            // text colour (orange on blue does not read) and the mark lightens.
+            const bool zaznaczony = (o.state & QStyle::State_Selected) != 0;
+            if (niepewna) {
+                APainter->setFont(pogrubiona);
+                APainter->setPen(zaznaczony ? KolorNiepewnyNaZaznaczeniu : KolorNiepewny);
+                const QString znak = QStringLiteral("! ");
+                APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, znak);
+                linia.setLeft(linia.left() + QFontMetrics(pogrubiona).horizontalAdvance(znak));
+                APainter->setFont(o.font);
+                APainter->setPen(zaznaczony ? kolor : KolorNiepewny);
+            }
             const QString tekst = i == 0 ? metryka.elidedText(linie[i], Qt::ElideRight, linia.width())
                                          : SkrocTekstWartosci(linie[i], metryka, linia.width());
             APainter->drawText(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst);
+            if (niepewna)
+                APainter->setPen(kolor);
             if (i == liniaSprawdzenia) {
                 const int zajete = metryka.horizontalAdvance(tekst + QLatin1Char(' '));
                 linia.setLeft(linia.left() + zajete);
@@ -448,18 +470,21 @@ public:
     const PNod Nod;
 };
 
-void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc)
+// AProg: the user's threshold as a fraction of the value.
+void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, double AProg)
 {
-    const TTekstyWiersza teksty = TekstyWiersza(ANod, ANiepewnosc);
+    const TTekstyWiersza teksty = TekstyWiersza(ANod, ANiepewnosc, AProg);
     AWiersz->setText(1, teksty.Nazwa);
     AWiersz->setData(1, RolaPole, teksty.PoleDlugosc);
     AWiersz->setData(1, RolaObwod, teksty.Obwod);
     AWiersz->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
     AWiersz->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
+    AWiersz->setData(1, RolaNiepewnosc, teksty.Niepewnosc);
     AWiersz->setToolTip(
         1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
                (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
-               (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie));
+               (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie) +
+               (teksty.Niepewnosc.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Niepewnosc));
 }
 
 // A ribbon button whose caption is its own, not its action's: the action
@@ -769,6 +794,16 @@ void TFormMain::UtworzAkcje()
           [this] { ZapytajOWymiarPodany(false); });
     dodaj("actNiepewnoscTL", QCoreApplication::translate("TFormMain", "Pokaż niepewność wartości"), true,
           [this] { UstawPokazywanieNiepewnosci(!_pokazujNiepewnosc); });
+    // The same for the labels on the drawing: an option of the labels, kept
+    // with them in the options file.
+    dodaj("actNiepewnoscOpisow", QCoreApplication::translate("TFormMain", "Pokaż niepewność w opisach"), true,
+          [this] {
+              if (!_opcje)
+                  return;
+              _opcje->UstawWyswietlajNiepewnosc(!_opcje->WyswietlajNiepewnosc());
+              UpdateControls();
+              Zadaj();
+          });
     dodaj("actSprawdzWymiarTL", QCoreApplication::translate("TFormMain", "Sprawdź wymiar..."), false,
           [this] { ZapytajOWymiarPodany(true); });
     dodaj("actUsunElement", QCoreApplication::translate("TFormMain", "Usuń"), false,
@@ -1056,6 +1091,24 @@ void TFormMain::UtworzWstazke()
     pola->addWidget(_cbCzcionka, 1, 1);
     pola->setRowStretch(2, 1);
     pasek->addLayout(pola);
+    // The relative uncertainty beyond which a value is marked (tree, labels,
+    // reports), under the label font: the ribbon has no width to spare.
+    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Próg [%]"), strona), 2, 0);
+    _spinProgNiepewnosci = new QDoubleSpinBox(strona);
+    _spinProgNiepewnosci->setObjectName(QStringLiteral("spinProgNiepewnosci"));
+    _spinProgNiepewnosci->setRange(NajmniejszyProgNiepewnosciProcent, NajwiekszyProgNiepewnosciProcent);
+    _spinProgNiepewnosci->setSingleStep(0.1);
+    _spinProgNiepewnosci->setDecimals(2);
+    _spinProgNiepewnosci->setValue(DomyslnyProgNiepewnosciProcent);
+    _spinProgNiepewnosci->setKeyboardTracking(false);
+    _spinProgNiepewnosci->setToolTip(QCoreApplication::translate(
+        "TFormMain", "Próg niepewności: wartość, której niepewność przekracza ten odsetek, jest oznaczona do "
+                     "ponownego pomiaru"));
+    pola->addWidget(_spinProgNiepewnosci, 2, 1);
+    pola->setRowStretch(2, 0);
+    pola->setRowStretch(3, 1);
+    connect(_spinProgNiepewnosci, &QDoubleSpinBox::valueChanged, this,
+            [this](double AProcent) { UstawProgNiepewnosci(AProcent); });
     connect(_spinSiatka, &QDoubleSpinBox::valueChanged, this, [this](double AWartosc) {
         if (!_presenter)
             return;
@@ -1202,6 +1255,7 @@ void TFormMain::UtworzMenu()
                           "actOdejmujMnieTL", "actSprawdzWymiarTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscTL")));
+    _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscOpisow")));
     _menuDrzewa->addSeparator();
     _menuDrzewa->addAction(Akcja(QStringLiteral("actUsunTL")));
 
@@ -1283,9 +1337,28 @@ void TFormMain::UstawPokazywanieNiepewnosci(bool APokazuj)
         QSettings(_plikOkna, QSettings::IniFormat).setValue(QStringLiteral("pokazujNiepewnosc"), APokazuj);
     // Every row's value gets or loses its "± sigma"; the rows stay as they are.
     for (const auto &[nod, wiersz] : _wiersze)
-        UstawTeksty(wiersz, *nod, APokazuj);
+        UstawTeksty(wiersz, *nod, APokazuj, ProgNiepewnosci());
     _drzewo->viewport()->update();
     UpdateControls();
+}
+
+double TFormMain::ProgNiepewnosci() const
+{
+    return (_opcje ? _opcje->ProgNiepewnosci() : DomyslnyProgNiepewnosciProcent) / 100.0;
+}
+
+void TFormMain::UstawProgNiepewnosci(double AProcent)
+{
+    if (!_opcje || !(AProcent >= NajmniejszyProgNiepewnosciProcent) ||
+        !(AProcent <= NajwiekszyProgNiepewnosciProcent))
+        return;
+    _opcje->UstawProgNiepewnosci(AProcent);
+    // Only the marks change: every row is written again as it stands.
+    for (const auto &[nod, wiersz] : _wiersze)
+        UstawTeksty(wiersz, *nod, _pokazujNiepewnosc, ProgNiepewnosci());
+    _drzewo->viewport()->update();
+    UpdateControls();
+    Zadaj();
 }
 
 void TFormMain::changeEvent(QEvent *AEvent)
@@ -1369,7 +1442,9 @@ void TFormMain::UpdateControls()
     ustaw("actWielokat", p.CzyMoznaDodacWielokat(), p.CzyDodawanyWielokat());
     {
         // Values written by the program are not the user's changes.
-        const QSignalBlocker b1(_chkOpisy), b2(_chkSiatka), b3(_chkCiagle), b4(_spinSiatka);
+        const QSignalBlocker b1(_chkOpisy), b2(_chkSiatka), b3(_chkCiagle), b4(_spinSiatka),
+            b5(_spinProgNiepewnosci);
+        _spinProgNiepewnosci->setValue(ProgNiepewnosci() * 100.0);
         _chkOpisy->setChecked(p.WyswietlajOpisy());
         _chkSiatka->setChecked(p.WyswietlajSiatke());
         _chkCiagle->setChecked(p.RysujCiagle());
@@ -1384,6 +1459,7 @@ void TFormMain::UpdateControls()
     ustaw("actSprawdzWymiar", p.CzyMoznaSprawdzicWymiar(false));
     ustaw("actSprawdzWymiarTL", p.CzyMoznaSprawdzicWymiar(true));
     ustaw("actNiepewnoscTL", true, _pokazujNiepewnosc);
+    ustaw("actNiepewnoscOpisow", true, _opcje && _opcje->WyswietlajNiepewnosc());
     ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
     ustaw("actZapisz", p.CzyMoznaZapisac());
     ustaw("actZapiszJako", p.CzyMoznaZapisacJako());
@@ -1535,7 +1611,7 @@ void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
 QTreeWidgetItem *TFormMain::UtworzWiersz(const PNod &ANod)
 {
     auto *w = new TWierszDrzewa(ANod);
-    UstawTeksty(w, *ANod, _pokazujNiepewnosc);
+    UstawTeksty(w, *ANod, _pokazujNiepewnosc, ProgNiepewnosci());
     w->setFlags(w->flags() | Qt::ItemIsEditable);
     _wiersze[ANod.get()] = w;
     QList<QTreeWidgetItem *> dzieci;
@@ -1597,7 +1673,7 @@ void TFormMain::OdswiezWiersz(const INod &ANod)
     const auto it = _wiersze.find(&ANod);
     if (it == _wiersze.end())
         return;
-    UstawTeksty(it->second, ANod, _pokazujNiepewnosc);
+    UstawTeksty(it->second, ANod, _pokazujNiepewnosc, ProgNiepewnosci());
     // The thumbnail is asked for again when the row is painted.
     _drzewo->viewport()->update(_drzewo->visualItemRect(it->second));
 }

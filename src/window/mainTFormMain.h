@@ -70,6 +70,11 @@ public:
     // "Sprawdź wymiar...": the stated length of a measuring ruler.
     void ZapytajOWymiarPodany(bool AZDrzewa);
     void UstawPokazywanieNiepewnosci(bool APokazuj);
+    // The relative uncertainty (a fraction) beyond which a value is marked,
+    // and the user's new choice in percent: kept in the options, every row's
+    // mark written again, the labels redrawn.
+    double ProgNiepewnosci() const;
+    void UstawProgNiepewnosci(double AProcent);
     void ZapytajOElement(const QStringList &ALista) override;
     void ZapytajONazweIKolor(bool AZTreeListy) override;
     void WypelnijDrzewo(const TListaNodow &ANody) override;
@@ -125,6 +130,7 @@ public:
     QCheckBox *PoleSiatki() const { return _chkSiatka; }
     QCheckBox *PoleRysowaniaCiaglego() const { return _chkCiagle; }
     QDoubleSpinBox *GestoscSiatki() const { return _spinSiatka; }
+    QDoubleSpinBox *PoleProguNiepewnosci() const { return _spinProgNiepewnosci; }
     QComboBox *ListaCzcionek() const { return _cbCzcionka; }
     QToolButton *PrzyciskAplikacji() const { return _btnAplikacji; }
     TBackstage *Backstage() const { return _backstage; }
@@ -209,6 +215,7 @@ private:
     QCheckBox *_chkSiatka = nullptr;
     QCheckBox *_chkCiagle = nullptr;
     QDoubleSpinBox *_spinSiatka = nullptr;
+    QDoubleSpinBox *_spinProgNiepewnosci = nullptr;
     QComboBox *_cbCzcionka = nullptr;
     QDockWidget *_dokDrzewa = nullptr;
     QTreeWidget *_drzewo = nullptr;

@@ -285,6 +285,20 @@ TEST(TekstyWiersza, NiepewnoscPoWartosciIZnacznikProgu)
          {TProg{27.04, 0.08, 0.01, false}, TProg{27.04, 0.28, 0.01, true}, TProg{27.04, 0.28, 0.02, false},
           TProg{1.5, -1, 0.01, false}, TProg{0, 0.01, 0.01, true}})
         EXPECT_EQ(CzyNiepewny(p.Wartosc, p.Sigma, p.Prog), p.Niepewny) << p.Wartosc << " " << p.Sigma;
+
+    // The row's mark follows the threshold it is given, with the "±" shown or not.
+    for (const bool zSigma : {false, true}) {
+        EXPECT_EQ(TekstyWiersza(pokoj, zSigma, 0.01).Niepewnosc, QString());
+        EXPECT_EQ(TekstyWiersza(pokoj, zSigma, 0.002).Niepewnosc,
+                  QStringLiteral("niepewność 0,26 % > próg 0,20 % — zmierz dokładniej"));
+        EXPECT_EQ(TekstyWiersza(bezSigmy, zSigma, 0.0001).Niepewnosc, QString());
+    }
+    EXPECT_EQ(TekstyWiersza(linijka, false, 0.001).Niepewnosc,
+              QStringLiteral("niepewność 0,13 % > próg 0,10 % — zmierz dokładniej"));
+    // The default threshold is one percent.
+    EXPECT_EQ(TekstyWiersza(pokoj).Niepewnosc, QString());
+    EXPECT_EQ(OpisNiepewnosci(HUGE_VAL, 0.01),
+              QStringLiteral("niepewność > próg 1,00 % — zmierz dokładniej"));
 }
 
 // A value line too long for its column gives up its formula, never a digit of

@@ -110,6 +110,10 @@ TEST(Niepewnosc, StatedSigmaIsCalibratedOverRandomRoomsInPerspective)
 {
     constexpr int Proby = 3000;
     TTrafienia dlugosc, pole, poleNetto, obwod;
+    // The same rooms once the measuring ruler is checked against its true
+    // length as a drawing states it (to the centimetre): all of them, and
+    // those whose sigma the check narrowed.
+    TTrafienia poleSprawdzone, poleZawezone;
     TUzytkownik uzytkownik(20261215);
     for (int proba = 0; proba < Proby; ++proba) {
         // The world: a rectangle of Wm x Hm metres seen in perspective on a
@@ -188,11 +192,25 @@ TEST(Niepewnosc, StatedSigmaIsCalibratedOverRandomRoomsInPerspective)
                         PoleSwiata(pokojSwiat) - PoleSwiata(otworSwiat), s);
         ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::Obwod, s));
         obwod.Dodaj(pokoj->ZwrocObwod(), ObwodSwiata(pokojSwiat), s);
+
+        double przed = 0;
+        ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::Wartosc, przed));
+        const double prawdziwa =
+            std::hypot(linijkaSwiat[1].X - linijkaSwiat[0].X, linijkaSwiat[1].Y - linijkaSwiat[0].Y);
+        linijka->UstawWymiarPodany(std::nearbyint(prawdziwa * 100.0) / 100.0);
+        ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::Wartosc, s));
+        poleSprawdzone.Dodaj(pokoj->ZwrocPole(), PoleSwiata(pokojSwiat), s);
+        if (s < przed)
+            poleZawezone.Dodaj(pokoj->ZwrocPole(), PoleSwiata(pokojSwiat), s);
     }
 
     std::printf("%-18s %7s %9s %9s %12s\n", "wielkosc", "prob", "w 1 sigma", "w 2 sigma", "sigma/wart.");
-    const std::pair<const char *, const TTrafienia *> tabela[] = {
-        {"dlugosc", &dlugosc}, {"pole", &pole}, {"pole z otworem", &poleNetto}, {"obwod", &obwod}};
+    const std::pair<const char *, const TTrafienia *> tabela[] = {{"dlugosc", &dlugosc},
+                                                                  {"pole", &pole},
+                                                                  {"pole z otworem", &poleNetto},
+                                                                  {"obwod", &obwod},
+                                                                  {"pole, sprawdzone", &poleSprawdzone},
+                                                                  {"pole, zawezone", &poleZawezone}};
     for (const auto &[nazwa, t] : tabela) {
         std::printf("%-18s %7d %8.1f%% %8.1f%% %11.3f%%\n", nazwa, t->Proby, t->P1(), t->P2(),
                     100.0 * t->SumaSigmaWzgl / t->Proby);
@@ -238,36 +256,76 @@ TEST(Niepewnosc, SigmaStaysWithItsPointThroughListEdits)
     }
 }
 
-// The scale check's hook: a stated length that agrees with the measured one
-// narrows the plan's scale uncertainty, and so every value's; one that
-// disagrees narrows nothing.
-TEST(Niepewnosc, AgreeingStatedLengthNarrowsTheScale)
+// The scale check: a measuring ruler whose stated length agrees with it is a
+// second measurement of the scale, and every value of its plan gets the
+// narrower sigma; a check off by more than its own sigma narrows nothing (it
+// widens), one shown red or taken back changes nothing.
+TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
 {
     auto korzen = PlanTozsamosciowy(2000, 1500);
     auto *plan = Dodaj<TElementPlaszczyzna>(*korzen, {{100, 1400}, {150, 100}, {1900, 200}, {1800, 1300}});
     for (int i = 0; i < 4; ++i)
         plan->Punkty()->UstawNiepewnosc(i, 1.0f);
     plan->PrzeliczProporcje(false);
-    auto *lh = Linijka(*plan, 0, {{0, 50}, {60, 50}}, 1.0f);
-    auto *lv = Linijka(*plan, 1, {{50, 0}, {50, 60}}, 1.0f);
-    lh->Punkty()->UstawNiepewnosci({2.0f, 2.0f});
-    lv->Punkty()->UstawNiepewnosci({2.0f, 2.0f});
+    // A coarse calibration: rulers a sixth of the checked length, clicked
+    // at fit-to-window zoom.
+    auto *lh = Linijka(*plan, 0, {{0, 50}, {200, 50}}, 1.0f);
+    auto *lv = Linijka(*plan, 1, {{50, 0}, {50, 200}}, 1.0f);
+    lh->Punkty()->UstawNiepewnosci({0.6f, 0.6f});
+    lv->Punkty()->UstawNiepewnosci({0.6f, 0.6f});
     plan->PrzeliczProporcje(true);
-    auto *linijka = Dodaj<TElementLinijka>(*plan, {{100, 300}, {900, 300}});
-    double przed = 0, po = 0;
-    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, przed));
-    const double zmierzona = linijka->ZwrocObwod();
+    auto *pokoj = Dodaj<TElementWIelokat>(*plan, {{100, 100}, {700, 100}, {700, 500}, {100, 500}});
+    auto *sprawdzana = Dodaj<TElementLinijka>(*plan, {{100, 700}, {1300, 700}});
+    double pokojPrzed = 0, linijkaPrzed = 0;
+    ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, pokojPrzed));
+    ASSERT_TRUE(NiepewnoscWartosci(*sprawdzana, TWielkosc::Wartosc, linijkaPrzed));
+    const double zmierzona = sprawdzana->ZwrocObwod();
+    // Within the check's tolerance of one percent, so that only the sigma decides.
+    ASSERT_LT(1.5 * linijkaPrzed, 0.01 * zmierzona);
 
-    EXPECT_FALSE(plan->NiepewnoscPlanu().ZawezSkale(*plan, true, zmierzona, 0.001, zmierzona * 1.5));
-    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, po));
-    EXPECT_DOUBLE_EQ(po, przed);
+    struct TPrzypadek
+    {
+        const char *Opis;
+        double Podana;
+        // The room's sigma after the check against before: at most / at least.
+        double Najwyzej, Najmniej;
+    };
+    const TPrzypadek przypadki[] = {
+        // A horizontal check narrows the horizontal scale: the room's area
+        // keeps the vertical scale's share.
+        {"agrees exactly", zmierzona, 0.9, 0.0},
+        {"agrees within half a sigma", zmierzona + 0.5 * linijkaPrzed, 0.95, 0.0},
+        // Green still, but further off than the sigma said: the calibration
+        // is off by about that much, and its values are less sure.
+        {"off by one and a half sigma", zmierzona - 1.5 * linijkaPrzed, 2.0, 1.02},
+        {"red", zmierzona * 1.5, 1.0, 1.0},
+        {"taken back", 0.0, 1.0, 1.0},
+    };
+    double dokladnie = 0;
+    for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        sprawdzana->UstawWymiarPodany(p.Podana);
+        double po = 0;
+        ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, po));
+        EXPECT_LE(po, p.Najwyzej * pokojPrzed + 1e-12);
+        EXPECT_GE(po, p.Najmniej * pokojPrzed - 1e-12);
+        if (p.Podana == zmierzona) {
+            dokladnie = po;
+            // The checked length itself is now known about as well as its
+            // own two points allow.
+            double linijkaPo = 0;
+            ASSERT_TRUE(NiepewnoscWartosci(*sprawdzana, TWielkosc::Wartosc, linijkaPo));
+            EXPECT_LT(linijkaPo, 0.5 * linijkaPrzed);
+        } else if (po < pokojPrzed)
+            EXPECT_GT(po, dokladnie) << "a looser agreement narrows less";
+    }
 
-    EXPECT_TRUE(plan->NiepewnoscPlanu().ZawezSkale(*plan, true, zmierzona, 0.001, zmierzona));
-    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, po));
-    EXPECT_LT(po, 0.5 * przed);
-
-    // A new calibration forgets the narrowing.
-    lh->Punkty()->UstawItem(1, {61, 50});
-    ASSERT_TRUE(NiepewnoscWartosci(*linijka, TWielkosc::Wartosc, po));
-    EXPECT_GT(po, 0.5 * przed);
+    // A checked ruler moved, or a new calibration: worked out again.
+    sprawdzana->UstawWymiarPodany(zmierzona);
+    double po = 0;
+    ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, po));
+    EXPECT_DOUBLE_EQ(po, dokladnie);
+    sprawdzana->Punkty()->UstawItem(1, {1230, 700});
+    ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, po));
+    EXPECT_DOUBLE_EQ(po, pokojPrzed) << "two and a half percent off: red";
 }

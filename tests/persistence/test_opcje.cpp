@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 const QByteArray g_bom("\xEF\xBB\xBF");
 
@@ -46,14 +48,16 @@ TEST(Opcje, WithoutAFileDefaultsAndTheFileAppearsAtTheFirstChange)
     EXPECT_FALSE(QFile::exists(plik));
 
     opcje->UstawRysujCiagle(true);
-    EXPECT_EQ(
-        Czytaj(plik),
-        g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
+    EXPECT_EQ(Czytaj(plik),
+              g_bom +
+                  "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
+                  "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
     opcje->UstawCzcionka(4);
     opcje->UstawWyswietlajOpisy(true);
-    EXPECT_EQ(
-        Czytaj(plik),
-        g_bom + "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":4}");
+    EXPECT_EQ(Czytaj(plik),
+              g_bom +
+                  "{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":4,"
+                  "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
     // Setting the same value still writes the file.
     ASSERT_TRUE(QFile::remove(plik));
     opcje->UstawCzcionka(4);
@@ -84,13 +88,14 @@ TEST(Opcje, APartialFileIsReadWithoutWritingAndToggledBackWithAllKeys)
     opcje->UstawWyswietlajSiatke(!opcje->WyswietlajSiatke());
     EXPECT_EQ(
         Czytaj(plik),
-        g_bom +
-            "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
+        g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
+                "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
     opcje->UstawWyswietlajSiatke(!opcje->WyswietlajSiatke());
     EXPECT_EQ(zapisy, 2);
-    EXPECT_EQ(
-        Czytaj(plik),
-        g_bom + "{\"RysujCiagle\":false,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":2}");
+    EXPECT_EQ(Czytaj(plik),
+              g_bom +
+                  "{\"RysujCiagle\":false,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":2,"
+                  "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}");
 }
 
 TEST(Opcje, DamagedFilesKeepTheDefaultsForWhatCannotBeRead)
@@ -148,7 +153,55 @@ TEST(Opcje, SettersCallTheCallbackAndAFontOutsideTheListIsRefused)
     EXPECT_EQ(wywolania, 6);
     EXPECT_EQ(
         opcje.ZwrocZserializowane(),
-        QByteArray(
-            "{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":1}"));
+        QByteArray("{\"RysujCiagle\":true,\"WyswietlajSiatke\":true,\"WyswietlajOpisy\":false,\"Czcionka\":1,"
+                   "\"WyswietlajNiepewnosc\":false,\"ProgNiepewnosci\":1.0}"));
+}
+} // namespace
+
+namespace {
+// The uncertainty options came after the first four: a file without them
+// keeps the defaults, values out of range or of the wrong type are skipped,
+// and a threshold outside the range is refused without a write.
+TEST(Opcje, UncertaintyInLabelsAndThresholdAreReadCheckedAndKept)
+{
+    struct TPrzypadek
+    {
+        QByteArray tresc;
+        bool wyswietlaj;
+        double prog;
+    };
+    const TPrzypadek przypadki[] = {
+        {"{\"RysujCiagle\":true,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":true,\"Czcionka\":3}", false,
+         1.0},
+        {"{\"WyswietlajNiepewnosc\":true,\"ProgNiepewnosci\":2.5}", true, 2.5},
+        {"{\"WyswietlajNiepewnosc\":1,\"ProgNiepewnosci\":\"2\"}", false, 1.0},
+        {"{\"ProgNiepewnosci\":0}", false, 1.0},
+        {"{\"ProgNiepewnosci\":-3}", false, 1.0},
+        {"{\"ProgNiepewnosci\":1000}", false, 1.0},
+        {"{\"ProgNiepewnosci\":null}", false, 1.0},
+        {"{\"ProgNiepewnosci\":5}", false, 5.0},
+    };
+    QTemporaryDir dom;
+    const QString plik = dom.filePath(QStringLiteral("opcje_wmr.cfz"));
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.tresc.toStdString());
+        Zapisz(plik, p.tresc);
+        const auto opcje = WczytajOpcjeWymiarni(plik);
+        EXPECT_EQ(opcje->WyswietlajNiepewnosc(), p.wyswietlaj);
+        EXPECT_DOUBLE_EQ(opcje->ProgNiepewnosci(), p.prog);
+    }
+
+    auto opcje = WczytajOpcjeWymiarni(plik);
+    opcje->UstawWyswietlajNiepewnosc(true);
+    opcje->UstawProgNiepewnosci(0.5);
+    EXPECT_EQ(Czytaj(plik), g_bom +
+                                "{\"RysujCiagle\":false,\"WyswietlajSiatke\":false,\"WyswietlajOpisy\":false,"
+                                "\"Czcionka\":2,\"WyswietlajNiepewnosc\":true,\"ProgNiepewnosci\":0.5}");
+    for (const double zly : {0.0, -1.0, 100.5, std::nan("")})
+        EXPECT_THROW(opcje->UstawProgNiepewnosci(zly), EBlad);
+    EXPECT_DOUBLE_EQ(opcje->ProgNiepewnosci(), 0.5);
+    const auto pozniej = WczytajOpcjeWymiarni(plik);
+    EXPECT_TRUE(pozniej->WyswietlajNiepewnosc());
+    EXPECT_DOUBLE_EQ(pozniej->ProgNiepewnosci(), 0.5);
 }
 } // namespace

@@ -210,6 +210,55 @@ TEST_F(Scena, ValuesOnlyInACalibratedPlanAndNothingForAnElementWithoutPoints)
     EXPECT_EQ(Ile(Maluj(true), QRect(0, 0, 40, 12), true), 0);
 }
 
+// Pixels of the rectangle in the orange of a value less sure than the threshold.
+int IlePomaranczowych(const QImage &AObraz, QRect AProst)
+{
+    int n = 0;
+    AProst = AProst.intersected(AObraz.rect());
+    for (int y = AProst.top(); y <= AProst.bottom(); ++y)
+        for (int x = AProst.left(); x <= AProst.right(); ++x) {
+            const QRgb p = AObraz.pixel(x, y);
+            n += qRed(p) > 170 && qGreen(p) > 40 && qGreen(p) < 130 && qBlue(p) < 60;
+        }
+    return n;
+}
+
+// A value label gets its "± sigma" only with the option, and is drawn in
+// orange when that sigma exceeds the user's threshold; toggling either
+// repaints the labels at once.
+TEST_F(Scena, LabelsShowTheSigmaWithTheOptionAndMarkValuesBeyondTheThreshold)
+{
+    k.Opcje()->UstawWyswietlajOpisy(true);
+    Kalibruj(Plan(), 600, 6, 400, 4);
+    auto *e = Lamana(300, 150);
+    e->UstawPrzezroczystosc(255);
+    // Clicked at a fifth of the picture's size: sigmas of two and a half pixels.
+    e->Punkty()->UstawNiepewnosci({2.5f, 2.5f, 2.5f});
+    const QRect wartosc = ProstokatNazwy(*e, 16).adjusted(-60, 4, 60, 4);
+    struct TPrzypadek
+    {
+        bool ZSigma;
+        double Prog;
+        bool Pomaranczowa;
+    };
+    const TPrzypadek przypadki[] = {
+        {false, 0.01, false}, // without the sigma nothing is marked on the drawing
+        {true, 50.0, false},
+        {true, 0.01, true},
+        {true, 50.0, false},
+    };
+    const QImage bez = Maluj(true);
+    for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
+        k.Opcje()->UstawWyswietlajNiepewnosc(p.ZSigma);
+        k.Opcje()->UstawProgNiepewnosci(p.Prog);
+        const QImage obraz = Maluj(true);
+        EXPECT_EQ(obraz.copy(wartosc) != bez.copy(wartosc), p.ZSigma) << "the longer text";
+        EXPECT_EQ(IlePomaranczowych(obraz, wartosc) > 5, p.Pomaranczowa);
+        EXPECT_EQ(Ile(obraz, wartosc, true) > 5, !p.Pomaranczowa);
+    }
+}
+
 TEST_F(Scena, TheCrossFollowsThePointerOnlyWhileCreatingOrDragging)
 {
     TStanWidoku &stan = *k.AktualnyStan();

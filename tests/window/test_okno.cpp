@@ -278,6 +278,32 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     EXPECT_EQ(pokoj(), bez);
     EXPECT_FALSE(niepewnosc->isChecked());
 
+    // The threshold on the ribbon: a value less sure than it is marked in its
+    // row (with or without its sigma shown), and unmarked again when the
+    // threshold is raised; the choice goes to the options.
+    QTreeWidgetItem *wiersz = planWiersz->child(wierszPokoju);
+    const auto znacznik = [&] { return wiersz->data(1, Qt::UserRole + 7).toString(); };
+    EXPECT_DOUBLE_EQ(okno->PoleProguNiepewnosci()->value(), 1.0);
+    EXPECT_TRUE(znacznik().isEmpty()) << znacznik().toStdString();
+    okno->PoleProguNiepewnosci()->setValue(0.01);
+    EXPECT_DOUBLE_EQ(okno->Kontroler()->Opcje()->ProgNiepewnosci(), 0.01);
+    EXPECT_TRUE(znacznik().endsWith(QStringLiteral("> próg 0,01 % — zmierz dokładniej")))
+        << znacznik().toStdString();
+    EXPECT_TRUE(wiersz->toolTip(1).contains(znacznik()));
+    EXPECT_EQ(pokoj(), bez) << "the mark does not change the value's text";
+    okno->PoleProguNiepewnosci()->setValue(5.0);
+    EXPECT_TRUE(znacznik().isEmpty());
+    EXPECT_FALSE(wiersz->toolTip(1).contains(QStringLiteral("zmierz")));
+
+    // The labels' sigma: off by default, an option of the labels on the tree's menu.
+    QAction *opisy = okno->Akcja(QStringLiteral("actNiepewnoscOpisow"));
+    EXPECT_FALSE(opisy->isChecked());
+    opisy->trigger();
+    EXPECT_TRUE(okno->Kontroler()->Opcje()->WyswietlajNiepewnosc());
+    EXPECT_TRUE(opisy->isChecked());
+    opisy->trigger();
+    EXPECT_FALSE(okno->Kontroler()->Opcje()->WyswietlajNiepewnosc());
+
     // Frames were painted on demand while the session went on.
     EXPECT_GT(okno->Powierzchnia()->LiczbaNamalowanych(), 0);
 }

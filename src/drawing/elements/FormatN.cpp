@@ -1,6 +1,7 @@
 #include "drawing/elements/FormatN.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,4 +79,16 @@ QString Format(const QString &AWzor, std::initializer_list<double> AWartosci)
         }
     }
     return wynik;
+}
+
+double ZaokraglijNiepewnosc(double ASigma)
+{
+    // The tiny margin keeps a sigma of exactly 0,08 (give or take a last
+    // bit) from showing as 0,09.
+    return std::max(std::ceil(ASigma * 100.0 - 1e-9) / 100.0, 0.01);
+}
+
+QString WartoscZNiepewnoscia(double AWartosc, double ASigma)
+{
+    return QStringLiteral("%1 \u00B1 %2").arg(FormatN(AWartosc), FormatN(ZaokraglijNiepewnosc(ASigma)));
 }

@@ -30,3 +30,10 @@ public:
 // A pattern whose "%n" markers are filled, in order, with the given numbers,
 // e.g. Format(u"%n*%n", {a, b}). Missing numbers leave the marker as it is.
 QString Format(const QString &AWzor, std::initializer_list<double> AWartosci);
+
+// A sigma as it is shown and written: up to the next hundredth, at least
+// 0,01 (an uncertainty is never rounded down into a certainty).
+double ZaokraglijNiepewnosc(double ASigma);
+// The value with its uncertainty as the tree and the labels show it:
+// "27,04 ± 0,08".
+QString WartoscZNiepewnoscia(double AWartosc, double ASigma);

@@ -328,6 +328,19 @@ TNiepewnoscPlanu::TKlucz TNiepewnoscPlanu::Klucz(const TElementPlaszczyzna &APla
     // is dimensioned depends on them.
     k[12] = APlan.LinijkaH() ? APlan.LinijkaH()->Punkty()->Znacznik() : 0;
     k[13] = APlan.LinijkaV() ? APlan.LinijkaV()->Punkty()->Znacznik() : 0;
+    // The checked rulers: which they are, where and what they state.
+    std::uint64_t s = 1469598103934665603ull;
+    for (const TElement *e : APlan.Podelementy()) {
+        if (e->Rodzaj() != TRodzajElementu::Linijka)
+            continue;
+        const auto *l = static_cast<const TElementLinijka *>(e);
+        if (l->WymiarPodany() <= 0)
+            continue;
+        s = (s ^ reinterpret_cast<std::uintptr_t>(l)) * 1099511628211ull;
+        s = (s ^ l->Punkty()->Znacznik()) * 1099511628211ull;
+        s = (s ^ Bity(l->WymiarPodany())) * 1099511628211ull;
+    }
+    k[14] = s;
     return k;
 }
 
@@ -348,19 +361,46 @@ TNiepewnoscPlanu::TKluczSzybki TNiepewnoscPlanu::KluczSzybki(const TElementPlasz
         linijka(6, r->LinijkaH(), true);
         linijka(8, r->LinijkaV(), false);
     }
+    // A checked ruler added, taken out or restated.
+    k[10] = TElementLinijka::WersjaSprawdzen();
+    k[11] = static_cast<std::uint64_t>(APlan.Podelementy().Count());
     return k;
 }
 
 bool TNiepewnoscPlanu::Przelicz(const TElementPlaszczyzna &APlan)
 {
     TKalibracja k;
-    if (!Wejscia(APlan, k))
+    if (!Wejscia(APlan, k) || !KowariancjaKalibracji(k, _kowariancja))
         return false;
-    if (_kluczZawezenia == _klucz) {
-        k.WariancjaWzglednaSkaliX = _zawezonaX;
-        k.WariancjaWzglednaSkaliY = _zawezonaY;
+    UwzglednijSprawdzenia(APlan);
+    return true;
+}
+
+void TNiepewnoscPlanu::UwzglednijSprawdzenia(const TElementPlaszczyzna &APlan)
+{
+    if (!_zwymiarowana || !(_sx > 0) || !(_sy > 0) || !std::isfinite(_sx) || !std::isfinite(_sy))
+        return;
+    std::vector<TPunktNiepewny> m;
+    for (const TElement *e : APlan.Podelementy()) {
+        if (e->Rodzaj() != TRodzajElementu::Linijka)
+            continue;
+        const auto *linijka = static_cast<const TElementLinijka *>(e);
+        const double podana = linijka->WymiarPodany();
+        if (podana <= 0 || linijka->LiczbaPunktow() != 2)
+            continue;
+        PunktyWMetrach(*linijka->Punkty(), APlan, _sx, _sy, m);
+        const double zmierzona = std::hypot(m[1].P.X - m[0].P.X, m[1].P.Y - m[0].P.Y);
+        // Only a check the user sees passing: a red one is a wrong statement
+        // or a wrong calibration, shown as such, and weighs nothing here.
+        if (!std::isfinite(zmierzona) ||
+            std::fabs(zmierzona - podana) / podana * 100.0 > TElementLinijka::DopuszczalnaOdchylka)
+            continue;
+        TRozrzut r;
+        Odcinek(m[0], m[1], 1.0, r);
+        // The stated length is typed to the centimetre.
+        r.WariancjaZaokraglen = WariancjaZaokraglenia;
+        UwzglednijSprawdzenie(_kowariancja, r, zmierzona - podana);
     }
-    return KowariancjaKalibracji(k, _kowariancja);
 }
 
 const TMacierz8 *TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan)
@@ -375,12 +415,12 @@ const TMacierz8 *TNiepewnoscPlanu::Kalibracja(const TElementPlaszczyzna &APlan)
     _kluczSzybki = KluczSzybki(APlan);
     if (!_policzona || klucz != _klucz) {
         _klucz = klucz;
-        _poprawna = Przelicz(APlan);
-        _policzona = true;
-        _wlasnePoliczone = false;
         _zwymiarowana = APlan.CzyZwymiarowana();
         _sx = APlan.SkalaX();
         _sy = APlan.SkalaY();
+        _poprawna = Przelicz(APlan);
+        _policzona = true;
+        _wlasnePoliczone = false;
     }
     return _poprawna ? &_kowariancja : nullptr;
 }
@@ -409,28 +449,6 @@ bool TNiepewnoscPlanu::WlasneWartosci(const TElementPlaszczyzna &APlan, double &
     return _wlasnePoprawne;
 }
 
-bool TNiepewnoscPlanu::ZawezSkale(const TElementPlaszczyzna &APlan, bool APozioma, double AZmierzona,
-                                  double ASigmaZmierzonej, double APodana)
-{
-    const TMacierz8 *k = Kalibracja(APlan);
-    if (!k)
-        return false;
-    const TMacierz8 kow = *k;
-    const int i = APozioma ? 0 : 4;
-    const double nowa = niepewnosc::ZawezSkale(kow(i, i), AZmierzona, ASigmaZmierzonej, APodana);
-    if (!(nowa < kow(i, i)))
-        return false;
-    if (_kluczZawezenia != _klucz) {
-        _zawezonaX = -1.0;
-        _zawezonaY = -1.0;
-    }
-    (APozioma ? _zawezonaX : _zawezonaY) = nowa;
-    _kluczZawezenia = _klucz;
-    _poprawna = Przelicz(APlan);
-    _wlasnePoliczone = false;
-    return _poprawna;
-}
-
 TNiepewnoscPlanu &TElementPlaszczyzna::NiepewnoscPlanu() const
 {
     if (!_niepewnosc)
@@ -440,7 +458,7 @@ TNiepewnoscPlanu &TElementPlaszczyzna::NiepewnoscPlanu() const
 
 // ---------------------------------------------------------------- values
 
-bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto)
+bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto, bool AObwod)
 {
     O = {};
     const TRodzajElementu rodzaj = AElement.Rodzaj();
@@ -468,12 +486,15 @@ bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool
     thread_local std::vector<TPunktNiepewny> m;
     PunktyWMetrach(punkty, *plan, sx, sy, m);
     const bool pole = rodzaj == TRodzajElementu::Wielokat || rodzaj == TRodzajElementu::Prostokat;
+    // An area element's perimeter only when asked: nothing shows its sigma.
     TRozrzut obwod;
-    Lamana(m, pole, 1.0, obwod);
-    obwod.WariancjaZaokraglen = static_cast<double>(pole ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
-    O.Obwod = obwod.Sigma(*kalibracja);
+    if (!pole || AObwod) {
+        Lamana(m, pole, 1.0, obwod);
+        obwod.WariancjaZaokraglen =
+            static_cast<double>(pole ? m.size() : m.size() - 1) * WariancjaZaokraglenia;
+    }
     if (!pole) {
-        O.Wartosc = O.Obwod;
+        O.Obwod = O.Wartosc = obwod.Sigma(*kalibracja);
         return std::isfinite(O.Obwod);
     }
     TRozrzut r;
@@ -504,14 +525,17 @@ bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool
             r.Dodaj(rk, -1.0);
         }
     }
-    O.Wartosc = r.Sigma(*kalibracja);
+    if (AObwod)
+        TRozrzut::Sigmy(*kalibracja, r, obwod, O.Wartosc, O.Obwod);
+    else
+        O.Wartosc = r.Sigma(*kalibracja);
     return std::isfinite(O.Wartosc) && std::isfinite(O.PoleBrutto) && std::isfinite(O.Obwod);
 }
 
 bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &OSigma)
 {
     TNiepewnosciElementu n;
-    if (!NiepewnosciElementu(AElement, n, AWielkosc == TWielkosc::Wartosc))
+    if (!NiepewnosciElementu(AElement, n, AWielkosc == TWielkosc::Wartosc, AWielkosc == TWielkosc::Obwod))
         return false;
     const bool pole = AElement.Rodzaj() == TRodzajElementu::Plan ||
                       AElement.Rodzaj() == TRodzajElementu::Wielokat ||

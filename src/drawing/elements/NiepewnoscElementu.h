@@ -21,19 +21,14 @@ class TNiepewnoscPlanu
 public:
     // The covariance of the calibration's error as a homography of the metric
     // plane; null while the plan has no metric map (not dimensioned, corners
-    // without a transform). Good until the next call.
+    // without a transform). Conditioned on every measuring ruler of the plan
+    // whose scale check passes (niepewnosc::UwzglednijSprawdzenie): narrower
+    // for a check that agrees within its sigma. Good until the next call.
     const niepewnosc::TMacierz8 *Kalibracja(const TElementPlaszczyzna &APlan);
     // The same for a value measured in the plan: null unless the plan is
     // dimensioned too; its scales (SkalaX, SkalaY) kept with it.
     const niepewnosc::TMacierz8 *KalibracjaPomiaru(const TElementPlaszczyzna &APlan, double &OSx,
                                                    double &OSy);
-
-    // A measured length confirmed by the length the user states for it
-    // narrows the scale of one axis (the horizontal with APozioma):
-    // AZmierzona and its one sigma from its own points alone, APodana exact.
-    // Kept until the plan's calibration changes. Answers whether it narrowed.
-    bool ZawezSkale(const TElementPlaszczyzna &APlan, bool APozioma, double AZmierzona,
-                    double ASigmaZmierzonej, double APodana);
 
     // One sigma of the plan's own area and perimeter (its corners are the
     // calibration too); false without both rulers.
@@ -41,12 +36,15 @@ public:
 
 private:
     // What tells cheaply that nothing the full key names has changed.
-    using TKluczSzybki = std::array<std::uint64_t, 10>;
+    using TKluczSzybki = std::array<std::uint64_t, 12>;
     static TKluczSzybki KluczSzybki(const TElementPlaszczyzna &APlan);
     // Everything the calibration is worked out from.
-    using TKlucz = std::array<std::uint64_t, 14>;
+    using TKlucz = std::array<std::uint64_t, 15>;
     static TKlucz Klucz(const TElementPlaszczyzna &APlan);
     bool Przelicz(const TElementPlaszczyzna &APlan);
+    // The checked rulers' share: the covariance conditioned on each passing
+    // check in turn.
+    void UwzglednijSprawdzenia(const TElementPlaszczyzna &APlan);
 
     TKlucz _klucz{};
     TKluczSzybki _kluczSzybki{};
@@ -61,10 +59,6 @@ private:
     double _obwod = 0.0;
     bool _poprawna = false;
     niepewnosc::TMacierz8 _kowariancja = niepewnosc::TMacierz8::Zero();
-    // Narrowed relative scale variances (negative: none) and the key they hold under.
-    double _zawezonaX = -1.0;
-    double _zawezonaY = -1.0;
-    TKlucz _kluczZawezenia{};
 };
 
 // Which value of an element.
@@ -90,9 +84,13 @@ struct TNiepewnosciElementu
     double Wartosc = 0.0;
     // Of the gross area: only with APoleBrutto (else 0), or for a plan.
     double PoleBrutto = 0.0;
+    // Of the perimeter: an area element's only with AObwod (else 0; the tree
+    // and the reports show the sigma of the area alone), the length of
+    // anything else.
     double Obwod = 0.0;
 };
-bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto = false);
+bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool APoleBrutto = false,
+                         bool AObwod = false);
 
 // The covariance of a point of APlan's space (APunkt in that space) that was
 // placed with ASigma picture pixels, through every plan between the picture

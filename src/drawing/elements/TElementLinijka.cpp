@@ -11,6 +11,7 @@
 #include "render/TRysownikElementow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -117,9 +118,19 @@ double TElementLinijka::ZwrocObwod() const
     return ObwodOtwarty();
 }
 
+namespace {
+std::atomic<std::uint64_t> g_wersjaSprawdzen{0};
+} // namespace
+
 void TElementLinijka::UstawWymiarPodany(double AMetry)
 {
     _wymiarPodany = std::isfinite(AMetry) && AMetry > 0 ? AMetry : 0;
+    g_wersjaSprawdzen.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t TElementLinijka::WersjaSprawdzen()
+{
+    return g_wersjaSprawdzen.load(std::memory_order_relaxed);
 }
 
 std::optional<double> TElementLinijka::OdchylkaSprawdzenia() const

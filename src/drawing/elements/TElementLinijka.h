@@ -6,6 +6,7 @@
 // make it so).
 #include "drawing/elements/TElement.h"
 
+#include <cstdint>
 #include <optional>
 
 // A scale check as users read it: "podano 5,28 m, odchyłka −0,19 %", or
@@ -37,6 +38,9 @@ public:
     double WymiarPodany() const { return _wymiarPodany; }
     // A stated length that is not a positive finite number clears the check.
     void UstawWymiarPodany(double AMetry);
+    // Counts every change of any ruler's stated length: what was worked out
+    // from the checks (a plan's narrowed calibration) is good while it stands.
+    static std::uint64_t WersjaSprawdzen();
     // The measured length (unrounded) against the stated one, in % of the
     // stated: positive when the drawing measures longer. Empty without a
     // check or while the plan has no calibration.
