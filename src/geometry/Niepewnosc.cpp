@@ -7,11 +7,6 @@ namespace niepewnosc {
 
 namespace {
 
-double Kwadrat(double A)
-{
-    return A * A;
-}
-
 // g^T K g.
 double Forma(const TKowariancja &AK, double AGx, double AGy)
 {
