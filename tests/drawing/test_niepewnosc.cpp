@@ -316,8 +316,9 @@ TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
             double linijkaPo = 0;
             ASSERT_TRUE(NiepewnoscWartosci(*sprawdzana, TWielkosc::Wartosc, linijkaPo));
             EXPECT_LT(linijkaPo, 0.5 * linijkaPrzed);
-        } else if (po < pokojPrzed)
+        } else if (po < pokojPrzed) {
             EXPECT_GT(po, dokladnie) << "a looser agreement narrows less";
+        }
     }
 
     // A checked ruler moved, or a new calibration: worked out again.
