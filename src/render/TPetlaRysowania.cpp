@@ -61,8 +61,13 @@ void TPetlaRysowania::Wyzwol()
     }
     _zadana = false;
     _chwilaKlatki = 0;
+    // While frames follow one another they keep to the 60 Hz cadence: a timer
+    // that fires a little late does not push every later frame back by as
+    // much (the rate would settle well under 60), and no frame comes sooner
+    // than a whole period after the previous one's slot.
+    _ostatniaKlatka =
+        _bylaKlatka && teraz - _ostatniaKlatka < 2 * OkresKlatkiNs ? _ostatniaKlatka + OkresKlatkiNs : teraz;
     _bylaKlatka = true;
-    _ostatniaKlatka = teraz;
     ++_klatki;
     try {
         if (_onKlatka)

@@ -84,6 +84,22 @@ TEST_F(Petla, NeverMoreThanSixtyFramesASecondHoweverOftenAsked)
     EXPECT_GE(klatki, 110);
 }
 
+TEST_F(Petla, ATimerThatFiresLateStillGivesSixtyFramesASecond)
+{
+    // A drag: a frame is asked for after every frame, and the timer always
+    // fires 2 ms after it was due.
+    petla.ZadajKlatke();
+    Odpal();
+    const std::int64_t koniec = zegar->TerazNs() + 2 * TPetlaRysowania::NsNaSekunde;
+    while (zegar->TerazNs() < koniec) {
+        petla.ZadajKlatke();
+        zegar->Ms(petla.OpoznienieMs() + 2);
+        petla.Wyzwol();
+    }
+    EXPECT_GE(klatki, 118);
+    EXPECT_LE(klatki, 121);
+}
+
 TEST_F(Petla, TicksRunAtSixtyASecondWhateverTheFrameRateUpToTwoPerFrame)
 {
     struct Przypadek

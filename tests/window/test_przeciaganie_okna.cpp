@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
@@ -144,11 +145,22 @@ TEST_F(PrzeciaganieOkna, PrzeciagniecieNad2000FiguramiZOpisami)
     QProcess drag;
     zegar.start();
     puls.start();
+    // The window's own event loop runs meanwhile, as in the program: QTest's
+    // waits sleep 10 ms between turns of the loop, which would hold frames
+    // back and count as the window's stalls.
+    const auto czekaj = [](int AMs, QProcess *AProces) {
+        QEventLoop petla;
+        QTimer::singleShot(AMs, &petla, &QEventLoop::quit);
+        if (AProces)
+            QObject::connect(AProces, &QProcess::finished, &petla, &QEventLoop::quit);
+        petla.exec();
+    };
     drag.start(QStringLiteral("xdotool"), polecenia);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drag.state() == QProcess::NotRunning; }, 30000));
+    czekaj(30000, &drag);
+    ASSERT_EQ(drag.state(), QProcess::NotRunning) << "xdotool did not finish";
     const double sekundyDragu = static_cast<double>(zegar.nsecsElapsed()) / 1e9;
     const std::int64_t klatki = okno->Powierzchnia()->LiczbaNamalowanych() - klatkiPrzed;
-    QTest::qWait(300);
+    czekaj(300, nullptr);
     puls.stop();
     qApp->removeEventFilter(&ruchy);
     EXPECT_EQ(drag.exitCode(), 0);
