@@ -1,6 +1,7 @@
 #include "analysis/SzukaczPlanu.h"
 
 #include "GeneratorZdjec.h"
+#include "common/Czworokat.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TRysowanieHelpers.h"
 
@@ -37,20 +38,6 @@ double NajwiekszyBlad(const TNarozaPlanu &A, const TNarozaPlanu &B)
 TPoint2 Punkt(QPointF P)
 {
     return {static_cast<float>(P.x()), static_cast<float>(P.y())};
-}
-
-// A light quadrilateral on a dark ground, its edges antialiased by Qt.
-QImage Czworokat(const std::array<QPointF, 4> &ANaroza, QImage::Format AFormat = QImage::Format_RGB32)
-{
-    QImage obraz(900, 700, QImage::Format_RGB32);
-    obraz.fill(QColor(70, 60, 50));
-    QPainter p(&obraz);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(235, 230, 220));
-    p.drawPolygon(QPolygonF({ANaroza[0], ANaroza[1], ANaroza[2], ANaroza[3]}));
-    p.end();
-    return obraz.convertToFormat(AFormat);
 }
 
 const std::array<QPointF, 4> NarozaCzworokata = {QPointF(180.3, 120.6), QPointF(720.8, 95.2),

@@ -2,12 +2,11 @@
 // step, accepted through the size prompt or rejected; and "Dopasuj narożniki"
 // on the bundled dom.jpg, whose house corners are known from the photograph's
 // geometry (tools/README.md), not from the program's own edge finding.
+#include "common/Czworokat.h"
 #include "common/TestKontrolera.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 
-#include <QPainter>
-#include <QPolygonF>
 #include <QTransform>
 #include <QUndoStack>
 
@@ -95,18 +94,8 @@ TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
 {
     const std::array<TPoint2, 4> prawda = {TPoint2(110.9f, 580.1f), TPoint2(180.3f, 120.6f),
                                            TPoint2(720.8f, 95.2f), TPoint2(790.4f, 610.7f)};
-    QImage obraz(900, 700, QImage::Format_RGB32);
-    obraz.fill(QColor(70, 60, 50));
-    {
-        QPainter p(&obraz);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(235, 230, 220));
-        QPolygonF wielokat;
-        for (const TPoint2 &n : prawda)
-            wielokat << QPointF(n.X, n.Y);
-        p.drawPolygon(wielokat);
-    }
+    const QImage obraz = Czworokat({QPointF(prawda[0].X, prawda[0].Y), QPointF(prawda[1].X, prawda[1].Y),
+                                    QPointF(prawda[2].X, prawda[2].Y), QPointF(prawda[3].X, prawda[3].Y)});
     const QString sciezka = pliki.filePath(QStringLiteral("czworokat.png"));
     ASSERT_TRUE(obraz.save(sciezka));
     k.WczytajObraz(sciezka);
