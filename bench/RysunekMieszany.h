@@ -68,6 +68,20 @@ T *Dodaj(TElementPlaszczyzna &APlan, const std::vector<TPoint2> &APunkty, bool A
     return e;
 }
 
+// A room in the grid cell at (X, Y) of W x H: a rectangle, or a pentagon
+// with one corner pushed in.
+inline void DodajPokoj(TElementPlaszczyzna &APlan, float X, float Y, float W, float H, bool AProstokat)
+{
+    if (AProstokat)
+        Dodaj<TElementProstokat>(APlan, Prost(X, Y, X + 0.85f * W, Y + 0.85f * H));
+    else
+        Dodaj<TElementWIelokat>(APlan, {{X, Y},
+                                        {X + 0.85f * W, Y},
+                                        {X + 0.85f * W, Y + 0.85f * H},
+                                        {X + 0.4f * W, Y + 0.7f * H},
+                                        {X, Y + 0.85f * H}});
+}
+
 // A real drawing's mix in a grid over the plan, AIle elements: in every ten
 // seven rooms (a pentagon and a rectangle in turn), a ruler, a polyline, and
 // a subtracting rectangle across the corner of the room before it and of its
@@ -94,14 +108,7 @@ inline void DodajMieszane(TElementPlaszczyzna &APlan, int AIle, float ASkala = 1
             break;
         }
         default:
-            if (i % 2)
-                Dodaj<TElementProstokat>(APlan, Prost(x, y, x + 0.85f * w, y + 0.85f * h));
-            else
-                Dodaj<TElementWIelokat>(APlan, {{x, y},
-                                                {x + 0.85f * w, y},
-                                                {x + 0.85f * w, y + 0.85f * h},
-                                                {x + 0.4f * w, y + 0.7f * h},
-                                                {x, y + 0.85f * h}});
+            DodajPokoj(APlan, x, y, w, h, i % 2 != 0);
         }
     }
 }

@@ -100,14 +100,7 @@ void DodajSiatke(TElementPlaszczyzna &APlan, int AIle, bool AOtwory)
         }
         const float x = 20 + static_cast<float>(pokoj % kolumny) * w,
                     y = 20 + static_cast<float>(pokoj / kolumny) * h;
-        if (pokoj % 2)
-            Dodaj<TElementProstokat>(APlan, Prost(x, y, x + 0.85f * w, y + 0.85f * h));
-        else
-            Dodaj<TElementWIelokat>(APlan, {{x, y},
-                                            {x + 0.85f * w, y},
-                                            {x + 0.85f * w, y + 0.85f * h},
-                                            {x + 0.4f * w, y + 0.7f * h},
-                                            {x, y + 0.85f * h}});
+        DodajPokoj(APlan, x, y, w, h, pokoj % 2 != 0);
         ++pokoj;
     }
 }
@@ -139,6 +132,13 @@ BENCHMARK(BM_WartosciWzrost)
 
 const std::vector<int> g_rozmiaryMieszane{100, 1000, 3000, 10000};
 
+void RozmiaryMieszane(benchmark::internal::Benchmark *ABench)
+{
+    ABench->ArgName("elementy");
+    for (const int n : g_rozmiaryMieszane)
+        ABench->Arg(n);
+}
+
 // The refresh of all values of a mixed drawing, with or without every value's
 // uncertainty.
 template <bool ZNiepewnoscia> void WartosciMieszane(benchmark::State &AStan)
@@ -161,26 +161,14 @@ void BM_WartosciMieszane(benchmark::State &AStan)
 {
     WartosciMieszane<false>(AStan);
 }
-BENCHMARK(BM_WartosciMieszane)
-    ->ArgName("elementy")
-    ->Arg(g_rozmiaryMieszane[0])
-    ->Arg(g_rozmiaryMieszane[1])
-    ->Arg(g_rozmiaryMieszane[2])
-    ->Arg(g_rozmiaryMieszane[3])
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WartosciMieszane)->Apply(RozmiaryMieszane)->Unit(benchmark::kMillisecond);
 
 // The same refresh with every value's uncertainty: what it adds is the figure.
 void BM_WartosciMieszaneZNiepewnoscia(benchmark::State &AStan)
 {
     WartosciMieszane<true>(AStan);
 }
-BENCHMARK(BM_WartosciMieszaneZNiepewnoscia)
-    ->ArgName("elementy")
-    ->Arg(g_rozmiaryMieszane[0])
-    ->Arg(g_rozmiaryMieszane[1])
-    ->Arg(g_rozmiaryMieszane[2])
-    ->Arg(g_rozmiaryMieszane[3])
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WartosciMieszaneZNiepewnoscia)->Apply(RozmiaryMieszane)->Unit(benchmark::kMillisecond);
 
 // The uncertainties alone, on a drawing whose values were asked for once (the
 // tree asks for both in one pass; this isolates what the sigmas cost).
@@ -208,13 +196,7 @@ void BM_NiepewnosciMieszane(benchmark::State &AStan)
     }
     AStan.counters["sigma_suma"] = suma;
 }
-BENCHMARK(BM_NiepewnosciMieszane)
-    ->ArgName("elementy")
-    ->Arg(g_rozmiaryMieszane[0])
-    ->Arg(g_rozmiaryMieszane[1])
-    ->Arg(g_rozmiaryMieszane[2])
-    ->Arg(g_rozmiaryMieszane[3])
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NiepewnosciMieszane)->Apply(RozmiaryMieszane)->Unit(benchmark::kMillisecond);
 
 // The growth table of the mixed drawing's values and its log-log slope.
 bool Podsumowanie(const TZbieraczWynikow &AWyniki)
