@@ -402,23 +402,27 @@ void TKontrolerStanu::PrzygotujTloOpisow(QSize AUrzadzenie)
     _tloOpisow.fill(Qt::black);
     // The scene as the screen shows it, every length halved: the view itself
     // is scaled, not the painter, so the picture and the figures take their
-    // usual quick paths.
-    const TStanPodgladu ekran = podglad;
-    podglad.Skala = ekran.Skala * SkalaTlaOpisow;
-    podglad.Poczatek = ekran.Poczatek * static_cast<float>(SkalaTlaOpisow);
-    podglad.Przesuniecie = ekran.Przesuniecie * static_cast<float>(SkalaTlaOpisow);
-    TPamiecObrazu &pamiec = _rysownik->PamiecObrazu();
-    pamiec.UstawBezNowychPoziomow(true);
-    try {
+    // usual quick paths. The view and the picture's memory are put back
+    // whatever the drawing throws.
+    struct TPrzywroc
+    {
+        TStanPodgladu &Podglad;
+        const TStanPodgladu Ekran;
+        TPamiecObrazu &Pamiec;
+        ~TPrzywroc()
+        {
+            Podglad = Ekran;
+            Pamiec.UstawBezNowychPoziomow(false);
+        }
+    } przywroc{podglad, podglad, _rysownik->PamiecObrazu()};
+    podglad.Skala = przywroc.Ekran.Skala * SkalaTlaOpisow;
+    podglad.Poczatek = przywroc.Ekran.Poczatek * static_cast<float>(SkalaTlaOpisow);
+    podglad.Przesuniecie = przywroc.Ekran.Przesuniecie * static_cast<float>(SkalaTlaOpisow);
+    przywroc.Pamiec.UstawBezNowychPoziomow(true);
+    {
         QPainter plotno(&_tloOpisow);
         RysujScene(plotno, false);
-    } catch (...) {
-        podglad = ekran;
-        pamiec.UstawBezNowychPoziomow(false);
-        throw;
     }
-    podglad = ekran;
-    pamiec.UstawBezNowychPoziomow(false);
     _rysownik->WyczyscPamiecKolorow();
 }
 
