@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class IOpcjeWymiarni;
@@ -258,13 +260,14 @@ public:
     // elements, selection, grid, cross, hover highlights and, with AZOpisami,
     // the labels. Needs a renderer; without one nothing is drawn.
     void RysujScene(QPainter &APlotno, bool AZOpisami);
-    // The element's name and value labels in contrast to the picture below.
-    void RysujOpis(TElement *AElement);
-    // Black or white, whichever stands out more against the label
-    // background under the element's name; the alpha is the element's.
+    // Black or white, whichever stood out more under the element's name when
+    // its labels were last drawn (or, before that, against the label
+    // background); the alpha is the element's.
     std::uint32_t KolorOpisu(TElement *AElement);
-    // The scene without labels, 1200 x 1200, that label colours are picked
-    // from. A wheel step leaves it to the next scene with labels to refresh.
+    // The scene without labels at half the device's resolution, that label
+    // colours are picked from when the scene is not painted onto an image
+    // pixel for pixel (a scaled window). A wheel step leaves it to the next
+    // such scene to refresh.
     const QImage &TloOpisow() const { return _tloOpisow; }
     // The corner (-1 none) and the edge (-1, -2 none) of the current plan's
     // rectangle under the pointer, highlighted by the scene.
@@ -446,6 +449,16 @@ public:
 private:
     static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
 
+    // ---- labels
+    // Whether the element's labels can show on the device painted now.
+    bool CzyOpisWidoczny(TElement *AElement) const;
+    // The label colour from the frame painted so far (every other pixel
+    // each way under the name), or with no frame from the label background;
+    // remembered for KolorOpisu.
+    std::uint32_t KolorOpisu(TElement *AElement, const QImage *AKlatka);
+    // The element's name and value labels in the given colour.
+    void RysujOpis(TElement *AElement, std::uint32_t AKolor);
+
     // ---- recording a change
     // Opens (or, nested, joins) the record of a change; the outermost end
     // pushes it as one undo step. A change prepared by a drag is made part of
@@ -534,6 +547,10 @@ private:
     int _obszarWysokosc = 0;
     // drawing
     std::shared_ptr<IOpcjeWymiarni> _opcje = OpcjeDomyslne();
+    // The label colours (black or white, no alpha) of the last labelled scene,
+    // and the figures one scene labels with their colours.
+    std::unordered_map<const TElement *, std::uint32_t> _koloryOpisow;
+    std::vector<std::pair<TElement *, std::uint32_t>> _opisywane;
     QImage _tloOpisow;
     // The scene changed since the label background was rendered.
     bool _tloOpisowNieaktualne = true;

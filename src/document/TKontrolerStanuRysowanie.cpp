@@ -208,11 +208,35 @@ void TKontrolerStanu::UstawOpcje(std::shared_ptr<IOpcjeWymiarni> AOpcje)
     _opcje = AOpcje ? std::move(AOpcje) : OpcjeDomyslne();
 }
 
+namespace {
+
+// The image a painter paints straight onto, pixel for pixel: label colours
+// are then read from the frame itself. Null for any other device (a scaled
+// window, a printer), which gets a label background rendered apart.
+const QImage *KlatkaPlotna(const QPainter &APlotno)
+{
+    const QPaintDevice *d = APlotno.device();
+    if (!d || d->devType() != QInternal::Image || !APlotno.deviceTransform().isIdentity())
+        return nullptr;
+    const auto *obraz = static_cast<const QImage *>(d);
+    const QImage::Format f = obraz->format();
+    return obraz->devicePixelRatio() == 1.0 && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+                                                f == QImage::Format_ARGB32_Premultiplied)
+               ? obraz
+               : nullptr;
+}
+
+} // namespace
+
 void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
 {
     if (!_rysownik)
         return;
-    if (AZOpisami && APlotno.device())
+    // Labels take their colour from what lies under them once every figure
+    // is drawn: on an image that is the frame itself; anything else needs the
+    // scene without labels rendered apart first.
+    const bool zKlatki = AZOpisami && KlatkaPlotna(APlotno);
+    if (AZOpisami && !zKlatki && APlotno.device())
         PrzygotujTloOpisow(QSize(APlotno.device()->width(), APlotno.device()->height()));
     TRysownikElementow &r = *_rysownik;
     TPlotnoSceny plotno(r, APlotno);
@@ -251,15 +275,25 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         const bool prosto = APlotnoSpodu.deviceTransform().isIdentity();
         r.RysujTlo(SzerokoscPasow, prosto ? ZakrytePrzezObraz(stan->Bitmapa, rogi) : QRect());
         r.RysujObraz(stan->Bitmapa, rogi);
-        if (plan) {
-            for (TElement *e : plan->Podelementy()) {
-                if (e == zaznaczony)
-                    continue;
+        if (!plan)
+            return;
+        for (TElement *e : plan->Podelementy())
+            if (e != zaznaczony)
                 e->Rysuj(r, false, TR_Wprost);
-                if (opisyWszystkich)
-                    RysujOpis(e);
-            }
-        }
+        if (!opisyWszystkich)
+            return;
+        // Every label over every fill: a label is never covered by a figure
+        // drawn after it. The colours are all picked before the first label
+        // is drawn, so labels that overlap do not colour one another.
+        _koloryOpisow.clear();
+        const QImage *klatka = zKlatki ? KlatkaPlotna(APlotnoSpodu) : nullptr;
+        _opisywane.clear();
+        for (TElement *e : plan->Podelementy())
+            if (e != zaznaczony && CzyOpisWidoczny(e))
+                _opisywane.emplace_back(e, KolorOpisu(e, klatka));
+        for (const auto &[e, kolor] : _opisywane)
+            RysujOpis(e, kolor);
+        _opisywane.clear();
     };
 
     // While a figure is dragged nothing else moves: the first frame of the
@@ -346,8 +380,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
             stan->IndeksPunktu < zaznaczony->LiczbaPunktow())
             zaznaczony->RysujPunkt(r, stan->IndeksPunktu, false);
         // The selected element is labelled whatever the option says.
-        if (AZOpisami)
-            RysujOpis(zaznaczony);
+        if (AZOpisami && CzyOpisWidoczny(zaznaczony))
+            RysujOpis(zaznaczony, KolorOpisu(zaznaczony, zKlatki ? KlatkaPlotna(APlotno) : nullptr));
     }
 
     if (plan && (_opcje->WyswietlajSiatke() || CzyEdytorPlanuWewnatrz())) {
@@ -428,6 +462,15 @@ void TKontrolerStanu::PrzygotujTloOpisow(QSize AUrzadzenie)
 
 std::uint32_t TKontrolerStanu::KolorOpisu(TElement *AElement)
 {
+    if (!AElement)
+        return 0;
+    if (const auto it = _koloryOpisow.find(AElement); it != _koloryOpisow.end())
+        return ZAlfa(it->second, AElement->Przezroczystosc());
+    return KolorOpisu(AElement, nullptr);
+}
+
+std::uint32_t TKontrolerStanu::KolorOpisu(TElement *AElement, const QImage *AKlatka)
+{
     if (!AElement || !_rysownik)
         return 0;
     const TRysownikElementow &r = *_rysownik;
@@ -436,19 +479,24 @@ std::uint32_t TKontrolerStanu::KolorOpisu(TElement *AElement)
     const int w = rozmiar.width(), h = rozmiar.height();
     const TPoint2 lg{c.X - static_cast<float>(w / 2), c.Y - static_cast<float>(h / 2)};
     const TPoint2 pd{lg.X + static_cast<float>(w), lg.Y + static_cast<float>(h)};
+    // From the frame every other pixel each way, as many as the label
+    // background at half resolution would give; from the background, at
+    // its scale.
     const auto t = static_cast<float>(SkalaTlaOpisow);
-    const std::uint32_t sredni = _rysownik->SredniKolor(lg * t, pd * t, _tloOpisow);
+    const std::uint32_t sredni = AKlatka ? TRysownikElementow::SredniKolorCo(lg, pd, *AKlatka, 2)
+                                         : _rysownik->SredniKolor(lg * t, pd * t, _tloOpisow);
     // Whichever of black and white contrasts more with the picture there.
     const double l = H::Luminancja(sredni) + 0.05;
     const std::uint32_t kolor = l / 0.05 >= 1.05 / l ? 0x000000u : 0xFFFFFFu;
+    _koloryOpisow[AElement] = kolor;
     return ZAlfa(kolor, AElement->Przezroczystosc());
 }
 
-void TKontrolerStanu::RysujOpis(TElement *AElement)
+bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const
 {
     if (!AElement || !_rysownik || AElement->LiczbaPunktow() == 0)
-        return;
-    TRysownikElementow &r = *_rysownik;
+        return false;
+    const TRysownikElementow &r = *_rysownik;
     // A figure far off the screen gets no label: its colour, its value and
     // its texts are not worked out at all (a zoomed-in view of a large
     // drawing shows a few of thousands). Labels lie on the figure, at most a
@@ -467,10 +515,18 @@ void TKontrolerStanu::RysujOpis(TElement *AElement)
         constexpr double Margines = 400;
         if (x2 < -Margines || y2 < -Margines || x1 > p->device()->width() + Margines ||
             y1 > p->device()->height() + Margines)
-            return;
+            return false;
     }
+    return true;
+}
+
+void TKontrolerStanu::RysujOpis(TElement *AElement, std::uint32_t AKolor)
+{
+    if (!AElement || !_rysownik || AElement->LiczbaPunktow() == 0)
+        return;
+    TRysownikElementow &r = *_rysownik;
     const int czcionka = _opcje->Czcionka();
-    const std::uint32_t kolor = KolorOpisu(AElement);
+    const std::uint32_t kolor = AKolor;
     const TPoint2 srodek = AElement->ZwrocSrodek();
     const TPoint2 pod{srodek.X, static_cast<float>(srodek.Y + (2.0 * czcionka + 12.0) / r.Skala())};
 

@@ -175,15 +175,47 @@ bool TRysownikElementow::CzyKopiowac() const
            _plotno->compositionMode() == QPainter::CompositionMode_SourceOver && _plotno->opacity() == 1.0;
 }
 
+QImage *TRysownikElementow::ObrazUrzadzenia(const QPainter &APlotno)
+{
+    QPaintDevice *d = APlotno.device();
+    if (!d || d->devType() != QInternal::Image || APlotno.hasClipping() ||
+        !APlotno.deviceTransform().isIdentity() ||
+        APlotno.compositionMode() != QPainter::CompositionMode_SourceOver || APlotno.opacity() != 1.0)
+        return nullptr;
+    auto *obraz = static_cast<QImage *>(d);
+    return TRasteryzator::CzyObsluguje(*obraz) && obraz->devicePixelRatio() == 1.0 ? obraz : nullptr;
+}
+
 QRect TRysownikElementow::Urzadzenie() const
 {
     const QPaintDevice *d = _plotno ? _plotno->device() : nullptr;
     return d ? QRect(0, 0, d->width(), d->height()) : QRect();
 }
 
-void TRysownikElementow::WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie,
-                                          std::uint32_t AKolor) const
+void TRysownikElementow::WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie, std::uint32_t AKolor)
 {
+    // A small shape on an image is filled straight into its pixels, without
+    // the raster engine's hand-over of its spans to other threads.
+    if (QImage *obraz = ObrazUrzadzenia(APlotno);
+        obraz && !_wierzcholki.empty() && APlotno.testRenderHint(QPainter::Antialiasing)) {
+        double x1 = _wierzcholki[0].x(), y1 = _wierzcholki[0].y(), x2 = x1, y2 = y1;
+        for (const QPointF &p : _wierzcholki) {
+            x1 = std::min(x1, p.x());
+            x2 = std::max(x2, p.x());
+            y1 = std::min(y1, p.y());
+            y2 = std::max(y2, p.y());
+        }
+        const QRectF ramka = QRectF(QPointF(x1, y1), QPointF(x2, y2)).translated(APrzesuniecie);
+        const bool zwykle = std::fabs(ramka.left()) < 1e8 && std::fabs(ramka.right()) < 1e8 &&
+                            std::fabs(ramka.top()) < 1e8 && std::fabs(ramka.bottom()) < 1e8;
+        const QRect obszar =
+            zwykle ? obraz->rect().intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1)) : QRect();
+        if (zwykle && static_cast<qint64>(obszar.width()) * obszar.height() <= NajwiekszyRaster) {
+            _rasteryzator.Wypelnij(*obraz, _wierzcholki.data(), _wierzcholki.size(), APrzesuniecie, AKolor,
+                                   obszar);
+            return;
+        }
+    }
     // All triangles go into one path filled once, so that antialiasing leaves
     // no seams along their shared edges; each is turned the same way so the
     // winding rule unites them.
@@ -448,38 +480,56 @@ size_t TRysownikElementow::THashKoloru::operator()(const TKluczKoloru &K) const 
     return h;
 }
 
+namespace {
+
+int ZaokraglijWspolrzedna(float AV)
+{
+    const double z = std::nearbyint(static_cast<double>(AV));
+    // Far-off points (a label way outside the window) stay comparable.
+    return static_cast<int>(std::clamp(z, -1.0e9, 1.0e9));
+}
+
+} // namespace
+
+std::uint32_t TRysownikElementow::SredniKolorCo(TPoint2 ALewyGorny, TPoint2 APrawyDolny,
+                                                const QImage &ABitmapa, int AKrok)
+{
+    const int krok = std::max(1, AKrok);
+    const int x1 = std::max(ZaokraglijWspolrzedna(ALewyGorny.X), 0);
+    const int y1 = std::max(ZaokraglijWspolrzedna(ALewyGorny.Y), 0);
+    const int x2 = std::min(ZaokraglijWspolrzedna(APrawyDolny.X), ABitmapa.width() - 1);
+    const int y2 = std::min(ZaokraglijWspolrzedna(APrawyDolny.Y), ABitmapa.height() - 1);
+    if (x1 > x2 || y1 > y2)
+        return 0;
+    // Not a copy of the image: one that is being painted on would be copied
+    // whole.
+    const bool wprost = ABitmapa.format() == QImage::Format_RGB32 ||
+                        ABitmapa.format() == QImage::Format_ARGB32 ||
+                        ABitmapa.format() == QImage::Format_ARGB32_Premultiplied;
+    QImage przeksztalcony;
+    if (!wprost)
+        przeksztalcony = ABitmapa.convertToFormat(QImage::Format_ARGB32);
+    const QImage &obraz = wprost ? ABitmapa : przeksztalcony;
+    std::uint64_t b = 0, g = 0, c = 0, n = 0;
+    for (int y = y1; y <= y2; y += krok) {
+        const auto *linia = reinterpret_cast<const QRgb *>(obraz.constScanLine(y));
+        for (int x = x1; x <= x2; x += krok) {
+            b += qBlue(linia[x]);
+            g += qGreen(linia[x]);
+            c += qRed(linia[x]);
+            ++n;
+        }
+    }
+    return static_cast<std::uint32_t>((c / n) << 16 | (g / n) << 8 | (b / n));
+}
+
 std::uint32_t TRysownikElementow::SredniKolor(TPoint2 ALewyGorny, TPoint2 APrawyDolny, const QImage &ABitmapa)
 {
-    const auto r = [](float v) {
-        const double z = std::nearbyint(static_cast<double>(v));
-        // Far-off points (a label way outside the window) stay comparable.
-        return static_cast<int>(std::clamp(z, -1.0e9, 1.0e9));
-    };
-    const TKluczKoloru klucz{r(ALewyGorny.X), r(ALewyGorny.Y), r(APrawyDolny.X), r(APrawyDolny.Y)};
+    const TKluczKoloru klucz{ZaokraglijWspolrzedna(ALewyGorny.X), ZaokraglijWspolrzedna(ALewyGorny.Y),
+                             ZaokraglijWspolrzedna(APrawyDolny.X), ZaokraglijWspolrzedna(APrawyDolny.Y)};
     if (const auto it = _pamiecKolorow.find(klucz); it != _pamiecKolorow.end())
         return it->second;
-
-    std::uint32_t wynik = 0;
-    const int x1 = std::max(klucz.X1, 0), y1 = std::max(klucz.Y1, 0);
-    const int x2 = std::min(klucz.X2, ABitmapa.width() - 1), y2 = std::min(klucz.Y2, ABitmapa.height() - 1);
-    if (x1 <= x2 && y1 <= y2) {
-        const QImage obraz =
-            ABitmapa.format() == QImage::Format_RGB32 || ABitmapa.format() == QImage::Format_ARGB32
-                ? ABitmapa
-                : ABitmapa.convertToFormat(QImage::Format_ARGB32);
-        std::uint64_t b = 0, g = 0, c = 0;
-        for (int y = y1; y <= y2; ++y) {
-            const auto *linia = reinterpret_cast<const QRgb *>(obraz.constScanLine(y));
-            for (int x = x1; x <= x2; ++x) {
-                b += qBlue(linia[x]);
-                g += qGreen(linia[x]);
-                c += qRed(linia[x]);
-            }
-        }
-        const std::uint64_t n =
-            static_cast<std::uint64_t>(x2 - x1 + 1) * static_cast<std::uint64_t>(y2 - y1 + 1);
-        wynik = static_cast<std::uint32_t>((c / n) << 16 | (g / n) << 8 | (b / n));
-    }
+    const std::uint32_t wynik = SredniKolorCo(ALewyGorny, APrawyDolny, ABitmapa, 1);
     _pamiecKolorow.emplace(klucz, wynik);
     return wynik;
 }

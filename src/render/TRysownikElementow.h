@@ -8,6 +8,7 @@
 #include "geometry/TPoint2.h"
 #include "render/TPamiecObrazu.h"
 #include "render/TPamiecRastrow.h"
+#include "render/TRasteryzator.h"
 
 #include <QFont>
 #include <QHash>
@@ -97,6 +98,11 @@ public:
     // alpha 0, or 0 when no pixel of the rectangle lies in the bitmap.
     // Remembered by the rounded rectangle until WyczyscPamiecKolorow.
     std::uint32_t SredniKolor(TPoint2 ALewyGorny, TPoint2 APrawyDolny, const QImage &ABitmapa);
+    // The same average, not remembered, over every AKrok-th pixel each way
+    // from the rectangle's corner (a 32-bit image: RGB32, ARGB32 or
+    // premultiplied ARGB32, read as they are stored; any other is converted).
+    static std::uint32_t SredniKolorCo(TPoint2 ALewyGorny, TPoint2 APrawyDolny, const QImage &ABitmapa,
+                                       int AKrok);
     void WyczyscPamiecKolorow() { _pamiecKolorow.clear(); }
     // The picture as last shown on screen (RysujObraz goes through it).
     TPamiecObrazu &PamiecObrazu() { return _pamiecObrazu; }
@@ -125,7 +131,12 @@ private:
     bool CzyKopiowac() const;
     // The device's pixels.
     QRect Urzadzenie() const;
-    void WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie, std::uint32_t AKolor) const;
+    // The image the painter paints when its pixels may be written directly:
+    // a 32-bit image at its own resolution, the painter neither transformed
+    // nor clipped, blending normally.
+    static QImage *ObrazUrzadzenia(const QPainter &APlotno);
+    // _wierzcholki, moved by APrzesuniecie, filled on the painter.
+    void WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie, std::uint32_t AKolor);
     // _wierzcholki from the (cached) triangulation of the points and their
     // places on screen in _naEkranie, each triangle turned the same way.
     void Trianguluj(const TListaPunktow &APunkty);
@@ -142,6 +153,7 @@ private:
     // triangles, three points each.
     std::vector<QPointF> _naEkranie;
     std::vector<QPointF> _wierzcholki;
+    TRasteryzator _rasteryzator;
     // UstawRozsuwanieTekstow: on, and the boxes of the labels drawn since.
     bool _rozsuwaj = false;
     std::vector<QRectF> _zajete;

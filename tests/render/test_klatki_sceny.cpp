@@ -146,17 +146,16 @@ TEST(KlatkiSceny, AZoomStepIsShownAtOnceAndTheRestedViewGetsTheFullFrame)
     EXPECT_EQ(obraz, s.Pelna());
 }
 
-TEST(KlatkiSceny, AWheelStepLeavesTheLabelBackgroundToTheNextLabelledScene)
+// A full frame is painted into an image pixel for pixel: its labels take
+// their colours from the frame itself, and no scene is rendered apart for
+// them, after a wheel step or otherwise.
+TEST(KlatkiSceny, AFullFrameRendersNoLabelBackground)
 {
     TScena s;
-    const QImage przed = s.k.TloOpisow().copy();
+    s.k.AktualnyStan()->Zaznaczony = s.Pokoj;
     s.k.OnMouseWheelUp();
-    EXPECT_EQ(s.k.TloOpisow(), przed);
     s.Pelna();
-    const QImage po = s.k.TloOpisow().copy();
-    EXPECT_NE(po, przed);
-    s.k.OdswiezTloOpisow();
-    EXPECT_EQ(s.k.TloOpisow(), po);
+    EXPECT_TRUE(s.k.TloOpisow().isNull());
 }
 
 TEST(KlatkiSceny, AnyChangeButTheViewRightAfterAZoomStepGetsAFullFrameAtOnce)

@@ -295,16 +295,48 @@ TEST_F(Scena, HoveredPlanCornerAndEdgeAreHighlighted)
     EXPECT_TRUE(zielony(krawedz.pixel(800, 0)));
 }
 
-TEST_F(Scena, LabelBackgroundIsTheSceneWithoutLabels)
+// A figure drawn after another covers the other's name with a dark fill:
+// the name is still written over it, and in the colour that shows there.
+TEST_F(Scena, LabelsLieOverEveryFillInTheColourOfWhatIsUnderThem)
+{
+    k.Opcje()->UstawWyswietlajOpisy(true);
+    auto *e = Lamana(300, 150); // over white
+    e->UstawPrzezroczystosc(255);
+    auto *plama = Dodaj<TElementWIelokat>(Plan(), {{200, 120}, {400, 120}, {400, 180}, {200, 180}});
+    plama->UstawKolor(0xFF000000u);
+    plama->UstawPrzezroczystosc(255);
+    const QImage obraz = Maluj(true);
+    EXPECT_EQ(k.KolorOpisu(e), 0xFFFFFFFFu);
+    // Pure white glyphs: not dimmed by the fill painted after them.
+    const QRect r = ProstokatNazwy(*e);
+    int biale = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            biale += Jasnosc(obraz.pixel(x, y)) >= 250;
+    EXPECT_GT(biale, 5);
+    // No label background was rendered for it.
+    EXPECT_TRUE(k.TloOpisow().isNull());
+}
+
+// On a device that is not painted pixel for pixel (a window at a scale
+// factor) the label colours come from the scene without labels, rendered
+// apart at half the device's resolution.
+TEST_F(Scena, OnAScaledDeviceLabelsReadTheSceneWithoutLabels)
 {
     k.Opcje()->UstawWyswietlajOpisy(true);
     auto *e = Lamana(300, 150);
     e->UstawPrzezroczystosc(255);
-    // Made when labels are drawn next, for the whole device at half its
-    // resolution.
-    Maluj(true);
+    auto *ciemna = Lamana(900, 150);
+    ciemna->UstawPrzezroczystosc(255);
+    QImage ekran(3200, 800, QImage::Format_RGB32);
+    ekran.setDevicePixelRatio(2.0);
+    ekran.fill(Qt::gray);
+    {
+        QPainter p(&ekran);
+        k.RysujScene(p, true);
+    }
     const QImage &tlo = k.TloOpisow();
-    ASSERT_EQ(tlo.size(), QSize(800, 200));
+    ASSERT_EQ(tlo.size(), QSize(1600, 400));
     // Picture where the window shows it, the far right included, and no name
     // text over the white part.
     EXPECT_EQ(tlo.pixel(50, 175), qRgb(255, 255, 255));
@@ -312,6 +344,8 @@ TEST_F(Scena, LabelBackgroundIsTheSceneWithoutLabels)
     EXPECT_EQ(tlo.pixel(750, 100), qRgb(255, 255, 255));
     const QRect nazwa = ProstokatNazwy(*e);
     EXPECT_EQ(Ile(tlo, QRect(nazwa.topLeft() / 2, nazwa.size() / 2), true), 0);
+    EXPECT_EQ(k.KolorOpisu(e), 0xFF000000u);
+    EXPECT_EQ(k.KolorOpisu(ciemna), 0xFFFFFFFFu);
     // The renderer does not keep the offscreen painter.
     EXPECT_EQ(rysownik.Plotno(), nullptr);
 }

@@ -1,0 +1,153 @@
+// The renderer's own antialiased fill against the raster engine's: the same
+// shapes filled both ways over the same pixels.
+#include "render/TRasteryzator.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A background of stripes and a gradient, so that every blend shows.
+QImage Tlo(QImage::Format AFormat)
+{
+    QImage o(120, 90, AFormat);
+    for (int y = 0; y < o.height(); ++y)
+        for (int x = 0; x < o.width(); ++x)
+            o.setPixel(x, y, qRgb((x * 2) % 256, y % 7 < 3 ? 40 : 200, (x + y) % 256));
+    return o;
+}
+
+// The triangles as the raster engine fills them: one path, winding rule.
+void WypelnijQt(QImage &AObraz, const std::vector<QPointF> &ATrojkaty, std::uint32_t AKolor)
+{
+    QPainterPath sciezka;
+    sciezka.setFillRule(Qt::WindingFill);
+    for (size_t k = 0; k + 2 < ATrojkaty.size(); k += 3)
+        sciezka.addPolygon(QPolygonF{ATrojkaty[k], ATrojkaty[k + 1], ATrojkaty[k + 2], ATrojkaty[k]});
+    QPainter p(&AObraz);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(sciezka, QColor::fromRgba(AKolor));
+}
+
+void WypelnijNasz(QImage &AObraz, const std::vector<QPointF> &ATrojkaty, std::uint32_t AKolor)
+{
+    TRasteryzator r;
+    r.Wypelnij(AObraz, ATrojkaty.data(), ATrojkaty.size(), QPointF(0, 0), AKolor, AObraz.rect());
+}
+
+int NajwiekszaRoznica(const QImage &A, const QImage &B)
+{
+    int r = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+            r = std::max({r, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    return r;
+}
+
+// Each triangle turned the same way, as the renderer hands them over.
+std::vector<QPointF> Prostokat(double X1, double Y1, double X2, double Y2)
+{
+    return {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y1}, {X2, Y2}, {X1, Y2}};
+}
+
+struct TPrzypadek
+{
+    std::string Nazwa;
+    std::vector<QPointF> Trojkaty;
+    std::vector<QPoint> Wnetrze; // pixels well inside: bit for bit as the engine
+};
+
+std::vector<TPrzypadek> Przypadki()
+{
+    std::vector<TPrzypadek> p;
+    p.push_back({"rectangle on fractional corners", Prostokat(10.3, 12.7, 70.6, 50.2), {{40, 30}, {11, 13}}});
+    p.push_back({"diamond", {{60, 5}, {100, 45}, {60, 85}, {60, 5}, {60, 85}, {20, 45}}, {{60, 45}, {40, 45}}});
+    p.push_back({"sliver", {{5, 5}, {115, 20}, {5, 8}}, {}});
+    // A pentagon in a fan of three triangles: two diagonals inside it.
+    p.push_back({"fan of a pentagon",
+                 {{20, 20}, {90, 15}, {100, 60}, {20, 20}, {100, 60}, {55, 85}, {20, 20}, {55, 85}, {10, 70}},
+                 {{50, 40}, {60, 60}, {30, 60}}});
+    // Two rooms that overlap: the overlap is filled once, not twice.
+    {
+        auto a = Prostokat(10, 10, 70, 60);
+        const auto b = Prostokat(40, 30, 110, 80);
+        a.insert(a.end(), b.begin(), b.end());
+        p.push_back({"overlapping rectangles", a, {{20, 20}, {55, 45}, {100, 70}}});
+    }
+    p.push_back({"beyond every side of the image", Prostokat(-30.5, -20.25, 150.75, 130.5), {{0, 0}, {119, 89}}});
+    p.push_back({"across the left and bottom edges", {{-40, 10}, {60, 40}, {-10, 140}}, {{2, 60}}});
+    return p;
+}
+
+TEST(Rasteryzator, FillsAsTheRasterEngineDoesOnBothFormats)
+{
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const std::uint32_t kolor : {0x98C03020u, 0xFF2050A0u, 0x10FFFFFFu})
+            for (const TPrzypadek &p : Przypadki()) {
+                SCOPED_TRACE(p.Nazwa + ", format " + std::to_string(format) + ", colour " +
+                             std::to_string(kolor));
+                QImage qt = Tlo(format), nasz = Tlo(format);
+                WypelnijQt(qt, p.Trojkaty, kolor);
+                WypelnijNasz(nasz, p.Trojkaty, kolor);
+                // Edge pixels differ only by the rounding of their coverage.
+                EXPECT_LE(NajwiekszaRoznica(qt, nasz), 2);
+                for (const QPoint &w : p.Wnetrze)
+                    EXPECT_EQ(nasz.pixel(w), qt.pixel(w)) << w.x() << "," << w.y();
+            }
+}
+
+// A square cut along its diagonal into two triangles shows no seam: the
+// pixels on the cut are as fully covered as any other inside.
+TEST(Rasteryzator, TrianglesSharingAnEdgeLeaveNoSeam)
+{
+    QImage o(60, 60, QImage::Format_ARGB32_Premultiplied);
+    o.fill(Qt::white);
+    const std::vector<QPointF> t{{5.5, 5.5}, {55.5, 5.5}, {55.5, 55.5}, {5.5, 5.5}, {55.5, 55.5}, {5.5, 55.5}};
+    WypelnijNasz(o, t, 0x98203080u);
+    const QRgb wnetrze = o.pixel(40, 20);
+    for (int i = 8; i < 53; ++i)
+        EXPECT_EQ(o.pixel(i, i), wnetrze) << i;
+}
+
+TEST(Rasteryzator, LeavesEverythingOutsideItsAreaAndOtherFormatsAlone)
+{
+    const std::vector<QPointF> t = Prostokat(10, 10, 80, 80);
+    QImage o = Tlo(QImage::Format_RGB32);
+    const QImage przed = o.copy();
+    TRasteryzator r;
+    // Only the given area is written.
+    r.Wypelnij(o, t.data(), t.size(), QPointF(0, 0), 0xFF000000u, QRect(20, 20, 10, 10));
+    for (int y = 0; y < o.height(); ++y)
+        for (int x = 0; x < o.width(); ++x) {
+            if (!QRect(20, 20, 10, 10).contains(x, y)) {
+                ASSERT_EQ(o.pixel(x, y), przed.pixel(x, y)) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(o.pixel(25, 25), qRgb(0, 0, 0));
+    // Moved onto the image by the given offset.
+    QImage m = przed.copy();
+    r.Wypelnij(m, t.data(), t.size(), QPointF(-5, -5), 0xFF000000u, m.rect());
+    EXPECT_EQ(m.pixel(6, 6), qRgb(0, 0, 0));
+    EXPECT_EQ(m.pixel(78, 78), przed.pixel(78, 78));
+    // A shape far off the image, or an image it cannot write, is not touched.
+    QImage daleko = przed.copy();
+    r.Wypelnij(daleko, t.data(), t.size(), QPointF(5000, 5000), 0xFF000000u, daleko.rect());
+    EXPECT_EQ(daleko, przed);
+    QImage inny = przed.convertToFormat(QImage::Format_RGB888);
+    const QImage innyPrzed = inny.copy();
+    r.Wypelnij(inny, t.data(), t.size(), QPointF(0, 0), 0xFF000000u, inny.rect());
+    EXPECT_EQ(inny, innyPrzed);
+}
+
+} // namespace
