@@ -12,20 +12,34 @@ namespace {
 // engine rounds it (so a fully covered pixel matches its fill bit for bit).
 inline std::uint32_t RazyBajt(std::uint32_t AX, std::uint32_t AA)
 {
-    std::uint64_t t = ((static_cast<std::uint64_t>(AX) | (static_cast<std::uint64_t>(AX) << 24)) &
-                       0x00FF00FF00FF00FFull) *
-                      AA;
+    std::uint64_t t =
+        ((static_cast<std::uint64_t>(AX) | (static_cast<std::uint64_t>(AX) << 24)) & 0x00FF00FF00FF00FFull) *
+        AA;
     t = (t + ((t >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
     t &= 0x00FF00FF00FF00FFull;
     return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
+}
+
+// Floor and ceiling of coordinates that are never negative here, without a
+// call into the maths library (the baseline x86-64 has no rounding
+// instruction, and these run for every row of every edge).
+inline int Podloga(double AV)
+{
+    return static_cast<int>(AV);
+}
+
+inline int Sufit(double AV)
+{
+    const int i = static_cast<int>(AV);
+    return i < AV ? i + 1 : i;
 }
 
 } // namespace
 
 bool TRasteryzator::CzyObsluguje(const QImage &AObraz)
 {
-    return !AObraz.isNull() &&
-           (AObraz.format() == QImage::Format_ARGB32_Premultiplied || AObraz.format() == QImage::Format_RGB32);
+    return !AObraz.isNull() && (AObraz.format() == QImage::Format_ARGB32_Premultiplied ||
+                                AObraz.format() == QImage::Format_RGB32);
 }
 
 void TRasteryzator::KrawedzWPoziomie(double AX0, double AY0, double AX1, double AY1)
@@ -70,8 +84,10 @@ void TRasteryzator::Krawedz(double AX0, double AY0, double AX1, double AY1)
         kierunek = -1.0f;
     }
     const double dxdy = (AX1 - AX0) / (AY1 - AY0);
-    const int r0 = std::max(0, static_cast<int>(std::floor(AY0)));
-    const int r1 = std::min(_h, static_cast<int>(std::ceil(AY1)));
+    if (AY1 <= 0 || AY0 >= _h)
+        return;
+    const int r0 = AY0 <= 0 ? 0 : Podloga(AY0);
+    const int r1 = std::min(_h, Sufit(AY1));
     const size_t szer = static_cast<size_t>(_w) + 2;
     for (int r = r0; r < r1; ++r) {
         const double yg = std::max(AY0, static_cast<double>(r));
@@ -83,10 +99,10 @@ void TRasteryzator::Krawedz(double AX0, double AY0, double AX1, double AY1)
         const double xd = AX0 + (yd - AY0) * dxdy;
         const double x0 = std::min(xg, xd), x1 = std::max(xg, xd);
         float *wiersz = _pola.data() + static_cast<size_t>(r) * szer;
-        const auto c0 = static_cast<int>(std::floor(x0));
+        const int c0 = Podloga(x0);
         const double d = dy * kierunek;
         const double l = x1 - x0;
-        if (l < 1e-9 || static_cast<int>(std::floor(x1)) == c0 || x1 == c0 + 1.0) {
+        if (l < 1e-9 || x1 <= c0 + 1.0) {
             // Within one column: the part of that pixel right of the edge's
             // middle, and everything after it.
             const double czesc = 0.5 * (x0 + x1) - c0;
@@ -103,7 +119,7 @@ void TRasteryzator::Krawedz(double AX0, double AY0, double AX1, double AY1)
                 return 0.5 * l + (x - x1);
             return (x - x0) * (x - x0) / (2.0 * l);
         };
-        const auto c1 = static_cast<int>(std::ceil(x1)) - 1;
+        const int c1 = Sufit(x1) - 1;
         double poprzednie = 0.0;
         double fLewo = F(c0);
         for (int c = c0; c <= c1; ++c) {
@@ -117,24 +133,51 @@ void TRasteryzator::Krawedz(double AX0, double AY0, double AX1, double AY1)
     }
 }
 
-void TRasteryzator::Wypelnij(QImage &AObraz, const QPointF *APunkty, std::size_t AIle, QPointF APrzesuniecie,
-                             std::uint32_t AKolor, const QRect &AObszar)
+bool TRasteryzator::Zacznij(const QImage &AObraz, std::size_t AIle, std::size_t ANajmniej,
+                            std::uint32_t AKolor, const QRect &AObszar)
 {
-    const QRect obszar = AObszar.intersected(AObraz.rect());
-    if (!CzyObsluguje(AObraz) || obszar.isEmpty() || AIle < 3 || (AKolor >> 24) == 0)
-        return;
-    _w = obszar.width();
-    _h = obszar.height();
+    _obszar = AObszar.intersected(AObraz.rect());
+    if (!CzyObsluguje(AObraz) || _obszar.isEmpty() || AIle < ANajmniej || (AKolor >> 24) == 0)
+        return false;
+    _w = _obszar.width();
+    _h = _obszar.height();
     const size_t szer = static_cast<size_t>(_w) + 2;
     if (_pola.size() < szer * static_cast<size_t>(_h))
         _pola.resize(szer * static_cast<size_t>(_h), 0.0f);
-    const double ox = obszar.left() - APrzesuniecie.x(), oy = obszar.top() - APrzesuniecie.y();
+    return true;
+}
+
+void TRasteryzator::Wypelnij(QImage &AObraz, const QPointF *APunkty, std::size_t AIle, QPointF APrzesuniecie,
+                             std::uint32_t AKolor, const QRect &AObszar)
+{
+    if (!Zacznij(AObraz, AIle, 3, AKolor, AObszar))
+        return;
+    const double ox = _obszar.left() - APrzesuniecie.x(), oy = _obszar.top() - APrzesuniecie.y();
     for (size_t k = 0; k + 2 < AIle; k += 3)
         for (size_t i = 0; i < 3; ++i) {
             const QPointF a = APunkty[k + i], b = APunkty[k + (i + 1) % 3];
             KrawedzWPoziomie(a.x() - ox, a.y() - oy, b.x() - ox, b.y() - oy);
         }
+    Nanies(AObraz, AKolor);
+}
 
+void TRasteryzator::WypelnijWielokat(QImage &AObraz, const QPointF *APunkty, std::size_t AIle,
+                                     QPointF APrzesuniecie, std::uint32_t AKolor, const QRect &AObszar)
+{
+    if (!Zacznij(AObraz, AIle, 3, AKolor, AObszar))
+        return;
+    const double ox = _obszar.left() - APrzesuniecie.x(), oy = _obszar.top() - APrzesuniecie.y();
+    for (size_t i = 0; i < AIle; ++i) {
+        const QPointF a = APunkty[i], b = APunkty[i + 1 < AIle ? i + 1 : 0];
+        KrawedzWPoziomie(a.x() - ox, a.y() - oy, b.x() - ox, b.y() - oy);
+    }
+    Nanies(AObraz, AKolor);
+}
+
+void TRasteryzator::Nanies(QImage &AObraz, std::uint32_t AKolor)
+{
+    const QRect obszar = _obszar;
+    const size_t szer = static_cast<size_t>(_w) + 2;
     // The colour as the raster engine premultiplies a solid brush.
     const std::uint32_t kolor = QRgba64::fromArgb32(AKolor).premultiplied().toArgb32();
     // The pixels are written where the painter writes them: into the image's
@@ -143,8 +186,9 @@ void TRasteryzator::Wypelnij(QImage &AObraz, const QPointF *APunkty, std::size_t
     const auto linia = static_cast<size_t>(AObraz.bytesPerLine());
     for (int r = 0; r < _h; ++r) {
         float *wiersz = _pola.data() + static_cast<size_t>(r) * szer;
-        auto *cel = reinterpret_cast<std::uint32_t *>(piksele + static_cast<size_t>(r + obszar.top()) * linia) +
-                    obszar.left();
+        auto *cel =
+            reinterpret_cast<std::uint32_t *>(piksele + static_cast<size_t>(r + obszar.top()) * linia) +
+            obszar.left();
         float suma = 0.0f;
         std::uint32_t zrodlo = 0, odwrotnosc = 255;
         for (int x = 0; x < _w; ++x) {

@@ -36,7 +36,19 @@ public:
     void Wypelnij(QImage &AObraz, const QPointF *APunkty, std::size_t AIle, QPointF APrzesuniecie,
                   std::uint32_t AKolor, const QRect &AObszar);
 
+    // The same for one polygon given by its outline, closed by its last
+    // point's edge back to the first: for a polygon that does not cross
+    // itself, the union of its triangles with a third of their edges.
+    void WypelnijWielokat(QImage &AObraz, const QPointF *APunkty, std::size_t AIle, QPointF APrzesuniecie,
+                          std::uint32_t AKolor, const QRect &AObszar);
+
 private:
+    // The box of one fill: false when there is nothing to fill.
+    bool Zacznij(const QImage &AObraz, std::size_t AIle, std::size_t ANajmniej, std::uint32_t AKolor,
+                 const QRect &AObszar);
+    // The accumulated coverage blended onto the box's pixels; the buffer is
+    // left zeroed for the next fill.
+    void Nanies(QImage &AObraz, std::uint32_t AKolor);
     // Adds the signed area of the edge from A to B to the buffer of the
     // current box (coordinates relative to its corner).
     void Krawedz(double AX0, double AY0, double AX1, double AY1);
@@ -44,6 +56,7 @@ private:
     // along rows, so whatever lies left of the box counts at its first column.
     void KrawedzWPoziomie(double AX0, double AY0, double AX1, double AY1);
 
+    QRect _obszar;
     int _w = 0;
     int _h = 0;
     // (width + 2) cells a row: the running sum may spill past the last pixel.

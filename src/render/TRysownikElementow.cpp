@@ -211,8 +211,12 @@ void TRysownikElementow::WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniec
         const QRect obszar =
             zwykle ? obraz->rect().intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1)) : QRect();
         if (zwykle && static_cast<qint64>(obszar.width()) * obszar.height() <= NajwiekszyRaster) {
-            _rasteryzator.Wypelnij(*obraz, _wierzcholki.data(), _wierzcholki.size(), APrzesuniecie, AKolor,
-                                   obszar);
+            if (_obrysWystarczy)
+                _rasteryzator.WypelnijWielokat(*obraz, _naEkranie.data(), _naEkranie.size(), APrzesuniecie,
+                                               AKolor, obszar);
+            else
+                _rasteryzator.Wypelnij(*obraz, _wierzcholki.data(), _wierzcholki.size(), APrzesuniecie,
+                                       AKolor, obszar);
             return;
         }
     }
@@ -234,6 +238,7 @@ void TRysownikElementow::Trianguluj(const TListaPunktow &APunkty)
     const PListaIndeksow trojkaty = TCacheTriangularyzacji::Instancja().ZwrocTriangulacje(APunkty);
     const int n = static_cast<int>(_naEkranie.size());
     _wierzcholki.clear();
+    double sumaTrojkatow = 0;
     for (size_t k = 0; k + 2 < trojkaty->size(); k += 3) {
         const int i0 = (*trojkaty)[k], i1 = (*trojkaty)[k + 1], i2 = (*trojkaty)[k + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
@@ -241,10 +246,23 @@ void TRysownikElementow::Trianguluj(const TListaPunktow &APunkty)
         const QPointF a = _naEkranie[static_cast<size_t>(i0)];
         QPointF b = _naEkranie[static_cast<size_t>(i1)];
         QPointF c = _naEkranie[static_cast<size_t>(i2)];
-        if ((b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()) < 0)
+        const double iloczyn = (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+        if (iloczyn < 0)
             std::swap(b, c);
+        sumaTrojkatow += std::fabs(iloczyn);
         _wierzcholki.insert(_wierzcholki.end(), {a, b, c});
     }
+    // A whole triangulation (n - 2 triangles) whose area is the outline's
+    // own: the polygon does not cross itself and its outline covers what its
+    // triangles cover.
+    double obrys = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const QPointF &p = _naEkranie[static_cast<size_t>(j)], &q = _naEkranie[static_cast<size_t>(i)];
+        obrys += p.x() * q.y() - q.x() * p.y();
+    }
+    obrys = std::fabs(obrys);
+    _obrysWystarczy = n >= 3 && static_cast<int>(_wierzcholki.size()) == 3 * (n - 2) &&
+                      std::fabs(sumaTrojkatow - obrys) <= 1e-9 * std::max(1.0, obrys);
 }
 
 void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uint32_t AKolor)

@@ -153,6 +153,9 @@ private:
     // triangles, three points each.
     std::vector<QPointF> _naEkranie;
     std::vector<QPointF> _wierzcholki;
+    // The triangles cover exactly the outline: it may be filled instead,
+    // with fewer edges.
+    bool _obrysWystarczy = false;
     TRasteryzator _rasteryzator;
     // UstawRozsuwanieTekstow: on, and the boxes of the labels drawn since.
     bool _rozsuwaj = false;

@@ -1,6 +1,8 @@
 // The renderer's own antialiased fill against the raster engine's: the same
 // shapes filled both ways over the same pixels.
+#include "geometry/TListaPunktow.h"
 #include "render/TRasteryzator.h"
+#include "render/TRysownikElementow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -72,7 +74,8 @@ std::vector<TPrzypadek> Przypadki()
 {
     std::vector<TPrzypadek> p;
     p.push_back({"rectangle on fractional corners", Prostokat(10.3, 12.7, 70.6, 50.2), {{40, 30}, {11, 13}}});
-    p.push_back({"diamond", {{60, 5}, {100, 45}, {60, 85}, {60, 5}, {60, 85}, {20, 45}}, {{60, 45}, {40, 45}}});
+    p.push_back(
+        {"diamond", {{60, 5}, {100, 45}, {60, 85}, {60, 5}, {60, 85}, {20, 45}}, {{60, 45}, {40, 45}}});
     p.push_back({"sliver", {{5, 5}, {115, 20}, {5, 8}}, {}});
     // A pentagon in a fan of three triangles: two diagonals inside it.
     p.push_back({"fan of a pentagon",
@@ -85,7 +88,8 @@ std::vector<TPrzypadek> Przypadki()
         a.insert(a.end(), b.begin(), b.end());
         p.push_back({"overlapping rectangles", a, {{20, 20}, {55, 45}, {100, 70}}});
     }
-    p.push_back({"beyond every side of the image", Prostokat(-30.5, -20.25, 150.75, 130.5), {{0, 0}, {119, 89}}});
+    p.push_back(
+        {"beyond every side of the image", Prostokat(-30.5, -20.25, 150.75, 130.5), {{0, 0}, {119, 89}}});
     p.push_back({"across the left and bottom edges", {{-40, 10}, {60, 40}, {-10, 140}}, {{2, 60}}});
     return p;
 }
@@ -113,7 +117,8 @@ TEST(Rasteryzator, TrianglesSharingAnEdgeLeaveNoSeam)
 {
     QImage o(60, 60, QImage::Format_ARGB32_Premultiplied);
     o.fill(Qt::white);
-    const std::vector<QPointF> t{{5.5, 5.5}, {55.5, 5.5}, {55.5, 55.5}, {5.5, 5.5}, {55.5, 55.5}, {5.5, 55.5}};
+    const std::vector<QPointF> t{{5.5, 5.5}, {55.5, 5.5},  {55.5, 55.5},
+                                 {5.5, 5.5}, {55.5, 55.5}, {5.5, 55.5}};
     WypelnijNasz(o, t, 0x98203080u);
     const QRgb wnetrze = o.pixel(40, 20);
     for (int i = 8; i < 53; ++i)
@@ -148,6 +153,35 @@ TEST(Rasteryzator, LeavesEverythingOutsideItsAreaAndOtherFormatsAlone)
     const QImage innyPrzed = inny.copy();
     r.Wypelnij(inny, t.data(), t.size(), QPointF(0, 0), 0xFF000000u, inny.rect());
     EXPECT_EQ(inny, innyPrzed);
+}
+
+// The renderer fills a polygon by its outline when its triangles cover just
+// that, by its triangles otherwise (a polygon crossing itself): either way as
+// the raster engine fills the triangles, which it does on a clipped painter.
+TEST(Rasteryzator, TheRendererFillsPolygonsAsTheRasterEngineFillsTheirTriangles)
+{
+    const std::vector<std::pair<const char *, TListaPunktow>> wielokaty = {
+        {"concave", TListaPunktow{{10, 10}, {100, 12}, {95, 80}, {60, 40.5f}, {15, 78}}},
+        {"crossing itself", TListaPunktow{{10, 10}, {100, 75}, {100, 12}, {12, 80}}},
+        {"small", TListaPunktow{{50.3f, 40.6f}, {53.9f, 41.2f}, {52.1f, 44.8f}}},
+    };
+    for (const auto &[nazwa, punkty] : wielokaty) {
+        SCOPED_TRACE(nazwa);
+        TRysownikElementow r;
+        const auto maluj = [&](bool AZPrzycieciem) {
+            QImage o = Tlo(QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&o);
+            if (AZPrzycieciem)
+                p.setClipRect(o.rect());
+            r.UstawPlotno(&p);
+            r.WypelnijWielokat(punkty, 0x98C03020u);
+            r.UstawPlotno(nullptr);
+            return o;
+        };
+        const QImage nasz = maluj(false), qt = maluj(true);
+        EXPECT_LE(NajwiekszaRoznica(nasz, qt), 2);
+        EXPECT_NE(nasz, Tlo(QImage::Format_ARGB32_Premultiplied));
+    }
 }
 
 } // namespace
