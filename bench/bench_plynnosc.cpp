@@ -1,6 +1,6 @@
 // How the window keeps up as the drawing grows: a real drawing's mix (rooms
 // with a tenth of openings, rulers, polylines, nested plans) of N = 100,
-// 1 000, 3 000 and 10 000 elements over a 60 Mpx photograph, saved as a
+// 1 000, 2 000, 3 000 and 10 000 elements over a 60 Mpx photograph, saved as a
 // project by the program's own writers and opened in the main window (on the
 // offscreen platform). For each N: the opening of the project until the tree
 // and the drawing are painted, the user-interface thread after a drag ends
@@ -41,7 +41,7 @@ namespace {
 
 using namespace rysunek_mieszany;
 
-const std::vector<int> g_rozmiary{100, 1000, 3000, 10000};
+const std::vector<int> g_rozmiary{100, 1000, 2000, 3000, 10000};
 // 60.3 Mpx.
 constexpr int SzerokoscZdjecia = 9000;
 constexpr int WysokoscZdjecia = 6700;
@@ -394,7 +394,7 @@ void Zarejestruj()
         benchmark::RegisterBenchmark(("BM_KlatkaZOpisami/" + N).c_str(), BM_KlatkaZOpisami)
             ->Arg(n)
             ->UseManualTime()
-            ->Iterations(10)
+            ->Iterations(30)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Wartosci/" + N).c_str(), BM_Wartosci)
             ->Arg(n)
