@@ -65,6 +65,9 @@ void DodajElement(THasz &AH, const TElement &AElement)
     AH.Dodaj(AElement.ZwrocNazwe());
     if (const auto *w = dynamic_cast<const TElementWIelokat *>(&AElement))
         AH.Dodaj(w->OdejmujMnie());
+    // A checked ruler's label says by how much it is off.
+    if (const auto *l = dynamic_cast<const TElementLinijka *>(&AElement))
+        AH.Dodaj(l->WymiarPodany());
     if (const auto *k = dynamic_cast<const TElementLinijkaKalibracyjna *>(&AElement)) {
         AH.Dodaj(k->Wartosc().X);
         AH.Dodaj(k->Wartosc().Y);
@@ -125,6 +128,8 @@ std::uint64_t TKlatkiSceny::KluczSceny(const TKontrolerStanu &AKontroler)
     h.Dodaj(opcje.WyswietlajOpisy());
     h.Dodaj(opcje.WyswietlajSiatke());
     h.Dodaj(opcje.Czcionka());
+    h.Dodaj(opcje.WyswietlajNiepewnosc());
+    h.Dodaj(opcje.ProgNiepewnosci());
     // Values are formatted in the default locale.
     h.Dodaj(QLocale().name());
     h.Dodaj(TElementWIelokat::WersjaOdejmowania());
@@ -186,6 +191,14 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
     const TStanWidoku *stan = _kontroler.AktualnyStan();
     // While something is drawn or dragged the frame follows the pointer.
     const bool edycja = !stan || (stan->Tryb >= 1 && stan->Tryb <= 3);
+    // Nothing has changed since the last full frame (the pointer moved over
+    // the drawing, the window was uncovered): it is shown again as it is.
+    if (!edycja && klucz != 0 && klucz == _klucz && !_obraz.isNull() && _obraz.size() == ARozmiar &&
+        TeSame(mapowanie, _mapowanie)) {
+        ++_powtorzone;
+        APlotno.drawImage(QPoint(0, 0), _obraz);
+        return 0;
+    }
     if (!edycja && teraz - _odKiedy < SpoczynekNs && CzyPasuje(klucz, mapowanie, ARozmiar)) {
         ++_szybkie;
         APlotno.save();

@@ -7,6 +7,9 @@
 // frame is drawn through the map from its view to the new one at once, and
 // the full frame follows when the view has rested for a moment.
 //
+// A frame with nothing changed at all (the pointer moved over the drawing)
+// shows the last full frame again as it is.
+//
 // A quick frame never shows an edit late: the full frame is kept together
 // with a key of everything the scene draws apart from the view (points,
 // colours, names, flags, selection, options, hover, the picture itself), and
@@ -45,6 +48,8 @@ public:
 
     std::int64_t LiczbaPelnych() const { return _pelne; }
     std::int64_t LiczbaSzybkich() const { return _szybkie; }
+    // Frames that showed the last full frame again, nothing having changed.
+    std::int64_t LiczbaPowtorzonych() const { return _powtorzone; }
 
     // Everything the scene of the current view draws apart from the view's
     // zoom, pan and rotation, hashed; 0 without a drawing.
@@ -67,4 +72,5 @@ private:
     std::int64_t _odKiedy = 0;
     std::int64_t _pelne = 0;
     std::int64_t _szybkie = 0;
+    std::int64_t _powtorzone = 0;
 };

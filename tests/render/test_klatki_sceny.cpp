@@ -37,6 +37,7 @@ struct TScena
     TKlatkiSceny klatki{k, zegar};
     TElementWIelokat *Pokoj = nullptr;
     TElementProstokat *Szafa = nullptr;
+    TElementLinijka *Linijka = nullptr;
 
     // A picture of broad flat areas with two figures, no labels: a frame moved
     // onto a new view differs from a fresh one only along edges.
@@ -56,6 +57,7 @@ struct TScena
         TElementPlaszczyzna &plan = *k.PlanGlowny();
         Pokoj = Dodaj<TElementWIelokat>(plan, {{100, 80}, {420, 60}, {480, 300}, {140, 330}});
         Szafa = Dodaj<TElementProstokat>(plan, Prost(320, 120, 400, 220));
+        Linijka = Dodaj<TElementLinijka>(plan, {{120, 350}, {380, 350}});
         for (TElement *e : plan.Elementy()) {
             e->UstawKolor(0xFFC03020u);
             e->UstawNazwe(QStringLiteral("E"));
@@ -158,7 +160,10 @@ TEST(KlatkiSceny, AFullFrameRendersNoLabelBackground)
     EXPECT_TRUE(s.k.TloOpisow().isNull());
 }
 
-TEST(KlatkiSceny, AnyChangeButTheViewRightAfterAZoomStepGetsAFullFrameAtOnce)
+// The key holds everything the scene draws apart from the view: any change
+// gets a full frame at once, right after a zoom step or with the view as it
+// was (when nothing at all changed, the last full frame is shown again).
+TEST(KlatkiSceny, AnyChangeButTheViewGetsAFullFrameAtOnce)
 {
     const std::vector<std::pair<const char *, std::function<void(TScena &)>>> zmiany = {
         {"a corner moved",
@@ -172,21 +177,60 @@ TEST(KlatkiSceny, AnyChangeButTheViewRightAfterAZoomStepGetsAFullFrameAtOnce)
         {"selected", [](TScena &S) { S.k.AktualnyStan()->Zaznaczony = S.Szafa; }},
         {"labels on", [](TScena &S) { S.k.Opcje()->UstawWyswietlajOpisy(true); }},
         {"grid on", [](TScena &S) { S.k.Opcje()->UstawWyswietlajSiatke(true); }},
+        {"sigmas in labels", [](TScena &S) { S.k.Opcje()->UstawWyswietlajNiepewnosc(true); }},
+        {"uncertainty threshold", [](TScena &S) { S.k.Opcje()->UstawProgNiepewnosci(2.5); }},
         {"colour", [](TScena &S) { S.Szafa->UstawKolor(0xFF2040F0u); }},
         {"renamed", [](TScena &S) { S.Szafa->UstawNazwe(QStringLiteral("Szafa")); }},
         {"subtracts", [](TScena &S) { S.Szafa->UstawOdejmujMnie(true); }},
+        {"a ruler's stated length", [](TScena &S) { S.Linijka->UstawWymiarPodany(3.5); }},
         {"deleted", [](TScena &S) { S.k.PlanGlowny()->Podelementy().Remove(S.Szafa); }},
     };
-    for (const auto &[nazwa, zmien] : zmiany) {
-        TScena s;
-        s.k.AktualnyStan()->Zaznaczony = s.Pokoj;
-        QImage obraz;
-        s.Klatka(obraz);
-        s.Powieksz(1.1);
-        zmien(s);
-        EXPECT_EQ(s.Klatka(obraz), 0) << nazwa;
-        EXPECT_EQ(obraz, s.Pelna()) << nazwa;
+    for (const bool powiekszony : {true, false})
+        for (const auto &[nazwa, zmien] : zmiany) {
+            SCOPED_TRACE(std::string(nazwa) + (powiekszony ? ", after a zoom step" : ", the view unchanged"));
+            TScena s;
+            s.k.AktualnyStan()->Zaznaczony = s.Pokoj;
+            QImage obraz;
+            s.Klatka(obraz);
+            if (powiekszony)
+                s.Powieksz(1.1);
+            zmien(s);
+            const std::int64_t pelne = s.klatki.LiczbaPelnych();
+            EXPECT_EQ(s.Klatka(obraz), 0);
+            EXPECT_EQ(s.klatki.LiczbaPelnych(), pelne + 1);
+            EXPECT_EQ(obraz, s.Pelna());
+        }
+}
+
+// The pointer moving over a drawing asks for frames in which nothing
+// changed: they copy the last full frame instead of drawing it again, until
+// the view or anything in it changes.
+TEST(KlatkiSceny, AFrameWithNothingChangedShowsTheLastFullFrameAgain)
+{
+    TScena s;
+    s.k.AktualnyStan()->Zaznaczony = s.Pokoj;
+    QImage pierwsza, obraz;
+    s.Klatka(pierwsza);
+    for (int i = 0; i < 3; ++i) {
+        s.zegar->Ns += 20'000'000;
+        EXPECT_EQ(s.Klatka(obraz), 0);
+        EXPECT_EQ(obraz, pierwsza);
     }
+    EXPECT_EQ(s.klatki.LiczbaPelnych(), 1);
+    EXPECT_EQ(s.klatki.LiczbaPowtorzonych(), 3);
+    // A new size is drawn in full.
+    QImage wiekszy(W + 10, H, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&wiekszy);
+        s.klatki.Rysuj(p, wiekszy.size(), Tlo);
+    }
+    EXPECT_EQ(s.klatki.LiczbaPelnych(), 2);
+    // While a corner is dragged the cross follows the pointer: every frame
+    // is drawn.
+    s.k.AktualnyStan()->Tryb = 2;
+    s.Klatka(obraz);
+    s.Klatka(obraz);
+    EXPECT_EQ(s.klatki.LiczbaPelnych(), 4);
 }
 
 TEST(KlatkiSceny, ALevellingTurnIsShownQuickly)
