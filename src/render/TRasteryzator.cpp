@@ -2,6 +2,10 @@
 
 #include <QRgba64>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,6 +36,36 @@ inline int Sufit(double AV)
 {
     const int i = static_cast<int>(AV);
     return i < AV ? i + 1 : i;
+}
+
+// AIle pixels from ACel, each d = AZrodlo + d * AOdwrotnosc / 255 (the
+// source-over blend of one premultiplied colour).
+void MieszajOdcinek(std::uint32_t *ACel, int AIle, std::uint32_t AZrodlo, std::uint32_t AOdwrotnosc)
+{
+    if (AOdwrotnosc == 0) {
+        std::fill(ACel, ACel + AIle, AZrodlo);
+        return;
+    }
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i polowa = _mm_set1_epi16(0x80);
+    const __m128i odwrotnosc = _mm_set1_epi16(static_cast<short>(AOdwrotnosc));
+    const __m128i zrodlo = _mm_set1_epi32(static_cast<int>(AZrodlo));
+    const auto razy = [&](__m128i AD) {
+        const __m128i t = _mm_mullo_epi16(AD, odwrotnosc);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), polowa), 8);
+    };
+    for (; i + 4 <= AIle; i += 4) {
+        auto *d = reinterpret_cast<__m128i *>(ACel + i);
+        const __m128i cztery = _mm_loadu_si128(d);
+        const __m128i wynik =
+            _mm_packus_epi16(razy(_mm_unpacklo_epi8(cztery, zero)), razy(_mm_unpackhi_epi8(cztery, zero)));
+        _mm_storeu_si128(d, _mm_add_epi8(zrodlo, wynik));
+    }
+#endif
+    for (; i < AIle; ++i)
+        ACel[i] = AZrodlo + RazyBajt(ACel[i], AOdwrotnosc);
 }
 
 } // namespace
@@ -202,7 +236,13 @@ void TRasteryzator::Nanies(QImage &AObraz, std::uint32_t AKolor)
             }
             if (zrodlo == 0)
                 continue;
-            cel[x] = odwrotnosc == 0 ? zrodlo : zrodlo + RazyBajt(cel[x], odwrotnosc);
+            // The run of pixels after this one whose coverage is the same:
+            // inside a shape that is most of its pixels.
+            int koniec = x + 1;
+            while (koniec < _w && wiersz[koniec] == 0.0f)
+                ++koniec;
+            MieszajOdcinek(cel + x, koniec - x, zrodlo, odwrotnosc);
+            x = koniec - 1;
         }
         wiersz[_w] = 0.0f;
         wiersz[_w + 1] = 0.0f;
