@@ -32,6 +32,29 @@ QPointF DoQt(TPoint2 P)
 // directly: there are few of them on screen and their pictures would be large.
 constexpr qint64 NajwiekszyRaster = 512 * 512;
 
+// The pixels the points touch, with a pixel of margin, cut to the device:
+// what lies outside it is never seen. False for points far outside any
+// device, which are left to the painter.
+bool ObszarNaUrzadzeniu(const std::vector<QPointF> &APunkty, QPointF APrzesuniecie, const QRect &AUrzadzenie,
+                        QRect &OObszar)
+{
+    if (APunkty.empty())
+        return false;
+    double x1 = APunkty[0].x(), y1 = APunkty[0].y(), x2 = x1, y2 = y1;
+    for (const QPointF &p : APunkty) {
+        x1 = std::min(x1, p.x());
+        x2 = std::max(x2, p.x());
+        y1 = std::min(y1, p.y());
+        y2 = std::max(y2, p.y());
+    }
+    const QRectF ramka = QRectF(QPointF(x1, y1), QPointF(x2, y2)).translated(APrzesuniecie);
+    if (!(std::fabs(ramka.left()) < 1e8 && std::fabs(ramka.right()) < 1e8 && std::fabs(ramka.top()) < 1e8 &&
+          std::fabs(ramka.bottom()) < 1e8))
+        return false;
+    OObszar = AUrzadzenie.intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1));
+    return true;
+}
+
 } // namespace
 
 // The resource lives in a static library: it has to be pulled in by name.
@@ -198,19 +221,9 @@ void TRysownikElementow::WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniec
     // the raster engine's hand-over of its spans to other threads.
     if (QImage *obraz = ObrazUrzadzenia(APlotno);
         obraz && !_wierzcholki.empty() && APlotno.testRenderHint(QPainter::Antialiasing)) {
-        double x1 = _wierzcholki[0].x(), y1 = _wierzcholki[0].y(), x2 = x1, y2 = y1;
-        for (const QPointF &p : _wierzcholki) {
-            x1 = std::min(x1, p.x());
-            x2 = std::max(x2, p.x());
-            y1 = std::min(y1, p.y());
-            y2 = std::max(y2, p.y());
-        }
-        const QRectF ramka = QRectF(QPointF(x1, y1), QPointF(x2, y2)).translated(APrzesuniecie);
-        const bool zwykle = std::fabs(ramka.left()) < 1e8 && std::fabs(ramka.right()) < 1e8 &&
-                            std::fabs(ramka.top()) < 1e8 && std::fabs(ramka.bottom()) < 1e8;
-        const QRect obszar =
-            zwykle ? obraz->rect().intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1)) : QRect();
-        if (zwykle && static_cast<qint64>(obszar.width()) * obszar.height() <= NajwiekszyRaster) {
+        QRect obszar;
+        if (ObszarNaUrzadzeniu(_wierzcholki, APrzesuniecie, obraz->rect(), obszar) &&
+            static_cast<qint64>(obszar.width()) * obszar.height() <= NajwiekszyRaster) {
             if (_obrysWystarczy)
                 _rasteryzator.WypelnijWielokat(*obraz, _naEkranie.data(), _naEkranie.size(), APrzesuniecie,
                                                AKolor, obszar);
@@ -274,21 +287,8 @@ void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uin
         _naEkranie.push_back(DoQt(Mapuj(p)));
 
     if (CzyKopiowac()) {
-        double x1 = _naEkranie[0].x(), y1 = _naEkranie[0].y(), x2 = x1, y2 = y1;
-        for (const QPointF &p : _naEkranie) {
-            x1 = std::min(x1, p.x());
-            x2 = std::max(x2, p.x());
-            y1 = std::min(y1, p.y());
-            y2 = std::max(y2, p.y());
-        }
-        // A pixel of margin around the pixels the polygon touches, cut to the
-        // device: what lies outside it is never seen.
-        // (Coordinates far outside any device are left to the painter.)
-        const QRectF ramka(QPointF(x1, y1), QPointF(x2, y2));
-        const bool zwykle =
-            std::fabs(x1) < 1e8 && std::fabs(x2) < 1e8 && std::fabs(y1) < 1e8 && std::fabs(y2) < 1e8;
-        const QRect obszar =
-            zwykle ? Urzadzenie().intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1)) : QRect();
+        QRect obszar;
+        const bool zwykle = ObszarNaUrzadzeniu(_naEkranie, QPointF(0, 0), Urzadzenie(), obszar);
         if (zwykle && obszar.isEmpty())
             return;
         if (zwykle && static_cast<qint64>(obszar.width()) * obszar.height() <= NajwiekszyRaster) {
