@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,8 @@ constexpr size_t g_rozmiarStartu = 32;
 // cache: it is read into it, its CRC taken and written out again without
 // going back to memory each time.
 constexpr size_t g_blok = size_t(256) << 10;
+// How much of the picture is handed to the disk at a time while it is written.
+constexpr qint64 g_odcinekZapisu = qint64(2) << 20;
 
 // Seconds between 1601-01-01 (the epoch of archive times) and 1970-01-01.
 constexpr quint64 g_od1601Do1970 = 11644473600ULL;
@@ -133,6 +136,7 @@ void TPisarz7z::DodajWpis(const QString &ANazwaWpisu, int AFdZrodla, qint64 ARoz
 {
     TWpis wpis{ANazwaWpisu, quint64(ARozmiar), 0};
     std::vector<char> bufor(g_blok);
+    qint64 poslane = 0;
     for (qint64 offset = 0; offset < ARozmiar;) {
         const size_t ile = size_t(std::min<qint64>(qint64(bufor.size()), ARozmiar - offset));
         const ssize_t n = ::pread(AFdZrodla, bufor.data(), ile, offset);
@@ -146,6 +150,13 @@ void TPisarz7z::DodajWpis(const QString &ANazwaWpisu, int AFdZrodla, qint64 ARoz
         wpis.crc = Crc32(wpis.crc, bufor.data(), size_t(n));
         Pisz(bufor.data(), size_t(n));
         offset += n;
+        // The disk starts on what is written while the rest is read and
+        // summed: the flush before the rename then has little left to wait for.
+        if (offset - poslane >= g_odcinekZapisu || offset == ARozmiar) {
+            ::sync_file_range(_fd, off_t(_zapisane) - (offset - poslane), off_t(offset - poslane),
+                              SYNC_FILE_RANGE_WRITE);
+            poslane = offset;
+        }
     }
     _wpisy.push_back(wpis);
 }
