@@ -284,9 +284,9 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
             return;
         // Every label over every fill: a label is never covered by a figure
         // drawn after it. The colours are all picked before the first label
-        // is drawn, so labels that overlap do not colour one another.
-        // The colours are kept from scene to scene (overwritten, not
-        // allocated again); those of figures gone are let go in bulk.
+        // is drawn, so labels that overlap do not colour one another. They
+        // are kept from scene to scene (overwritten, not allocated again);
+        // those of figures gone are let go in bulk.
         if (_koloryOpisow.size() > 2 * static_cast<size_t>(plan->Podelementy().Count()) + 64)
             _koloryOpisow.clear();
         const QImage *klatka = zKlatki ? KlatkaPlotna(APlotnoSpodu) : nullptr;
