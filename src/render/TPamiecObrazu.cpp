@@ -11,6 +11,12 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#define WYMIARNIA_AVX2 1
+#include <immintrin.h>
+#else
+#define WYMIARNIA_AVX2 0
+#endif
 
 namespace {
 
@@ -64,6 +70,42 @@ TProbka Probka(double AU, int ARozmiar)
     p.W = static_cast<std::uint32_t>((staly & 0xFFFF) >> 8);
     return p;
 }
+
+#if WYMIARNIA_AVX2
+// Whether the processor has AVX2: rows are then scaled two pixels at a step,
+// with the same arithmetic as one at a time, so the pixels are the same.
+const bool g_maAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool g_avx2 = g_maAvx2;
+
+// APary pairs of device pixels of one row: AK the left source column of each,
+// AWagi its column weights (left four lanes, right four), AW the lower row's
+// weight in 1/256.
+__attribute__((target("avx2"))) void WierszAvx2(const QRgb *AGora, const QRgb *ADol, const int *AK,
+                                                const std::array<std::int16_t, 8> *AWagi, int APary,
+                                                std::uint32_t AW, QRgb *ACel)
+{
+    const __m256i wd = _mm256_set1_epi16(static_cast<short>(AW));
+    const __m256i wg = _mm256_set1_epi16(static_cast<short>(256 - AW));
+    for (int i = 0; i < APary; ++i, AK += 2, AWagi += 2, ACel += 2) {
+        const __m128i g =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(AGora + AK[0])),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i *>(AGora + AK[1])));
+        const __m128i d =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ADol + AK[0])),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ADol + AK[1])));
+        const __m256i pion =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(g), wg),
+                                               _mm256_mullo_epi16(_mm256_cvtepu8_epi16(d), wd)),
+                              8);
+        __m256i poziom =
+            _mm256_mullo_epi16(pion, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(AWagi->data())));
+        poziom = _mm256_srli_epi16(_mm256_add_epi16(poziom, _mm256_srli_si256(poziom, 8)), 8);
+        const __m256i bajty = _mm256_packus_epi16(poziom, poziom);
+        ACel[0] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bajty)));
+        ACel[1] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bajty, 1)));
+    }
+}
+#endif
 
 // The picture scaled along both axes and moved (no turn), bilinear, into the
 // whole of ACel: device pixel (x, y) of ACel shows source point
@@ -120,10 +162,20 @@ void SkalujDwuliniowo(const QImage &AZrodlo, double ASx, double ASy, double ADx,
         const int *k = kolumny.data();
         const auto *wk = wagi.data();
 #ifdef __SSE2__
+        int x = x0;
+#if WYMIARNIA_AVX2
+        if (g_avx2) {
+            const int pary = (x1 - x0) / 2;
+            WierszAvx2(g, d, k, wk, pary, r.W, cel + x0);
+            x += 2 * pary;
+            k += 2 * pary;
+            wk += 2 * pary;
+        }
+#endif
         const __m128i zero = _mm_setzero_si128();
         const __m128i wd = _mm_set1_epi16(static_cast<short>(r.W));
         const __m128i wg = _mm_set1_epi16(static_cast<short>(256 - r.W));
-        for (int x = x0; x < x1; ++x, ++k, ++wk) {
+        for (; x < x1; ++x, ++k, ++wk) {
             // Left and right pixel of the upper and the lower row, channels
             // in 16-bit lanes; the rows mixed, then the two columns.
             const __m128i gora =
@@ -148,6 +200,18 @@ void SkalujDwuliniowo(const QImage &AZrodlo, double ASx, double ASy, double ADx,
 }
 
 } // namespace
+
+bool TPamiecObrazu::UzywajAvx2(bool AUzywaj)
+{
+#if WYMIARNIA_AVX2
+    const bool bylo = g_avx2;
+    g_avx2 = AUzywaj && g_maAvx2;
+    return bylo;
+#else
+    (void)AUzywaj;
+    return false;
+#endif
+}
 
 bool TPamiecObrazu::TaSamaSkala(const QTransform &A, const QTransform &B)
 {

@@ -37,6 +37,11 @@ public:
     // would cost more than everything else.
     void UstawBezNowychPoziomow(bool ABez) { _bezNowychPoziomow = ABez; }
 
+    // Whether rows are resampled two pixels at a step with AVX2 where the
+    // processor has it (the default; the pixels are the same either way);
+    // answers the setting before. For tests and measurements.
+    static bool UzywajAvx2(bool AUzywaj);
+
     // How many times the picture has been resampled, and from which copy the
     // last time (0 the picture itself, k the picture reduced 2^k times); for
     // tests and measurements.

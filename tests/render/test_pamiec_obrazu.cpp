@@ -226,5 +226,10 @@ TEST(PamiecObrazu, ZoomedAndMovedViewsGiveThePaintersPixels)
             }
         EXPECT_LE(najwieksza, 6);
         EXPECT_LT(suma / (nasz.width() * nasz.height()), 1.5);
+        // Two pixels at a step (AVX2) or one: the very same pixels.
+        const bool bylo = TPamiecObrazu::UzywajAvx2(false);
+        TPamiecObrazu poJednym;
+        EXPECT_EQ(PrzezPamiec(poJednym, szum, p.T), nasz);
+        TPamiecObrazu::UzywajAvx2(bylo);
     }
 }
