@@ -208,26 +208,6 @@ void TKontrolerStanu::UstawOpcje(std::shared_ptr<IOpcjeWymiarni> AOpcje)
     _opcje = AOpcje ? std::move(AOpcje) : OpcjeDomyslne();
 }
 
-namespace {
-
-// The image a painter paints straight onto, pixel for pixel: label colours
-// are then read from the frame itself. Null for any other device (a scaled
-// window, a printer), which gets a label background rendered apart.
-const QImage *KlatkaPlotna(const QPainter &APlotno)
-{
-    const QPaintDevice *d = APlotno.device();
-    if (!d || d->devType() != QInternal::Image || !APlotno.deviceTransform().isIdentity())
-        return nullptr;
-    const auto *obraz = static_cast<const QImage *>(d);
-    const QImage::Format f = obraz->format();
-    return obraz->devicePixelRatio() == 1.0 && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
-                                                f == QImage::Format_ARGB32_Premultiplied)
-               ? obraz
-               : nullptr;
-}
-
-} // namespace
-
 void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
 {
     if (!_rysownik)
@@ -235,7 +215,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     // Labels take their colour from what lies under them once every figure
     // is drawn: on an image that is the frame itself; anything else needs the
     // scene without labels rendered apart first.
-    const bool zKlatki = AZOpisami && KlatkaPlotna(APlotno);
+    const bool zKlatki = AZOpisami && TRysownikElementow::ObrazWprost(APlotno);
     if (AZOpisami && !zKlatki && APlotno.device())
         PrzygotujTloOpisow(QSize(APlotno.device()->width(), APlotno.device()->height()));
     TRysownikElementow &r = *_rysownik;
@@ -289,7 +269,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         // those of figures gone are let go in bulk.
         if (_koloryOpisow.size() > 2 * static_cast<size_t>(plan->Podelementy().Count()) + 64)
             _koloryOpisow.clear();
-        const QImage *klatka = zKlatki ? KlatkaPlotna(APlotnoSpodu) : nullptr;
+        const QImage *klatka = zKlatki ? TRysownikElementow::ObrazWprost(APlotnoSpodu) : nullptr;
         _opisywane.clear();
         for (TElement *e : plan->Podelementy())
             if (e != zaznaczony && CzyOpisWidoczny(e))
@@ -384,7 +364,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
             zaznaczony->RysujPunkt(r, stan->IndeksPunktu, false);
         // The selected element is labelled whatever the option says.
         if (AZOpisami && CzyOpisWidoczny(zaznaczony))
-            RysujOpis(zaznaczony, KolorOpisu(zaznaczony, zKlatki ? KlatkaPlotna(APlotno) : nullptr));
+            RysujOpis(zaznaczony,
+                      KolorOpisu(zaznaczony, zKlatki ? TRysownikElementow::ObrazWprost(APlotno) : nullptr));
     }
 
     if (plan && (_opcje->WyswietlajSiatke() || CzyEdytorPlanuWewnatrz())) {

@@ -198,15 +198,27 @@ bool TRysownikElementow::CzyKopiowac() const
            _plotno->compositionMode() == QPainter::CompositionMode_SourceOver && _plotno->opacity() == 1.0;
 }
 
-QImage *TRysownikElementow::ObrazUrzadzenia(const QPainter &APlotno)
+QImage *TRysownikElementow::ObrazWprost(const QPainter &APlotno)
 {
     QPaintDevice *d = APlotno.device();
-    if (!d || d->devType() != QInternal::Image || APlotno.hasClipping() ||
-        !APlotno.deviceTransform().isIdentity() ||
-        APlotno.compositionMode() != QPainter::CompositionMode_SourceOver || APlotno.opacity() != 1.0)
+    if (!d || d->devType() != QInternal::Image || !APlotno.deviceTransform().isIdentity())
         return nullptr;
     auto *obraz = static_cast<QImage *>(d);
-    return TRasteryzator::CzyObsluguje(*obraz) && obraz->devicePixelRatio() == 1.0 ? obraz : nullptr;
+    const QImage::Format f = obraz->format();
+    return obraz->devicePixelRatio() == 1.0 && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+                                                f == QImage::Format_ARGB32_Premultiplied)
+               ? obraz
+               : nullptr;
+}
+
+QImage *TRysownikElementow::ObrazUrzadzenia(const QPainter &APlotno)
+{
+    QImage *obraz = ObrazWprost(APlotno);
+    return obraz && TRasteryzator::CzyObsluguje(*obraz) && !APlotno.hasClipping() &&
+                   APlotno.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                   APlotno.opacity() == 1.0
+               ? obraz
+               : nullptr;
 }
 
 QRect TRysownikElementow::Urzadzenie() const

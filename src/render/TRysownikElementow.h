@@ -90,6 +90,11 @@ public:
         _rozsuwaj = ARozsuwaj;
         _zajete.clear();
     }
+    // The image the painter paints pixel for pixel: a 32-bit image (RGB32,
+    // ARGB32 or premultiplied ARGB32) at its own resolution under a painter
+    // that is not transformed; null for any other device (a scaled window, a
+    // printer). What is painted so far can be read from it.
+    static QImage *ObrazWprost(const QPainter &APlotno);
     // Width and height in pixels of the text in font 0..4; (0, 0) for any other index.
     QSize RozmiarTekstu(const QString &ATekst, int ACzcionka) const;
 
@@ -131,9 +136,8 @@ private:
     bool CzyKopiowac() const;
     // The device's pixels.
     QRect Urzadzenie() const;
-    // The image the painter paints when its pixels may be written directly:
-    // a 32-bit image at its own resolution, the painter neither transformed
-    // nor clipped, blending normally.
+    // ObrazWprost when its pixels may also be written directly: RGB32 or
+    // premultiplied, the painter not clipped and blending normally.
     static QImage *ObrazUrzadzenia(const QPainter &APlotno);
     // _wierzcholki, moved by APrzesuniecie, filled on the painter.
     void WypelnijTrojkaty(QPainter &APlotno, QPointF APrzesuniecie, std::uint32_t AKolor);
