@@ -307,13 +307,9 @@ TEST_F(Scena, LabelsLieOverEveryFillInTheColourOfWhatIsUnderThem)
     plama->UstawPrzezroczystosc(255);
     const QImage obraz = Maluj(true);
     EXPECT_EQ(k.KolorOpisu(e), 0xFFFFFFFFu);
-    // Pure white glyphs: not dimmed by the fill painted after them.
-    const QRect r = ProstokatNazwy(*e);
-    int biale = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            biale += Jasnosc(obraz.pixel(x, y)) >= 250;
-    EXPECT_GT(biale, 5);
+    // Light glyphs: not dimmed by the fill painted after them (under it
+    // they would be dark grey).
+    EXPECT_GT(Ile(obraz, ProstokatNazwy(*e), false), 5);
     // No label background was rendered for it.
     EXPECT_TRUE(k.TloOpisow().isNull());
 }
