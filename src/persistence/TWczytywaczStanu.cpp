@@ -642,6 +642,19 @@ std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
     if (!dokument.is_object())
         throw EBladStanu(QCoreApplication::translate(
             "TWczytywaczStanu", "Błąd danych rysunku: dokument nie jest obiektem stanu widoku"));
+    // A newer document may hold what this reader would silently drop; the
+    // user keeps the file and hears why it did not open.
+    const TWartosc korzen{dokument, QString(), QString()};
+    if (const ordered_json *wersja = korzen.Opcjonalne("WersjaFormatu")) {
+        const double numer = korzen.Przy(*wersja, "WersjaFormatu").Liczba();
+        if (numer > TZapisywaczStanu::WersjaFormatu)
+            throw EBladStanu(QCoreApplication::translate(
+                                 "TWczytywaczStanu", "Rysunek zapisano nowszą wersją programu (format %1, "
+                                                     "ta wersja czyta formaty do %2): zaktualizuj program, "
+                                                     "żeby go otworzyć")
+                                 .arg(numer)
+                                 .arg(TZapisywaczStanu::WersjaFormatu));
+    }
     return CzytajStanWidoku(nullptr, TWartosc{dokument, QString(), QString()}, 0);
 }
 

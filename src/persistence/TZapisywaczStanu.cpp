@@ -219,5 +219,7 @@ ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
 
 std::string TZapisywaczStanu::ZapiszTekst(TStanWidoku &AStan)
 {
-    return Zapisz(AStan).dump();
+    ordered_json wynik = Zapisz(AStan);
+    wynik["WersjaFormatu"] = WersjaFormatu;
+    return wynik.dump();
 }

@@ -28,6 +28,13 @@ public:
     // view state tree (what a project stores).
     static nlohmann::ordered_json Zapisz(TWizytowalny &AObiekt);
     static std::string ZapiszTekst(TStanWidoku &AStan);
+
+    // The version of the stored document, last key of the root object. It goes
+    // up only when a change would be misread by a reader that ignores the keys
+    // it does not know (a new key with a default does not raise it), so a
+    // reader refuses a newer document rather than drop what it cannot read.
+    // Documents without the key are version 1.
+    static constexpr int WersjaFormatu = 1;
 };
 
 // Kind codes of the stored objects.

@@ -199,7 +199,8 @@ TEST(StanRysunku, KazdyRodzajObiektuMaSwojeKluczeWKolejnosciZapisu)
               0u)
         << stan;
     EXPECT_NE(stan.find(R"("Nazwa":"W środku")"), std::string::npos);
-    const std::string koniec = R"("Podelementy":[],"Kolejnosc":[]},"GestoscSiatki":1.0,"PodStany":[]}]})";
+    const std::string koniec =
+        R"("Podelementy":[],"Kolejnosc":[]},"GestoscSiatki":1.0,"PodStany":[]}],"WersjaFormatu":1})";
     EXPECT_TRUE(stan.ends_with(koniec)) << stan;
 }
 
@@ -669,4 +670,26 @@ TEST(StanRysunku, DokumentZbytPamiecozernyJestOdrzucanyPrzedZbudowaniem)
             BladWczytania(junk).contains(QStringLiteral("dokument ma budowę, jakiej nie ma żaden rysunek")))
             << powtorka;
     }
+}
+
+// A project carries the version of its document. One without it (every file
+// before the key) or of this version opens; a newer one is refused with a
+// message that says why, instead of being opened with parts dropped.
+TEST(StanRysunku, WersjaFormatuNowszaJestOdrzucanaStarszaCzytana)
+{
+    TRysunek rysunek;
+    const std::string tekst = Zapisz(*rysunek.Korzen);
+    const auto j = nlohmann::ordered_json::parse(tekst);
+    ASSERT_EQ(j.back(), TZapisywaczStanu::WersjaFormatu);
+    EXPECT_EQ(std::prev(j.end()).key(), "WersjaFormatu");
+
+    auto bez = j;
+    bez.erase("WersjaFormatu");
+    EXPECT_NO_THROW(Wczytaj(bez.dump()));
+    EXPECT_NO_THROW(Wczytaj(tekst));
+
+    auto nowsza = j;
+    nowsza["WersjaFormatu"] = TZapisywaczStanu::WersjaFormatu + 1;
+    const QString blad = BladWczytania(nowsza.dump());
+    EXPECT_TRUE(blad.contains(QStringLiteral("nowszą wersją programu"))) << blad.toStdString();
 }
