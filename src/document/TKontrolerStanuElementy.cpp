@@ -428,6 +428,7 @@ void TKontrolerStanu::EdytujNowy(TElement *AElement)
     if (!stan || !AElement)
         return;
     _nowyElement = AElement;
+    _kontynuowany = nullptr;
     stan->Zaznaczony = AElement;
     stan->Tryb = TrybTworzenie;
     _edytor = TFabrykaEdytorow::UtworzEdytor(*stan, AElement);
@@ -441,6 +442,7 @@ void TKontrolerStanu::EdytujNowy(TElement *AElement)
 void TKontrolerStanu::AnulujTworzenie()
 {
     TStanWidoku *stan = AktualnyStan();
+    _kontynuowany = nullptr;
     if (TElement *e = _nowyElement) {
         _nowyElement = nullptr;
         UsunElementZ(e);

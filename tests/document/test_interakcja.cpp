@@ -560,6 +560,54 @@ TEST_F(Interakcja, PrzeciaganiePustegoRysunkuPrzesuwaWidokACtrlElement)
     }
 }
 
+// In continuous drawing the next figure waits for its first point: undo then
+// takes the last figure drawn and redo brings it back, the tool going on. A
+// figure with points placed is dropped first; a tool started by hand is left.
+TEST_F(Interakcja, CofanieWRysowaniuCiaglymZabieraOstatniaFigure)
+{
+    k.Opcje()->UstawRysujCiagle(true);
+    const auto narysowane = [&] { return k.PlanGlowny()->Elementy().Count() - (k.NowyElement() ? 1 : 0); };
+    const auto rysujeProstokat = [&] {
+        return dynamic_cast<TElementProstokat *>(k.NowyElement()) != nullptr &&
+               k.AktualnyStan()->Tryb == TrybTworzenie && k.Edytor() != nullptr;
+    };
+
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    Klikaj({{600, 400}, {900, 400}, {900, 200}});
+    ASSERT_EQ(narysowane(), 2);
+    ASSERT_TRUE(rysujeProstokat());
+    EXPECT_FALSE(k.CzyCofnieciePorzuciRysowany());
+
+    k.Cofnij();
+    EXPECT_EQ(narysowane(), 1);
+    EXPECT_TRUE(rysujeProstokat());
+    k.Ponow();
+    EXPECT_EQ(narysowane(), 2);
+    EXPECT_TRUE(rysujeProstokat());
+    k.Cofnij();
+    EXPECT_EQ(narysowane(), 1);
+
+    // The tool goes on drawing where it left off.
+    Klikaj({{600, 700}, {900, 700}, {900, 500}});
+    EXPECT_EQ(narysowane(), 2);
+    // A figure begun is what undo drops first, as without continuous drawing.
+    Klik({100, 800});
+    EXPECT_TRUE(k.CzyCofnieciePorzuciRysowany());
+    k.Cofnij();
+    EXPECT_EQ(k.NowyElement(), nullptr);
+    EXPECT_EQ(narysowane(), 2);
+    k.Cofnij();
+    EXPECT_EQ(narysowane(), 1);
+
+    // A tool the user has just started is what undo gives up.
+    k.DodajProstokat();
+    EXPECT_TRUE(k.CzyCofnieciePorzuciRysowany());
+    k.Cofnij();
+    EXPECT_EQ(k.NowyElement(), nullptr);
+    EXPECT_EQ(narysowane(), 1);
+}
+
 TEST_F(Interakcja, RysowanieCiagle)
 {
     k.Opcje()->UstawRysujCiagle(true);
