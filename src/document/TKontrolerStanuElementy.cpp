@@ -566,7 +566,9 @@ void TKontrolerStanu::ZmienNazwe(const QString &ANazwa)
 
 void TKontrolerStanu::NazwijElement(TElement *AElement, const QString &ANazwa)
 {
-    if (AElement) {
+    // A name of nothing but blanks names nothing in the tree, the labels or
+    // the bill: the element keeps the name it has.
+    if (AElement && !ANazwa.trimmed().isEmpty()) {
         TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "zmiana nazwy"));
         Dotknij(AElement);
         AElement->UstawNazwe(ANazwa);
