@@ -203,12 +203,13 @@ TEST_F(Okno, NazwaWDrzewieNieZostajePustaADeleteUsuwaWiersz)
         // A click on the row already selected opens the name's editor.
         QTest::mouseClick(drzewo->viewport(), Qt::LeftButton, Qt::NoModifier, srodek);
         QLineEdit *edytor = nullptr;
-        QTest::qWaitFor(
+        const bool otwarty = QTest::qWaitFor(
             [&] {
                 edytor = drzewo->viewport()->findChild<QLineEdit *>();
                 return edytor && edytor->isVisible() && edytor->hasFocus();
             },
             3000);
+        return otwarty ? edytor : nullptr;
         return edytor;
     };
     for (const QString &pusta : {QString(), QStringLiteral("   ")}) {
