@@ -247,6 +247,43 @@ TEST_F(Okno, NazwaWDrzewieNieZostajePustaADeleteUsuwaWiersz)
     EXPECT_NE(k.PlanGlowny()->Elementy()[0], pierwszy);
 }
 
+// "Rysuj ciągle" on: Ctrl+Z on the drawing between two rectangles takes the
+// last one back, says so on the undo button, and the tool stays pressed.
+TEST_F(Okno, CtrlZPrzyRysowaniuCiaglymCofaOstatniaFigure)
+{
+    QImage obraz(800, 600, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    const QString plik = dane.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(obraz.save(plik));
+    ASSERT_TRUE(okno->Presenter()->Otworz(plik, false));
+    QApplication::processEvents();
+    PrzypnijWidok();
+    okno->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno.get()));
+    auto *ciagle = okno->findChild<QCheckBox *>(QStringLiteral("chkRysujCiagle"));
+    ASSERT_NE(ciagle, nullptr);
+    ciagle->click();
+    ASSERT_TRUE(okno->Kontroler()->Opcje()->RysujCiagle());
+    TKontrolerStanu &k = *okno->Kontroler();
+    const auto narysowane = [&] { return k.PlanGlowny()->Elementy().Count() - (k.NowyElement() ? 1 : 0); };
+
+    QTest::mouseClick(Przycisk("actProstokat"), Qt::LeftButton);
+    for (const float y : {100.0f, 350.0f})
+        for (TPoint2 p : {TPoint2{100, y}, TPoint2{500, y}, TPoint2{500, y + 150}})
+            Klik(p);
+    ASSERT_EQ(narysowane(), 2);
+    EXPECT_TRUE(okno->Akcja(QStringLiteral("actProstokat"))->isChecked());
+    EXPECT_FALSE(okno->Akcja(QStringLiteral("actCofnij"))->toolTip().contains(QStringLiteral("rysowany")))
+        << okno->Akcja(QStringLiteral("actCofnij"))->toolTip().toStdString();
+
+    okno->Powierzchnia()->setFocus();
+    QTest::keyClick(okno->Powierzchnia(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(narysowane(), 1);
+    EXPECT_TRUE(okno->Akcja(QStringLiteral("actProstokat"))->isChecked());
+    EXPECT_NE(k.NowyElement(), nullptr);
+}
+
 TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
 {
     // A 1200 x 900 picture.
