@@ -171,8 +171,8 @@ QString TPresenterMain::PodpowiedzRysowania()
             return QCoreApplication::translate(
                        "TPresenterMain", "Prostokąt: kliknij drugi narożnik — koniec pierwszego boku.") +
                    wyjscie;
-        return QCoreApplication::translate(
-                   "TPresenterMain", "Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.") +
+        return QCoreApplication::translate("TPresenterMain",
+                                           "Prostokąt: kliknij przeciwległy bok, w dowolnym jego miejscu.") +
                wyjscie;
     case TRodzajElementu::Wielokat:
         return (postawione >= 3

@@ -161,9 +161,13 @@ public:
     static constexpr int LimitKrokow = 100;
     QUndoStack &StosZmian() const { return *_stos; }
     // Undo while an element is being drawn drops that element; during a drag
-    // nothing happens.
+    // nothing happens. In continuous drawing, while the next figure has no
+    // point yet, undo and redo act on the figures drawn (the last one goes)
+    // and the tool goes on.
     void Cofnij();
     void Ponow();
+    // Whether undo now drops the element being drawn rather than a step.
+    bool CzyCofnieciePorzuciRysowany() const;
     // The document was written: this is its saved state.
     void OznaczZapisany();
     // The document differs from its file whatever the stack says (a recovery
@@ -506,6 +510,12 @@ private:
     void UzupelnijKalibracje(TElementLinijkaKalibracyjna *ALinijka);
     // Continuous drawing: the tool of the element just finished starts again.
     void Kontynuuj(TElement *AUkonczony);
+    // Continuous drawing between two figures: the next figure was started by
+    // the tool itself and has no point yet.
+    bool CzyCzekaNaKolejnaFigure() const;
+    // Undo (ACofnij) or redo one step between two figures of continuous
+    // drawing: the waiting figure goes, the step is taken, the tool starts again.
+    void KrokMiedzyFigurami(bool ACofnij);
     // The nested plan of the element's plan whose outline holds every point
     // of the element, or null.
     TElementPlaszczyzna *PlanObejmujacy(const TElement &AElement) const;
@@ -576,6 +586,10 @@ private:
     int _najechanaKrawedz[2] = {-1, -2};
 
     TElement *_nowyElement = nullptr;
+    // The figure continuous drawing started by itself and the tool that
+    // started it; cleared whenever a drawing starts or is given up.
+    TElement *_kontynuowany = nullptr;
+    void (TKontrolerStanu::*_narzedzieKontynuacji)() = nullptr;
     PEdytorElementu _edytor;
     std::vector<TElement *> _animowane;
     // interaction

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPolygonF>
 #include <QUuid>
@@ -82,8 +83,16 @@ private:
 // "'plan.jpg'", or "z projektu 'plan.wmr'" for the project it came from). Its kind and size are read from
 // the header first: a picture too big is refused before anything is decoded,
 // and a JPEG cut short before it would decode as grey.
-QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
+// With APoOrientacji the picture is turned as its EXIF orientation says (a
+// phone's upright portrait is stored lying on its side), as every photo viewer
+// shows it; OObrocony then tells whether it was turned. A project's picture is
+// taken as stored: it was stored upright, and one from before stays as it was
+// measured.
+QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis, bool APoOrientacji = false,
+                      bool *OObrocony = nullptr)
 {
+    if (OObrocony)
+        *OObrocony = false;
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
     if (!plik.open(QIODevice::ReadOnly))
@@ -114,7 +123,7 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     plik.close();
 
     QImageReader czytnik(ASciezka);
-    czytnik.setAutoTransform(false);
+    czytnik.setAutoTransform(APoOrientacji);
     const QSize rozmiar = czytnik.size();
     if (!rozmiar.isValid() || rozmiar.isEmpty())
         throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy",
@@ -130,7 +139,10 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     // says beforehand what it will give (a JPEG does); otherwise it makes its
     // own image.
     const QImage::Format format = czytnik.imageFormat();
-    QImage wynik = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+    // A picture to be turned is turned into an image of its own: memory
+    // laid out for it beforehand would only be dropped.
+    const bool obrot = APoOrientacji && czytnik.transformation() != QImageIOHandler::TransformationNone;
+    QImage wynik = !obrot && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32)
                        ? NowyDuzyObraz(rozmiar, format)
                        : QImage();
     bool przeczytany = false;
@@ -141,7 +153,40 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     if (!przeczytany || wynik.isNull())
         throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy", "Nie można wczytać obrazu %1: %2")
                         .arg(AOpis, czytnik.errorString()));
+    if (OObrocony)
+        *OObrocony = APoOrientacji && czytnik.transformation() != QImageIOHandler::TransformationNone;
     return Bitmapa32(std::move(wynik));
+}
+
+// The picture as shown, written as a fresh file among the picture copies, in
+// the format its name ends with: what a project keeps of a photo that had to
+// be turned, so that the project never depends on the orientation tag (nor
+// does anything that reads the picture's size from its header). A JPEG is
+// written again at a quality that leaves nothing visible to the eye.
+std::unique_ptr<TPlikZBlokada> ZapiszObrazTymczasowo(const QImage &AObraz, const QString &ARozszerzenie,
+                                                     const QString &AOpis)
+{
+    const QString folder = FolderPlikowTymczasowych();
+    const QString sciezka =
+        folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + ARozszerzenie;
+    const QString rozszerzenie = ARozszerzenie.toLower();
+    const bool jpeg = rozszerzenie == QStringLiteral(".jpg") || rozszerzenie == QStringLiteral(".jpeg");
+    QImageWriter pisarz(sciezka, jpeg ? QByteArray("jpg") : rozszerzenie.mid(1).toLatin1());
+    if (jpeg)
+        pisarz.setQuality(95);
+    if (!pisarz.write(AObraz)) {
+        const QString blad = pisarz.errorString();
+        QFile::remove(sciezka);
+        throw EBlad(QCoreApplication::translate("TKontrolerStanuElementy",
+                                                "Nie można zapisać obróconego obrazu %1: %2")
+                        .arg(AOpis, blad));
+    }
+    try {
+        return TPlikZBlokada::Przenies(sciezka, folder, ARozszerzenie);
+    } catch (...) {
+        QFile::remove(sciezka);
+        throw;
+    }
 }
 
 QString OpisObrazu(const QString &ASciezka)
@@ -194,10 +239,21 @@ void TKontrolerStanu::UsunObrazTymczasowy()
 
 void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
 {
-    QImage obraz = WczytajBitmape(ASciezka, OpisObrazu(ASciezka));
+    bool obrocony = false;
+    QImage obraz = WczytajBitmape(ASciezka, OpisObrazu(ASciezka), true, &obrocony);
     // The new copy is made before the old one goes: a failure here leaves the
     // open drawing able to save itself.
-    auto kopia = KopiujObrazTymczasowo(ASciezka);
+    std::unique_ptr<TPlikZBlokada> kopia;
+    if (obrocony) {
+        // A turned photo is kept as shown, and shown as kept: the drawing
+        // holds the very pixels the project will hold, so nothing measured on
+        // them moves when the project is opened again.
+        kopia = ZapiszObrazTymczasowo(obraz, TObrazek::Rozszerzenie(ASciezka), OpisObrazu(ASciezka));
+        obraz = QImage();
+        obraz = WczytajBitmape(kopia->Sciezka(), OpisObrazu(ASciezka));
+    } else {
+        kopia = KopiujObrazTymczasowo(ASciezka);
+    }
     AnulujTworzenie();
     UtworzRysunek(obraz);
     // The root view shares these pixels; from here on it is their only holder.
@@ -428,6 +484,7 @@ void TKontrolerStanu::EdytujNowy(TElement *AElement)
     if (!stan || !AElement)
         return;
     _nowyElement = AElement;
+    _kontynuowany = nullptr;
     stan->Zaznaczony = AElement;
     stan->Tryb = TrybTworzenie;
     _edytor = TFabrykaEdytorow::UtworzEdytor(*stan, AElement);
@@ -441,6 +498,7 @@ void TKontrolerStanu::EdytujNowy(TElement *AElement)
 void TKontrolerStanu::AnulujTworzenie()
 {
     TStanWidoku *stan = AktualnyStan();
+    _kontynuowany = nullptr;
     if (TElement *e = _nowyElement) {
         _nowyElement = nullptr;
         UsunElementZ(e);
@@ -564,7 +622,9 @@ void TKontrolerStanu::ZmienNazwe(const QString &ANazwa)
 
 void TKontrolerStanu::NazwijElement(TElement *AElement, const QString &ANazwa)
 {
-    if (AElement) {
+    // A name of nothing but blanks names nothing in the tree, the labels or
+    // the bill: the element keeps the name it has.
+    if (AElement && !ANazwa.trimmed().isEmpty()) {
         TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "zmiana nazwy"));
         Dotknij(AElement);
         AElement->UstawNazwe(ANazwa);

@@ -602,24 +602,61 @@ void TKontrolerStanu::UzupelnijKalibracje(TElementLinijkaKalibracyjna *ALinijka)
 void TKontrolerStanu::Kontynuuj(TElement *AUkonczony)
 {
     TElementPlaszczyzna *plan = JakoPlan(AUkonczony->Rodzic());
+    void (TKontrolerStanu::*narzedzie)() = nullptr;
     if (dynamic_cast<TElementProstokat *>(AUkonczony))
-        DodajProstokat();
+        narzedzie = &TKontrolerStanu::DodajProstokat;
     else if (dynamic_cast<TElementWIelokat *>(AUkonczony))
-        DodajWielokat();
+        narzedzie = &TKontrolerStanu::DodajWielokat;
     else if (AUkonczony->Rodzaj() == TRodzajElementu::Linijka)
-        DodajLinijke();
+        narzedzie = &TKontrolerStanu::DodajLinijke;
     else if (dynamic_cast<TElementProstaLamana *>(AUkonczony))
-        DodajProstaLamana();
+        narzedzie = &TKontrolerStanu::DodajProstaLamana;
     else if (auto *l = dynamic_cast<TElementLinijkaKalibracyjna *>(AUkonczony); l && plan) {
         // The other axis, while it is still missing; with both rulers in
         // place the calibration is done and drawing stops.
         if (l->TypLinijki() == 0 && !plan->LinijkaV())
-            DodajLinijkeV();
+            narzedzie = &TKontrolerStanu::DodajLinijkeV;
         else if (l->TypLinijki() != 0 && !plan->LinijkaH())
-            DodajLinijkeH();
+            narzedzie = &TKontrolerStanu::DodajLinijkeH;
     }
     // Anything else (a levelling ruler, a ruler pair complete) leaves the
     // tool: phase 0, as without continuous drawing.
+    if (!narzedzie)
+        return;
+    (this->*narzedzie)();
+    if (_nowyElement) {
+        _kontynuowany = _nowyElement;
+        _narzedzieKontynuacji = narzedzie;
+    }
+}
+
+bool TKontrolerStanu::CzyCzekaNaKolejnaFigure() const
+{
+    return _nowyElement && _nowyElement == _kontynuowany && _narzedzieKontynuacji &&
+           _nowyElement->LiczbaPunktow() == 0 && _opcje->RysujCiagle();
+}
+
+void TKontrolerStanu::KrokMiedzyFigurami(bool ACofnij)
+{
+    const auto narzedzie = _narzedzieKontynuacji;
+    AnulujTworzenie();
+    if (_glebokoscZapisu == 0) {
+        ZatwierdzPrzygotowana();
+        if (ACofnij)
+            _stos->undo();
+        else
+            _stos->redo();
+    }
+    // The step may have left the view the figure was drawn in (a plan
+    // undone); the tool goes on in whatever view is current now.
+    if (AktualnyStan()) {
+        (this->*narzedzie)();
+        if (_nowyElement) {
+            _kontynuowany = _nowyElement;
+            _narzedzieKontynuacji = narzedzie;
+        }
+    }
+    ZaznaczZmiane();
 }
 
 void TKontrolerStanu::ZakonczPrzeciaganie()

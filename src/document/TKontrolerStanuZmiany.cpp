@@ -158,6 +158,10 @@ void TKontrolerStanu::WymienLinijkeZapisane(TElementPlaszczyzna *APlan, bool APo
 
 void TKontrolerStanu::Cofnij()
 {
+    if (CzyCzekaNaKolejnaFigure()) {
+        KrokMiedzyFigurami(true);
+        return;
+    }
     if (_nowyElement) {
         AnulujTworzenie();
         ZaznaczZmiane();
@@ -169,8 +173,17 @@ void TKontrolerStanu::Cofnij()
     _stos->undo();
 }
 
+bool TKontrolerStanu::CzyCofnieciePorzuciRysowany() const
+{
+    return _nowyElement && !CzyCzekaNaKolejnaFigure();
+}
+
 void TKontrolerStanu::Ponow()
 {
+    if (CzyCzekaNaKolejnaFigure()) {
+        KrokMiedzyFigurami(false);
+        return;
+    }
     if (_nowyElement || _edytor || _glebokoscZapisu > 0)
         return;
     ZatwierdzPrzygotowana();

@@ -1473,7 +1473,8 @@ void TFormMain::UpdateControls()
     {
         // Undo also drops an element being drawn.
         const QUndoStack *stos = p.StosZmian();
-        const bool rysowany = _kontrolerStanu && _kontrolerStanu->NowyElement();
+        // In continuous drawing, between two figures, undo takes the last figure.
+        const bool rysowany = _kontrolerStanu && _kontrolerStanu->CzyCofnieciePorzuciRysowany();
         ustaw("actCofnij", stos->canUndo() || rysowany);
         ustaw("actPonow", stos->canRedo() && !rysowany);
         const auto podpowiedz = [](const QString &ANazwa, const QString &AKrok, const QString &AKlawisze) {

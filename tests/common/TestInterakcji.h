@@ -60,14 +60,18 @@ protected:
 
     TElementPlaszczyzna *Plan() const { return k.AktualnyStan()->Plaszczyzna; }
 
-    // A plan photographed in perspective, drawn first in the root view by four
-    // clicks and opened by a double click; null when that did not work.
+    // A plan photographed in perspective, drawn in the root view (after
+    // whatever it holds already) by four clicks and opened by a double click;
+    // null when that did not work.
     TElementPlaszczyzna *NowyPlanOtwarty()
     {
         k.DodajPlaszczyzne();
         Klikaj({{200, 820}, {260, 220}, {980, 260}, {1040, 780}});
         Dwuklik({600, 500});
-        auto *plan = dynamic_cast<TElementPlaszczyzna *>(k.PlanGlowny()->Elementy()[0]);
+        const auto elementy = k.PlanGlowny()->Elementy();
+        auto *plan = elementy.CzyPusta()
+                         ? nullptr
+                         : dynamic_cast<TElementPlaszczyzna *>(elementy[elementy.Count() - 1]);
         return plan && Plan() == plan ? plan : nullptr;
     }
 

@@ -20,10 +20,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -557,6 +560,54 @@ TEST_F(Interakcja, PrzeciaganiePustegoRysunkuPrzesuwaWidokACtrlElement)
     }
 }
 
+// In continuous drawing the next figure waits for its first point: undo then
+// takes the last figure drawn and redo brings it back, the tool going on. A
+// figure with points placed is dropped first; a tool started by hand is left.
+TEST_F(Interakcja, CofanieWRysowaniuCiaglymZabieraOstatniaFigure)
+{
+    k.Opcje()->UstawRysujCiagle(true);
+    const auto narysowane = [&] { return k.PlanGlowny()->Elementy().Count() - (k.NowyElement() ? 1 : 0); };
+    const auto rysujeProstokat = [&] {
+        return dynamic_cast<TElementProstokat *>(k.NowyElement()) != nullptr &&
+               k.AktualnyStan()->Tryb == TrybTworzenie && k.Edytor() != nullptr;
+    };
+
+    k.DodajProstokat();
+    Klikaj({{100, 400}, {500, 400}, {500, 200}});
+    Klikaj({{600, 400}, {900, 400}, {900, 200}});
+    ASSERT_EQ(narysowane(), 2);
+    ASSERT_TRUE(rysujeProstokat());
+    EXPECT_FALSE(k.CzyCofnieciePorzuciRysowany());
+
+    k.Cofnij();
+    EXPECT_EQ(narysowane(), 1);
+    EXPECT_TRUE(rysujeProstokat());
+    k.Ponow();
+    EXPECT_EQ(narysowane(), 2);
+    EXPECT_TRUE(rysujeProstokat());
+    k.Cofnij();
+    EXPECT_EQ(narysowane(), 1);
+
+    // The tool goes on drawing where it left off.
+    Klikaj({{600, 700}, {900, 700}, {900, 500}});
+    EXPECT_EQ(narysowane(), 2);
+    // A figure begun is what undo drops first, as without continuous drawing.
+    Klik({100, 800});
+    EXPECT_TRUE(k.CzyCofnieciePorzuciRysowany());
+    k.Cofnij();
+    EXPECT_EQ(k.NowyElement(), nullptr);
+    EXPECT_EQ(narysowane(), 2);
+    k.Cofnij();
+    EXPECT_EQ(narysowane(), 1);
+
+    // A tool the user has just started is what undo gives up.
+    k.DodajProstokat();
+    EXPECT_TRUE(k.CzyCofnieciePorzuciRysowany());
+    k.Cofnij();
+    EXPECT_EQ(k.NowyElement(), nullptr);
+    EXPECT_EQ(narysowane(), 1);
+}
+
 TEST_F(Interakcja, RysowanieCiagle)
 {
     k.Opcje()->UstawRysujCiagle(true);
@@ -603,6 +654,91 @@ TEST_F(Interakcja, RysowanieCiagle)
     EXPECT_EQ(k.Edytor(), nullptr);
     ASSERT_FALSE(prezenter.Ostrzezenia.empty());
     EXPECT_EQ(prezenter.Ostrzezenia.back().Tytul, TytulZlegoPlanu());
+}
+
+// The rectangle as the help teaches it: two presses fix the first side, the
+// third anywhere on the opposite side gives the depth. The far corner, the
+// middle of the far wall and a point past the far corner along that wall make
+// one room, on either side of the first side, square or slanted, in a root
+// view with square metres or with a metre across half as long as a metre down
+// on the picture, and in a plan photographed in perspective. What the pointer
+// shows just before the third press is what the press makes.
+TEST_F(Interakcja, ProstokatTrzecimKliknieciemWyznaczaGlebokoscPokoju)
+{
+    enum TPlan { TP_Kwadratowy, TP_Wydluzony, TP_Perspektywa };
+    struct TPrzypadek
+    {
+        const char *Nazwa;
+        TPlan Plan;
+        double Kat;    // direction of the first side, degrees, in metres
+        double Wzdluz; // where the third press falls along the far wall: 1 far corner, 0.5 middle
+        double Strona; // which side of the first side: 1 or -1
+    };
+    const TPrzypadek przypadki[] = {
+        {"narożnik po przekątnej", TP_Kwadratowy, 0, 1.0, 1},
+        {"środek dalszej ściany", TP_Kwadratowy, 0, 0.5, 1},
+        {"za dalszym narożnikiem", TP_Kwadratowy, 0, 1.5, 1},
+        {"po drugiej stronie boku", TP_Kwadratowy, 0, 0.5, -1},
+        {"skośny, środek ściany", TP_Kwadratowy, 30, 0.5, 1},
+        {"skośny, przed narożnikiem, druga strona", TP_Kwadratowy, 30, -0.25, -1},
+        {"skośny w planie wydłużonym", TP_Wydluzony, 30, 0.5, 1},
+        {"skośny w planie wydłużonym, druga strona", TP_Wydluzony, -20, 1.5, -1},
+        {"perspektywa, narożnik", TP_Perspektywa, 0, 1.0, 1},
+        {"perspektywa, środek ściany", TP_Perspektywa, 0, 0.5, 1},
+        {"perspektywa, za narożnikiem, druga strona", TP_Perspektywa, 0, 1.5, -1},
+    };
+    // A room of 4 m along the first side and 2 m deep: 8 m2.
+    constexpr double Szerokosc = 4.0, Glebokosc = 2.0, Pole = 8.0;
+    TPlan ustawiony = TP_Kwadratowy;
+    bool pierwszy = true;
+    TElementPlaszczyzna *wPerspektywie = nullptr;
+    for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(std::string(p.Nazwa) + ", " + WierszTabeli(przypadki, p));
+        if (pierwszy || p.Plan != ustawiony) {
+            pierwszy = false;
+            ustawiony = p.Plan;
+            // 50 pixels a metre, or 50 across and 100 down.
+            if (p.Plan == TP_Kwadratowy)
+                fixtury::Kalibruj(*k.PlanGlowny(), 500, 10, 500, 10);
+            else if (p.Plan == TP_Wydluzony)
+                fixtury::Kalibruj(*k.PlanGlowny(), 500, 10, 1000, 10);
+            else
+                wPerspektywie = NowyPlanSkalibrowany();
+        }
+        TElementPlaszczyzna *plan = p.Plan == TP_Perspektywa ? wPerspektywie : k.PlanGlowny();
+        ASSERT_NE(plan, nullptr);
+        ASSERT_EQ(Plan(), plan);
+        // Metres of the plan on its drawing.
+        const TListaPunktow r = *plan->Przeksztalcenie().Punkty();
+        const auto wRysunku = [&](double AX, double AY) {
+            if (p.Plan == TP_Perspektywa)
+                return r[1] + (r[2] - r[1]) * (AX / 8.0) + (r[0] - r[1]) * (AY / 5.0);
+            return TPoint2(static_cast<float>(AX * 50),
+                           static_cast<float>(AY * (p.Plan == TP_Wydluzony ? 100 : 50)));
+        };
+        const double ux = std::cos(p.Kat * std::numbers::pi / 180),
+                     uy = std::sin(p.Kat * std::numbers::pi / 180);
+        const double sx = 4.0, sy = 2.5;
+        const TPoint2 trzeci = wRysunku(sx + ux * Szerokosc * p.Wzdluz - uy * Glebokosc * p.Strona,
+                                        sy + uy * Szerokosc * p.Wzdluz + ux * Glebokosc * p.Strona);
+
+        const int przed = plan->Elementy().Count();
+        k.DodajProstokat();
+        Klikaj({wRysunku(sx, sy), wRysunku(sx + ux * Szerokosc, sy + uy * Szerokosc)});
+        k.OnMouseMove(Ekran(trzeci));
+        ASSERT_NE(k.NowyElement(), nullptr);
+        std::vector<TPoint2> podglad = k.NowyElement()->Punkty()->Punkty();
+        k.OnMouseDown(Ekran(trzeci), PrzyciskLewy);
+        k.OnMouseUp(Ekran(trzeci), PrzyciskLewy);
+        ASSERT_EQ(plan->Elementy().Count(), przed + 1);
+        TElement *pokoj = plan->Elementy()[przed];
+        EXPECT_NEAR(pokoj->ZwrocPole(), Pole, Pole * 0.005);
+        std::vector<TPoint2> koniec = pokoj->Punkty()->Punkty();
+        const auto wgXY = [](TPoint2 A, TPoint2 B) { return A.X != B.X ? A.X < B.X : A.Y < B.Y; };
+        std::sort(podglad.begin(), podglad.end(), wgXY);
+        std::sort(koniec.begin(), koniec.end(), wgXY);
+        EXPECT_EQ(koniec, podglad);
+    }
 }
 
 TEST_F(Interakcja, ProstokatPlanuWJegoWidokuZachowujeRysunekNaObrazie)

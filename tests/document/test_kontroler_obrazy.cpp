@@ -11,6 +11,7 @@
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
+#include "persistence/NaglowekObrazu.h"
 #include "persistence/PlikiRobocze.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPaths.h"
@@ -284,6 +285,89 @@ TEST_F(KontrolerObrazow, DuzeZdjecieMaPikseleJakZdekodowaneWprost)
         QImage kopia = bitmapa;
         kopia.setPixel(0, 0, qRgb(1, 2, 3));
         EXPECT_EQ(bitmapa.pixel(0, 0), wzor.pixel(0, 0));
+    }
+}
+
+// A JPEG as a phone writes an upright portrait: the pixels lie on their side
+// (here 40 x 20, red on the left, blue on the right) and an EXIF orientation
+// tag says how to turn them (AOrientacja; 6: a quarter turn clockwise, 8
+// anticlockwise, 3 a half turn, 1 as stored). The APP1 segment is written by
+// hand right after the start of the image.
+QByteArray JpegZOrientacja(quint16 AOrientacja)
+{
+    QImage obraz(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x)
+            obraz.setPixel(x, y, x < 20 ? qRgb(220, 20, 20) : qRgb(20, 20, 220));
+    QByteArray jpeg;
+    QBuffer bufor(&jpeg);
+    bufor.open(QIODevice::WriteOnly);
+    obraz.save(&bufor, "JPG", 100);
+    // "Exif", the big-endian TIFF header, one IFD of one entry: 0x0112
+    // Orientation, a SHORT, one value; no next IFD.
+    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif += char(AOrientacja >> 8);
+    exif += char(AOrientacja & 0xFF);
+    exif += QByteArray(6, '\0');
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((exif.size() + 2) >> 8);
+    segment += char((exif.size() + 2) & 0xFF);
+    return jpeg.left(2) + segment + exif + jpeg.mid(2);
+}
+
+// A photo with an EXIF orientation is shown upright, as every photo viewer
+// shows it, and the project keeps it upright: the picture inside it has the
+// upright size in its own header and no orientation left to apply, so the
+// project reopened shows the same pixels and the same values whoever reads it.
+TEST_F(KontrolerObrazow, ZdjecieZOrientacjaExifJestProsteIZapisaneProsto)
+{
+    struct TPrzypadek
+    {
+        quint16 Orientacja;
+        QSize Rozmiar;
+        // Where the stored left (red) half ends up.
+        QPoint Czerwony, Niebieski;
+    };
+    const TPrzypadek przypadki[] = {
+        {6, {20, 40}, {10, 5}, {10, 35}},
+        {8, {20, 40}, {10, 35}, {10, 5}},
+        {3, {40, 20}, {35, 10}, {5, 10}},
+        {1, {40, 20}, {5, 10}, {35, 10}},
+    };
+    for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(WierszTabeli(przypadki, p));
+        const QString zdjecie = ZapiszPlik(QStringLiteral("telefon.jpg"), JpegZOrientacja(p.Orientacja));
+        k.WczytajObraz(zdjecie);
+        // A 4 x 3 m room calibrated on the picture: its value must not move.
+        fixtury::Kalibruj(*k.PlanGlowny(), 10, 1, 10, 1);
+        fixtury::Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{2, 2}, {2, 32}, {12, 32}, {12, 2}});
+        const double pole = k.PlanGlowny()->Elementy()[0]->ZwrocPole();
+        const QString projekt = pliki.filePath(QStringLiteral("telefon.wmr"));
+        k.ZapiszProjekt(projekt);
+        const auto drugi = Otworz(projekt);
+        for (const TKontrolerStanu *kontroler : {&k, drugi.get()}) {
+            const QImage &bitmapa = kontroler->AktualnyStan()->Bitmapa;
+            ASSERT_EQ(bitmapa.size(), p.Rozmiar);
+            EXPECT_GT(qRed(bitmapa.pixel(p.Czerwony)), 150);
+            EXPECT_LT(qBlue(bitmapa.pixel(p.Czerwony)), 100);
+            EXPECT_GT(qBlue(bitmapa.pixel(p.Niebieski)), 150);
+            EXPECT_LT(qRed(bitmapa.pixel(p.Niebieski)), 100);
+            EXPECT_DOUBLE_EQ(kontroler->PlanGlowny()->Elementy()[0]->ZwrocPole(), pole);
+        }
+        EXPECT_EQ(drugi->AktualnyStan()->Bitmapa, k.AktualnyStan()->Bitmapa);
+        // The picture the project holds, read from its header alone, and by
+        // a reader that would apply an orientation tag.
+        QFile obraz(drugi->ObrazTymczasowy());
+        ASSERT_TRUE(obraz.open(QIODevice::ReadOnly));
+        const QByteArray bajty = obraz.readAll();
+        const TNaglowekObrazu naglowek = CzytajNaglowekObrazu(bajty.constData(), size_t(bajty.size()));
+        ASSERT_EQ(naglowek.Stan, TNaglowekObrazu::Gotowy);
+        EXPECT_EQ(naglowek.Rodzaj, TRO_Jpeg);
+        EXPECT_EQ(QSize(int(naglowek.Szerokosc), int(naglowek.Wysokosc)), p.Rozmiar);
+        QImageReader czytnik(drugi->ObrazTymczasowy());
+        czytnik.setAutoTransform(true);
+        EXPECT_EQ(czytnik.transformation(), QImageIOHandler::TransformationNone);
+        EXPECT_EQ(czytnik.read().size(), p.Rozmiar);
     }
 }
 

@@ -219,16 +219,30 @@ TEST_F(EdytoryElementow, ProstokatRysowanyTrzemaKliknieciami)
         s.Kliknij({0, 0});
         s.Postaw({100, 0});
         s.Rusz({40, 80});
-        // Corner 1 slides along the first side to the pointer's projection.
-        OczekujPunkty(Punkty(*prostokat), {{0, 0}, {40, 0}, {40, 80}, {0, 80}});
+        // The first side keeps its length; the pointer only gives the depth.
+        OczekujPunkty(Punkty(*prostokat), {{0, 0}, {100, 0}, {100, 80}, {0, 80}});
         EXPECT_EQ(s.Zakonczono, 0);
         if (enterem)
             s.Klawisz(KlawiszEnter);
         else
             s.Kliknij({40, 80});
-        OczekujPunkty(Punkty(*prostokat), {{0, 0}, {40, 0}, {40, 80}, {0, 80}});
+        OczekujPunkty(Punkty(*prostokat), {{0, 0}, {100, 0}, {100, 80}, {0, 80}});
         EXPECT_EQ(s.Zakonczono, 1);
     }
+
+    // Presses with no movement before them fix what they point at: the
+    // second press the end of the first side, the third the depth. A second
+    // press on the first corner is no side: nothing happens.
+    auto *bezRuchu = Dodaj<TElementProstokat>(*plan, {});
+    TSterownik b = Tworz(bezRuchu);
+    b.Kliknij({10, 10});
+    b.Kliknij({10, 10});
+    EXPECT_EQ(bezRuchu->LiczbaPunktow(), 2);
+    b.Kliknij({10, 60});
+    EXPECT_EQ(bezRuchu->LiczbaPunktow(), 4);
+    b.Kliknij({-20, 35});
+    OczekujPunkty(Punkty(*bezRuchu), {{10, 10}, {10, 60}, {-20, 60}, {-20, 10}});
+    EXPECT_EQ(b.Zakonczono, 1);
 
     auto *porzucony = Dodaj<TElementProstokat>(*plan, {});
     TSterownik s = Tworz(porzucony);

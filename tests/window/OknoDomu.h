@@ -64,21 +64,30 @@ protected:
         QApplication::processEvents();
     }
 
+    // Where the rectangle's third press falls: where the help's words put it,
+    // anywhere on the room's far wall (here its middle), or on the corner
+    // diagonal to the first.
+    enum TTrzecie { TT_SrodekSciany, TT_Naroznik };
+
     // The room drawn by three presses of "Prostokąt" in the plan's
-    // straightened view (its inside corners from the photo); it must measure
-    // its known area within 1 %.
-    void ZmierzPokoj(TElementPlaszczyzna &APlan, const TPokoj &APokoj)
+    // straightened view (its inside corners from the photo): the first
+    // corner, the other end of the same wall, then the far wall. It must
+    // measure its known area within 0,5 %.
+    void ZmierzPokoj(TElementPlaszczyzna &APlan, const TPokoj &APokoj, TTrzecie ATrzecie = TT_SrodekSciany)
     {
         const int przed = APlan.Elementy().Count();
+        const double x = ATrzecie == TT_SrodekSciany ? (APokoj.X0 + APokoj.X1) / 2 : APokoj.X1;
         QStringList kroki = KlikPrzycisku("actProstokat");
         for (const QPointF &p : {WPlanie(APlan, APokoj.X0, APokoj.Y0), WPlanie(APlan, APokoj.X1, APokoj.Y0),
-                                 WPlanie(APlan, APokoj.X1, APokoj.Y1)})
+                                 WPlanie(APlan, x, APokoj.Y1)})
             kroki << Klik(p);
         ASSERT_TRUE(Xdotool(kroki)) << APokoj.Nazwa;
         QTRY_COMPARE_WITH_TIMEOUT(APlan.Elementy().Count(), przed + 1, 5000);
         const double pole = APlan.Elementy()[przed]->ZwrocPole();
-        EXPECT_NEAR(pole, APokoj.Pole, APokoj.Pole * 0.01) << APokoj.Nazwa;
-        std::cout << "[ POKÓJ    ] " << APokoj.Nazwa << ": " << pole << " m2 (" << APokoj.Pole << ")\n";
+        EXPECT_NEAR(pole, APokoj.Pole, APokoj.Pole * 0.005) << APokoj.Nazwa;
+        std::cout << "[ POKÓJ    ] " << APokoj.Nazwa
+                  << (ATrzecie == TT_SrodekSciany ? " (ściana)" : " (narożnik)") << ": " << pole << " m2 ("
+                  << APokoj.Pole << ")\n";
     }
 };
 

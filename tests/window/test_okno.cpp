@@ -165,6 +165,125 @@ TEST_F(Okno, PrzedPierwszymRysunkiemDzialaTylkoWczytywanieZamykanieIOpcje)
     EXPECT_FALSE(okno->DokPrzedmiaru()->isVisible());
 }
 
+// A row's name edited in place, as the user does it: a click on the selected
+// row opens its editor with the name selected, Delete clears the text there
+// (the editor's own key, not the element's removal), and Enter on an empty or
+// blank name keeps the old name. A name typed instead is taken. With the
+// editor closed, Delete on the selected row removes its element.
+TEST_F(Okno, NazwaWDrzewieNieZostajePustaADeleteUsuwaWiersz)
+{
+    QImage obraz(800, 600, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    const QString plik = dane.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(obraz.save(plik));
+    ASSERT_TRUE(okno->Presenter()->Otworz(plik, false));
+    QApplication::processEvents();
+    PrzypnijWidok();
+    okno->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno.get()));
+    TKontrolerStanu &k = *okno->Kontroler();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(Przycisk("actProstokat"), Qt::LeftButton);
+        const float y = 100.0f + 250.0f * static_cast<float>(i);
+        for (TPoint2 p : {TPoint2{100, y}, TPoint2{500, y}, TPoint2{500, y + 150}})
+            Klik(p);
+    }
+    ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 2);
+    TElement *pierwszy = k.PlanGlowny()->Elementy()[0];
+    const QString nazwa = pierwszy->ZwrocNazwe();
+    ASSERT_FALSE(nazwa.isEmpty());
+
+    QTreeWidget *drzewo = okno->Drzewo();
+    const auto wiersz = [&] { return drzewo->topLevelItem(0); };
+    const auto otworzEdytor = [&]() -> QLineEdit * {
+        drzewo->setFocus();
+        drzewo->setCurrentItem(wiersz(), 1);
+        const QPoint srodek =
+            drzewo->visualItemRect(wiersz()).topLeft() + QPoint(drzewo->columnWidth(0) + 20, 8);
+        // A click on the row already selected opens the name's editor.
+        QTest::mouseClick(drzewo->viewport(), Qt::LeftButton, Qt::NoModifier, srodek);
+        QLineEdit *edytor = nullptr;
+        const bool otwarty = QTest::qWaitFor(
+            [&] {
+                edytor = drzewo->viewport()->findChild<QLineEdit *>();
+                return edytor && edytor->isVisible() && edytor->hasFocus();
+            },
+            3000);
+        return otwarty ? edytor : nullptr;
+        return edytor;
+    };
+    for (const QString &pusta : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(pusta.toStdString());
+        QLineEdit *edytor = otworzEdytor();
+        ASSERT_NE(edytor, nullptr);
+        EXPECT_EQ(edytor->selectedText().toStdString(), nazwa.toStdString());
+        QTest::keyClick(edytor, Qt::Key_Delete);
+        EXPECT_TRUE(edytor->text().isEmpty());
+        QTest::keyClicks(edytor, pusta);
+        QTest::keyClick(edytor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 2) << "Delete in the editor removed the element";
+        EXPECT_EQ(pierwszy->ZwrocNazwe().toStdString(), nazwa.toStdString());
+        EXPECT_EQ(wiersz()->text(1).toStdString(), nazwa.toStdString());
+    }
+    QLineEdit *edytor = otworzEdytor();
+    ASSERT_NE(edytor, nullptr);
+    QTest::keyClicks(edytor, QStringLiteral("Salon"));
+    QTest::keyClick(edytor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(pierwszy->ZwrocNazwe().toStdString(), "Salon");
+    EXPECT_EQ(wiersz()->text(1).toStdString(), "Salon");
+
+    // The editor closed, Delete on the selected row removes that element.
+    QTRY_VERIFY(!drzewo->viewport()->findChild<QLineEdit *>() ||
+                !drzewo->viewport()->findChild<QLineEdit *>()->isVisible());
+    drzewo->setFocus();
+    drzewo->setCurrentItem(wiersz(), 1);
+    QTest::keyClick(drzewo, Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 1);
+    EXPECT_NE(k.PlanGlowny()->Elementy()[0], pierwszy);
+}
+
+// "Rysuj ciągle" on: Ctrl+Z on the drawing between two rectangles takes the
+// last one back, says so on the undo button, and the tool stays pressed.
+TEST_F(Okno, CtrlZPrzyRysowaniuCiaglymCofaOstatniaFigure)
+{
+    QImage obraz(800, 600, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    const QString plik = dane.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(obraz.save(plik));
+    ASSERT_TRUE(okno->Presenter()->Otworz(plik, false));
+    QApplication::processEvents();
+    PrzypnijWidok();
+    okno->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno.get()));
+    auto *ciagle = okno->findChild<QCheckBox *>(QStringLiteral("chkRysujCiagle"));
+    ASSERT_NE(ciagle, nullptr);
+    ciagle->click();
+    ASSERT_TRUE(okno->Kontroler()->Opcje()->RysujCiagle());
+    TKontrolerStanu &k = *okno->Kontroler();
+    const auto narysowane = [&] { return k.PlanGlowny()->Elementy().Count() - (k.NowyElement() ? 1 : 0); };
+
+    QTest::mouseClick(Przycisk("actProstokat"), Qt::LeftButton);
+    for (const float y : {100.0f, 350.0f})
+        for (TPoint2 p : {TPoint2{100, y}, TPoint2{500, y}, TPoint2{500, y + 150}})
+            Klik(p);
+    ASSERT_EQ(narysowane(), 2);
+    EXPECT_TRUE(okno->Akcja(QStringLiteral("actProstokat"))->isChecked());
+    EXPECT_FALSE(okno->Akcja(QStringLiteral("actCofnij"))->toolTip().contains(QStringLiteral("rysowany")))
+        << okno->Akcja(QStringLiteral("actCofnij"))->toolTip().toStdString();
+
+    okno->Powierzchnia()->setFocus();
+    QTest::keyClick(okno->Powierzchnia(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(narysowane(), 1);
+    EXPECT_TRUE(okno->Akcja(QStringLiteral("actProstokat"))->isChecked());
+    EXPECT_NE(k.NowyElement(), nullptr);
+}
+
 TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
 {
     // A 1200 x 900 picture.

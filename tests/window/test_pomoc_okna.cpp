@@ -1,8 +1,9 @@
 // The help page's steps on the bundled dom.jpg, with real input in the real
 // window: "Zdefiniuj plan", the house's four outer corners, 12 and 9 typed
 // into the size prompts, then each of the five rooms by three presses of the
-// rectangle tool in the straightened plan. Each room must measure its known
-// size within 1 %. Where to click comes from the photograph's known geometry
+// rectangle tool in the straightened plan, the third on the room's far wall
+// as the help says, and again on the far corner. Each room must measure its
+// known size within 0,5 %. Where to click comes from the photograph's known geometry
 // (tools/README.md), never from the program's own transforms: the test holds
 // only if the program's straightening agrees with reality.
 // Needs an X server: ctest runs it under xvfb-run on the xcb platform.
@@ -50,9 +51,14 @@ TEST_F(PomocOkna, KrokiPomocyNaPrzykladzieDajaZnanePokoje)
     ASSERT_TRUE(plan.CzyZwymiarowana());
     EXPECT_NEAR(plan.ZwrocPole(), 108.0, 108.0 * 0.01);
 
-    // 5. Each room by three presses of "Prostokąt", in the straightened plan.
+    // 5. Each room by three presses of "Prostokąt", in the straightened plan:
+    // the first corner, the end of the same wall, then, as the help says, the
+    // opposite wall (its middle). Pressed on the corner diagonal to the first
+    // instead, the third press makes the same rooms.
     for (const TPokoj &pokoj : Pokoje)
-        ZmierzPokoj(plan, pokoj);
+        ZmierzPokoj(plan, pokoj, TT_SrodekSciany);
+    for (const TPokoj &pokoj : Pokoje)
+        ZmierzPokoj(plan, pokoj, TT_Naroznik);
     EXPECT_TRUE(Podpowiedz().isEmpty());
 }
 

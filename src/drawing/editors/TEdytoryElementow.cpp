@@ -282,16 +282,42 @@ void TEdytorElementuProstaLamana::OnKlawisz(int AKlawisz)
 
 // ---------------------------------------------------------------- rectangle
 
+void TEdytorElementuProstokat::OnWcisnieto(TPoint2 APunkt, std::uint8_t APrzycisk)
+{
+    const auto zywy = Zatrzymaj();
+    // A press fixes what the preview shows for the press's own position: the
+    // pointer may have moved on since the last movement event, or not at all.
+    if (_stanWidoku->Tryb == TrybTworzenie && _stanWidoku->LewyWcisniety && LiczbaPunktow() >= 2) {
+        const std::vector<TPoint2> przed = _element->Punkty()->Punkty();
+        _punktKursora = APunkt;
+        PrzesunOstatniPunkt();
+        OznaczPrzesuniete(przed);
+    }
+    TEdytorElementuWielokat::OnWcisnieto(APunkt, APrzycisk);
+}
+
 void TEdytorElementuProstokat::DodajPunktWcisniecia()
 {
-    const TPoint2 p = Swiat(_punktWcisniecia);
-    if (LiczbaPunktow() == 4) {
+    const int n = LiczbaPunktow();
+    if (n == 4) {
         // The third press: the four corners are where the pointer left them;
         // the point added here is taken off again by Zakoncz.
-        _wielokat->DodajPunkt(p);
+        _wielokat->DodajPunkt(PodajPunkt(3));
         Zakoncz();
         return;
     }
+    if (n == 2) {
+        // The first side is fixed where the moving corner stands. A side of no
+        // length has no direction to measure the depth from.
+        const TPoint2 koniec = PodajPunkt(1);
+        if (koniec == PodajPunkt(0))
+            return;
+        _wielokat->DodajPunkt(koniec);
+        _wielokat->DodajPunkt(koniec);
+        UstawGlebokosc(Kursor());
+        return;
+    }
+    const TPoint2 p = Swiat(_punktWcisniecia);
     _wielokat->DodajPunkt(p);
     _wielokat->DodajPunkt(p);
 }
@@ -299,9 +325,44 @@ void TEdytorElementuProstokat::DodajPunktWcisniecia()
 void TEdytorElementuProstokat::PrzesunOstatniPunkt()
 {
     if (LiczbaPunktow() == 4)
-        PrzesunPunkt(2);
+        UstawGlebokosc(Kursor());
     else
         TEdytorElementu::PrzesunOstatniPunkt();
+}
+
+void TEdytorElementuProstokat::UstawGlebokosc(TPoint2 AGlebokosc)
+{
+    TListaPunktow &punkty = *_wielokat->Punkty();
+    if (punkty.Count() != 4)
+        return;
+    // In metres, each axis divided by its own scale: the room must be a
+    // rectangle in reality, also where a plan unit across is not a plan unit
+    // down. Without usable scales the plan's units are all there is.
+    double sx = 1.0, sy = 1.0;
+    if (!_element->ZwrocSkale(sx, sy) || !(sx > 0.0) || !(sy > 0.0) || !std::isfinite(sx) ||
+        !std::isfinite(sy))
+        sx = sy = 1.0;
+    const TPoint2 p0 = punkty[0];
+    const TPoint2 p1 = punkty[1];
+    const double ux = (static_cast<double>(p1.X) - p0.X) / sx;
+    const double uy = (static_cast<double>(p1.Y) - p0.Y) / sy;
+    const double dlugosc = std::hypot(ux, uy);
+    if (dlugosc == 0.0)
+        return;
+    // The unit normal of the first side and the signed distance of the
+    // pointer from its line: either side of the first side is a room.
+    const double nx = -uy / dlugosc;
+    const double ny = ux / dlugosc;
+    const double glebokosc = (static_cast<double>(AGlebokosc.X) - p0.X) / sx * nx +
+                             (static_cast<double>(AGlebokosc.Y) - p0.Y) / sy * ny;
+    const auto przesuniety = [&](TPoint2 P) {
+        return TPoint2(static_cast<float>(P.X + glebokosc * nx * sx),
+                       static_cast<float>(P.Y + glebokosc * ny * sy));
+    };
+    // Straight into the list: the rectangle's own constraint is for dragging
+    // a finished corner, which keeps the opposite one.
+    punkty.UstawItem(2, przesuniety(p1));
+    punkty.UstawItem(3, przesuniety(p0));
 }
 
 void TEdytorElementuProstokat::PrzesunPunkt(int AIndeks)
@@ -314,8 +375,8 @@ void TEdytorElementuProstokat::PrzesunPunkt(int AIndeks)
         const TPoint2 inny = PunktModulo(*_wielokat->Punkty(), AIndeks + 1);
         r = PrzyciagnijDoOsi(inny, inny, 0, r);
     }
-    // With four corners the rectangle keeps corner 0 and the direction of its
-    // first side and rebuilds the neighbours of the moved corner.
+    // A dragged corner of a finished rectangle: corner AIndeks follows the
+    // pointer, the opposite one stays and the neighbours keep the right angles.
     _wielokat->UstawPunkt(AIndeks, r);
 }
 

@@ -81,18 +81,26 @@ public:
 };
 
 // Drawn in three presses: the first corner, the end of the first side, then
-// the opposite side. With four points the rectangle's own constraint keeps the
-// right angles while a corner follows the pointer.
+// anywhere on the opposite side. The first two fix the side's direction and
+// length; the third only sets the depth, its distance from that side's line,
+// so the far corner and the middle of the far wall give the same room. Once
+// drawn, a dragged corner keeps the right angles by the rectangle's own
+// constraint.
 class TEdytorElementuProstokat : public TEdytorElementuWielokat
 {
 public:
     using TEdytorElementuWielokat::TEdytorElementuWielokat;
 
+    void OnWcisnieto(TPoint2 APunkt, std::uint8_t APrzycisk) override;
     void DodajPunktWcisniecia() override;
     void PrzesunOstatniPunkt() override;
     void PrzesunPunkt(int AIndeks) override;
     void Cofnij() override;
     void OnKlawisz(int AKlawisz) override;
+
+private:
+    // Corners 2 and 3 on the line parallel to the first side through AGlebokosc.
+    void UstawGlebokosc(TPoint2 AGlebokosc);
 };
 
 // Drawn in four presses, one a corner. Dragging a corner or an edge changes
