@@ -221,13 +221,14 @@ TEST(SzukaczPlanu, DopasujNaroza)
         0.5);
 }
 
-// A wall drawn as a dark band: both of its edges lie within the distance of a
-// side placed near one of them, and the corners go to the nearer one.
+// A wall drawn as a dark band wider than any pen: both of its edges lie within
+// the distance of a side placed near one of them, and the corners go to the
+// nearer one (a narrower band is a drawn line, fitted along its middle).
 TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
 {
     const std::array<QPointF, 4> os = {QPointF(100.4, 80.3), QPointF(500.6, 90.2), QPointF(520.3, 420.7),
                                        QPointF(90.2, 400.5)};
-    constexpr double Polowa = 4.0; // half the band's width
+    constexpr double Polowa = 12.0; // half the band's width
     // The corners of the outline moved AO pixels outwards (the path runs clockwise on screen).
     auto przesuniete = [&](double AO) {
         std::array<QPointF, 4> wynik;
@@ -257,12 +258,14 @@ TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
     for (const double strona : {Polowa, -Polowa}) {
         SCOPED_TRACE(strona > 0 ? "outer edge" : "inner edge");
         const std::array<QPointF, 4> cel = przesuniete(strona);
-        // Placed two pixels off towards the band's middle: the other edge is six away.
+        // Placed two pixels off towards the band's middle: the other edge is 22 away.
         const std::array<QPointF, 4> reczne = przesuniete(strona > 0 ? Polowa - 2 : -Polowa + 2);
         TNarozaPlanu naroza;
         for (size_t i = 0; i < 4; ++i)
             naroza[i] = Punkt(reczne[i]);
         const TDopasowaneNaroza wynik = DopasujNaroza(obraz, naroza, 8.0);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(wynik.SzerokoscLinii[i], 0.0) << "a face is a step, not a line";
         EXPECT_TRUE(wynik.CzyWszystkie());
         for (size_t i = 0; i < 4; ++i)
             EXPECT_LE(std::hypot(wynik.Naroza[i].X - cel[i].x(), wynik.Naroza[i].Y - cel[i].y()), 0.5)
@@ -274,8 +277,9 @@ TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
 // anywhere in the house, in a room, on a wall, finds the house's outline (not
 // the room: the room shares the house's walls; not the inner face of the
 // thick outer walls: it lies a wall's thickness inside the outer face); a
-// click on the paper away from the drawing finds the sheet. Truth from the
-// photograph's known geometry (tools/README.md).
+// click on the paper away from the drawing offers the sheet, first or after
+// the box its dimension lines close. Truth from the photograph's known
+// geometry (tools/README.md).
 TEST(SzukaczPlanu, DomNaArkuszu)
 {
     const QImage dom(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/dom.jpg"));
@@ -294,23 +298,34 @@ TEST(SzukaczPlanu, DomNaArkuszu)
         const char *opis;
         double x, y; // metres from the house's outer top-left corner
         const TNarozaPlanu *prawda;
+        bool pierwszy; // the answer, or one Tab away or more
     };
     const Przypadek przypadki[] = {
-        {"the house's middle", 6.0, 4.5, &domu},
-        {"SALON", 3.0, 2.5, &domu},
-        {"POKÓJ", 9.0, 6.5, &domu},
-        {"ŁAZIENKA", 5.3, 7.0, &domu},
-        {"on the wall between SALON and KUCHNIA", 6.36, 3.0, &domu},
-        {"on the outer wall", 0.15, 3.0, &domu},
-        {"the paper below the drawing", -1.5, 10.5, &arkusza},
-        {"the paper right of the drawing", 13.2, 4.0, &arkusza},
-        {"the paper below the house", 5.0, 10.4, &arkusza},
+        {"the house's middle", 6.0, 4.5, &domu, true},
+        {"SALON", 3.0, 2.5, &domu, true},
+        {"POKÓJ", 9.0, 6.5, &domu, true},
+        {"ŁAZIENKA", 5.3, 7.0, &domu, true},
+        {"on the wall between SALON and KUCHNIA", 6.36, 3.0, &domu, true},
+        {"on the outer wall", 0.15, 3.0, &domu, true},
+        {"the paper below the drawing", -1.5, 10.5, &arkusza, false},
+        {"the paper right of the drawing", 13.2, 4.0, &arkusza, false},
+        {"the paper below the house", 5.0, 10.4, &arkusza, false},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.opis);
         const TZnalezionyPlan plan = ZnajdzPlan(dom, Punkt(wDomu(p.x, p.y)));
         ASSERT_EQ(plan.Status, TStatusPlanu::Znaleziony) << plan.Opis.toStdString();
-        EXPECT_LE(NajwiekszyBlad(plan.Naroza, *p.prawda), 1.5);
+        ASSERT_GE(plan.Wybrany, 0);
+        ASSERT_LT(plan.Wybrany, static_cast<int>(plan.Kandydaci.size()));
+        if (p.pierwszy) {
+            EXPECT_LE(NajwiekszyBlad(plan.Naroza, *p.prawda), 1.5);
+        } else {
+            // At or after the answer: Tab goes outwards.
+            bool jest = false;
+            for (size_t i = static_cast<size_t>(plan.Wybrany); i < plan.Kandydaci.size(); ++i)
+                jest = jest || NajwiekszyBlad(plan.Kandydaci[i].Naroza, *p.prawda) <= 1.5;
+            EXPECT_TRUE(jest);
+        }
     }
     // Between the house and its dimension lines the lines around the click
     // close several quadrilaterals none of which stands out: never a confident answer.
