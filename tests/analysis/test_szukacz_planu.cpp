@@ -2,6 +2,7 @@
 
 #include "GeneratorZdjec.h"
 #include "common/Czworokat.h"
+#include "common/PlanPokoi.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TRysowanieHelpers.h"
 
@@ -379,5 +380,49 @@ TEST(SzukaczPlanu, KreskaDopasowanaPoSrodku)
         const TZnalezionyPlan plan = ZnajdzPlan(obraz, {300, 250});
         ASSERT_EQ(plan.Status, TStatusPlanu::Znaleziony) << plan.Opis.toStdString();
         EXPECT_LE(NajwiekszyBlad(plan.Naroza, WKolejnosciPlanu(os)), 0.3);
+    }
+}
+
+// Rooms drawn apart inside a frame: a click on the paper between them gets
+// the frame, then the sheet, never the envelope the rooms' outer sides make
+// together (no line draws it); a click in a room gets the room, the frame
+// and the sheet, one inside the next.
+TEST(SzukaczPlanu, MiedzyPokojamiTylkoNarysowaneObrysy)
+{
+    for (const double odstep : {18.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << "rooms " << odstep << " px apart");
+        const TPlanPokoi plan = PlanPokoi(odstep);
+        const TNarozaPlanu ramka = WKolejnosciPlanu(plan.Ramka);
+        const TNarozaPlanu arkusz = WKolejnosciPlanu(plan.Arkusz);
+        const TNarozaPlanu obwiednia = WKolejnosciPlanu(plan.Obwiednia);
+        for (const QPointF &klik : plan.MiedzyPokojami) {
+            SCOPED_TRACE(testing::Message() << "click " << klik.x() << ", " << klik.y());
+            const TZnalezionyPlan wynik = ZnajdzPlan(plan.Obraz, Punkt(klik));
+            ASSERT_NE(wynik.Status, TStatusPlanu::NieZnaleziony) << wynik.Opis.toStdString();
+            EXPECT_LE(NajwiekszyBlad(wynik.Naroza, ramka), 1.5);
+            ASSERT_GE(wynik.Kandydaci.size(), 2u);
+            EXPECT_LE(NajwiekszyBlad(wynik.Kandydaci.back().Naroza, arkusz), 1.5);
+            for (const TPropozycjaPlanu &k : wynik.Kandydaci)
+                EXPECT_GT(NajwiekszyBlad(k.Naroza, obwiednia), 6.0) << "the envelope of the rooms offered";
+        }
+        for (size_t i = 0; i < plan.WPokojach.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "in room " << i);
+            const TZnalezionyPlan wynik = ZnajdzPlan(plan.Obraz, Punkt(plan.WPokojach[i]));
+            ASSERT_NE(wynik.Status, TStatusPlanu::NieZnaleziony) << wynik.Opis.toStdString();
+            // Innermost first: the room, then what holds it; never the envelope.
+            ASSERT_GE(wynik.Kandydaci.size(), 2u);
+            EXPECT_LE(NajwiekszyBlad(wynik.Kandydaci[0].Naroza, WKolejnosciPlanu(plan.Pokoje[i])), 0.5);
+            bool ramkaJest = false;
+            for (const TPropozycjaPlanu &k : wynik.Kandydaci) {
+                EXPECT_GT(NajwiekszyBlad(k.Naroza, obwiednia), 6.0) << "the envelope of the rooms offered";
+                if (NajwiekszyBlad(k.Naroza, ramka) <= 0.5) {
+                    ramkaJest = true;
+                    // The frame's line is 3 px wide in the sheet, a little less or more in the photo.
+                    for (double w : k.SzerokoscLinii)
+                        EXPECT_NEAR(w, 3.0, 1.2);
+                }
+            }
+            EXPECT_TRUE(ramkaJest);
+        }
     }
 }
