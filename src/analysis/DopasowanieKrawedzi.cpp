@@ -16,15 +16,17 @@ bool Przeciecie(const TProsta &A, const TProsta &B, QPointF &OPunkt)
 
 namespace {
 
-// How far past an edge the other edge of a drawn line is looked for (pixels),
-// and how much of the first edge's change it must have.
-constexpr int ZapasKreski = 6;
+// How far past an edge the other edge of a drawn line is looked for (pixels):
+// a pen up to a dozen pixels wide, softened by the lens or the scanner; and how
+// much of the first edge's change it must have.
+constexpr int ZapasKreski = 16;
 constexpr float UdzialDrugiejKrawedzi = 0.15f;
 
 struct TPunktKrawedzi
 {
     QPointF P;
     double Sila = 0.0;
+    double Szerokosc = 0.0; // between the two edges of a drawn line; 0 for a step
 };
 
 // Total least squares over the points with nonzero weight: the line through
@@ -67,7 +69,7 @@ bool DopasujProsta(const std::vector<TPunktKrawedzi> &APunkty, const std::vector
 // leaves the edge the segment lies on.
 std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF A, QPointF AKierunek,
                                            double AOd, double ADo, double APromien, int &AZnak, int &OProfili,
-                                           const std::atomic_bool *APrzerwij)
+                                           bool &OKreska, const std::atomic_bool *APrzerwij)
 {
     const QPointF n(-AKierunek.y(), AKierunek.x());
     const int r = std::max(2, static_cast<int>(std::ceil(APromien)));
@@ -88,6 +90,7 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
     const double w = AObraz.Szerokosc(), h = AObraz.Wysokosc();
     const double zasieg = r + 2.0;
     OProfili = 0;
+    OKreska = false;
     for (int i = 0; i < profili; ++i) {
         if (APrzerwij && APrzerwij->load(std::memory_order_relaxed))
             return {};
@@ -191,14 +194,18 @@ std::vector<TPunktKrawedzi> PunktyKrawedzi(const TObrazAnalizy &AObraz, QPointF 
         const double pj = podpiksel(g, j, znak);
         kandydaci.push_back({srodki[i] + n * (pj - srodekProfilu), znak * g[j]});
         const int q = drugaKrawedz(g, j);
-        if (q >= 0)
+        if (q >= 0) {
+            const double pq = podpiksel(g, q, -znak);
             srodkiKresek.push_back(
-                {srodki[i] + n * (0.5 * (pj + podpiksel(g, q, -znak)) - srodekProfilu), znak * g[j]});
+                {srodki[i] + n * (0.5 * (pj + pq) - srodekProfilu), znak * g[j], std::fabs(pq - pj)});
+        }
     }
     // The profiles that see a line decide for the whole edge: mixing the two
     // places would put it between them.
-    if (srodkiKresek.size() * 2 > kandydaci.size())
+    if (srodkiKresek.size() * 2 > kandydaci.size()) {
         kandydaci = std::move(srodkiKresek);
+        OKreska = true;
+    }
     if (kandydaci.empty())
         return {};
     std::vector<double> sily;
@@ -271,8 +278,9 @@ TDopasowanaKrawedz DopasujKrawedz(const TObrazAnalizy &AObraz, QPointF A, QPoint
     // around the line found, where nothing beside the edge is left to pull at it.
     int znak = 0;
     int profili = 0;
-    std::vector<TPunktKrawedzi> punkty =
-        PunktyKrawedzi(AObraz, A, kierunek, margines, dlugosc - margines, APromien, znak, profili, APrzerwij);
+    bool kreska = false;
+    std::vector<TPunktKrawedzi> punkty = PunktyKrawedzi(AObraz, A, kierunek, margines, dlugosc - margines,
+                                                        APromien, znak, profili, kreska, APrzerwij);
     std::vector<char> uzyte;
     TProsta prosta;
     if (punkty.size() < 4 || !DopasujOdporna(punkty, prosta, uzyte, APromien))
@@ -290,21 +298,35 @@ TDopasowanaKrawedz DopasujKrawedz(const TObrazAnalizy &AObraz, QPointF A, QPoint
     const QPointF n2(-kierunekProstej.y(), kierunekProstej.x());
     if (n1.x() * n2.x() + n1.y() * n2.y() < 0)
         znak = -znak;
-    constexpr double PromienWaski = 3.0;
-    punkty = PunktyKrawedzi(AObraz, poczatek, kierunekProstej, margines, dlugosc - margines, PromienWaski,
-                            znak, profili, APrzerwij);
+    // Around a drawn line's middle its faces lie half its width away: the
+    // narrow pass reaches them, and keeps clear of the crossing lines at the
+    // corners by a width more.
+    double szerokosc = 0.0;
+    if (kreska) {
+        std::vector<double> s;
+        for (size_t i = 0; i < punkty.size(); ++i)
+            if (uzyte[i])
+                s.push_back(punkty[i].Szerokosc);
+        std::nth_element(s.begin(), s.begin() + static_cast<long>(s.size() / 2), s.end());
+        szerokosc = s.empty() ? 0.0 : s[s.size() / 2];
+    }
+    const double promienWaski = 3.0 + 0.5 * szerokosc;
+    const double marginesWaski = std::min(margines + szerokosc, 0.3 * dlugosc);
+    punkty = PunktyKrawedzi(AObraz, poczatek, kierunekProstej, marginesWaski, dlugosc - marginesWaski,
+                            promienWaski, znak, profili, kreska, APrzerwij);
     if (punkty.size() < 4 || profili == 0 || !DopasujOdporna(punkty, prosta, uzyte, 1.5))
         return wynik;
 
     int ile = 0;
     double suma2 = 0;
-    std::vector<double> sily;
+    std::vector<double> sily, szerokosci;
     for (size_t i = 0; i < punkty.size(); ++i)
         if (uzyte[i]) {
             ++ile;
             const double d = prosta.Odleglosc(punkty[i].P);
             suma2 += d * d;
             sily.push_back(punkty[i].Sila);
+            szerokosci.push_back(punkty[i].Szerokosc);
         }
     if (ile < 4)
         return wynik;
@@ -314,5 +336,10 @@ TDopasowanaKrawedz DopasujKrawedz(const TObrazAnalizy &AObraz, QPointF A, QPoint
     wynik.Pokrycie = static_cast<double>(ile) / profili;
     wynik.BladRms = std::sqrt(suma2 / ile);
     wynik.Kontrast = sily[sily.size() / 2];
+    if (kreska) {
+        std::nth_element(szerokosci.begin(), szerokosci.begin() + static_cast<long>(szerokosci.size() / 2),
+                         szerokosci.end());
+        wynik.SzerokoscLinii = szerokosci[szerokosci.size() / 2];
+    }
     return wynik;
 }

@@ -32,6 +32,9 @@ struct TDopasowanaKrawedz
     double BladRms = 0.0;
     // Median of the steepest grey change across the edge (grey levels a pixel).
     double Kontrast = 0.0;
+    // A drawn line's width between its two faces (pixels), the line fitted
+    // along its middle; 0 for a step (paper against the desk), fitted where it changes.
+    double SzerokoscLinii = 0.0;
 };
 
 // Fits the edge lying within APromien pixels of segment AB (its ends spared by

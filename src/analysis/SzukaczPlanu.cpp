@@ -26,8 +26,13 @@ constexpr double NajmniejszePokrycie = 0.5;
 // Unseen stretches of a side cost twice what seen ones earn: a quadrilateral
 // reaching past the real corners loses to the one on them.
 constexpr double KaraZaBrak = 2.0;
-// A quadrilateral seen over this share of each side stands on its own (see Wybierz).
-constexpr double DobrzeWidoczny = 0.75;
+// A quadrilateral seen over this share of each side stands on its own (see
+// Wybierz), and is offered at all: the rest is edges that happen to line up.
+constexpr double DobrzeWidoczny = 0.85;
+// Seen over less than this, a side hidden in part (a hand, a pen over the
+// sheet's edge) is proposed only with a warning; over less than the other,
+// not at all.
+constexpr double WidocznyZOstrzezeniem = 0.65;
 constexpr double NajmniejszyUdzialWyniku = 0.2;
 // Two nested quadrilaterals with all corners within this share of the outer
 // one's shortest side are one outline drawn as a band.
@@ -199,6 +204,86 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
     }
 }
 
+double NajkrotszyBok(const std::array<QPointF, 4> &ANaroza)
+{
+    double m = 1e300;
+    for (size_t i = 0; i < 4; ++i)
+        m = std::min(m, Odleglosc(ANaroza[i], ANaroza[(i + 1) % 4]));
+    return m;
+}
+
+// Whether a side's gaps are mouths: where the side's line breaks off, lines
+// leave it into the quadrilateral at both ends of the gap and do not go on
+// past it, as where a strip of paper between two rooms drawn apart meets the
+// line that their sides make together. Such a side is no drawn line but
+// pieces of other outlines. A door in a wall is no mouth (its jambs are short
+// beside its width); a pen lying over the sheet's edge is none (its sides
+// run on past the edge).
+bool CzyUjscie(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandydat)
+{
+    const double najkrotszy = NajkrotszyBok(AKandydat.Naroza);
+    QPointF srodek;
+    for (const QPointF &p : AKandydat.Naroza)
+        srodek += p / 4.0;
+    for (int i = 0; i < 4; ++i) {
+        const TLiniaRobocza &l = ALinie[static_cast<size_t>(AKandydat.Linie[static_cast<size_t>(i)])];
+        if (l.Brzeg || l.Pokrycie.empty())
+            continue;
+        const QPointF p = AKandydat.Naroza[static_cast<size_t>(i)];
+        const QPointF q = AKandydat.Naroza[static_cast<size_t>((i + 1) % 4)];
+        double t1 = -l.Ny * p.x() + l.Nx * p.y(), t2 = -l.Ny * q.x() + l.Nx * q.y();
+        if (t2 < t1)
+            std::swap(t1, t2);
+        const int n = static_cast<int>(l.Pokrycie.size()) - 1;
+        const int b1 = std::clamp(static_cast<int>(std::floor(t1 - l.TMin)) + 6, 0, n);
+        const int b2 = std::clamp(static_cast<int>(std::floor(t2 - l.TMin)) - 6, 0, n);
+        auto pokryty = [&](int b) {
+            return l.Pokrycie[static_cast<size_t>(b) + 1] > l.Pokrycie[static_cast<size_t>(b)];
+        };
+        // A line leaving the side at AT into the quadrilateral: seen along
+        // ADlugosc inside, hardly at all outside.
+        auto wchodzi = [&](double AT, double ADlugosc) {
+            const QPointF x(l.Nx * l.Rho - l.Ny * AT, l.Ny * l.Rho + l.Nx * AT);
+            for (size_t j = 0; j < ALinie.size(); ++j) {
+                const TLiniaRobocza &m = ALinie[j];
+                // The neighbouring sides leave at the corners, which are no gap's ends.
+                if (std::find(AKandydat.Linie.begin(), AKandydat.Linie.end(), static_cast<int>(j)) !=
+                        AKandydat.Linie.end() ||
+                    m.Brzeg || std::fabs(m.Nx * l.Nx + m.Ny * l.Ny) > 0.866)
+                    continue;
+                QPointF y;
+                if (!Przetnij(l, m, y) || Odleglosc(x, y) > 2.5)
+                    continue;
+                const double tm = -m.Ny * y.x() + m.Nx * y.y();
+                // Along m, which way is into the quadrilateral.
+                const double ku = -m.Ny * (srodek.x() - y.x()) + m.Nx * (srodek.y() - y.y());
+                const double z = ku >= 0 ? 1.0 : -1.0;
+                const double wew = m.Pokryte(tm + z * 2.0, tm + z * (2.0 + ADlugosc));
+                const double zew = m.Pokryte(tm - z * 2.0, tm - z * (2.0 + ADlugosc));
+                if (wew >= 0.8 * ADlugosc && zew <= 0.3 * ADlugosc)
+                    return true;
+            }
+            return false;
+        };
+        for (int b = b1; b < b2;) {
+            if (pokryty(b)) {
+                ++b;
+                continue;
+            }
+            int e = b;
+            while (e < b2 && !pokryty(e))
+                ++e;
+            // The sides of rooms, not the jambs of a door or a window in a thick wall.
+            const double dlugosc = std::max({8.0, 2.5 * (e - b), 0.12 * najkrotszy});
+            if (e - b >= 2 && b > b1 && e < b2 && wchodzi(l.TMin + b, dlugosc) &&
+                wchodzi(l.TMin + e, dlugosc))
+                return true;
+            b = e;
+        }
+    }
+    return false;
+}
+
 double Pole(const std::array<QPointF, 4> &ANaroza)
 {
     double s = 0;
@@ -241,14 +326,6 @@ double Obwod(const std::array<QPointF, 4> &ANaroza)
     return s;
 }
 
-double NajkrotszyBok(const std::array<QPointF, 4> &ANaroza)
-{
-    double m = 1e300;
-    for (size_t i = 0; i < 4; ++i)
-        m = std::min(m, Odleglosc(ANaroza[i], ANaroza[(i + 1) % 4]));
-    return m;
-}
-
 // Which of the whole quadrilaterals around the click (best scored first) the
 // user means. Around a click there are often several, one inside another: a
 // room in a house drawn on a sheet lying on a desk. The answer is the
@@ -266,13 +343,13 @@ double NajkrotszyBok(const std::array<QPointF, 4> &ANaroza)
 // - not a scrap: scored at least a fifth of the best one.
 // With none well seen the best scored one is taken, and its weak sides lower
 // the confidence as they would anyway.
-const TKandydat *Wybierz(const std::vector<TKandydat> &ACale)
+const TKandydat *Wybierz(const std::vector<const TKandydat *> &AObrysy)
 {
     std::vector<const TKandydat *> widoczne;
-    for (const TKandydat &k : ACale)
-        if (k.NajslabszyBok >= DobrzeWidoczny && k.Wynik >= NajmniejszyUdzialWyniku * ACale.front().Wynik)
-            widoczne.push_back(&k);
-    const TKandydat *wybrany = &ACale.front();
+    for (const TKandydat *k : AObrysy)
+        if (k->NajslabszyBok >= DobrzeWidoczny)
+            widoczne.push_back(k);
+    const TKandydat *wybrany = AObrysy.front();
     double najmniejsze = 1e300;
     for (const TKandydat *b : widoczne) {
         const double pole = Pole(b->Naroza);
@@ -354,12 +431,31 @@ QString Opis(TPowodPlanu APowod)
     return {};
 }
 
+// A refusal proposes nothing, so it asks nothing to be checked either.
+QString OpisOdmowy(TPowodPlanu APowod)
+{
+    switch (APowod) {
+    case TPowodPlanu::SlabeKrawedzie:
+    case TPowodPlanu::NietypowyKsztalt:
+    case TPowodPlanu::NiezgodneDopasowanie:
+        return QCoreApplication::translate(
+            "SzukaczPlanu", "Krawędzie czworokąta wokół klikniętego punktu są słabo widoczne, przerwane "
+                            "albo niezupełnie proste.");
+    case TPowodPlanu::Niejednoznaczny:
+        return QCoreApplication::translate(
+            "SzukaczPlanu",
+            "Wokół klikniętego punktu jest kilka podobnych czworokątów i żaden się nie wyróżnia.");
+    default:
+        return Opis(APowod);
+    }
+}
+
 TZnalezionyPlan Odmowa(TPowodPlanu APowod)
 {
     TZnalezionyPlan wynik;
     wynik.Status = TStatusPlanu::NieZnaleziony;
     wynik.Powod = APowod;
-    wynik.Opis = Opis(APowod);
+    wynik.Opis = OpisOdmowy(APowod);
     return wynik;
 }
 
@@ -378,6 +474,171 @@ double KatWNarozu(const std::array<QPointF, 4> &ANaroza, int i)
     const QPointF b = ANaroza[static_cast<size_t>((i + 1) % 4)] - p;
     const double c = (a.x() * b.x() + a.y() * b.y()) / (std::hypot(a.x(), a.y()) * std::hypot(b.x(), b.y()));
     return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / Pi;
+}
+
+// The program's order of corners and, for each side of it, the side of the
+// given order it is (UporzadkujNaroza may start elsewhere and walk back).
+std::array<int, 4> BokiPoUporzadkowaniu(const std::array<QPointF, 4> &ANaroza,
+                                        const TNarozaPlanu &AUporzadkowane)
+{
+    std::array<int, 4> gdzie{};
+    for (size_t j = 0; j < 4; ++j) {
+        double najblizej = 1e300;
+        for (size_t i = 0; i < 4; ++i) {
+            const double d = Odleglosc(QPointF(AUporzadkowane[j].X, AUporzadkowane[j].Y), ANaroza[i]);
+            if (d < najblizej) {
+                najblizej = d;
+                gdzie[j] = static_cast<int>(i);
+            }
+        }
+    }
+    std::array<int, 4> boki{};
+    for (size_t j = 0; j < 4; ++j) {
+        const int i = gdzie[j], nastepny = gdzie[(j + 1) % 4];
+        boki[j] = nastepny == (i + 1) % 4 ? i : (i + 3) % 4;
+    }
+    return boki;
+}
+
+// One quadrilateral of the working picture fitted at full resolution and
+// judged: its corners, how sure the search is of them and why not more.
+struct TOcena
+{
+    TPropozycjaPlanu Propozycja;
+    bool PozaZdjeciem = false;
+    bool Odrzucony = false;
+    TPowodPlanu PowodOdmowy = TPowodPlanu::Brak;
+};
+
+TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::vector<TKandydat> &ACale,
+            int AKrok, const std::atomic_bool *APrzerwij, bool &OPrzerwano)
+{
+    TOcena ocena;
+    const double W = AObraz.Szerokosc(), H = AObraz.Wysokosc();
+    const double przekatna = Odleglosc(AKandydat.Naroza[0], AKandydat.Naroza[2]);
+    const double inny = std::max(4.0, 0.03 * przekatna);
+    // The nearest rival: another quadrilateral, not the same one a line apart
+    // and not one nested with it (those are the answers a level in or out, no
+    // doubt about this one), scored nearly as high and seen nearly as cleanly
+    // (its score over its length, which a bigger one does not win by size alone).
+    double rywal = 0.0;
+    const double jakosc = AKandydat.Wynik / Obwod(AKandydat.Naroza);
+    for (const TKandydat &k : ACale) {
+        if (&k == &AKandydat || RoznicaNarozy(k.Naroza, AKandydat.Naroza) <= inny ||
+            Zawiera(k.Naroza, AKandydat.Naroza, 1.0) || Zawiera(AKandydat.Naroza, k.Naroza, 1.0))
+            continue;
+        const double r = std::min(k.Wynik / AKandydat.Wynik, k.Wynik / Obwod(k.Naroza) / jakosc);
+        rywal = std::max(rywal, r);
+    }
+
+    // Each side again at full resolution, from the working line.
+    std::array<TDopasowanaKrawedz, 4> krawedzie;
+    std::array<QPointF, 4> zgrubne;
+    for (int i = 0; i < 4; ++i)
+        zgrubne[static_cast<size_t>(i)] = AKandydat.Naroza[static_cast<size_t>(i)] * AKrok;
+    // The working line is good to about a working pixel; the profiles look a little further.
+    const double promien = 2.0 * AKrok + 2.0;
+    bool wszystkie = true;
+    for (int i = 0; i < 4; ++i) {
+        krawedzie[static_cast<size_t>(i)] =
+            DopasujKrawedz(AObraz, zgrubne[static_cast<size_t>(i)], zgrubne[static_cast<size_t>((i + 1) % 4)],
+                           promien, APrzerwij);
+        if (APrzerwij && APrzerwij->load(std::memory_order_relaxed)) {
+            OPrzerwano = true;
+            return ocena;
+        }
+        wszystkie = wszystkie && krawedzie[static_cast<size_t>(i)].Poprawna;
+    }
+    std::array<QPointF, 4> naroza = zgrubne;
+    double przesuniecie = 0.0;
+    if (wszystkie)
+        for (int i = 0; i < 4; ++i) {
+            QPointF p;
+            if (!Przeciecie(krawedzie[static_cast<size_t>((i + 3) % 4)].Prosta,
+                            krawedzie[static_cast<size_t>(i)].Prosta, p)) {
+                wszystkie = false;
+                break;
+            }
+            naroza[static_cast<size_t>(i)] = p;
+            przesuniecie = std::max(przesuniecie, Odleglosc(p, zgrubne[static_cast<size_t>(i)]));
+        }
+    if (!wszystkie)
+        naroza = zgrubne;
+    for (const QPointF &p : naroza)
+        if (p.x() < 0 || p.y() < 0 || p.x() > W || p.y() > H) {
+            ocena.PozaZdjeciem = true;
+            return ocena;
+        }
+
+    double pokrycie = 1.0, blad = 0.0, szerokosc = 0.0;
+    for (const TDopasowanaKrawedz &k : krawedzie) {
+        szerokosc = std::max(szerokosc, k.Poprawna ? k.SzerokoscLinii : 0.0);
+        pokrycie = std::min(pokrycie, k.Poprawna ? k.Pokrycie : 0.0);
+        blad = std::max(blad, k.Poprawna ? k.BladRms : 99.0);
+    }
+    double najostrzejszy = 180.0, najrozwartszy = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const double k = KatWNarozu(naroza, i);
+        najostrzejszy = std::min(najostrzejszy, k);
+        najrozwartszy = std::max(najrozwartszy, k);
+    }
+
+    // Each measure gives 0..1; the weakest decides, and names the reason. A
+    // side hidden over part of its length is never more than a warning.
+    struct TMiara
+    {
+        double Wartosc;
+        TPowodPlanu Powod;
+    };
+    const TMiara miary[] = {
+        {AKandydat.NajslabszyBok >= DobrzeWidoczny
+             ? 1.0
+             : 0.15 + 0.44 * Liniowo(AKandydat.NajslabszyBok, WidocznyZOstrzezeniem, DobrzeWidoczny),
+         TPowodPlanu::SlabeKrawedzie},
+        {Liniowo(pokrycie, 0.35, 0.8), TPowodPlanu::SlabeKrawedzie},
+        {Liniowo(blad, 1.5, 0.6), TPowodPlanu::SlabeKrawedzie},
+        {Liniowo(rywal, 0.97, 0.85), TPowodPlanu::Niejednoznaczny},
+        {std::min(Liniowo(najostrzejszy, 25.0, 35.0), Liniowo(najrozwartszy, 155.0, 145.0)),
+         TPowodPlanu::NietypowyKsztalt},
+        // Full resolution moved a corner further than the working line can be
+        // off (a face of a drawn line, which the corner leaves for its middle).
+        {wszystkie ? Liniowo(przesuniecie, 3.0 * AKrok + 3.0 + 0.75 * szerokosc,
+                             1.5 * AKrok + 2.0 + 0.75 * szerokosc)
+                   : 0.0,
+         TPowodPlanu::NiezgodneDopasowanie},
+    };
+    double pewnosc = 1.0;
+    TPowodPlanu powod = TPowodPlanu::Brak;
+    for (const TMiara &m : miary)
+        if (m.Wartosc < pewnosc) {
+            pewnosc = m.Wartosc;
+            powod = m.Powod;
+        }
+    if (!wszystkie)
+        pewnosc = std::min(pewnosc, 0.3);
+
+    TPropozycjaPlanu &p = ocena.Propozycja;
+    p.Naroza = Uporzadkuj(naroza);
+    p.Pewnosc = pewnosc;
+    p.PokrycieKrawedzi = pokrycie;
+    p.BladKrawedzi = blad;
+    const std::array<int, 4> boki = BokiPoUporzadkowaniu(naroza, p.Naroza);
+    for (size_t j = 0; j < 4; ++j) {
+        const TDopasowanaKrawedz &k = krawedzie[static_cast<size_t>(boki[j])];
+        p.BladBoku[j] = k.Poprawna ? k.BladRms : 0.0;
+        p.SzerokoscLinii[j] = k.Poprawna ? k.SzerokoscLinii : 0.0;
+    }
+    if (pewnosc >= 0.6) {
+        p.Status = TStatusPlanu::Znaleziony;
+    } else if (pewnosc >= 0.15) {
+        p.Status = TStatusPlanu::ZOstrzezeniem;
+        p.Powod = powod;
+        p.Opis = Opis(powod);
+    } else {
+        ocena.Odrzucony = true;
+        ocena.PowodOdmowy = powod == TPowodPlanu::Niejednoznaczny ? powod : TPowodPlanu::SlabeKrawedzie;
+    }
+    return ocena;
 }
 
 } // namespace
@@ -424,137 +685,109 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     if (cale.empty())
         return Odmowa(ucietyWidoczny ? TPowodPlanu::PozaZdjeciem : TPowodPlanu::BrakKrawedzi);
 
-    const TKandydat &najlepszy = *Wybierz(cale);
-    const double przekatna = Odleglosc(najlepszy.Naroza[0], najlepszy.Naroza[2]);
-    const double inny = std::max(4.0, 0.03 * przekatna);
-    // The nearest rival: another quadrilateral, not the same one a line apart
-    // and not one nested with it (those are the answers a level in or out, no
-    // doubt about this one), scored nearly as high and seen nearly as cleanly
-    // (its score over its length, which a bigger one does not win by size alone).
-    double rywal = 0.0;
-    const double jakosc = najlepszy.Wynik / Obwod(najlepszy.Naroza);
+    // The outlines worth offering: each side along a line over most of its
+    // length, none of them the envelope of outlines drawn apart, and none the
+    // same as a better one a line apart.
+    std::vector<const TKandydat *> obrysy;
     for (const TKandydat &k : cale) {
-        if (&k == &najlepszy || RoznicaNarozy(k.Naroza, najlepszy.Naroza) <= inny ||
-            Zawiera(k.Naroza, najlepszy.Naroza, 1.0) || Zawiera(najlepszy.Naroza, k.Naroza, 1.0))
-            continue;
-        const double r = std::min(k.Wynik / najlepszy.Wynik, k.Wynik / Obwod(k.Naroza) / jakosc);
-        rywal = std::max(rywal, r);
-    }
-    // Other well-seen quadrilaterals around the click, best first.
-    TZnalezionyPlan wynik;
-    std::vector<const TKandydat *> wybrane = {&najlepszy};
-    for (const TKandydat &k : cale) {
-        if (static_cast<int>(wybrane.size()) > AUstawienia.IleInnych)
+        if (obrysy.size() >= 200)
             break;
-        // Offered only when well seen, not the same one a line apart and not a
-        // variant of one already chosen (three of its sides and some stray
-        // line): no choice to put before the user.
-        bool nowy = k.NajslabszyBok >= 0.8;
-        for (const TKandydat *w : wybrane)
-            nowy = nowy && RoznicaNarozy(k.Naroza, w->Naroza) > inny && WspolneLinie(k, *w) < 3;
-        if (!nowy)
+        if (k.NajslabszyBok < WidocznyZOstrzezeniem || NajkrotszyBok(k.Naroza) < 10.0 || CzyUjscie(linie, k))
             continue;
-        wybrane.push_back(&k);
-        std::array<QPointF, 4> pelne;
-        for (int j = 0; j < 4; ++j)
-            pelne[static_cast<size_t>(j)] = k.Naroza[static_cast<size_t>(j)] * krok;
-        wynik.Inne.push_back(Uporzadkuj(pelne));
-    }
-
-    // Each side again at full resolution, from the working line.
-    std::array<TDopasowanaKrawedz, 4> krawedzie;
-    std::array<QPointF, 4> zgrubne;
-    for (int i = 0; i < 4; ++i)
-        zgrubne[static_cast<size_t>(i)] = najlepszy.Naroza[static_cast<size_t>(i)] * krok;
-    // The working line is good to about a working pixel; the profiles look a little further.
-    const double promien = 2.0 * krok + 2.0;
-    bool wszystkie = true;
-    for (int i = 0; i < 4; ++i) {
-        krawedzie[static_cast<size_t>(i)] =
-            DopasujKrawedz(AObraz, zgrubne[static_cast<size_t>(i)], zgrubne[static_cast<size_t>((i + 1) % 4)],
-                           promien, APrzerwij);
-        if (przerwano())
-            return Przerwany();
-        wszystkie = wszystkie && krawedzie[static_cast<size_t>(i)].Poprawna;
-    }
-    std::array<QPointF, 4> naroza = zgrubne;
-    double przesuniecie = 0.0;
-    if (wszystkie)
-        for (int i = 0; i < 4; ++i) {
-            QPointF p;
-            if (!Przeciecie(krawedzie[static_cast<size_t>((i + 3) % 4)].Prosta,
-                            krawedzie[static_cast<size_t>(i)].Prosta, p)) {
-                wszystkie = false;
+        bool nowy = true;
+        for (const TKandydat *w : obrysy)
+            if (RoznicaNarozy(k.Naroza, w->Naroza) <=
+                std::max(4.0, 0.03 * Odleglosc(w->Naroza[0], w->Naroza[2]))) {
+                nowy = false;
                 break;
             }
-            naroza[static_cast<size_t>(i)] = p;
-            przesuniecie = std::max(przesuniecie, Odleglosc(p, zgrubne[static_cast<size_t>(i)]));
-        }
-    if (!wszystkie)
-        naroza = zgrubne;
-    for (const QPointF &p : naroza)
-        if (p.x() < 0 || p.y() < 0 || p.x() > W || p.y() > H)
-            return Odmowa(TPowodPlanu::PozaZdjeciem);
-
-    double pokrycie = 1.0, blad = 0.0;
-    for (const TDopasowanaKrawedz &k : krawedzie) {
-        pokrycie = std::min(pokrycie, k.Poprawna ? k.Pokrycie : 0.0);
-        blad = std::max(blad, k.Poprawna ? k.BladRms : 99.0);
+        if (nowy)
+            obrysy.push_back(&k);
     }
-    double najostrzejszy = 180.0, najrozwartszy = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        const double k = KatWNarozu(naroza, i);
-        najostrzejszy = std::min(najostrzejszy, k);
-        najrozwartszy = std::max(najrozwartszy, k);
-    }
+    if (przerwano())
+        return Przerwany();
+    if (obrysy.empty())
+        return Odmowa(ucietyWidoczny ? TPowodPlanu::PozaZdjeciem : TPowodPlanu::SlabeKrawedzie);
 
-    // Each measure gives 0..1; the weakest decides, and names the reason.
-    struct TMiara
-    {
-        double Wartosc;
-        TPowodPlanu Powod;
+    const TKandydat *wybrany = Wybierz(obrysy);
+    // The ones nested with it and with each other, the innermost first; the
+    // inner face of a band gives way to its outer face as in Wybierz.
+    std::vector<const TKandydat *> wedlugPola = obrysy;
+    std::sort(wedlugPola.begin(), wedlugPola.end(),
+              [](const TKandydat *A, const TKandydat *B) { return Pole(A->Naroza) < Pole(B->Naroza); });
+    auto wPasie = [&](const TKandydat *B) {
+        for (const TKandydat *a : obrysy)
+            if (a != B && Pole(a->Naroza) > Pole(B->Naroza) &&
+                a->NajslabszyBok >= B->NajslabszyBok - TylezSamo && Zawiera(a->Naroza, B->Naroza, 1.0) &&
+                RoznicaNarozy(a->Naroza, B->Naroza) <= Obwodka * NajkrotszyBok(a->Naroza))
+                return true;
+        return false;
     };
-    const TMiara miary[] = {
-        {Liniowo(najlepszy.NajslabszyBok, 0.5, 0.9), TPowodPlanu::SlabeKrawedzie},
-        {Liniowo(pokrycie, 0.35, 0.8), TPowodPlanu::SlabeKrawedzie},
-        {Liniowo(blad, 1.5, 0.6), TPowodPlanu::SlabeKrawedzie},
-        {Liniowo(rywal, 0.97, 0.85), TPowodPlanu::Niejednoznaczny},
-        {std::min(Liniowo(najostrzejszy, 25.0, 35.0), Liniowo(najrozwartszy, 155.0, 145.0)),
-         TPowodPlanu::NietypowyKsztalt},
-        // Full resolution moved a corner further than the working line can be off.
-        {wszystkie ? Liniowo(przesuniecie, 3.0 * krok + 3.0, 1.5 * krok + 2.0) : 0.0,
-         TPowodPlanu::NiezgodneDopasowanie},
-    };
-    double pewnosc = 1.0;
-    TPowodPlanu powod = TPowodPlanu::Brak;
-    for (const TMiara &m : miary)
-        if (m.Wartosc < pewnosc) {
-            pewnosc = m.Wartosc;
-            powod = m.Powod;
-        }
-    // A cut-off quadrilateral around the click that is better seen than the
-    // whole one found: the whole one is likely something smaller inside it.
-    if (ucietyWidoczny && ucietyWidoczny->Wynik > cale.front().Wynik && pewnosc < 0.6)
-        return Odmowa(TPowodPlanu::PozaZdjeciem);
-    if (!wszystkie)
-        pewnosc = std::min(pewnosc, 0.3);
-
-    wynik.Naroza = Uporzadkuj(naroza);
-    wynik.Pewnosc = pewnosc;
-    wynik.PokrycieKrawedzi = pokrycie;
-    wynik.BladKrawedzi = blad;
-    if (pewnosc >= 0.6) {
-        wynik.Status = TStatusPlanu::Znaleziony;
-    } else if (pewnosc >= 0.15) {
-        wynik.Status = TStatusPlanu::ZOstrzezeniem;
-        wynik.Powod = powod;
-        wynik.Opis = Opis(powod);
-    } else {
-        TZnalezionyPlan odmowa =
-            Odmowa(powod == TPowodPlanu::Niejednoznaczny ? powod : TPowodPlanu::SlabeKrawedzie);
-        odmowa.Inne = std::move(wynik.Inne);
-        return odmowa;
+    std::vector<const TKandydat *> zagniezdzone = {wybrany};
+    for (const TKandydat *k : wedlugPola) {
+        // Offered beside the answer only when seen all round.
+        if (k == wybrany || k->NajslabszyBok < DobrzeWidoczny || wPasie(k))
+            continue;
+        bool wSzeregu = true;
+        for (const TKandydat *z : zagniezdzone)
+            wSzeregu = wSzeregu && (Zawiera(k->Naroza, z->Naroza, 1.0) || Zawiera(z->Naroza, k->Naroza, 1.0));
+        if (wSzeregu)
+            zagniezdzone.push_back(k);
     }
+    std::sort(zagniezdzone.begin(), zagniezdzone.end(),
+              [](const TKandydat *A, const TKandydat *B) { return Pole(A->Naroza) < Pole(B->Naroza); });
+    // Too many levels: the ones nearest the answer are kept.
+    const auto limit = static_cast<size_t>(std::max(1, AUstawienia.IleKandydatow));
+    while (zagniezdzone.size() > limit) {
+        const auto gdzie =
+            std::find(zagniezdzone.begin(), zagniezdzone.end(), wybrany) - zagniezdzone.begin();
+        if (static_cast<size_t>(gdzie) * 2 >= zagniezdzone.size())
+            zagniezdzone.erase(zagniezdzone.begin());
+        else
+            zagniezdzone.pop_back();
+    }
+
+    TZnalezionyPlan wynik;
+    TPowodPlanu odmowa = TPowodPlanu::Brak;
+    int poWybranym = -1; // where the answer would stand among those kept
+    for (const TKandydat *k : zagniezdzone) {
+        bool przerwanoOceny = false;
+        const TOcena ocena = Ocen(AObraz, *k, cale, krok, APrzerwij, przerwanoOceny);
+        if (przerwanoOceny)
+            return Przerwany();
+        if (k == wybrany) {
+            if (ocena.PozaZdjeciem)
+                return Odmowa(TPowodPlanu::PozaZdjeciem);
+            // A cut-off quadrilateral around the click that is better seen
+            // than the whole one found: the whole one is likely something
+            // smaller inside it.
+            if (ucietyWidoczny && ucietyWidoczny->Wynik > cale.front().Wynik &&
+                ocena.Propozycja.Pewnosc < 0.6)
+                return Odmowa(TPowodPlanu::PozaZdjeciem);
+            poWybranym = static_cast<int>(wynik.Kandydaci.size());
+            if (ocena.Odrzucony) {
+                // Not offered; the next one out (or in) is the answer.
+                odmowa = ocena.PowodOdmowy;
+                continue;
+            }
+            wynik.Wybrany = poWybranym;
+        } else if (ocena.PozaZdjeciem || ocena.Odrzucony) {
+            continue;
+        }
+        wynik.Kandydaci.push_back(ocena.Propozycja);
+    }
+    if (wynik.Kandydaci.empty())
+        return Odmowa(odmowa);
+    if (wynik.Wybrany < 0)
+        wynik.Wybrany = std::min(poWybranym, static_cast<int>(wynik.Kandydaci.size()) - 1);
+    const TPropozycjaPlanu &p = wynik.Kandydaci[static_cast<size_t>(wynik.Wybrany)];
+    wynik.Status = p.Status;
+    wynik.Powod = p.Powod;
+    wynik.Opis = p.Opis;
+    wynik.Naroza = p.Naroza;
+    wynik.Pewnosc = p.Pewnosc;
+    wynik.PokrycieKrawedzi = p.PokrycieKrawedzi;
+    wynik.BladKrawedzi = p.BladKrawedzi;
     return wynik;
 }
 
@@ -594,6 +827,10 @@ TDopasowaneNaroza DopasujNaroza(const TObrazAnalizy &AObraz, const TNarozaPlanu 
                      std::fabs(k.Prosta.Odleglosc(b)) <= AOdleglosc;
         krawedzie[static_cast<size_t>(i)] = k;
         wynik.KrawedzDopasowana[static_cast<size_t>(i)] = k.Poprawna;
+        if (k.Poprawna) {
+            wynik.BladBoku[static_cast<size_t>(i)] = k.BladRms;
+            wynik.SzerokoscLinii[static_cast<size_t>(i)] = k.SzerokoscLinii;
+        }
     }
     for (int i = 0; i < 4; ++i) {
         const QPointF stary = p[static_cast<size_t>(i)];

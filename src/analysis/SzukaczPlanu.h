@@ -6,22 +6,25 @@
 // cross. And snapping: the corners of a plan already drawn moved onto the
 // edges of the picture that run within a few pixels of its sides.
 //
-// Which quadrilateral, when several enclose the click (a room in a house drawn
-// on a sheet lying on a desk): the innermost one that stands on its own. It
-// must be well seen on every side (gaps for doors and windows and walls
-// meeting it are tolerated), and it must not be a piece of a bigger one around
-// it seen at least as cleanly: one sharing a line with it (so a room against
-// the outer wall gives way to the house, and a click anywhere in the house
-// finds the house's outline, not a room), or one it lies along a band's width
-// inside (the inner face of a thick wall gives way to its outer face, a border
-// drawn just inside the sheet's edge to the sheet). A click on the paper
-// outside the house finds the sheet. Where another quadrilateral, not nested
-// with the one found, is about as well supported, the answer carries a warning
-// or is refused as ambiguous; the other nested ones are listed in Inne.
+// Which quadrilaterals, when several enclose the click (a room in a house drawn
+// on a sheet lying on a desk): only outlines really there, each side along a
+// drawn line or a contrast edge for almost its whole length (gaps for doors
+// and windows and things lying over the edge are tolerated, the mouth of a
+// gap between two outlines is not: the envelope of rooms drawn apart is no
+// outline). They are offered one inside the next, the innermost first, and
+// the answer is the innermost one that stands on its own: not a piece of a
+// bigger one around it seen at least as cleanly, sharing a line with it (so a
+// click in a room against the outer wall answers the house, the room one Tab
+// away) or lying along a band's width inside it (the inner face of a thick
+// wall gives way to its outer face, a border drawn just inside the sheet's
+// edge to the sheet). Where another quadrilateral, not nested with the one
+// found, is about as well supported, the answer carries a warning or is
+// refused as ambiguous.
 //
 // Edges are fitted where the picture puts them: a step (paper against the
 // desk) where the grey value changes fastest, a drawn line (a dark stroke a
-// few pixels wide, two opposite changes close together) along its middle.
+// pen up to a dozen pixels wide, two opposite changes close together) along
+// its middle, the same way on every side.
 //
 // Plain functions of the picture and the points: nothing is kept between
 // calls, so they may run on any thread, several at once. A 24 Mpx photo takes
@@ -64,6 +67,24 @@ enum class TPowodPlanu {
 // top-right, bottom-right, i.e. clockwise on the screen from the bottom-left.
 using TNarozaPlanu = std::array<TPoint2, 4>;
 
+// One quadrilateral offered to the user, at full resolution.
+struct TPropozycjaPlanu
+{
+    TStatusPlanu Status = TStatusPlanu::Znaleziony; // Znaleziony or ZOstrzezeniem
+    TPowodPlanu Powod = TPowodPlanu::Brak;
+    // What to check, for a proposal with a warning.
+    QString Opis;
+    TNarozaPlanu Naroza{};
+    double Pewnosc = 0.0;
+    double PokrycieKrawedzi = 0.0;
+    double BladKrawedzi = 0.0;
+    // Side i runs from corner i to corner i + 1 (mod 4) of Naroza: the RMS
+    // distance of its edge points from the fitted line (pixels), and the width
+    // of the drawn line it was fitted along (0 for a step edge, or a side not fitted).
+    std::array<double, 4> BladBoku{};
+    std::array<double, 4> SzerokoscLinii{};
+};
+
 struct TZnalezionyPlan
 {
     TStatusPlanu Status = TStatusPlanu::NieZnaleziony;
@@ -80,11 +101,12 @@ struct TZnalezionyPlan
     // distance of its edge points from the fitted line (pixels).
     double PokrycieKrawedzi = 0.0;
     double BladKrawedzi = 0.0;
-    // Other well-seen quadrilaterals around the click, best first, that are
-    // neither the one found a line apart nor three of its sides with a stray
-    // fourth. Corners at working resolution only: a caller offering them
-    // refines the chosen one with DopasujNaroza.
-    std::vector<TNarozaPlanu> Inne;
+    // The whole quadrilaterals around the click, one inside the next, the
+    // innermost first (a room, the house, the drawing's frame, the sheet),
+    // each drawn along all four sides; Kandydaci[Wybrany] is the answer above.
+    // Empty when nothing was found.
+    std::vector<TPropozycjaPlanu> Kandydaci;
+    int Wybrany = -1;
 };
 
 struct TUstawieniaSzukania
@@ -92,8 +114,8 @@ struct TUstawieniaSzukania
     // The working picture's longer side is brought to between this and twice
     // this by averaging square blocks.
     int BokRoboczy = 800;
-    // How many other quadrilaterals to list in TZnalezionyPlan::Inne.
-    int IleInnych = 3;
+    // How many nested quadrilaterals to offer at most.
+    int IleKandydatow = 8;
 };
 
 // The best quadrilateral around AKlikniecie (picture pixels). APrzerwij may be null.
@@ -119,6 +141,10 @@ struct TDopasowaneNaroza
         TDopasowanieNaroza::Niedopasowany, TDopasowanieNaroza::Niedopasowany};
     // Side i runs from corner i to corner i + 1 (mod 4): whether an edge was fitted to it.
     std::array<bool, 4> KrawedzDopasowana{};
+    // For each fitted side: the RMS distance of its edge points from the line
+    // and the width of the drawn line it follows (0 for a step edge), pixels.
+    std::array<double, 4> BladBoku{};
+    std::array<double, 4> SzerokoscLinii{};
     bool Przerwany = false;
 
     bool CzyWszystkie() const

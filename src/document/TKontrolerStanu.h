@@ -9,6 +9,7 @@
 // A change that would leave a plan without a usable transform (its corners on
 // one line or in one point) is refused: the plan and its children stay as
 // they were and the presenter shows why.
+#include "analysis/SzukaczPlanu.h"
 #include "document/TObrazek.h"
 #include "drawing/editors/TEdytorElementu.h"
 #include "geometry/TListaPunktow.h"
@@ -402,6 +403,23 @@ public:
     // until PrzyjmijPropozycje or OdrzucPropozycje. Null (nothing added) when
     // the corners give no plan or plans nest too deep.
     TElementPlaszczyzna *DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza);
+    // The same for the search's answer: its nested quadrilaterals, the
+    // innermost first, proposed from its chosen one; Tab (or
+    // ZmienPropozycje) puts the next one in its place.
+    TElementPlaszczyzna *ZaproponujZnalezionePlany(const std::vector<TPropozycjaPlanu> &AKandydaci,
+                                                   int AWybrany);
+    // Replaces the proposal with the quadrilateral AKrok places on in the
+    // list, round at its ends, as one undo step. False without a proposal or
+    // with nothing else to offer.
+    bool ZmienPropozycje(int AKrok = 1);
+    // The proposal's place in the list (0-based) and the list's length; -1 and
+    // 0 without a proposal.
+    int NumerPropozycji() const;
+    int LiczbaPropozycji() const;
+    // What the status bar says of the proposal: which of how many and the
+    // keys; and what to check, when the search doubts a corner (else empty).
+    QString TekstPropozycji() const;
+    QString OstrzezeniePropozycji() const;
     // The proposal while it is still selected in the current view, else null.
     TElementPlaszczyzna *PropozycjaPlanu() const;
     // The proposal becomes a plan like one drawn by hand: the size prompt,
@@ -413,8 +431,10 @@ public:
     // marked on, as one undo step; what is drawn in the plan keeps its place
     // on the picture. Answers how many corners sit on two fitted edges, or -1
     // when the plan cannot be snapped (the root plan, no picture, an unusable
-    // result); nothing changes when no corner moves.
-    int DopasujNarozaPlanu(TElementPlaszczyzna *APlan);
+    // result); nothing changes when no corner moves. OPrzesuniecia, when
+    // given, gets how far each corner moved (picture pixels, in the plan's
+    // order of corners).
+    int DopasujNarozaPlanu(TElementPlaszczyzna *APlan, std::array<double, 4> *OPrzesuniecia = nullptr);
 
     // ---- pointer and keys (TKontrolerStanuInterakcja.cpp)
     // Screen points are in window client pixels; buttons 0 left, 1 right,
@@ -624,6 +644,10 @@ private:
     // (dropped when freed), and the undo index right after its step.
     TElementPlaszczyzna *_propozycja = nullptr;
     int _indeksPropozycji = -1;
+    // The quadrilaterals the search offers and which of them is proposed.
+    std::vector<TPropozycjaPlanu> _kandydaciPlanu;
+    int _numerPropozycji = -1;
+    TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza);
 };
 
 // Records one change for as long as it lives; nested, it joins the change

@@ -44,6 +44,79 @@ TPoint2 TKontrolerStanu::PunktObrazu(TPoint2 AEkran) const
 
 TElementPlaszczyzna *TKontrolerStanu::DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza)
 {
+    TPropozycjaPlanu jedyna;
+    jedyna.Naroza = ANaroza;
+    return ZaproponujZnalezionePlany({jedyna}, 0);
+}
+
+TElementPlaszczyzna *
+TKontrolerStanu::ZaproponujZnalezionePlany(const std::vector<TPropozycjaPlanu> &AKandydaci, int AWybrany)
+{
+    if (AWybrany < 0 || AWybrany >= static_cast<int>(AKandydaci.size()))
+        return nullptr;
+    TElementPlaszczyzna *plan = DodajPropozycje(AKandydaci[static_cast<std::size_t>(AWybrany)].Naroza);
+    if (plan) {
+        _kandydaciPlanu = AKandydaci;
+        _numerPropozycji = AWybrany;
+    }
+    return plan;
+}
+
+bool TKontrolerStanu::ZmienPropozycje(int AKrok)
+{
+    const int n = static_cast<int>(_kandydaciPlanu.size());
+    if (!PropozycjaPlanu() || _edytor || n < 2 || _numerPropozycji < 0)
+        return false;
+    // The candidates are tried in turn from the next one: one whose corners
+    // give no plan is passed over.
+    std::vector<TPropozycjaPlanu> kandydaci = _kandydaciPlanu;
+    const int od = _numerPropozycji;
+    OdrzucPropozycje();
+    for (int i = 1; i <= n; ++i) {
+        const int numer = ((od + AKrok * i) % n + n) % n;
+        if (DodajPropozycje(kandydaci[static_cast<std::size_t>(numer)].Naroza)) {
+            _kandydaciPlanu = std::move(kandydaci);
+            _numerPropozycji = numer;
+            return true;
+        }
+    }
+    return false;
+}
+
+int TKontrolerStanu::NumerPropozycji() const
+{
+    return PropozycjaPlanu() ? _numerPropozycji : -1;
+}
+
+int TKontrolerStanu::LiczbaPropozycji() const
+{
+    return PropozycjaPlanu() ? static_cast<int>(_kandydaciPlanu.size()) : 0;
+}
+
+QString TKontrolerStanu::TekstPropozycji() const
+{
+    const int n = LiczbaPropozycji();
+    if (n <= 0)
+        return {};
+    if (n == 1)
+        return QCoreApplication::translate("TKontrolerStanu",
+                                           "Propozycja 1 z 1 — Enter: przyjmij, Esc: odrzuć");
+    return QCoreApplication::translate("TKontrolerStanu",
+                                       "Propozycja %1 z %2 — Tab: następna, Enter: przyjmij, Esc: odrzuć")
+        .arg(_numerPropozycji + 1)
+        .arg(n);
+}
+
+QString TKontrolerStanu::OstrzezeniePropozycji() const
+{
+    if (NumerPropozycji() < 0 || _numerPropozycji >= static_cast<int>(_kandydaciPlanu.size()))
+        return {};
+    const TPropozycjaPlanu &p = _kandydaciPlanu[static_cast<std::size_t>(_numerPropozycji)];
+    return p.Status == TStatusPlanu::ZOstrzezeniem ? p.Opis : QString();
+}
+
+TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 4> &ANaroza)
+{
     AnulujTworzenie();
     TStanWidoku *stan = AktualnyStan();
     if (!stan)
@@ -104,6 +177,8 @@ bool TKontrolerStanu::PrzyjmijPropozycje()
     if (!plan || !stan || _edytor)
         return false;
     _propozycja = nullptr;
+    _kandydaciPlanu.clear();
+    _numerPropozycji = -1;
     stan->LewyWcisniety = 0;
     stan->Tryb = TrybBezczynny;
     // Modal: the sizes given calibrate the selected plan before it returns.
@@ -121,6 +196,8 @@ void TKontrolerStanu::OdrzucPropozycje()
 {
     TElementPlaszczyzna *plan = PropozycjaPlanu();
     _propozycja = nullptr;
+    _kandydaciPlanu.clear();
+    _numerPropozycji = -1;
     if (!plan || _edytor)
         return;
     // Straight after its step the proposal is simply undone; corners dragged
@@ -132,8 +209,10 @@ void TKontrolerStanu::OdrzucPropozycje()
     ZaznaczZmiane();
 }
 
-int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan)
+int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan, std::array<double, 4> *OPrzesuniecia)
 {
+    if (OPrzesuniecia)
+        OPrzesuniecia->fill(0.0);
     if (!APlan || APlan == _planGlowny.get() || APlan->LiczbaPunktow() != 4 || _edytor || _nowyElement)
         return -1;
     TElementPlaszczyzna *rodzic = APlan->PlanPrzestrzeni();
@@ -165,6 +244,9 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan)
         if (p.X != przed[i].X || p.Y != przed[i].Y) {
             po.UstawItem(i, p);
             ruch = true;
+            if (OPrzesuniecia)
+                (*OPrzesuniecia)[j] =
+                    std::hypot(static_cast<double>(p.X) - przed[i].X, static_cast<double>(p.Y) - przed[i].Y);
         }
     }
     if (!ruch)
@@ -187,6 +269,8 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan)
             dobrze = false;
         }
         APlan->PodelementyDoB();
+        if (!dobrze && OPrzesuniecia)
+            OPrzesuniecia->fill(0.0);
         if (dobrze) {
             PrzeliczPlan(APlan, true);
             PrzeliczPodglad(APlan);

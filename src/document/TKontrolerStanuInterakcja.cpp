@@ -432,6 +432,10 @@ void TKontrolerStanu::OnKeyDown(std::uint16_t AKlawisz, bool ACtrl)
         return;
     }
     // A plan found in the picture waits for the user's word.
+    if (PropozycjaPlanu() && AKlawisz == KlawiszTab) {
+        ZmienPropozycje(1);
+        return;
+    }
     if (PropozycjaPlanu() && (AKlawisz == KlawiszEnter || AKlawisz == KlawiszEsc)) {
         if (AKlawisz == KlawiszEnter)
             PrzyjmijPropozycje();

@@ -605,6 +605,11 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     UtworzMenu();
     _panelStatusu = new QLabel(this);
     statusBar()->addWidget(_panelStatusu, 1);
+    _panelPropozycji = new QLabel(this);
+    _panelPropozycji->setObjectName(QStringLiteral("panelPropozycji"));
+    _panelPropozycji->setTextFormat(Qt::PlainText);
+    _panelPropozycji->hide();
+    statusBar()->addPermanentWidget(_panelPropozycji);
     // What the tool being used expects next.
     _podpowiedz = new QLabel(this);
     _podpowiedz->setObjectName(QStringLiteral("podpowiedzNarzedzia"));
@@ -1507,6 +1512,7 @@ void TFormMain::UpdateControls()
     ustaw("actDopasujNarozaTL", PlanDoZapisu(true) != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
     ustaw("actZapiszWyprostowanyTL", PlanDoZapisu(true) != nullptr);
+    PokazPropozycje();
     Zadaj();
 }
 
@@ -2123,12 +2129,20 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     if (AEvent->key() == Qt::Key_Escape && PrzerwijSzukaniePlanu())
         return true;
     const bool propozycja = _kontrolerStanu->PropozycjaPlanu() != nullptr;
+    // Tab goes through the plans found, not through the window's controls.
+    if (propozycja && (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab)) {
+        _kontrolerStanu->ZmienPropozycje(AEvent->key() == Qt::Key_Backtab ? -1 : 1);
+        UpdateControls();
+        Zadaj();
+        return true;
+    }
     std::uint16_t kod = KodKlawisza(*AEvent);
     _presenter->OnKeyDown(kod, AEvent->modifiers());
     if (propozycja && !_kontrolerStanu->PropozycjaPlanu()) {
         WyczyscStatusBar();
         UpdateControls();
     }
+    PokazPropozycje();
     const QString tekst = AEvent->text();
     for (const QChar c : tekst)
         _presenter->OnKeyPress(c);

@@ -138,6 +138,10 @@ public:
     QMenu *MenuDrzewa() const { return _menuDrzewa; }
     TMenuWyboruElementu *MenuWyboru() const { return _menuWyboru; }
     QLabel *PanelStatusu() const { return _panelStatusu; }
+    // A plan found in the picture and waiting for the user's word: which of
+    // how many, the keys, and the warning when a corner is doubtful. It stays
+    // until the proposal is accepted, rejected or replaced.
+    QLabel *PanelPropozycji() const { return _panelPropozycji; }
     QLabel *PodpowiedzNarzedzia() const { return _podpowiedz; }
     TKontrolerStanu *Kontroler() const { return _kontrolerStanu.get(); }
     TPresenterMain *Presenter() const { return _presenter.get(); }
@@ -202,6 +206,7 @@ private:
     // Esc while the tool waits or the search runs; true when it was theirs.
     bool PrzerwijSzukaniePlanu();
     void DopasujNaroza(bool AZDrzewa);
+    void PokazPropozycje();
     // The project's folder and name without extension, followed by ADopisek.
     QString PoczatekNazwy(const QString &ADopisek) const;
 
@@ -225,6 +230,7 @@ private:
     QDockWidget *_dokPrzedmiaru = nullptr;
     QTableView *_siatka = nullptr;
     QLabel *_panelStatusu = nullptr;
+    QLabel *_panelPropozycji = nullptr;
     QLabel *_podpowiedz = nullptr;
     TPowierzchniaRysunku *_powierzchnia = nullptr;
     QMenu *_menuRysunku = nullptr;

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
+#include <QStringList>
 #include <QThread>
 
 namespace {
@@ -107,17 +110,42 @@ void TFormMain::ZakonczonoSzukanie()
         UpdateControls();
         return;
     }
-    if (!_kontrolerStanu->DodajZnalezionyPlan(wynik->Naroza)) {
+    const bool dodany =
+        wynik->Kandydaci.empty()
+            ? _kontrolerStanu->DodajZnalezionyPlan(wynik->Naroza) != nullptr
+            : _kontrolerStanu->ZaproponujZnalezionePlany(wynik->Kandydaci, wynik->Wybrany) != nullptr;
+    if (!dodany) {
         WyczyscStatusBar();
         UpdateControls();
         return;
     }
-    QString tekst = QCoreApplication::translate(
-        "TFormMain", "Znaleziony plan: Enter przyjmuje, narożniki można przeciągać, Esc odrzuca");
-    if (wynik->Status == TStatusPlanu::ZOstrzezeniem && !wynik->Opis.isEmpty())
-        tekst += QStringLiteral(" (") + wynik->Opis + QStringLiteral(")");
-    UstawStatusBar(tekst);
+    UstawStatusBar(
+        QCoreApplication::translate("TFormMain", "Znaleziony plan: narożniki można jeszcze przeciągnąć."));
     UpdateControls();
+}
+
+void TFormMain::PokazPropozycje()
+{
+    if (!_panelPropozycji)
+        return;
+    const QString tekst = _kontrolerStanu ? _kontrolerStanu->TekstPropozycji() : QString();
+    if (tekst.isEmpty()) {
+        _panelPropozycji->hide();
+        _panelPropozycji->clear();
+        return;
+    }
+    const QString ostrzezenie = _kontrolerStanu->OstrzezeniePropozycji();
+    // A doubt about a corner is shown beside the keys, marked, for as long as
+    // the proposal waits: it is what to look at before Enter.
+    if (ostrzezenie.isEmpty()) {
+        _panelPropozycji->setStyleSheet(QString());
+        _panelPropozycji->setText(tekst);
+    } else {
+        _panelPropozycji->setStyleSheet(
+            QStringLiteral("QLabel { background: #fff0b3; color: #5c3b00; padding: 1px 6px; }"));
+        _panelPropozycji->setText(QStringLiteral("⚠ ") + ostrzezenie + QStringLiteral("  ") + tekst);
+    }
+    _panelPropozycji->show();
 }
 
 void TFormMain::DopasujNaroza(bool AZDrzewa)
@@ -125,11 +153,19 @@ void TFormMain::DopasujNaroza(bool AZDrzewa)
     TElementPlaszczyzna *plan = PlanDoZapisu(AZDrzewa);
     if (!plan)
         return;
-    const int dopasowane = _kontrolerStanu->DopasujNarozaPlanu(plan);
-    if (dopasowane < 0)
+    std::array<double, 4> przesuniecia{};
+    const int dopasowane = _kontrolerStanu->DopasujNarozaPlanu(plan, &przesuniecia);
+    if (dopasowane < 0) {
         UstawStatusBar(QCoreApplication::translate("TFormMain", "Nie udało się dopasować narożników planu."));
-    else
+    } else {
+        QStringList odleglosci;
+        const QLocale jezyk;
+        for (const double d : przesuniecia)
+            odleglosci << jezyk.toString(d, 'f', 1);
         UstawStatusBar(
-            QCoreApplication::translate("TFormMain", "Dopasowane narożniki: %1 z 4.").arg(dopasowane));
+            QCoreApplication::translate("TFormMain", "Dopasowane narożniki: %1 z 4, przesunięte o %2 px.")
+                .arg(dopasowane)
+                .arg(odleglosci.join(QStringLiteral("; "))));
+    }
     UpdateControls();
 }

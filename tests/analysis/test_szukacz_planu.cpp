@@ -2,6 +2,7 @@
 
 #include "GeneratorZdjec.h"
 #include "common/Czworokat.h"
+#include "common/PlanPokoi.h"
 #include "geometry/TListaPunktow.h"
 #include "geometry/TRysowanieHelpers.h"
 
@@ -221,13 +222,14 @@ TEST(SzukaczPlanu, DopasujNaroza)
         0.5);
 }
 
-// A wall drawn as a dark band: both of its edges lie within the distance of a
-// side placed near one of them, and the corners go to the nearer one.
+// A wall drawn as a dark band wider than any pen: both of its edges lie within
+// the distance of a side placed near one of them, and the corners go to the
+// nearer one (a narrower band is a drawn line, fitted along its middle).
 TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
 {
     const std::array<QPointF, 4> os = {QPointF(100.4, 80.3), QPointF(500.6, 90.2), QPointF(520.3, 420.7),
                                        QPointF(90.2, 400.5)};
-    constexpr double Polowa = 4.0; // half the band's width
+    constexpr double Polowa = 12.0; // half the band's width
     // The corners of the outline moved AO pixels outwards (the path runs clockwise on screen).
     auto przesuniete = [&](double AO) {
         std::array<QPointF, 4> wynik;
@@ -257,12 +259,14 @@ TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
     for (const double strona : {Polowa, -Polowa}) {
         SCOPED_TRACE(strona > 0 ? "outer edge" : "inner edge");
         const std::array<QPointF, 4> cel = przesuniete(strona);
-        // Placed two pixels off towards the band's middle: the other edge is six away.
+        // Placed two pixels off towards the band's middle: the other edge is 22 away.
         const std::array<QPointF, 4> reczne = przesuniete(strona > 0 ? Polowa - 2 : -Polowa + 2);
         TNarozaPlanu naroza;
         for (size_t i = 0; i < 4; ++i)
             naroza[i] = Punkt(reczne[i]);
         const TDopasowaneNaroza wynik = DopasujNaroza(obraz, naroza, 8.0);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(wynik.SzerokoscLinii[i], 0.0) << "a face is a step, not a line";
         EXPECT_TRUE(wynik.CzyWszystkie());
         for (size_t i = 0; i < 4; ++i)
             EXPECT_LE(std::hypot(wynik.Naroza[i].X - cel[i].x(), wynik.Naroza[i].Y - cel[i].y()), 0.5)
@@ -274,8 +278,9 @@ TEST(SzukaczPlanu, DopasujNarozaDoBlizszejKrawedzi)
 // anywhere in the house, in a room, on a wall, finds the house's outline (not
 // the room: the room shares the house's walls; not the inner face of the
 // thick outer walls: it lies a wall's thickness inside the outer face); a
-// click on the paper away from the drawing finds the sheet. Truth from the
-// photograph's known geometry (tools/README.md).
+// click on the paper away from the drawing offers the sheet, first or after
+// the box its dimension lines close. Truth from the photograph's known
+// geometry (tools/README.md).
 TEST(SzukaczPlanu, DomNaArkuszu)
 {
     const QImage dom(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/dom.jpg"));
@@ -294,23 +299,34 @@ TEST(SzukaczPlanu, DomNaArkuszu)
         const char *opis;
         double x, y; // metres from the house's outer top-left corner
         const TNarozaPlanu *prawda;
+        bool pierwszy; // the answer, or one Tab away or more
     };
     const Przypadek przypadki[] = {
-        {"the house's middle", 6.0, 4.5, &domu},
-        {"SALON", 3.0, 2.5, &domu},
-        {"POKÓJ", 9.0, 6.5, &domu},
-        {"ŁAZIENKA", 5.3, 7.0, &domu},
-        {"on the wall between SALON and KUCHNIA", 6.36, 3.0, &domu},
-        {"on the outer wall", 0.15, 3.0, &domu},
-        {"the paper below the drawing", -1.5, 10.5, &arkusza},
-        {"the paper right of the drawing", 13.2, 4.0, &arkusza},
-        {"the paper below the house", 5.0, 10.4, &arkusza},
+        {"the house's middle", 6.0, 4.5, &domu, true},
+        {"SALON", 3.0, 2.5, &domu, true},
+        {"POKÓJ", 9.0, 6.5, &domu, true},
+        {"ŁAZIENKA", 5.3, 7.0, &domu, true},
+        {"on the wall between SALON and KUCHNIA", 6.36, 3.0, &domu, true},
+        {"on the outer wall", 0.15, 3.0, &domu, true},
+        {"the paper below the drawing", -1.5, 10.5, &arkusza, false},
+        {"the paper right of the drawing", 13.2, 4.0, &arkusza, false},
+        {"the paper below the house", 5.0, 10.4, &arkusza, false},
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.opis);
         const TZnalezionyPlan plan = ZnajdzPlan(dom, Punkt(wDomu(p.x, p.y)));
         ASSERT_EQ(plan.Status, TStatusPlanu::Znaleziony) << plan.Opis.toStdString();
-        EXPECT_LE(NajwiekszyBlad(plan.Naroza, *p.prawda), 1.5);
+        ASSERT_GE(plan.Wybrany, 0);
+        ASSERT_LT(plan.Wybrany, static_cast<int>(plan.Kandydaci.size()));
+        if (p.pierwszy) {
+            EXPECT_LE(NajwiekszyBlad(plan.Naroza, *p.prawda), 1.5);
+        } else {
+            // At or after the answer: Tab goes outwards.
+            bool jest = false;
+            for (size_t i = static_cast<size_t>(plan.Wybrany); i < plan.Kandydaci.size(); ++i)
+                jest = jest || NajwiekszyBlad(plan.Kandydaci[i].Naroza, *p.prawda) <= 1.5;
+            EXPECT_TRUE(jest);
+        }
     }
     // Between the house and its dimension lines the lines around the click
     // close several quadrilaterals none of which stands out: never a confident answer.
@@ -364,5 +380,49 @@ TEST(SzukaczPlanu, KreskaDopasowanaPoSrodku)
         const TZnalezionyPlan plan = ZnajdzPlan(obraz, {300, 250});
         ASSERT_EQ(plan.Status, TStatusPlanu::Znaleziony) << plan.Opis.toStdString();
         EXPECT_LE(NajwiekszyBlad(plan.Naroza, WKolejnosciPlanu(os)), 0.3);
+    }
+}
+
+// Rooms drawn apart inside a frame: a click on the paper between them gets
+// the frame, then the sheet, never the envelope the rooms' outer sides make
+// together (no line draws it); a click in a room gets the room, the frame
+// and the sheet, one inside the next.
+TEST(SzukaczPlanu, MiedzyPokojamiTylkoNarysowaneObrysy)
+{
+    for (const double odstep : {18.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << "rooms " << odstep << " px apart");
+        const TPlanPokoi plan = PlanPokoi(odstep);
+        const TNarozaPlanu ramka = WKolejnosciPlanu(plan.Ramka);
+        const TNarozaPlanu arkusz = WKolejnosciPlanu(plan.Arkusz);
+        const TNarozaPlanu obwiednia = WKolejnosciPlanu(plan.Obwiednia);
+        for (const QPointF &klik : plan.MiedzyPokojami) {
+            SCOPED_TRACE(testing::Message() << "click " << klik.x() << ", " << klik.y());
+            const TZnalezionyPlan wynik = ZnajdzPlan(plan.Obraz, Punkt(klik));
+            ASSERT_NE(wynik.Status, TStatusPlanu::NieZnaleziony) << wynik.Opis.toStdString();
+            EXPECT_LE(NajwiekszyBlad(wynik.Naroza, ramka), 1.5);
+            ASSERT_GE(wynik.Kandydaci.size(), 2u);
+            EXPECT_LE(NajwiekszyBlad(wynik.Kandydaci.back().Naroza, arkusz), 1.5);
+            for (const TPropozycjaPlanu &k : wynik.Kandydaci)
+                EXPECT_GT(NajwiekszyBlad(k.Naroza, obwiednia), 6.0) << "the envelope of the rooms offered";
+        }
+        for (size_t i = 0; i < plan.WPokojach.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "in room " << i);
+            const TZnalezionyPlan wynik = ZnajdzPlan(plan.Obraz, Punkt(plan.WPokojach[i]));
+            ASSERT_NE(wynik.Status, TStatusPlanu::NieZnaleziony) << wynik.Opis.toStdString();
+            // Innermost first: the room, then what holds it; never the envelope.
+            ASSERT_GE(wynik.Kandydaci.size(), 2u);
+            EXPECT_LE(NajwiekszyBlad(wynik.Kandydaci[0].Naroza, WKolejnosciPlanu(plan.Pokoje[i])), 0.5);
+            bool ramkaJest = false;
+            for (const TPropozycjaPlanu &k : wynik.Kandydaci) {
+                EXPECT_GT(NajwiekszyBlad(k.Naroza, obwiednia), 6.0) << "the envelope of the rooms offered";
+                if (NajwiekszyBlad(k.Naroza, ramka) <= 0.5) {
+                    ramkaJest = true;
+                    // The frame's line is 3 px wide in the sheet, a little less or more in the photo.
+                    for (double w : k.SzerokoscLinii)
+                        EXPECT_NEAR(w, 3.0, 1.2);
+                }
+            }
+            EXPECT_TRUE(ramkaJest);
+        }
     }
 }

@@ -2,7 +2,9 @@
 // step, accepted through the size prompt or rejected; and "Dopasuj narożniki"
 // on the bundled dom.jpg, whose house corners are known from the photograph's
 // geometry (tools/README.md), not from the program's own edge finding.
+#include "analysis/SzukaczPlanu.h"
 #include "common/Czworokat.h"
+#include "common/PlanPokoi.h"
 #include "common/TestKontrolera.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
@@ -151,6 +153,55 @@ TEST_F(PlanZObrazu, DopasujNarozaDomuNaSrodekKreski)
         const TPoint2 d = prawda[static_cast<size_t>(i)];
         EXPECT_LT(std::hypot(p.X - d.X, p.Y - d.Y), 0.75) << "corner " << i << ": " << p.X << ", " << p.Y;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The search's nested answer proposed, Tab through it and round, each
+// candidate's outline in turn as the proposal, Esc takes the whole lot away.
+TEST_F(PlanZObrazu, TabPrzechodziPrzezZagniezdzonePropozycje)
+{
+    const TPlanPokoi rysunek = PlanPokoi();
+    const QString sciezka = pliki.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(rysunek.Obraz.save(sciezka));
+    k.WczytajObraz(sciezka);
+    ASSERT_NE(k.PlanGlowny(), nullptr);
+    const TZnalezionyPlan wynik = ZnajdzPlan(rysunek.Obraz, {static_cast<float>(rysunek.WPokojach[0].x()),
+                                                             static_cast<float>(rysunek.WPokojach[0].y())});
+    ASSERT_NE(wynik.Status, TStatusPlanu::NieZnaleziony);
+    const int n = static_cast<int>(wynik.Kandydaci.size());
+    ASSERT_GE(n, 2);
+    const int krokow = k.StosZmian().index();
+    ASSERT_NE(k.ZaproponujZnalezionePlany(wynik.Kandydaci, wynik.Wybrany), nullptr);
+    for (int i = 0; i <= n; ++i) {
+        const int numer = (wynik.Wybrany + i) % n;
+        SCOPED_TRACE(testing::Message() << "proposal " << numer);
+        TElementPlaszczyzna *plan = k.PropozycjaPlanu();
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(k.NumerPropozycji(), numer);
+        EXPECT_EQ(k.TekstPropozycji(),
+                  QStringLiteral("Propozycja %1 z %2 — Tab: następna, Enter: przyjmij, Esc: odrzuć")
+                      .arg(numer + 1)
+                      .arg(n));
+        // One proposal in the plan at a time, as one step.
+        EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 1);
+        EXPECT_EQ(k.StosZmian().index(), krokow + 1);
+        const TNarozaPlanu &oczekiwane = wynik.Kandydaci[static_cast<size_t>(numer)].Naroza;
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_FLOAT_EQ(plan->Punkty()->Items(j).X, oczekiwane[static_cast<size_t>(j)].X);
+            EXPECT_FLOAT_EQ(plan->Punkty()->Items(j).Y, oczekiwane[static_cast<size_t>(j)].Y);
+        }
+        k.OnKeyDown(KlawiszTab, false);
+    }
+    k.OnKeyDown(KlawiszEsc, false);
+    EXPECT_EQ(k.PropozycjaPlanu(), nullptr);
+    EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 0);
+    EXPECT_TRUE(k.TekstPropozycji().isEmpty());
+    // Tab without a proposal does nothing to the drawing.
+    k.OnKeyDown(KlawiszTab, false);
+    EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 0);
 }
 
 } // namespace

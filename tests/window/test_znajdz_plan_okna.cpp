@@ -37,9 +37,22 @@ TEST_F(ZnajdzPlanOkna, ZnalezionyPlanPrzyjetyEnteremDajeZnanySalon)
     // user-interface thread and ends in a proposal.
     ASSERT_TRUE(Xdotool(KlikPrzycisku("actZnajdzPlan") + Klik(Zdjecie(6, 4.5))));
     QTRY_VERIFY_WITH_TIMEOUT(k.PropozycjaPlanu() != nullptr, 20000);
+    // The help's words: "Propozycja 2 z 4 — Tab: następna, Enter: przyjmij,
+    // Esc: odrzuć"; Tab shows the next one, Shift+Tab the one before.
+    const QString tekst = okno->PanelPropozycji()->text();
+    EXPECT_TRUE(okno->PanelPropozycji()->isVisible());
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Propozycja ")) &&
+                tekst.contains(QStringLiteral("Enter: przyjmij")))
+        << tekst.toStdString();
+    const int numer = k.NumerPropozycji();
+    if (k.LiczbaPropozycji() > 1) {
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Tab: następna"))) << tekst.toStdString();
+        ASSERT_TRUE(Powloka({xdotool + QStringLiteral("key Tab")}));
+        QTRY_COMPARE_WITH_TIMEOUT(k.NumerPropozycji(), (numer + 1) % k.LiczbaPropozycji(), 5000);
+        ASSERT_TRUE(Powloka({xdotool + QStringLiteral("key shift+Tab")}));
+        QTRY_COMPARE_WITH_TIMEOUT(k.NumerPropozycji(), numer, 5000);
+    }
     TElementPlaszczyzna &plan = *k.PropozycjaPlanu();
-    EXPECT_TRUE(okno->PanelStatusu()->text().startsWith(QStringLiteral("Znaleziony plan")))
-        << okno->PanelStatusu()->text().toStdString();
     // The house's outer corners in the photo (tools/README.md), in a plan's order.
     const QPointF dom[4] = {Zdjecie(0, 9), Zdjecie(0, 0), Zdjecie(12, 0), Zdjecie(12, 9)};
     for (int i = 0; i < 4; ++i) {

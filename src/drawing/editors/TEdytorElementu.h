@@ -24,6 +24,7 @@ class TStanWidoku;
 using TPowiadomienie = std::function<void()>;
 
 // Key codes the editors react to (the controller passes these values).
+inline constexpr int KlawiszTab = 9;
 inline constexpr int KlawiszEnter = 13;
 inline constexpr int KlawiszCtrl = 17;
 inline constexpr int KlawiszEsc = 27;
