@@ -195,24 +195,12 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>Kind</translation>
     </message>
     <message>
-        <source>Pole/Długość</source>
-        <translation>Area/Length</translation>
-    </message>
-    <message>
         <source>Obwód</source>
         <translation>Perimeter</translation>
     </message>
     <message>
         <source>±</source>
         <translation>±</translation>
-    </message>
-    <message>
-        <source>Odj.</source>
-        <translation>Sub.</translation>
-    </message>
-    <message>
-        <source>Skal.</source>
-        <translation>Cal.</translation>
     </message>
     <message>
         <source>Nie można rozpocząć zapisu dokumentu PDF.</source>
@@ -235,14 +223,6 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>no</translation>
     </message>
     <message>
-        <source>Suma pól (wielokąty i prostokąty bez odejmowanych): %1 m2</source>
-        <translation>Total area (polygons and rectangles, without subtracted ones): %1 m2</translation>
-    </message>
-    <message>
-        <source>Suma długości (linijki i łamane): %1 m</source>
-        <translation>Total length (rulers and polylines): %1 m</translation>
-    </message>
-    <message>
         <source>Strona %1</source>
         <translation>Page %1</translation>
     </message>
@@ -253,6 +233,86 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Zestawienie: %1</source>
         <translation>Quantities: %1</translation>
+    </message>
+    <message>
+        <source>Wyliczenie</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>Wartość</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Jedn.</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Obwód [m]</source>
+        <translation>Perimeter [m]</translation>
+    </message>
+    <message>
+        <source>Uwagi</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>odejmowany</source>
+        <translation>subtracted</translation>
+    </message>
+    <message>
+        <source>plan bez kalibracji</source>
+        <translation>plan not calibrated</translation>
+    </message>
+    <message>
+        <source>Podsumowanie</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Razem w projekcie</source>
+        <translation>Total in the project</translation>
+    </message>
+    <message>
+        <source>Rysunek (poza planami)</source>
+        <translation>Drawing (outside plans)</translation>
+    </message>
+    <message>
+        <source>%1 (Id %2)</source>
+        <translation>%1 (Id %2)</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy, HH:mm</source>
+        <translation>yyyy-MM-dd, h:mm AP</translation>
+    </message>
+    <message>
+        <source>Strona %1 z %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Wielokąt</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>Prostokąt</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Łamana</source>
+        <translation>Polyline</translation>
+    </message>
+    <message>
+        <source>Linijka</source>
+        <translation>Ruler</translation>
+    </message>
+    <message>
+        <source>Linijka kalibracyjna</source>
+        <translation>Calibration ruler</translation>
+    </message>
+    <message>
+        <source>Linijka obrotowa</source>
+        <translation>Levelling ruler</translation>
     </message>
 </context>
 <context>

@@ -22,10 +22,6 @@ QString Rozszerzenie(const QString &APlik)
     return QFileInfo(APlik).suffix().toLower();
 }
 
-// The drawing page's picture, with the page's proportions. Labels are drawn
-// in pixel sizes: at this width a 14-pixel label prints about 2 mm high on A4.
-const QSize RozmiarRysunku(1200, 1500);
-
 } // namespace
 
 std::optional<TFormatZestawienia> FormatZestawienia(const QString &APlik)
@@ -97,7 +93,7 @@ void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFo
         zapiszDane(ZestawienieJSON(zestawienie, nazwa));
         break;
     case TFormatZestawienia::PDF: {
-        const TDaneRaportu dane{nazwa, AData, ObrazWidoku(AKontroler, RozmiarRysunku)};
+        const TDaneRaportu dane{nazwa, AData, StronyRysunku(AKontroler)};
         ZapiszAtomowo(APlik, [&](QIODevice &ACel) { ZapiszRaportPDF(ACel, zestawienie, dane); });
         break;
     }

@@ -1,67 +1,203 @@
 #include "reports/RaportPDF.h"
 
+#include "app/BudowaDrzewa.h"
 #include "app/INod.h"
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
-#include "drawing/view/Dopasowanie.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "errors/Wyjatki.h"
-#include "persistence/TOpcjeWymiarni.h"
+#include "geometry/TPrzeksztalceniaMacierzowe.h"
+#include "geometry/TStanPodgladu.h"
 #include "render/TRysownikElementow.h"
+#include "reports/Eksport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The view's own state that ObrazWidoku changes for the picture and puts back.
-class TZachowanyWidok
+QString Tr(const char *ATekst)
 {
-public:
-    explicit TZachowanyWidok(TKontrolerStanu &AK)
-        : _k(AK), _stan(*AK.AktualnyStan()), _podglad(*_stan.StanPodgladu), _zaznaczony(_stan.Zaznaczony),
-          _tryb(_stan.Tryb),
-          _rog(AK.NajechanyRog()), _krawedz{AK.NajechanaKrawedzPoczatek(), AK.NajechanaKrawedzKoniec()},
-          _opcje(AK.Opcje())
-    {
-    }
-    ~TZachowanyWidok()
-    {
-        *_stan.StanPodgladu = _podglad;
-        _stan.Zaznaczony = _zaznaczony;
-        _stan.Tryb = _tryb;
-        _k.UstawNajechanyRog(_rog);
-        _k.UstawNajechanaKrawedz(_krawedz[0], _krawedz[1]);
-        _k.UstawOpcje(_opcje);
-        _k.OdswiezRysownik();
-        _k.OdswiezTloOpisow();
-    }
-    TZachowanyWidok(const TZachowanyWidok &) = delete;
-    TZachowanyWidok &operator=(const TZachowanyWidok &) = delete;
+    return QCoreApplication::translate("RaportPDF", ATekst);
+}
 
-private:
-    TKontrolerStanu &_k;
-    TStanWidoku &_stan;
-    TStanPodgladu _podglad;
-    TElement *_zaznaczony;
-    std::uint8_t _tryb;
-    int _rog;
-    std::array<int, 2> _krawedz;
-    std::shared_ptr<IOpcjeWymiarni> _opcje;
-};
+// ---- the drawing pages' content
 
-// Millimetres on the page to the writer's device units.
-constexpr int Dpi = 300;
-constexpr double Mm = Dpi / 25.4;
+// Every element of the tree with its row number, in the table's order.
+void ZbierzElementy(const TListaNodow &ANody, std::vector<std::pair<TElement *, int>> &OElementy)
+{
+    for (const PNod &nod : ANody) {
+        if (nod->Element())
+            OElementy.emplace_back(nod->Element(), nod->Id());
+        ZbierzElementy(nod->Dzieci(), OElementy);
+    }
+}
+
+bool CzyWewnatrz(const TElement &AElement, const TElementPlaszczyzna &APlan)
+{
+    for (const TElement *e = AElement.Rodzic(); e; e = e->Rodzic())
+        if (e == &APlan)
+            return true;
+    return false;
+}
+
+// The element's points carried from the space they are held in up to the
+// space of ADo, through the transform of every plan between.
+QPolygonF PunktyWPrzestrzeni(const TElement &AElement, const TElementPlaszczyzna *ADo)
+{
+    TListaPunktow p = *AElement.Punkty();
+    for (TElementPlaszczyzna *plan = AElement.PlanPrzestrzeni();
+         plan && plan != ADo && plan->PlanPrzestrzeni(); plan = plan->PlanPrzestrzeni())
+        plan->Przeksztalcenie().ZBnaAWmiejscu(p);
+    QPolygonF wynik;
+    wynik.reserve(p.Count());
+    for (int i = 0; i < p.Count(); ++i) {
+        const TPoint2 q = p.Items(i);
+        if (std::isfinite(q.X) && std::isfinite(q.Y))
+            wynik.append(QPointF(q.X, q.Y));
+    }
+    return wynik;
+}
+
+TFiguraStrony Figura(TElement &AElement, int AId, const TElementPlaszczyzna *AStrona)
+{
+    TFiguraStrony f;
+    f.Id = AId;
+    f.Punkty = PunktyWPrzestrzeni(AElement, AStrona);
+    f.Plan = dynamic_cast<TElementPlaszczyzna *>(&AElement) != nullptr;
+    const auto *pole = dynamic_cast<TElementWIelokat *>(&AElement);
+    f.Zamknieta = f.Plan || pole;
+    f.Odejmowana = pole && !f.Plan && pole->OdejmujMnie();
+    const std::uint32_t k = AElement.Kolor();
+    f.Kolor = QColor(static_cast<int>((k >> 16) & 0xFF), static_cast<int>((k >> 8) & 0xFF),
+                     static_cast<int>(k & 0xFF));
+    return f;
+}
+
+// A scale bar is drawn only where one unit means the same length both ways.
+double JednostekNaMetr(const TElementPlaszczyzna &APlan)
+{
+    if (!APlan.CzyZwymiarowana())
+        return 0;
+    const double x = APlan.SkalaX(), y = APlan.SkalaY();
+    return x > 0 && std::isfinite(x) && std::abs(x - y) <= 0.01 * x ? x : 0;
+}
+
+bool MaFigury(const TElementPlaszczyzna &APlan)
+{
+    for (const TElement *e : APlan.Elementy())
+        if (!dynamic_cast<const TElementLinijkaKalibracyjna *>(e))
+            return true;
+    return false;
+}
+
+// ---- painting a page
+
+// The point a label of the figure belongs to: the middle of an outline's
+// area, the middle of a line's length.
+QPointF Kotwica(const TFiguraStrony &AFigura, const QPolygonF &APunkty)
+{
+    if (APunkty.isEmpty())
+        return {};
+    if (AFigura.Zamknieta && APunkty.size() >= 3) {
+        double a = 0, cx = 0, cy = 0;
+        for (qsizetype i = 0; i < APunkty.size(); ++i) {
+            const QPointF &p = APunkty[i], &q = APunkty[(i + 1) % APunkty.size()];
+            const double c = p.x() * q.y() - q.x() * p.y();
+            a += c;
+            cx += (p.x() + q.x()) * c;
+            cy += (p.y() + q.y()) * c;
+        }
+        if (std::abs(a) > 1e-9)
+            return {cx / (3 * a), cy / (3 * a)};
+    }
+    double dlugosc = 0;
+    for (qsizetype i = 1; i < APunkty.size(); ++i)
+        dlugosc += QLineF(APunkty[i - 1], APunkty[i]).length();
+    double droga = dlugosc / 2;
+    for (qsizetype i = 1; i < APunkty.size(); ++i) {
+        const QLineF odcinek(APunkty[i - 1], APunkty[i]);
+        if (droga <= odcinek.length() && odcinek.length() > 0)
+            return odcinek.pointAt(droga / odcinek.length());
+        droga -= odcinek.length();
+    }
+    return APunkty.front();
+}
+
+// Places a box of ARozmiar as near AKotwica as it can without touching any
+// box placed before and without leaving AObszar: centred on it first, then on
+// rings around it, then anywhere on the page. Null when the page is full.
+QRectF Umiesc(const QPointF &AKotwica, const QSizeF &ARozmiar, const QRectF &AObszar,
+              const std::vector<QRectF> &AZajete)
+{
+    const auto wolne = [&](const QRectF &R) {
+        if (!AObszar.contains(R))
+            return false;
+        return std::none_of(AZajete.begin(), AZajete.end(), [&](const QRectF &Z) { return Z.intersects(R); });
+    };
+    const auto wokol = [&](QPointF AC) {
+        QRectF r(QPointF(0, 0), ARozmiar);
+        r.moveCenter(AC);
+        // Pushed inside the page rather than cut at its edge.
+        r.moveLeft(
+            std::clamp(r.left(), AObszar.left(), std::max(AObszar.left(), AObszar.right() - r.width())));
+        r.moveTop(std::clamp(r.top(), AObszar.top(), std::max(AObszar.top(), AObszar.bottom() - r.height())));
+        return r;
+    };
+    const QRectF srodek = wokol(AKotwica);
+    if (wolne(srodek))
+        return srodek;
+    const double krok = ARozmiar.height() * 0.75;
+    for (int pierscien = 1; pierscien <= 24; ++pierscien) {
+        const int kierunkow = 8 + 4 * pierscien;
+        for (int i = 0; i < kierunkow; ++i) {
+            const double kat = 2 * M_PI * i / kierunkow;
+            const QRectF r = wokol(
+                AKotwica + QPointF(std::cos(kat) * krok * pierscien * 1.6, std::sin(kat) * krok * pierscien));
+            if (wolne(r))
+                return r;
+        }
+    }
+    for (double y = AObszar.top(); y + ARozmiar.height() <= AObszar.bottom(); y += ARozmiar.height() / 2)
+        for (double x = AObszar.left(); x + ARozmiar.width() <= AObszar.right(); x += ARozmiar.width() / 2) {
+            const QRectF r(QPointF(x, y), ARozmiar);
+            if (wolne(r))
+                return r;
+        }
+    return {};
+}
+
+// The round length the scale bar shows: about a fifth of the page's width.
+double DlugoscPodzialki(double AJednostekUrzadzeniaNaMetr, double ASzerokosc)
+{
+    static constexpr std::array<double, 16> Dlugosci{0.1, 0.2, 0.5, 1,   2,    5,    10,   20,
+                                                     50,  100, 200, 500, 1000, 2000, 5000, 10000};
+    double wynik = Dlugosci.front();
+    for (double d : Dlugosci)
+        if (d * AJednostekUrzadzeniaNaMetr <= ASzerokosc / 5)
+            wynik = d;
+    return wynik;
+}
+
+// ---- the table
 
 struct TKolumna
 {
@@ -70,175 +206,212 @@ struct TKolumna
     Qt::Alignment Wyrownanie;
 };
 
-// Id, name (indented by depth), kind, the tree's two value texts, the first
-// one's uncertainty (a row above the threshold marked "!"), subtracted, calibrated.
-const std::array<TKolumna, 8> Kolumny{{
+// Id, name (indented by depth), kind, formula, value and unit, uncertainty (a
+// row above the threshold marked "!"), perimeter, remarks (subtracted, scale
+// check, no calibration). 186 mm: an A4 page less its margins.
+const std::array<TKolumna, 9> Kolumny{{
     {QT_TRANSLATE_NOOP("RaportPDF", "Id"), 9, Qt::AlignRight},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Nazwa"), 33, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Rodzaj"), 28, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Pole/Długość"), 48, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Obwód"), 33, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("RaportPDF", "±"), 16, Qt::AlignRight},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Odj."), 10, Qt::AlignHCenter},
-    {QT_TRANSLATE_NOOP("RaportPDF", "Skal."), 10, Qt::AlignHCenter},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Nazwa"), 34, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Rodzaj"), 22, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Wyliczenie"), 42, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Wartość"), 19, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Jedn."), 9, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("RaportPDF", "±"), 13, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Obwód [m]"), 16, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RaportPDF", "Uwagi"), 22, Qt::AlignLeft},
 }};
+using TPolaWiersza = std::array<QString, Kolumny.size()>;
 
-// The texts the tree shows in its two value columns.
-std::array<QString, 2> TekstyWartosci(const TWierszZestawienia &W)
+QString JednostkaDoDruku(const QString &AJednostka)
 {
-    const auto tekst = [](const QString &AOpis, const QString &AWartosc, const QString &AJednostka) {
-        return AWartosc != AOpis ? QStringLiteral("%1 = %2 %3").arg(AOpis, AWartosc, AJednostka)
-                                 : QStringLiteral("%1 %2").arg(AOpis, AJednostka);
-    };
-    std::array<QString, 2> t;
-    t[0] = tekst(W.Opis, FormatN(W.Wartosc), W.Jednostka);
-    if (W.Obwod)
-        t[1] = tekst(W.OpisObwodu, FormatN(*W.Obwod), QStringLiteral("m"));
-    else if (W.WymiarPodany)
-        // A ruler has no perimeter: its scale check takes the column.
-        t[1] = OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
-    return t;
+    return AJednostka == QLatin1String("m2") ? QStringLiteral("m²") : AJednostka;
+}
+
+TPolaWiersza PolaWiersza(const TWierszZestawienia &W)
+{
+    QStringList uwagi;
+    if (W.Odejmowany)
+        uwagi << Tr("odejmowany");
+    if (W.WymiarPodany)
+        uwagi << OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
+    if (!W.PlanSkalibrowany)
+        uwagi << Tr("plan bez kalibracji");
+    return {QString::number(W.Id),
+            W.Nazwa,
+            NazwaRodzajuDoDruku(W.Rodzaj),
+            W.Opis == FormatN(W.Wartosc) ? QString() : W.Opis,
+            FormatN(W.Wartosc),
+            JednostkaDoDruku(W.Jednostka),
+            W.Niepewnosc ? FormatN(ZaokraglijNiepewnosc(*W.Niepewnosc)) +
+                               (W.Niepewny ? QStringLiteral(" !") : QString())
+                         : QString(),
+            W.Obwod ? FormatN(*W.Obwod) : QString(),
+            uwagi.join(QStringLiteral("; "))};
+}
+
+// Millimetres on the page to the writer's device units.
+constexpr int Dpi = 300;
+constexpr double Mm = Dpi / 25.4;
+
+QPageLayout Uklad(QPageLayout::Orientation AOrientacja)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), AOrientacja, QMarginsF(12, 12, 12, 12),
+                       QPageLayout::Millimeter);
 }
 
 class TPisarzRaportu
 {
 public:
-    TPisarzRaportu(QPdfWriter &AWriter, const TDaneRaportu &ADane)
-        : _writer(AWriter), _dane(ADane), _p(&AWriter)
+    TPisarzRaportu(QPdfWriter &AWriter, const TDaneRaportu &ADane, int AStron)
+        : _writer(AWriter), _dane(ADane), _stron(AStron)
     {
-        if (!_p.isActive())
-            throw EBlad(
-                QCoreApplication::translate("RaportPDF", "Nie można rozpocząć zapisu dokumentu PDF."));
         const QString rodzina = TRysownikElementow::RodzinaCzcionki();
         _tekst = QFont(rodzina);
         _tekst.setPointSizeF(7.5);
         _pogrubiony = _tekst;
         _pogrubiony.setBold(true);
         _tytul = QFont(rodzina);
-        _tytul.setPointSizeF(14);
+        _tytul.setPointSizeF(13);
         _tytul.setBold(true);
-        _strona = _writer.pageLayout().paintRectPixels(Dpi);
-        _strona.moveTo(0, 0);
     }
 
-    void Rysunek()
+    void Rysunek(const TStronaRysunku &AStrona)
     {
-        int y = Naglowek(QCoreApplication::translate("RaportPDF", "Rysunek"));
-        const QRectF obszar(0, y, _strona.width(), _strona.bottom() - Stopka() - y);
-        const QImage &obraz = _dane.Rysunek;
-        QSizeF rozmiar = QSizeF(obraz.size()).scaled(obszar.size(), Qt::KeepAspectRatio);
-        const QRectF cel(obszar.left() + (obszar.width() - rozmiar.width()) / 2, obszar.top(),
-                         rozmiar.width(), rozmiar.height());
-        _p.setRenderHint(QPainter::SmoothPixmapTransform);
-        _p.drawImage(cel, obraz);
-        _p.setPen(QPen(Qt::gray, 0.2 * Mm));
-        _p.drawRect(cel);
-        ZakonczStrone();
+        const QRectF obszar = AStrona.Obszar;
+        NowaStrona(obszar.width() >= obszar.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const double y = Naglowek(AStrona.Tytul);
+        const QRectF cel(0, y, _strona.width(), Dol() - y);
+        RysujStrone(_p, cel, AStrona);
+        Stopka();
     }
 
     void Tabela(const TZestawienie &AZestawienie)
     {
-        _y = Naglowek(QCoreApplication::translate("RaportPDF", "Zestawienie"));
+        NowaStrona(QPageLayout::Portrait);
+        _y = Naglowek(Tr("Zestawienie"));
         NaglowekTabeli();
-        for (const TWierszZestawienia &w : AZestawienie) {
-            const std::array<QString, 2> wartosci = TekstyWartosci(w);
-            const std::array<QString, 8> pola{
-                QString::number(w.Id),
-                w.Nazwa,
-                NazwaRodzaju(w.Rodzaj),
-                wartosci[0],
-                wartosci[1],
-                w.Niepewnosc ? FormatN(ZaokraglijNiepewnosc(*w.Niepewnosc)) +
-                                   (w.Niepewny ? QStringLiteral(" !") : QString())
-                             : QString(),
-                w.Odejmowany ? QCoreApplication::translate("RaportPDF", "tak") : QString(),
-                w.PlanSkalibrowany ? QCoreApplication::translate("RaportPDF", "tak")
-                                   : QCoreApplication::translate("RaportPDF", "nie")};
-            Wiersz(pola, w.Glebokosc, _tekst);
-        }
-        const TSumyZestawienia s = Sumy(AZestawienie);
-        const double wysokosc = 2 * Linia(_pogrubiony) + 2 * Mm;
-        if (_y + wysokosc > Dol())
+        for (const TWierszZestawienia &w : AZestawienie)
+            Wiersz(PolaWiersza(w), w.Glebokosc, _tekst);
+
+        // The subtotals read as a bill: one line a plan, units kept apart.
+        const QList<TPodsumowaniePlanu> sumy = PodsumowaniePlanow(AZestawienie);
+        if (_y + 4 * Linia(_pogrubiony) > Dol())
             NowaStronaTabeli(false);
-        _y += 2 * Mm;
+        _y += 3 * Mm;
         _p.setFont(_pogrubiony);
         _p.setPen(Qt::black);
-        const double szer = _strona.width();
-        _p.drawText(QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
-                    QCoreApplication::translate("RaportPDF",
-                                                "Suma pól (wielokąty i prostokąty bez odejmowanych): %1 m2")
-                        .arg(FormatN(s.Pole)));
+        _p.drawText(QRectF(0, _y, _strona.width(), Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
+                    Tr("Podsumowanie"));
         _y += Linia(_pogrubiony);
-        _p.drawText(QRectF(0, _y, szer, Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
-                    QCoreApplication::translate("RaportPDF", "Suma długości (linijki i łamane): %1 m")
-                        .arg(FormatN(s.Dlugosc)));
-        ZakonczStrone();
+        for (const TPodsumowaniePlanu &s : sumy) {
+            const bool calosc = &s == &sumy.back();
+            const QString nazwa = calosc ? Tr("Razem w projekcie")
+                                         : (s.IdPlanu == 0 ? Tr("Rysunek (poza planami)")
+                                                           : Tr("%1 (Id %2)").arg(s.Nazwa).arg(s.IdPlanu));
+            Suma(nazwa, s, calosc);
+        }
+        Stopka();
     }
 
     void Zakoncz() { _p.end(); }
+    int Stron() const { return _nrStrony; }
 
 private:
     double Linia(const QFont &AFont) { return QFontMetricsF(AFont, &_writer).height() * 1.15; }
-    double Stopka() { return Linia(_tekst) + 2 * Mm; }
-    double Dol() { return _strona.bottom() - Stopka(); }
+    double Dol() { return _strona.bottom() - Linia(_tekst) - 2 * Mm; }
+
+    void NowaStrona(QPageLayout::Orientation AOrientacja)
+    {
+        const bool zmiana = _nrStrony == 0 || _writer.pageLayout().orientation() != AOrientacja;
+        if (zmiana)
+            _writer.setPageLayout(Uklad(AOrientacja));
+        if (_nrStrony == 0) {
+            if (!_p.begin(&_writer))
+                throw EBlad(Tr("Nie można rozpocząć zapisu dokumentu PDF."));
+        } else {
+            _writer.newPage();
+        }
+        ++_nrStrony;
+        _strona = _writer.pageLayout().paintRectPixels(Dpi);
+        _strona.moveTo(0, 0);
+    }
 
     // Project name, date and the page's title; the y below them.
-    int Naglowek(const QString &ATytul)
+    double Naglowek(const QString &ATytul)
     {
-        if (_nrStrony > 0)
-            _writer.newPage();
-        ++_nrStrony;
         _p.setPen(Qt::black);
         _p.setFont(_tytul);
         const double h = Linia(_tytul);
-        _p.drawText(QRectF(0, 0, _strona.width() * 0.7, h), Qt::AlignLeft | Qt::AlignVCenter,
+        _p.drawText(QRectF(0, 0, _strona.width() * 0.75, h), Qt::AlignLeft | Qt::AlignVCenter,
                     QStringLiteral("%1: %2").arg(ATytul, _dane.NazwaProjektu));
         _p.setFont(_tekst);
+        // The date is written as the program's language writes dates, not the desktop's.
         _p.drawText(QRectF(0, 0, _strona.width(), h), Qt::AlignRight | Qt::AlignVCenter,
-                    QLocale().toString(_dane.Data, QLocale::ShortFormat));
+                    _dane.Data.toString(Tr("dd.MM.yyyy, HH:mm")));
         const double y = h + 1 * Mm;
         _p.setPen(QPen(Qt::black, 0.3 * Mm));
         _p.drawLine(QPointF(0, y), QPointF(_strona.width(), y));
-        return static_cast<int>(y + 3 * Mm);
+        return y + 3 * Mm;
     }
 
-    void ZakonczStrone()
+    void Stopka()
     {
         _p.setFont(_tekst);
         _p.setPen(Qt::darkGray);
         const double h = Linia(_tekst);
-        _p.drawText(QRectF(0, _strona.bottom() - h, _strona.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+        const QRectF r(0, _strona.bottom() - h, _strona.width(), h);
+        _p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
                     QStringLiteral("Wymiarnia — %1").arg(_dane.NazwaProjektu));
-        _p.drawText(QRectF(0, _strona.bottom() - h, _strona.width(), h), Qt::AlignRight | Qt::AlignVCenter,
-                    QCoreApplication::translate("RaportPDF", "Strona %1").arg(_nrStrony));
+        _p.drawText(r, Qt::AlignRight | Qt::AlignVCenter,
+                    _stron > 0 ? Tr("Strona %1 z %2").arg(_nrStrony).arg(_stron)
+                               : Tr("Strona %1").arg(_nrStrony));
     }
 
     void NowaStronaTabeli(bool ANaglowekTabeli)
     {
-        ZakonczStrone();
-        _y = Naglowek(QCoreApplication::translate("RaportPDF", "Zestawienie (cd.)"));
+        Stopka();
+        NowaStrona(QPageLayout::Portrait);
+        _y = Naglowek(Tr("Zestawienie (cd.)"));
         if (ANaglowekTabeli)
             NaglowekTabeli();
     }
 
     void NaglowekTabeli()
     {
-        std::array<QString, Kolumny.size()> naglowki;
+        TPolaWiersza naglowki;
         for (size_t i = 0; i < Kolumny.size(); ++i)
-            naglowki[i] = QCoreApplication::translate("RaportPDF", Kolumny[i].Naglowek);
+            naglowki[i] = Tr(Kolumny[i].Naglowek);
         Wiersz(naglowki, 0, _pogrubiony, true);
     }
 
+    // A subtotal line: the name over the first four columns, the area and the
+    // length each in the value column with its unit.
+    void Suma(const QString &ANazwa, const TPodsumowaniePlanu &ASuma, bool ACalosc)
+    {
+        QStringList wartosci, jednostki;
+        if (ASuma.Pole != 0 || ASuma.Dlugosc == 0) {
+            wartosci << FormatN(ASuma.Pole);
+            jednostki << QStringLiteral("m²");
+        }
+        if (ASuma.Dlugosc != 0) {
+            wartosci << FormatN(ASuma.Dlugosc);
+            jednostki << QStringLiteral("m");
+        }
+        TPolaWiersza pola;
+        pola[1] = ANazwa;
+        pola[4] = wartosci.join(u'\n');
+        pola[5] = jednostki.join(u'\n');
+        Wiersz(pola, 0, ACalosc ? _pogrubiony : _tekst);
+    }
+
     // One table row, its cells wrapped; a new page first when it does not fit.
-    void Wiersz(const std::array<QString, Kolumny.size()> &APola, int AGlebokosc, const QFont &AFont,
-                bool ANaglowek = false)
+    void Wiersz(const TPolaWiersza &APola, int AGlebokosc, const QFont &AFont, bool ANaglowek = false)
     {
         const double odstep = 0.8 * Mm;
-        const double wciecie = std::min(AGlebokosc, 6) * 3 * Mm;
+        const double wciecie = std::min(AGlebokosc, 6) * 2.5 * Mm;
         const QFontMetricsF fm(AFont, &_writer);
-        // Long sums break between their terms, never inside a number.
         const int flagi = Qt::TextWordWrap;
-        // The description of a long polyline can run to many lines: a row never
+        // The formula of a long polyline can run to many lines: a row never
         // takes more than half a page.
         const double najwyzszy = _strona.height() / 2.0;
         double wysokosc = fm.height();
@@ -263,8 +436,7 @@ private:
                                  wysokosc - 2 * odstep);
             _p.save();
             _p.setClipRect(komorka);
-            _p.drawText(komorka, flagi | (ANaglowek ? Qt::AlignLeft : Kolumny[i].Wyrownanie) | Qt::AlignTop,
-                        APola[i]);
+            _p.drawText(komorka, flagi | Kolumny[i].Wyrownanie | Qt::AlignTop, APola[i]);
             _p.restore();
             x += Kolumny[i].Szerokosc * Mm;
         }
@@ -283,6 +455,7 @@ private:
 
     QPdfWriter &_writer;
     const TDaneRaportu &_dane;
+    const int _stron; // 0 while the pages are being counted
     QPainter _p;
     QFont _tekst, _pogrubiony, _tytul;
     QRect _strona;
@@ -290,61 +463,269 @@ private:
     double _y = 0;
 };
 
+// Writes the whole report; the number of pages it took.
+int Zapisz(QIODevice &ACel, const TZestawienie &AZestawienie, const TDaneRaportu &ADane, int AStron)
+{
+    QPdfWriter writer(&ACel);
+    writer.setResolution(Dpi);
+    writer.setPageLayout(Uklad(QPageLayout::Portrait));
+    writer.setTitle(Tr("Zestawienie: %1").arg(ADane.NazwaProjektu));
+    writer.setCreator(QStringLiteral("Wymiarnia"));
+    TPisarzRaportu pisarz(writer, ADane, AStron);
+    for (const TStronaRysunku &s : ADane.Rysunki)
+        pisarz.Rysunek(s);
+    pisarz.Tabela(AZestawienie);
+    pisarz.Zakoncz();
+    return pisarz.Stron();
+}
+
 } // namespace
 
-QImage ObrazWidoku(TKontrolerStanu &AKontroler, QSize ARozmiar)
+QString NazwaRodzajuDoDruku(TRodzajElementu ARodzaj)
 {
-    TStanWidoku *stan = AKontroler.AktualnyStan();
-    if (!stan || !AKontroler.Rysownik() || ARozmiar.isEmpty())
-        return {};
-    // The picture's own proportions within ARozmiar: no empty bands around it.
-    const QSize bitmapa = stan->Bitmapa.size();
-    if (!bitmapa.isEmpty())
-        ARozmiar = bitmapa.scaled(ARozmiar, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    QImage obraz(ARozmiar, QImage::Format_RGB32);
-    obraz.fill(Qt::white);
-    {
-        const TZachowanyWidok zachowany(AKontroler);
-        stan->Zaznaczony = nullptr;
-        stan->Tryb = 0;
-        AKontroler.UstawNajechanyRog(-1);
-        AKontroler.UstawNajechanaKrawedz(-1, -2);
-        // Every figure labelled, whatever the window shows now; a copy, so the
-        // user's options (written to their file on change) stay untouched.
-        auto opcje = std::make_shared<TOpcjeWymiarni>(std::make_shared<TSerializerOpcji>());
-        opcje->WczytajOpcje(AKontroler.Opcje()->ZwrocZserializowane());
-        opcje->UstawWyswietlajOpisy(true);
-        AKontroler.UstawOpcje(opcje);
-        TStanPodgladu &podglad = *stan->StanPodgladu;
-        Dopasuj(podglad, NarozaObrazu(podglad, stan->Bitmapa.width(), stan->Bitmapa.height()), 0,
-                ARozmiar.width(), ARozmiar.height());
-        AKontroler.OdswiezRysownik();
-        AKontroler.OdswiezTloOpisow();
-        QPainter p(&obraz);
-        // Labels that would overlap on paper move apart or give way: the
-        // table that follows lists every value.
-        struct TRozsuwanie
-        {
-            TRysownikElementow &R;
-            explicit TRozsuwanie(TRysownikElementow &AR) : R(AR) { R.UstawRozsuwanieTekstow(true); }
-            ~TRozsuwanie() { R.UstawRozsuwanieTekstow(false); }
-        } rozsuwanie(*AKontroler.Rysownik());
-        AKontroler.RysujScene(p, true);
+    switch (ARodzaj) {
+    case TRodzajElementu::Plan:
+        return Tr("Plan");
+    case TRodzajElementu::Wielokat:
+        return Tr("Wielokąt");
+    case TRodzajElementu::Prostokat:
+        return Tr("Prostokąt");
+    case TRodzajElementu::Lamana:
+        return Tr("Łamana");
+    case TRodzajElementu::Linijka:
+        return Tr("Linijka");
+    case TRodzajElementu::LinijkaKalibracyjna:
+        return Tr("Linijka kalibracyjna");
+    case TRodzajElementu::LinijkaObrotowa:
+        return Tr("Linijka obrotowa");
     }
-    return obraz;
+    return {};
+}
+
+QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler)
+{
+    TElementPlaszczyzna *korzen = AKontroler.PlanGlowny();
+    if (!korzen)
+        return {};
+    std::vector<std::pair<TElement *, int>> elementy;
+    ZbierzElementy(ZbudujNodyDrzewa(*korzen), elementy);
+
+    QList<TStronaRysunku> strony;
+    // The whole picture as it lies in the root view (levelled when it was),
+    // with the figures of every plan carried onto it.
+    {
+        TStronaRysunku s;
+        s.Tytul = Tr("Rysunek");
+        const TStanWidoku &widok = korzen->StanWidoku();
+        s.Obraz = widok.Bitmapa;
+        s.ObrazDoPrzestrzeni = QTransform().rotateRadians(static_cast<double>(widok.StanPodgladu->Rotacja));
+        s.Obszar = s.ObrazDoPrzestrzeni.mapRect(QRectF(QPointF(0, 0), QSizeF(s.Obraz.size())));
+        s.JednostekNaMetr = JednostekNaMetr(*korzen);
+        for (const auto &[e, id] : elementy) {
+            s.Figury.append(Figura(*e, id, korzen));
+            s.Obszar = s.Obszar.united(s.Figury.back().Punkty.boundingRect());
+        }
+        strony.append(std::move(s));
+    }
+    // Then every plan that holds figures, straightened, with everything inside it.
+    for (const auto &[e, id] : elementy) {
+        auto *plan = dynamic_cast<TElementPlaszczyzna *>(e);
+        if (!plan || !MaFigury(*plan) || plan->Przeksztalcenie().Punkty()->Count() < 4)
+            continue;
+        TStronaRysunku s;
+        s.Tytul = Tr("%1 (Id %2)").arg(plan->ZwrocNazwe()).arg(id);
+        const TListaPunktow &r = *plan->Przeksztalcenie().Punkty();
+        s.Obszar = QRectF(0, 0, r.Items(2).X, r.Items(0).Y);
+        try {
+            s.Obraz = WyprostowanyObraz(AKontroler, *plan);
+        } catch (const EBlad &) {
+            // The figures are still worth printing without the picture under them.
+        }
+        s.JednostekNaMetr = JednostekNaMetr(*plan);
+        for (const auto &[w, idW] : elementy)
+            if (CzyWewnatrz(*w, *plan))
+                s.Figury.append(Figura(*w, idW, plan));
+        if (!s.Obszar.isValid() || s.Obszar.isEmpty())
+            continue;
+        strony.append(std::move(s));
+    }
+    return strony;
+}
+
+QList<QRectF> RysujStrone(QPainter &APlotno, const QRectF &ACel, const TStronaRysunku &AStrona)
+{
+    QList<QRectF> opisy;
+    const QRectF obszar = AStrona.Obszar;
+    if (!obszar.isValid() || obszar.isEmpty() || ACel.isEmpty())
+        return opisy;
+    const double skala = std::min(ACel.width() / obszar.width(), ACel.height() / obszar.height());
+    const QSizeF rozmiar = obszar.size() * skala;
+    const QPointF poczatek = ACel.topLeft() + QPointF((ACel.width() - rozmiar.width()) / 2, 0);
+    const QTransform naUrzadzenie = QTransform::fromTranslate(-obszar.left(), -obszar.top()) *
+                                    QTransform::fromScale(skala, skala) *
+                                    QTransform::fromTranslate(poczatek.x(), poczatek.y());
+    const QRectF ramka(poczatek, rozmiar);
+    // Line widths and letters in proportion to the page, so a drawing prints
+    // alike on any paper.
+    const double mm = ACel.width() / 270.0;
+
+    APlotno.save();
+    APlotno.setClipRect(ramka);
+    if (!AStrona.Obraz.isNull()) {
+        APlotno.save();
+        APlotno.setRenderHint(QPainter::SmoothPixmapTransform);
+        APlotno.setTransform(AStrona.ObrazDoPrzestrzeni * naUrzadzenie, true);
+        APlotno.drawImage(QPointF(0, 0), AStrona.Obraz);
+        APlotno.restore();
+        // The picture paled, so the figures read over it.
+        APlotno.fillRect(ramka, QColor(255, 255, 255, 110));
+    }
+    APlotno.setRenderHint(QPainter::Antialiasing);
+    // Plans first: the figures lie over their outlines.
+    for (int przebieg = 0; przebieg < 2; ++przebieg)
+        for (const TFiguraStrony &f : AStrona.Figury) {
+            if (f.Plan != (przebieg == 0) || f.Punkty.isEmpty())
+                continue;
+            const QPolygonF p = naUrzadzenie.map(f.Punkty);
+            QPen pioro(f.Kolor, (f.Plan ? 0.35 : 0.3) * mm);
+            if (f.Plan)
+                pioro.setStyle(Qt::DashLine);
+            APlotno.setPen(pioro);
+            if (f.Zamknieta) {
+                QColor wypelnienie = f.Kolor;
+                wypelnienie.setAlpha(f.Plan ? 0 : 55);
+                APlotno.setBrush(f.Odejmowana ? QBrush(f.Kolor, Qt::BDiagPattern) : QBrush(wypelnienie));
+                if (f.Odejmowana)
+                    APlotno.fillPath(
+                        [&] {
+                            QPainterPath s;
+                            s.addPolygon(p);
+                            return s;
+                        }(),
+                        QColor(255, 255, 255, 170));
+                APlotno.drawPolygon(p);
+            } else {
+                APlotno.setBrush(Qt::NoBrush);
+                APlotno.drawPolyline(p);
+            }
+        }
+
+    std::vector<QRectF> zajete;
+    // The scale bar at the lower left, kept clear of the labels.
+    if (AStrona.JednostekNaMetr > 0) {
+        const double naMetr = AStrona.JednostekNaMetr * skala;
+        const double metry = DlugoscPodzialki(naMetr, ramka.width());
+        const double dl = metry * naMetr;
+        QFont czcionka(TRysownikElementow::RodzinaCzcionki());
+        czcionka.setPixelSize(std::max(1, static_cast<int>(2.6 * mm)));
+        const QFontMetricsF fm(czcionka);
+        const QString tekst = QStringLiteral("%1 m").arg(FormatN(metry));
+        const QRectF tlo(ramka.left() + 3 * mm, ramka.bottom() - 3 * mm - fm.height() - 3 * mm,
+                         dl + fm.horizontalAdvance(tekst) + 5 * mm, fm.height() + 3 * mm);
+        APlotno.setPen(Qt::NoPen);
+        APlotno.setBrush(QColor(255, 255, 255, 230));
+        APlotno.drawRect(tlo);
+        const double y = tlo.bottom() - 1.5 * mm;
+        for (int i = 0; i < 4; ++i)
+            APlotno.fillRect(QRectF(tlo.left() + 1 * mm + i * dl / 4, y - 1.2 * mm, dl / 4, 1.2 * mm),
+                             i % 2 ? Qt::white : Qt::black);
+        APlotno.setPen(QPen(Qt::black, 0.15 * mm));
+        APlotno.setBrush(Qt::NoBrush);
+        APlotno.drawRect(QRectF(tlo.left() + 1 * mm, y - 1.2 * mm, dl, 1.2 * mm));
+        APlotno.setFont(czcionka);
+        APlotno.drawText(QPointF(tlo.left() + 2 * mm + dl, y), tekst);
+        zajete.push_back(tlo);
+    }
+
+    // Each figure's row number, as near its figure as the others allow; a
+    // label moved away keeps a thin line to its place.
+    QFont czcionka(TRysownikElementow::RodzinaCzcionki());
+    czcionka.setPixelSize(std::max(1, static_cast<int>(2.4 * mm)));
+    czcionka.setBold(true);
+    const QFontMetricsF fm(czcionka);
+    APlotno.setFont(czcionka);
+    for (const TFiguraStrony &f : AStrona.Figury) {
+        if (f.Punkty.isEmpty())
+            continue;
+        const QPolygonF p = naUrzadzenie.map(f.Punkty);
+        const QPointF kotwica = Kotwica(f, p);
+        const QString tekst = QString::number(f.Id);
+        const QSizeF rozmiar(fm.horizontalAdvance(tekst) + 1.4 * mm, fm.height() + 0.6 * mm);
+        const QRectF r = Umiesc(kotwica, rozmiar, ramka, zajete);
+        if (r.isNull())
+            continue;
+        zajete.push_back(r);
+        opisy.append(r);
+        if (QLineF(kotwica, r.center()).length() > rozmiar.height()) {
+            APlotno.setPen(QPen(f.Kolor, 0.15 * mm));
+            APlotno.drawLine(kotwica, r.center());
+        }
+        APlotno.setPen(QPen(f.Kolor, 0.2 * mm));
+        APlotno.setBrush(QColor(255, 255, 255, 235));
+        APlotno.drawRect(r);
+        APlotno.setPen(Qt::black);
+        APlotno.drawText(r, Qt::AlignCenter, tekst);
+    }
+    APlotno.restore();
+    APlotno.setPen(QPen(Qt::gray, 0.2 * mm));
+    APlotno.setBrush(Qt::NoBrush);
+    APlotno.drawRect(ramka);
+    return opisy;
+}
+
+QList<TPodsumowaniePlanu> PodsumowaniePlanow(const TZestawienie &AZestawienie)
+{
+    QList<TPodsumowaniePlanu> wynik;
+    std::map<int, qsizetype> gdzie; // plan row -> its subtotal
+    wynik.append(TPodsumowaniePlanu{0, QString(), 0, 0, 0});
+    gdzie[0] = 0;
+    for (const TWierszZestawienia &w : AZestawienie)
+        if (w.Rodzaj == TRodzajElementu::Plan) {
+            gdzie[w.Id] = wynik.size();
+            wynik.append(TPodsumowaniePlanu{w.Id, w.Nazwa, 0, 0, 0});
+        }
+    TPodsumowaniePlanu razem;
+    for (const TWierszZestawienia &w : AZestawienie) {
+        // As printed: each row to the hundredth first.
+        double pole = 0, dlugosc = 0;
+        switch (w.Rodzaj) {
+        case TRodzajElementu::Wielokat:
+        case TRodzajElementu::Prostokat:
+            if (w.Odejmowany)
+                continue;
+            pole = ZaokraglijJakFormatN(w.Wartosc);
+            break;
+        case TRodzajElementu::Lamana:
+        case TRodzajElementu::Linijka:
+            dlugosc = ZaokraglijJakFormatN(w.Wartosc);
+            break;
+        default:
+            continue;
+        }
+        const auto it = gdzie.find(w.IdRodzica);
+        TPodsumowaniePlanu &s = wynik[it == gdzie.end() ? 0 : it->second];
+        s.Pole += pole;
+        s.Dlugosc += dlugosc;
+        ++s.Figur;
+        razem.Pole += pole;
+        razem.Dlugosc += dlugosc;
+        ++razem.Figur;
+    }
+    // Plans with nothing summed say nothing; the root drawing likewise.
+    wynik.erase(
+        std::remove_if(wynik.begin(), wynik.end(), [](const TPodsumowaniePlanu &s) { return s.Figur == 0; }),
+        wynik.end());
+    wynik.append(razem);
+    return wynik;
 }
 
 void ZapiszRaportPDF(QIODevice &ACel, const TZestawienie &AZestawienie, const TDaneRaportu &ADane)
 {
-    QPdfWriter writer(&ACel);
-    writer.setResolution(Dpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-    writer.setTitle(QCoreApplication::translate("RaportPDF", "Zestawienie: %1").arg(ADane.NazwaProjektu));
-    writer.setCreator(QStringLiteral("Wymiarnia"));
-    TPisarzRaportu pisarz(writer, ADane);
-    if (!ADane.Rysunek.isNull())
-        pisarz.Rysunek();
-    pisarz.Tabela(AZestawienie);
-    pisarz.Zakoncz();
+    // "Page x of y" needs y before the first page is written: the report is
+    // laid out once into memory to count its pages.
+    QBuffer proba;
+    proba.open(QIODevice::WriteOnly);
+    TDaneRaportu bezRysunkow{ADane.NazwaProjektu, ADane.Data, {}};
+    const int stron = Zapisz(proba, AZestawienie, bezRysunkow, 0) + static_cast<int>(ADane.Rysunki.size());
+    Zapisz(ACel, AZestawienie, ADane, stron);
 }

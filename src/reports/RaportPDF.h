@@ -1,28 +1,79 @@
 #pragma once
-// The printed report: an A4 page with the current view's drawing (figures and
-// labels), then the quantities table over as many pages as it needs, with the
-// sums, the project's name and the date on it.
+// The printed report: drawing pages that show every measured figure (the whole
+// picture with the figures of every plan on it, then each plan that holds
+// figures in its straightened view, with a scale bar), then the quantities
+// table with a subtotal per plan and a total per unit, over as many pages as
+// it needs. Every text a person reads is in the program's language; the
+// project's name, the date and "page x of y" are on every page.
 #include "reports/Zestawienie.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QImage>
-#include <QSize>
+#include <QList>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
+#include <QTransform>
 
 class QIODevice;
+class QPainter;
 class TKontrolerStanu;
 
-// The current view fitted into an image of ARozmiar pixels, every figure
-// labelled, nothing selected or highlighted. The view itself (zoom, pan,
-// selection, options) is as it was afterwards. Needs the controller's renderer;
-// without one, or without a drawing, the image is null.
-QImage ObrazWidoku(TKontrolerStanu &AKontroler, QSize ARozmiar);
+// One figure of a drawing page, in the page's space (the root picture's space
+// for the whole drawing, a plan's own space for its straightened view).
+struct TFiguraStrony
+{
+    int Id = 0; // the table's row, printed as the figure's label
+    QPolygonF Punkty;
+    bool Zamknieta = false; // an outline (areas, plans) rather than a line
+    bool Plan = false;
+    bool Odejmowana = false;
+    QColor Kolor;
+};
+
+struct TStronaRysunku
+{
+    QString Tytul;
+    QImage Obraz;                  // the page's picture; may be null
+    QTransform ObrazDoPrzestrzeni; // the picture's pixels into the page's space
+    QRectF Obszar;                 // what the page shows, in the page's space
+    double JednostekNaMetr = 0;    // the page space's scale; 0: no scale bar
+    QList<TFiguraStrony> Figury;
+};
+
+// The drawing pages of the open document: the root view with the figures of
+// every plan mapped onto it, then one page for each plan that holds figures.
+// What the window shows at the moment plays no part. A plan whose picture
+// cannot be straightened gets its page without the picture.
+QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler);
+
+// Paints a drawing page fitted into ACel (device units of APlotno) and returns
+// the boxes of its labels there: none overlaps another, none leaves ACel.
+QList<QRectF> RysujStrone(QPainter &APlotno, const QRectF &ACel, const TStronaRysunku &AStrona);
+
+// Subtotals of the table per plan the rows lie in (the root drawing first, then
+// the plans in the table's order), and the project's total: areas of the
+// figures that are not subtracted (their net values), lengths of measuring
+// rulers and polylines. Units are never added together.
+struct TPodsumowaniePlanu
+{
+    int IdPlanu = 0; // 0: the root drawing
+    QString Nazwa;
+    double Pole = 0;    // m2
+    double Dlugosc = 0; // m
+    int Figur = 0;      // rows summed
+};
+QList<TPodsumowaniePlanu> PodsumowaniePlanow(const TZestawienie &AZestawienie);
+
+// The kind as the report's reader reads it, in the program's language.
+QString NazwaRodzajuDoDruku(TRodzajElementu ARodzaj);
 
 struct TDaneRaportu
 {
     QString NazwaProjektu;
     QDateTime Data;
-    QImage Rysunek; // may be null: the report then starts with the table
+    QList<TStronaRysunku> Rysunki; // may be empty: the report then is the table
 };
 
 // Writes the PDF into an open device. EBlad when the device refuses the data.

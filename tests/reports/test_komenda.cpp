@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <Eigen/Dense>
 #include <nlohmann/json.hpp>
@@ -478,4 +479,41 @@ TEST_F(Komenda, PomocWersjaIJezykUzytkownika)
             EXPECT_TRUE(QString::fromUtf8(w.Wyjscie).startsWith(c.NaWyjsciu)) << w.Wyjscie.toStdString();
         EXPECT_TRUE(w.Bledy.contains(c.WBledach)) << w.Bledy.toStdString();
     }
+}
+
+// A report printed on an English desktop reads in English from the first page
+// to the last: kinds, headings, remarks, the page count. Only the names the
+// user gave the elements stay as typed.
+TEST_F(Komenda, RaportPoAngielskuNieMaPolskichNazwRodzajow)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
+        GTEST_SKIP() << "mutool (mupdf-tools) is not installed: the text is not checked";
+    const QString projekt = ZbudujProjekt();
+    {
+        const std::unique_ptr<TKontrolerStanu> otwarty = Otworz(projekt);
+        for (int i = 1; otwarty->ElementWgIndeksu(i); ++i)
+            otwarty->ElementWgIndeksu(i)->UstawNazwe(QStringLiteral("E%1").arg(i));
+        otwarty->ZapiszProjekt(projekt);
+    }
+    const QString pdf = pliki.filePath(QStringLiteral("report.pdf"));
+    const TWynikKomendy w = Uruchom({QStringLiteral("--pdf"), pdf, projekt}, QStringLiteral("en_US.UTF-8"));
+    ASSERT_EQ(w.Kod, 0) << w.Bledy.toStdString();
+    const int stron = TPDFReader(pdf).ZwrocIloscStron();
+    QString tekst;
+    for (int s = 1; s <= stron; ++s) {
+        QProcess mutool;
+        mutool.start(QStringLiteral("mutool"),
+                     {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
+                      QStringLiteral("-o"), QStringLiteral("-"), pdf, QString::number(s)});
+        ASSERT_TRUE(mutool.waitForFinished(60000));
+        tekst += QString::fromUtf8(mutool.readAllStandardOutput());
+    }
+    for (const char *polskie : {"Prostokąt", "Wielokąt", "Linijka", "Łamana", "Rysunek", "Zestawienie",
+                                "Strona", "Podsumowanie", "odejmowany", "Wartość", "Uwagi"})
+        EXPECT_FALSE(tekst.contains(QString::fromUtf8(polskie))) << polskie;
+    for (const char *angielskie : {"Rectangle", "Polygon", "Calibration", "Polyline", "Quantities",
+                                   "Total in the project", "subtracted"})
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(angielskie))) << angielskie << "\n"
+                                                                   << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Page %1 of %1").arg(stron)));
 }

@@ -276,6 +276,17 @@ TEST_F(Zestawienia, JSONMaLiczbyDrzewaDoSetnych)
     EXPECT_NEAR(j["sumy"]["pole"].get<double>(), 27.0, 1e-9);
 }
 
+// The text of one page of a PDF (counted from 1); empty without mutool.
+QString TekstStrony(const QString &APdf, int AStrona)
+{
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"),
+                 {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), QStringLiteral("-o"),
+                  QStringLiteral("-"), APdf, QString::number(AStrona)});
+    EXPECT_TRUE(mutool.waitForFinished(60000));
+    return QString::fromUtf8(mutool.readAllStandardOutput());
+}
+
 TEST_F(Zestawienia, RaportPDFOtwieraSieIZawieraTabele)
 {
     // The view the user looks at stays as it was.
@@ -289,33 +300,36 @@ TEST_F(Zestawienia, RaportPDFOtwieraSieIZawieraTabele)
     EXPECT_EQ(stan.StanPodgladu->Przesuniecie, przed.Przesuniecie);
     EXPECT_FALSE(otwarty->Opcje()->WyswietlajOpisy());
 
-    // The program's own PDF import reads it: a drawing page, then the table.
+    // The program's own PDF import reads it: the whole drawing, a page for each
+    // of the two plans that hold figures, then the table.
     TPDFReader czytnik(pdf);
-    ASSERT_EQ(czytnik.ZwrocIloscStron(), 2);
+    ASSERT_EQ(czytnik.ZwrocIloscStron(), 4);
     const QString png = pliki.filePath(QStringLiteral("strona.png"));
     EXPECT_TRUE(czytnik.ZapiszStrone(png, 0, 40).isEmpty());
     const QImage strona(png);
     ASSERT_FALSE(strona.isNull());
-    // The drawing's grey picture covers much of the first page.
+    // The drawing's grey picture, paled under the figures, covers much of the first page.
     qsizetype szarych = 0;
     for (int y = 0; y < strona.height(); ++y)
-        for (int x = 0; x < strona.width(); ++x)
-            szarych += qGray(strona.pixel(x, y)) == 200;
-    EXPECT_GT(szarych, strona.width() * strona.height() / 4);
+        for (int x = 0; x < strona.width(); ++x) {
+            const QRgb c = strona.pixel(x, y);
+            szarych += qGray(c) > 200 && qGray(c) < 235 && std::abs(qRed(c) - qBlue(c)) < 8;
+        }
+    EXPECT_GT(szarych, strona.width() * strona.height() / 5);
 
     if (QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
         GTEST_SKIP() << "mutool (mupdf-tools) is not installed: the text is not checked";
-    QProcess mutool;
-    mutool.start(QStringLiteral("mutool"),
-                 {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), QStringLiteral("-o"),
-                  QStringLiteral("-"), pdf, QStringLiteral("2")});
-    ASSERT_TRUE(mutool.waitForFinished(60000));
-    const QString tekst = QString::fromUtf8(mutool.readAllStandardOutput());
+    const QString tekst = TekstStrony(pdf, 4);
+    // Values in a column of their own, the unit beside them, subtotals per plan
+    // and the project's total per unit.
     for (const QString &oczekiwany :
-         {QStringLiteral("Zestawienie: projekt.wmr"), NazwaSciany, QStringLiteral("7,00 m2"),
-          QStringLiteral("Linijka kalibracyjna"), QStringLiteral("Suma pól"), QStringLiteral("27,00 m2"),
-          QStringLiteral("13,00 m")})
+         {QStringLiteral("Zestawienie: projekt.wmr"), NazwaSciany, QStringLiteral("2,00*4,00 - (1,00*1,00)"),
+          QStringLiteral("7,00"), QStringLiteral("kalibracyjna"), QStringLiteral("Podsumowanie"),
+          QStringLiteral("Rysunek (poza planami)"), QStringLiteral("Razem w projekcie"),
+          QStringLiteral("27,00"), QStringLiteral("13,00"), QStringLiteral("Strona 4 z 4")})
         EXPECT_TRUE(tekst.contains(oczekiwany)) << oczekiwany.toStdString() << "\n" << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("7,00 m2")));
+    EXPECT_TRUE(TekstStrony(pdf, 1).contains(QStringLiteral("Strona 1 z 4")));
 }
 
 TEST_F(Zestawienia, DlugaTabelaIdzieNaKolejneStrony)
@@ -330,17 +344,14 @@ TEST_F(Zestawienia, DlugaTabelaIdzieNaKolejneStrony)
     const QString pdf = pliki.filePath(QStringLiteral("dlugi.pdf"));
     EksportujZestawienie(*otwarty, pdf, TFormatZestawienia::PDF);
     TPDFReader czytnik(pdf);
-    EXPECT_GE(czytnik.ZwrocIloscStron(), 4);
+    const int stron = czytnik.ZwrocIloscStron();
+    EXPECT_GE(stron, 6);
     if (QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
         GTEST_SKIP() << "mutool (mupdf-tools) is not installed";
-    QProcess mutool;
-    mutool.start(QStringLiteral("mutool"),
-                 {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), QStringLiteral("-o"),
-                  QStringLiteral("-"), pdf, QString::number(czytnik.ZwrocIloscStron())});
-    ASSERT_TRUE(mutool.waitForFinished(60000));
-    const QString ostatnia = QString::fromUtf8(mutool.readAllStandardOutput());
-    EXPECT_TRUE(ostatnia.contains(QStringLiteral("Suma pól")));
+    const QString ostatnia = TekstStrony(pdf, stron);
+    EXPECT_TRUE(ostatnia.contains(QStringLiteral("Razem w projekcie")));
     EXPECT_TRUE(ostatnia.contains(QStringLiteral("Zestawienie (cd.)")));
+    EXPECT_TRUE(ostatnia.contains(QStringLiteral("Strona %1 z %1").arg(stron)));
 }
 
 TEST_F(Zestawienia, BladZapisuMowiCoIGdzie)
