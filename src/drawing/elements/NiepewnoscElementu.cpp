@@ -216,7 +216,8 @@ void Pole(const std::vector<TPunktNiepewny> &P, const TListaPunktow &APunktyPlan
         ORozrzut.WariancjaZaokraglen += ((a * a + h * h) / 4.0 + 1.0) * WariancjaZaokraglenia;
         return;
     }
-    if (AProstokat || H::CzyProstokat(APunktyPlanu, ASy, ASx)) {
+    if ((AProstokat && (n != 4 || H::CzyProstokatWMetrach(APunktyPlanu, ASy, ASx))) ||
+        H::CzyProstokat(APunktyPlanu, ASy, ASx)) {
         if (SkaleZgodne(ASx, ASy)) {
             PoleProstokata(P, AZnak, ORozrzut);
             const double a = n == 4 ? bok(0, 1) : 0.0;
