@@ -996,6 +996,11 @@ bool TPresenterMain::OdswiezWiersze(const TZmianyDokumentu &AZmiany)
     const auto wplywaNaSasiadow = [](const TElement *AElement, const TNod *ANod) {
         if (dynamic_cast<const TElementLinijkaKalibracyjna *>(AElement))
             return true;
+        // A ruler whose length was stated checks the plan's scale, and the
+        // check narrows the uncertainty of everything measured in the plan.
+        if (const auto *linijka = dynamic_cast<const TElementLinijka *>(AElement);
+            linijka && (linijka->WymiarPodany() > 0 || (ANod && ANod->Dane().WymiarPodany > 0)))
+            return true;
         const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
         return (obszar && obszar->OdejmujMnie()) || (ANod && ANod->Dane().Odejmowany);
     };

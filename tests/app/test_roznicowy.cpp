@@ -32,8 +32,9 @@
 
 namespace {
 
-// One row: depth, name, value and formula, perimeter, and the sigma with as
-// many digits as AZnakow asks (the hundredth the tree shows, or more).
+// One row: depth, name, value and formula, perimeter, and the sigma to nine
+// digits, or to six (ADokladnie false: a reopened project's caches start
+// afresh, so a stale one shows there even below the hundredth the tree shows).
 std::string Wiersz(int AGlebokosc, const INod &ANod, double ASigma, bool ADokladnie)
 {
     char sigma[64];
@@ -42,7 +43,7 @@ std::string Wiersz(int AGlebokosc, const INod &ANod, double ASigma, bool ADoklad
     else if (ADokladnie)
         std::snprintf(sigma, sizeof sigma, "%.9g", ASigma);
     else
-        std::snprintf(sigma, sizeof sigma, "%s", FormatN(ASigma).toStdString().c_str());
+        std::snprintf(sigma, sizeof sigma, "%.6g", ASigma);
     return std::string(static_cast<size_t>(AGlebokosc), ' ') +
            (ANod.Nazwa() + u'|' + FormatN(ANod.Wartosc()) + u'|' + ANod.OpisPola() + u'|' +
             FormatN(ANod.Obwod()) + u'|' + ANod.OpisObwodu())
