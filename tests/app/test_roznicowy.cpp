@@ -26,6 +26,7 @@
 #include <QUndoStack>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -352,6 +353,72 @@ void Roznicowy::Przebieg(unsigned AZiarno, int AKroki)
         const std::vector<std::string> otwarte = Odnowa(*drugi, false);
         ASSERT_EQ(pokazane, otwarte) << "reopened after " << gdzie << ": "
                                      << PierwszaRoznica(pokazane, otwarte);
+    }
+}
+
+// The edits that change the uncertainty of rows they do not name: the
+// rulers of the plan holding a nested plan, the corners of the plan two
+// levels up, a plan's own corner in its view, a scale check. Each row says
+// afterwards what a tree made afresh says, and what the reopened project says.
+TEST_F(Roznicowy, NiepewnosciWierszyNadazajaZaPlanamiNadNimi)
+{
+    TElementPlaszczyzna *wewnetrzny = nullptr;
+    TElementLinijka *linijka = nullptr;
+    for (TElement *e : plan->Podelementy()) {
+        if (auto *p = JakoPlan(e))
+            wewnetrzny = p;
+        if (e->Rodzaj() == TRodzajElementu::Linijka)
+            linijka = static_cast<TElementLinijka *>(e);
+    }
+    ASSERT_NE(wewnetrzny, nullptr);
+    ASSERT_NE(linijka, nullptr);
+    struct TPrzypadek
+    {
+        const char *Nazwa;
+        std::function<void()> Zmiana;
+    };
+    const TPrzypadek przypadki[] = {
+        {"szerokość planu nad",
+         [&] {
+             Zaznacz(plan->LinijkaH());
+             k.UstawSzerokoscPlanu(9.5);
+         }},
+        {"koniec linijki planu nad",
+         [&] {
+             Zaznacz(plan->LinijkaV());
+             const TPoint2 q = plan->LinijkaV()->Punkty()->Items(1);
+             Przeciagnij(Ekran(q), Ekran(q + TPoint2(0, -35)));
+         }},
+        // A check that passes: it narrows the plan's calibration.
+        {"sprawdzenie skali w planie nad",
+         [&] { k.UstawWymiarPodany(linijka, linijka->ZwrocObwod() * 1.003); }},
+        {"narożnik planu dwa poziomy wyżej",
+         [&] {
+             k.CofnijProstowanie();
+             Zaznacz(plan);
+             const TPoint2 q = plan->Punkty()->Items(2);
+             Przeciagnij(Ekran(q), Ekran(q + TPoint2(-30, 25)));
+             k.ProstujPlan(plan);
+         }},
+        {"własny narożnik planu zagnieżdżonego",
+         [&] {
+             k.ProstujPlan(wewnetrzny);
+             Zaznacz(nullptr);
+             const TPoint2 q = wewnetrzny->Przeksztalcenie().Punkty()->Items(3);
+             Przeciagnij(Ekran(q), Ekran(q + TPoint2(40, 30)));
+             k.CofnijProstowanie();
+         }},
+    };
+    const QString projekt = pliki.filePath(QStringLiteral("niepewnosci.wmr"));
+    for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(p.Nazwa);
+        const std::vector<std::string> przed = Wiersze(true);
+        p.Zmiana();
+        k.AnulujTworzenie();
+        ASSERT_NE(Wiersze(true), przed) << "the edit changed nothing";
+        EXPECT_EQ(Wiersze(true), Odnowa(k, true)) << PierwszaRoznica(Wiersze(true), Odnowa(k, true));
+        k.ZapiszProjekt(projekt);
+        EXPECT_EQ(Wiersze(false), Odnowa(*Otworz(projekt), false));
     }
 }
 
