@@ -3,12 +3,12 @@
 // figures pasted and deleted, scale checks, levelling, views opened, left and
 // fitted again, undo and redo at random): after every step every row of the
 // tree, its uncertainty included, reads as in a tree built afresh, and as in
-// the same project saved and opened again, to the hundredth as shown.
+// the same project saved and opened again (values to the hundredth as shown,
+// uncertainties to six digits).
 //
-// The run in make test is short; a longer one takes its length and seeds from
-// the environment:
-//   WYMIARNIA_KROKI=2500 WYMIARNIA_ZIARNA=1,2,3,4,5,6,7,8
-//   build/tests/test_app --gtest_filter=Roznicowy.*  (in one line)
+// The run in make test is short; `make roznicowy KROKI=2500 ZIARNA="1 2 3"`
+// runs it longer, one process a seed (WYMIARNIA_KROKI and WYMIARNIA_ZIARNA,
+// a comma-separated list, set the length and the seeds).
 #include "app/BudowaDrzewa.h"
 #include "app/TPresenterMain.h"
 #include "app/WidokTestowy.h"
