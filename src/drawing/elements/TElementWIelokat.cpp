@@ -580,19 +580,15 @@ TElementWIelokat::Kawalki(const TOdejmujace &AOdejmujace, std::vector<TElementWI
         for (const TObszar &obszar : PodzielOdejmowane(AOdejmujace)) {
             CzescWspolna(*obszar.Element, kawalki, false);
             for (const PElementWIelokat &kawalek : kawalki) {
-                // A piece that is a whole figure (an opening lying wholly in
-                // the room, or the room wholly under an opening) is measured
-                // by that figure's own rule from its own corners: the same
-                // rounding as the figure's row, so a room less an identical
-                // opening is nought, whatever the clipping grid made of them.
-                const TElementWIelokat *caly = nullptr;
-                if (TenSamObrys(*kawalek->_punkty, *_punkty))
-                    caly = this;
-                else if (!obszar.Wlasny && TenSamObrys(*kawalek->_punkty, *obszar.Element->_punkty))
-                    caly = obszar.Element;
-                if (caly && caly->PlanPrzestrzeni() == kawalek->ZwrocPlaszczyzne())
-                    _kawalki.push_back({*caly->_punkty,
-                                        dynamic_cast<const TElementProstokat *>(caly) != nullptr,
+                // The room wholly under an opening (its identical copy, say)
+                // loses its whole self: measured by its own rule from its own
+                // corners, with the rounding of its gross area, so what is
+                // left is nought, whatever the clipping grid made of the cut.
+                // (An opening lying inside the room keeps the cut's own rule,
+                // as projects already saved show it.)
+                if (TenSamObrys(*kawalek->_punkty, *_punkty) &&
+                    PlanPrzestrzeni() == kawalek->ZwrocPlaszczyzne())
+                    _kawalki.push_back({*_punkty, dynamic_cast<const TElementProstokat *>(this) != nullptr,
                                         kawalek->ZwrocPlaszczyzne()});
                 else
                     _kawalki.push_back({*kawalek->_punkty,
