@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test bench run asan fuzz fuzz-run format format-check clean tlumaczenia
+.PHONY: all setup configure build test bench run asan fuzz fuzz-run roznicowy format format-check clean tlumaczenia
 
 all: build
 
@@ -70,6 +70,18 @@ fuzz-run: fuzz
 	  QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -print_final_stats=1 \
 	    -artifact_prefix=$(BUILD)-fuzz/artefakty/$$t/ $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/ziarna/$$t; \
 	done
+
+# The long run of the seeded differential test (tests/app/test_roznicowy.cpp): KROKI steps
+# for each seed of ZIARNA, every seed a process of its own, ROWNOLEGLE at a time.
+KROKI      ?= 2500
+ZIARNA     ?= 1 2 3 4 5 6 7 8
+ROWNOLEGLE ?= 4
+roznicowy: build
+	@echo $(ZIARNA) | tr ' ' '\n' | xargs -P $(ROWNOLEGLE) -I{} sh -c \
+	  'WYMIARNIA_KROKI=$(KROKI) WYMIARNIA_ZIARNA={} QT_QPA_PLATFORM=offscreen \
+	   $(BUILD)/tests/test_app --gtest_filter=Roznicowy.Losowe* > $(BUILD)/roznicowy-{}.log 2>&1 \
+	   && echo "seed {}: $(KROKI) steps, no divergence" \
+	   || { echo "seed {}: divergence, see $(BUILD)/roznicowy-{}.log"; exit 1; }'
 
 FORMAT_FILES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
                  'tools/*.cpp' 'fuzz/*.cpp' 'fuzz/*.h')

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -995,6 +996,11 @@ bool TPresenterMain::OdswiezWiersze(const TZmianyDokumentu &AZmiany)
     const auto wplywaNaSasiadow = [](const TElement *AElement, const TNod *ANod) {
         if (dynamic_cast<const TElementLinijkaKalibracyjna *>(AElement))
             return true;
+        // A ruler whose length was stated checks the plan's scale, and the
+        // check narrows the uncertainty of everything measured in the plan.
+        if (const auto *linijka = dynamic_cast<const TElementLinijka *>(AElement);
+            linijka && (linijka->WymiarPodany() > 0 || (ANod && ANod->Dane().WymiarPodany > 0)))
+            return true;
         const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
         return (obszar && obszar->OdejmujMnie()) || (ANod && ANod->Dane().Odejmowany);
     };
@@ -1013,6 +1019,10 @@ bool TPresenterMain::OdswiezWiersze(const TZmianyDokumentu &AZmiany)
                 dodajWiersz(nodElementu(plan));
             if (wplywaNaSasiadow(e, n))
                 dodajPlan(plan);
+            // A plan's corners, rectangle or rulers carry the uncertainty of
+            // every point inside it, in plans nested in it too.
+            if (TElementPlaszczyzna *zmieniony = JakoPlan(e); zmieniony && lista == &AZmiany.Zmienione)
+                dodajPlan(zmieniony);
         }
     for (TElementPlaszczyzna *plan : AZmiany.Plany)
         dodajWiersz(nodElementu(plan));
@@ -1035,15 +1045,22 @@ bool TPresenterMain::OdswiezWiersze(const TZmianyDokumentu &AZmiany)
             _view->OdswiezWiersz(*ANod);
     };
     std::unordered_set<const TNod *> przeliczone;
+    // Every row under the plan, down through the plans nested in it: their
+    // values stand on its calibration, and their uncertainties on its
+    // corners and rulers as well.
+    const std::function<void(const TListaNodow &)> przeliczWszystkie = [&](const TListaNodow &ANody) {
+        for (const PNod &d : ANody) {
+            auto *n = static_cast<TNod *>(d.get());
+            if (przeliczone.insert(n).second)
+                przelicz(n);
+            przeliczWszystkie(n->Dzieci());
+        }
+    };
     for (TElementPlaszczyzna *plan : calePlany) {
         const TNod *wiersz = plan == glowny ? nullptr : nodElementu(plan);
         if (plan != glowny && !wiersz)
             continue;
-        for (const PNod &d : wiersz ? wiersz->Dzieci() : _nody) {
-            auto *n = static_cast<TNod *>(d.get());
-            if (przeliczone.insert(n).second)
-                przelicz(n);
-        }
+        przeliczWszystkie(wiersz ? wiersz->Dzieci() : _nody);
     }
     for (TNod *n : wiersze)
         if (przeliczone.insert(n).second)

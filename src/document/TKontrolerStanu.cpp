@@ -255,14 +255,24 @@ void TKontrolerStanu::ProstujPlan(TElementPlaszczyzna *APlan)
     if (!stan || !APlan || APlan->PlanPrzestrzeni() != stan->Plaszczyzna || APlan->LiczbaPunktow() != 4)
         return;
     // A plan's picture is rendered when its view opens (opening a project
-    // renders none): one that cannot be made leaves the view closed. Its
-    // transform is solved again on the way; should that move a stored
-    // coordinate, the move is an undo step of its own (nothing else records it).
-    {
+    // renders none): one that cannot be made leaves the view closed. Looking
+    // is not editing: nothing stored is worked out again on the way, so no
+    // value or uncertainty anywhere moves.
+    if (APlan->Przeksztalcenie().Punkty()->Count() != 4) {
+        // A plan that never had its rectangle gets it here, as one step.
         TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "prostowanie planu"));
         DotknijPoddrzewa(APlan);
         if (!PrzeliczPrzeksztalcenie(APlan) || !PrzeliczPlan(APlan, true))
             return;
+    } else {
+        // Corners that give no mapping are refused as before, tried on a copy.
+        TPrzeksztalceniaMacierzowe proba = APlan->Przeksztalcenie();
+        try {
+            proba.Prostuj(*APlan->Punkty(), *proba.Punkty(), false);
+        } catch (const EBlad &) {
+            Ostrzez(TytulZlegoPlanu(), TekstZlegoPlanu());
+            return;
+        }
     }
     if (!WyprostujObraz(APlan))
         return;

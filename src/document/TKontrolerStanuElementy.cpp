@@ -330,8 +330,20 @@ void TKontrolerStanu::OdbudujPlany(TElementPlaszczyzna *APlan, QStringList &OZle
     // unfinished outline, with nothing to map and nothing to warn about.
     if (!glowny && APlan->LiczbaPunktow() != 4)
         return;
-    bool dobry = PrzeliczPrzeksztalcenie(APlan);
-    if (dobry && !glowny)
+    // The state saved is the state that was measured: the mapping is solved
+    // from the stored corners onto the stored rectangle and nothing is worked
+    // out again. Proportions taken afresh would carry every child out to the
+    // parent's space and back, and values would move in their last hundredth
+    // between the saving and the opening. Only a plan stored without a usable
+    // rectangle gets one made.
+    const TListaPunktow &prostokat = *APlan->Przeksztalcenie().Punkty();
+    const bool maProstokat = prostokat.Count() == 4 && prostokat[2].X > 0 && prostokat[0].Y > 0 &&
+                             std::isfinite(prostokat[2].X) && std::isfinite(prostokat[0].Y);
+    bool dobry = (glowny || maProstokat) && PrzeliczPrzeksztalcenie(APlan);
+    if (!glowny && maProstokat && dobry)
+        // A calibration no rectangle can follow is named all the same.
+        dobry = APlan->CzyProporcjeMozliwe();
+    else if (!glowny)
         dobry = PrzeliczPlan(APlan, true);
     // Straightened pictures are rendered when a plan's view is opened, not
     // here: a small file holding many plans (or one whose stored rectangle is

@@ -385,3 +385,21 @@ bool TRysowanieHelpers::CzyProstokat(const TListaPunktow &ALista, double ASkalaY
     }
     return true;
 }
+
+bool TRysowanieHelpers::CzyProstokatWMetrach(const TListaPunktow &ALista, double ASkalaY, double ASkalaX)
+{
+    if (ALista.Count() != 4 || !(ASkalaX > 0) || !(ASkalaY > 0))
+        return false;
+    constexpr double NajwiekszyCosinus = 2e-3;
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 p = ALista[i], a = ALista[(i + 3) % 4], b = ALista[(i + 1) % 4];
+        const double ux = (static_cast<double>(a.X) - p.X) / ASkalaX,
+                     uy = (static_cast<double>(a.Y) - p.Y) / ASkalaY;
+        const double vx = (static_cast<double>(b.X) - p.X) / ASkalaX,
+                     vy = (static_cast<double>(b.Y) - p.Y) / ASkalaY;
+        const double du = std::hypot(ux, uy), dv = std::hypot(vx, vy);
+        if (!(du > 0) || !(dv > 0) || std::fabs(ux * vx + uy * vy) > NajwiekszyCosinus * du * dv)
+            return false;
+    }
+    return true;
+}

@@ -51,6 +51,12 @@ public:
     // Four points whose every corner is a right angle in metres (CzyProstopadle
     // of the two edges at each corner with the given scales).
     static bool CzyProstokat(const TListaPunktow &ALista, double ASkalaY, double ASkalaX);
+    // Four corners that make a rectangle in metres (plan units divided by the
+    // scales): every corner's angle within about a tenth of a degree of a
+    // right one, so that width times height is the area to a few millionths.
+    // A figure drawn as a rectangle stops being one when the plan's
+    // perspective or calibration changes under it.
+    static bool CzyProstokatWMetrach(const TListaPunktow &ALista, double ASkalaY, double ASkalaX);
 
     // Strictly inside: a point on an edge or a corner is outside, a degenerate
     // triangle holds nothing. The list must have exactly three points.

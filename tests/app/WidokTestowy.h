@@ -71,6 +71,7 @@ public:
         TWierszTestowy *r = Znajdz(Wiersze, &ANod);
         ASSERT_NE(r, nullptr) << "no row to refresh";
         r->Teksty = TekstyWiersza(ANod);
+        r->Sigma = ANod.Niepewnosc();
     }
     QList<int> ZwrocZaznaczoneNody() override { return Zaznaczone; }
     // Ids are read from the rows' nodes when asked, as the window does.
@@ -169,6 +170,8 @@ public:
         PNod Nod;
         TTekstyWiersza Teksty;
         std::vector<TWierszTestowy> Dzieci;
+        // The uncertainty the row was last told of.
+        double Sigma = -1.0;
     };
     std::vector<TWierszTestowy> Wiersze;
     QList<int> Ids;
@@ -224,7 +227,7 @@ public:
 private:
     static TWierszTestowy Wiersz(const PNod &ANod)
     {
-        TWierszTestowy w{ANod, TekstyWiersza(*ANod), {}};
+        TWierszTestowy w{ANod, TekstyWiersza(*ANod), {}, ANod->Niepewnosc()};
         for (const PNod &d : ANod->Dzieci())
             w.Dzieci.push_back(Wiersz(d));
         return w;

@@ -123,6 +123,45 @@ void ProstujDokladnie(TPrzeksztalceniaMacierzowe &ATransformacja, const TListaPu
     ATransformacja.Prostuj(AA, AB, false);
 }
 
+// A plan is a rectangle seen in perspective, and every such picture of one
+// is a convex quadrilateral: corners folded over (the outline crossing
+// itself), bent in, or three of them on one line are no rectangle at all.
+// The project reader refuses such a plan, so a drag must never make one.
+// Convex means the four turns have one sign, none of them nearly nought next
+// to the size of the quadrilateral.
+bool CzyCzworokatPoprawny(const TListaPunktow &P)
+{
+    if (P.Count() != 4)
+        return false;
+    double zasieg = 0.0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            zasieg = std::max(zasieg, std::hypot(static_cast<double>(P[j].X) - P[i].X,
+                                                 static_cast<double>(P[j].Y) - P[i].Y));
+    if (!(zasieg > 0) || !std::isfinite(zasieg))
+        return false;
+    int dodatnie = 0, ujemne = 0;
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 a = P[i], b = P[(i + 1) % 4], c = P[(i + 2) % 4];
+        const double z = (static_cast<double>(b.X) - a.X) * (static_cast<double>(c.Y) - b.Y) -
+                         (static_cast<double>(b.Y) - a.Y) * (static_cast<double>(c.X) - b.X);
+        if (std::fabs(z) <= 1e-6 * zasieg * zasieg)
+            return false;
+        (z > 0 ? dodatnie : ujemne) += 1;
+    }
+    return dodatnie == 4 || ujemne == 4;
+}
+
+// A drag step that would turn a valid plan into one that is none is not
+// made: the plan stays where the last valid step left it.
+void SprawdzNaroza(const TElementPlaszczyzna &APlan, bool ABylPoprawny)
+{
+    if (ABylPoprawny && !CzyCzworokatPoprawny(*APlan.Punkty()))
+        throw EBlad(QCoreApplication::translate(
+            "TEdytoryElementow", "Nie można wyznaczyć przekształcenia: narożniki planu nie wyznaczają "
+                                 "odwracalnego przekształcenia (leżą na jednej prostej lub się pokrywają)"));
+}
+
 // The plan transform solved again from the corners onto its own rectangle.
 void ProstujPlan(TElementPlaszczyzna &APlan)
 {
@@ -459,6 +498,7 @@ void TEdytorElementuPlaszczyzna::ZmienNaroza(bool APrzeciaganie, const std::func
 {
     TElementPlaszczyzna &plan = Plan();
     TKopiaPlanu kopia(plan);
+    const bool poprawny = !APrzeciaganie || CzyCzworokatPoprawny(*plan.Punkty());
     try {
         // During a drag the children go out to the picture while the plan
         // space changes under them, and come back into the new plan space.
@@ -468,6 +508,7 @@ void TEdytorElementuPlaszczyzna::ZmienNaroza(bool APrzeciaganie, const std::func
         }
         ARuch();
         if (APrzeciaganie) {
+            SprawdzNaroza(plan, poprawny);
             ProstujPlan(plan);
             plan.PodelementyDoB();
             ProstujZagniezdzone(plan);
@@ -507,8 +548,10 @@ void TEdytorElementuPlaszczyznaWewnatrz::ZmienNarozaPodgladu(const std::function
     TElementPlaszczyzna &plan = Plan();
     const TListaPunktow naroza = *plan.Punkty();
     const bool doDopasowania = plan.StanWidoku().StanPodgladu->DoDopasowania;
+    const bool poprawny = CzyCzworokatPoprawny(naroza);
     try {
         ARuch();
+        SprawdzNaroza(plan, poprawny);
     } catch (const EBlad &) {
         // The preview keeps its previous transform when it refuses the corners.
         *plan.Punkty() = naroza;

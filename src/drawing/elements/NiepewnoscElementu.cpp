@@ -216,7 +216,8 @@ void Pole(const std::vector<TPunktNiepewny> &P, const TListaPunktow &APunktyPlan
         ORozrzut.WariancjaZaokraglen += ((a * a + h * h) / 4.0 + 1.0) * WariancjaZaokraglenia;
         return;
     }
-    if (AProstokat || H::CzyProstokat(APunktyPlanu, ASy, ASx)) {
+    if ((AProstokat && (n != 4 || H::CzyProstokatWMetrach(APunktyPlanu, ASy, ASx))) ||
+        H::CzyProstokat(APunktyPlanu, ASy, ASx)) {
         if (SkaleZgodne(ASx, ASy)) {
             PoleProstokata(P, AZnak, ORozrzut);
             const double a = n == 4 ? bok(0, 1) : 0.0;
@@ -303,6 +304,17 @@ float NiepewnoscKlikniecia(const TStanPodgladu &AStan, const TElementPlaszczyzna
 
 // ---------------------------------------------------------------- plan
 
+// The mappings of the plan and of every plan above it, coefficient by
+// coefficient: the uncertainty of each point is carried through all of them.
+std::uint64_t TNiepewnoscPlanu::KluczPrzeksztalcen(const TElementPlaszczyzna &APlan)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (const TElementPlaszczyzna *p = &APlan; p; p = p->PlanPrzestrzeni())
+        for (const double w : p->Przeksztalcenie().Wspolczynniki())
+            h = (h ^ Bity(w)) * 1099511628211ull;
+    return h;
+}
+
 TNiepewnoscPlanu::TKlucz TNiepewnoscPlanu::Klucz(const TElementPlaszczyzna &APlan)
 {
     TKlucz k{};
@@ -324,6 +336,7 @@ TNiepewnoscPlanu::TKlucz TNiepewnoscPlanu::Klucz(const TElementPlaszczyzna &APla
     }
     k[10] = h;
     k[11] = reinterpret_cast<std::uintptr_t>(APlan.PlanPrzestrzeni());
+    k[15] = KluczPrzeksztalcen(APlan);
     // The own rulers even when the parent's give the scale: whether the plan
     // is dimensioned depends on them.
     k[12] = APlan.LinijkaH() ? APlan.LinijkaH()->Punkty()->Znacznik() : 0;
@@ -364,6 +377,9 @@ TNiepewnoscPlanu::TKluczSzybki TNiepewnoscPlanu::KluczSzybki(const TElementPlasz
     // A checked ruler added, taken out or restated.
     k[10] = TElementLinijka::WersjaSprawdzen();
     k[11] = static_cast<std::uint64_t>(APlan.Podelementy().Count());
+    // A mapping put back (an undo, a refused drag) may come without any
+    // point list changing.
+    k[12] = KluczPrzeksztalcen(APlan);
     return k;
 }
 

@@ -36,10 +36,11 @@ public:
 
 private:
     // What tells cheaply that nothing the full key names has changed.
-    using TKluczSzybki = std::array<std::uint64_t, 12>;
+    using TKluczSzybki = std::array<std::uint64_t, 13>;
     static TKluczSzybki KluczSzybki(const TElementPlaszczyzna &APlan);
-    // Everything the calibration is worked out from.
-    using TKlucz = std::array<std::uint64_t, 15>;
+    // Everything the calibration is worked out from, the plans above included.
+    using TKlucz = std::array<std::uint64_t, 16>;
+    static std::uint64_t KluczPrzeksztalcen(const TElementPlaszczyzna &APlan);
     static TKlucz Klucz(const TElementPlaszczyzna &APlan);
     bool Przelicz(const TElementPlaszczyzna &APlan);
     // The checked rulers' share: the covariance conditioned on each passing

@@ -261,7 +261,10 @@ TWynikPola TElement::RegulaPola(const TListaPunktow &P, bool AProstokat, const T
         const long double wartosc = H::Zaokraglij(H::Zaokraglij(h) * H::Zaokraglij(podstawa) / 2);
         return {static_cast<double>(wartosc), wzor(QStringLiteral("%n*%n/2"), {podstawa, h})};
     }
-    if (AProstokat || H::CzyProstokat(P, sy, sx)) {
+    // A figure drawn as a rectangle is measured as one only while its corners
+    // are a rectangle in metres: a plan's perspective or calibration changed
+    // under it can leave a parallelogram, whose sides multiplied are no area.
+    if ((AProstokat && (n != 4 || H::CzyProstokatWMetrach(P, sy, sx))) || H::CzyProstokat(P, sy, sx)) {
         if (!APlan->CzyZwymiarowana())
             return {};
         if (APlan->CzySkaleZgodne()) {

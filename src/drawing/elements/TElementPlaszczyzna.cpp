@@ -288,10 +288,9 @@ void TElementPlaszczyzna::PodelementyDoB()
         _przeksztalcenie->ZAnaBWmiejscu(*e->Punkty());
 }
 
-void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
+PListaPunktow TElementPlaszczyzna::ProstokatProporcji(bool &AZLinijek) const
 {
-    TPrzeksztalceniaMacierzowe &t = *_przeksztalcenie;
-    const PListaPunktow prostokat = t.Punkty();
+    const PListaPunktow prostokat = _przeksztalcenie->Punkty();
 
     // The rectangle from the rulers, when they give one: both valued, both
     // with a length, and a current rectangle with a height and a width.
@@ -319,16 +318,40 @@ void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
             }
         }
     }
+    AZLinijek = zLinijek;
+    if (zLinijek)
+        return TListaPunktow::Utworz({{0.0f, static_cast<float>(h)},
+                                      {0.0f, 0.0f},
+                                      {static_cast<float>(w), 0.0f},
+                                      {static_cast<float>(w), static_cast<float>(h)}});
+    return TPrzeksztalceniaMacierzowe::DomyslnyProstokat(*_punkty);
+}
+
+bool TElementPlaszczyzna::CzyProporcjeMozliwe() const
+{
+    try {
+        bool zLinijek = false;
+        const PListaPunktow nowy = ProstokatProporcji(zLinijek);
+        TPrzeksztalceniaMacierzowe proba = *_przeksztalcenie;
+        proba.Prostuj(*_punkty, *nowy, false);
+    } catch (const EBlad &) {
+        return false;
+    }
+    return true;
+}
+
+void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
+{
+    TPrzeksztalceniaMacierzowe &t = *_przeksztalcenie;
+    const PListaPunktow prostokat = t.Punkty();
+    bool zLinijek = false;
+    const PListaPunktow nowy = ProstokatProporcji(zLinijek);
 
     // Nothing to do when the rectangle stays and the corners solve to the very
     // mapping in force: a round trip of the children out to the parent's space
     // and back would change nothing but add rounding noise to every stored
     // point, each time a plan is looked at or a project loaded.
-    if (CzyBezZmian(zLinijek ? *TListaPunktow::Utworz({{0.0f, static_cast<float>(h)},
-                                                       {0.0f, 0.0f},
-                                                       {static_cast<float>(w), 0.0f},
-                                                       {static_cast<float>(w), static_cast<float>(h)}})
-                             : *TPrzeksztalceniaMacierzowe::DomyslnyProstokat(*_punkty)))
+    if (CzyBezZmian(*nowy))
         return;
 
     const TListaPunktow stary = *prostokat;
@@ -336,12 +359,8 @@ void TElementPlaszczyzna::PrzeliczProporcje(bool AZachowajElementy)
         PodelementyDoA();
     try {
         if (zLinijek) {
-            const auto fw = static_cast<float>(w);
-            const auto fh = static_cast<float>(h);
-            prostokat->UstawItem(0, {0.0f, fh});
-            prostokat->UstawItem(1, {0.0f, 0.0f});
-            prostokat->UstawItem(2, {fw, 0.0f});
-            prostokat->UstawItem(3, {fw, fh});
+            for (int i = 0; i < 4; ++i)
+                prostokat->UstawItem(i, nowy->Items(i));
             t.Prostuj(*_punkty, *prostokat, false);
         } else {
             t.Prostuj(*_punkty, *prostokat, true);

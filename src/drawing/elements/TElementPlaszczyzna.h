@@ -118,8 +118,14 @@ public:
     // With AZachowajElementy the children keep their place on the picture.
     // A corner set that has no transform is refused and nothing changes.
     void PrzeliczProporcje(bool AZachowajElementy);
+    // Whether PrzeliczProporcje would succeed, asked without changing anything.
+    bool CzyProporcjeMozliwe() const;
 
 private:
+    // The rectangle PrzeliczProporcje gives the plan; AZLinijek tells whether
+    // the rulers gave it (else it is the default one of the corners, which
+    // may refuse them).
+    PListaPunktow ProstokatProporcji(bool &AZLinijek) const;
     // True when ANowyProstokat is the rectangle in force and the corners solve
     // onto it to exactly the mapping in force.
     bool CzyBezZmian(const TListaPunktow &ANowyProstokat) const;

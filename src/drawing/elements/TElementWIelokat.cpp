@@ -45,6 +45,30 @@ ClipperLib::Path DoSciezki(const TListaPunktow &APunkty)
     return sciezka;
 }
 
+// The outline of a piece the clipper cut is the figure's own: as many
+// corners, each on one of the figure's to within the paths' grid.
+bool TenSamObrys(const TListaPunktow &AKawalek, const TListaPunktow &AFigura)
+{
+    const int n = AKawalek.Count();
+    if (n < 3 || n != AFigura.Count())
+        return false;
+    constexpr double Tolerancja = 0.6 / SkalaSciezki;
+    const auto blisko = [](TPoint2 a, TPoint2 b) {
+        return std::fabs(static_cast<double>(a.X) - b.X) <= Tolerancja &&
+               std::fabs(static_cast<double>(a.Y) - b.Y) <= Tolerancja;
+    };
+    for (int i = 0; i < n; ++i) {
+        bool jest = false, odwrotnie = false;
+        for (int j = 0; j < n && !(jest && odwrotnie); ++j) {
+            jest = jest || blisko(AKawalek[i], AFigura[j]);
+            odwrotnie = odwrotnie || blisko(AFigura[i], AKawalek[j]);
+        }
+        if (!jest || !odwrotnie)
+            return false;
+    }
+    return true;
+}
+
 struct TRamka
 {
     ClipperLib::cInt MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
@@ -555,10 +579,22 @@ TElementWIelokat::Kawalki(const TOdejmujace &AOdejmujace, std::vector<TElementWI
         TListaTymczasowych kawalki;
         for (const TObszar &obszar : PodzielOdejmowane(AOdejmujace)) {
             CzescWspolna(*obszar.Element, kawalki, false);
-            for (const PElementWIelokat &kawalek : kawalki)
-                _kawalki.push_back({*kawalek->_punkty,
-                                    dynamic_cast<const TElementProstokat *>(kawalek.get()) != nullptr,
-                                    kawalek->ZwrocPlaszczyzne()});
+            for (const PElementWIelokat &kawalek : kawalki) {
+                // The room wholly under an opening (its identical copy, say)
+                // loses its whole self: measured by its own rule from its own
+                // corners, with the rounding of its gross area, so what is
+                // left is nought, whatever the clipping grid made of the cut.
+                // (An opening lying inside the room keeps the cut's own rule,
+                // as projects already saved show it.)
+                if (TenSamObrys(*kawalek->_punkty, *_punkty) &&
+                    PlanPrzestrzeni() == kawalek->ZwrocPlaszczyzne())
+                    _kawalki.push_back({*_punkty, dynamic_cast<const TElementProstokat *>(this) != nullptr,
+                                        kawalek->ZwrocPlaszczyzne()});
+                else
+                    _kawalki.push_back({*kawalek->_punkty,
+                                        dynamic_cast<const TElementProstokat *>(kawalek.get()) != nullptr,
+                                        kawalek->ZwrocPlaszczyzne()});
+            }
         }
         _kluczKawalkow = std::move(klucz);
     }
@@ -590,7 +626,10 @@ double TElementWIelokat::PoleNetto(const TElement *AElement, const TOdejmujace *
     double netto = wielokat->RegulaPola(false).Wartosc;
     for (const TWynikPola &kawalek : wielokat->OdejmowanePola(AOdejmujace, false))
         netto -= kawalek.Wartosc;
-    return netto;
+    // Openings covering the whole room leave nothing, never less: rounded
+    // sides of the room against an opening's exact outline may differ in the
+    // last hundredth.
+    return netto > 0.0 ? netto : 0.0;
 }
 
 double TElementWIelokat::ZwrocPoleNetto(const TElement *AElement)
