@@ -6,6 +6,7 @@
 #include "document/TKontrolerStanu.h"
 #include "document/TObrazek.h"
 #include "errors/TBugLogger.h"
+#include "errors/Wyjatki.h"
 #include "pdf/WczytajStronePDF.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TPaths.h"
@@ -133,6 +134,30 @@ std::optional<TPrzerwaneOtwarcie> PrzerwaneOtwarcie()
     }
 }
 
+// What the user is told about a file that exists but did not open: the
+// cause the reader gave, in the words the report command prints for the same
+// file. Access rights are advised only where they can be the cause: the file
+// cannot even be opened for reading (no rights, a folder by that name), or the
+// failure is not one the program describes itself.
+QString TekstBleduOtwarcia(const QString &APlik, std::exception_ptr ABlad)
+{
+    QFile plik(APlik);
+    if (!plik.open(QIODevice::ReadOnly))
+        return teksty::TekstBleduOdczytu().arg(APlik);
+    plik.close();
+    QString przyczyna;
+    try {
+        std::rethrow_exception(ABlad);
+    } catch (const EBlad &E) {
+        przyczyna = E.Komunikat();
+    } catch (...) {
+    }
+    if (przyczyna.isEmpty())
+        return teksty::TekstBleduOdczytu().arg(APlik);
+    return przyczyna.contains(APlik) ? przyczyna
+                                     : teksty::TekstBleduOdczytuZPrzyczyna().arg(APlik, przyczyna);
+}
+
 QString Teraz()
 {
     const QDateTime teraz = QDateTime::currentDateTime();
@@ -223,7 +248,8 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
             }
         } catch (...) {
             wynik = false;
-            ZapiszCicho(std::current_exception());
+            const std::exception_ptr blad = std::current_exception();
+            ZapiszCicho(blad);
             UsunZHistorii(_historia, APlik);
             ZapiszHistorieBezpiecznie();
             PokazHistorie();
@@ -231,7 +257,7 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
                 throw;
             klepsydra.Zwolnij();
             _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
-                                  teksty::TekstBleduOdczytu().arg(APlik));
+                                  TekstBleduOtwarcia(APlik, blad));
             klepsydra.Ustaw();
         }
         OdswiezDrzewoIWidok();

@@ -128,6 +128,12 @@ inline QString TekstBleduOdczytu()
     return QCoreApplication::translate("teksty", "Nie udało się wczytać pliku %1. Upewnij się, że taki plik "
                                                  "istnieje i masz odpowiednie prawa dostępu");
 }
+// A file that exists and can be read but was refused: the cause as the reader
+// gave it (%1: the path, %2: the cause), when the cause does not name the file.
+inline QString TekstBleduOdczytuZPrzyczyna()
+{
+    return QCoreApplication::translate("teksty", "Nie udało się wczytać pliku %1: %2");
+}
 inline QString NaglowekBleduKopii()
 {
     return QCoreApplication::translate("teksty", "Błąd odczytu kopii awaryjnej");

@@ -4,8 +4,11 @@
 
 #include "app/TekstyPowloki.h"
 #include "common/Fixtury.h"
+#include "common/PlikiTestowe.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "persistence/PlikiTekstowe.h"
+#include "persistence/TPisarz7z.h"
+#include "reports/KomendaZestawienia.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,15 +104,75 @@ TEST_F(Pliki, UszkodzonyProjektZnikaZHistorii)
     }
     widok.OdpowiedziZadan = {};
     p->Uruchom();
-    OczekujJedenKomunikat(
-        QStringLiteral("Błąd odczytu pliku"),
-        QStringLiteral("Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz "
-                       "odpowiednie prawa dostępu")
-            .arg(projekt));
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, QStringLiteral("Błąd odczytu pliku"));
+    EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(projekt));
     EXPECT_TRUE(widok.Historia.isEmpty());
     EXPECT_TRUE(WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia)).isEmpty());
     EXPECT_TRUE(widok.StosKursorow.empty());
     EXPECT_TRUE(p->CzyTimerAktywny());
+}
+
+// A damaged project is explained in the window with the cause the report
+// command gives for the same file; the advice about access rights stays for a
+// path that cannot be read at all.
+TEST_F(Pliki, UszkodzonyProjektPodajePrzyczyne)
+{
+    const auto archiwum = [this](const QString &ANazwa,
+                                 const std::vector<std::pair<QString, QByteArray>> &AWpisy) {
+        const QString sciezka = pliki.filePath(ANazwa);
+        QFile f(sciezka);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        TPisarz7z pisarz(f.handle(), sciezka);
+        for (const auto &[nazwa, dane] : AWpisy)
+            pisarz.DodajWpis(nazwa, dane);
+        pisarz.Zakoncz();
+        return sciezka;
+    };
+    const QByteArray manifest("\xEF\xBB\xBF{\"plikDanych\":\"d\",\"plikBitmapy\":\"o\",\"formatBitmapy\":1}");
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QString Projekt;
+        const char *Przyczyna;
+    };
+    const std::vector<TPrzypadek> przypadki{
+        {"not an archive", ZapiszPlik(QStringLiteral("tekst.wmr"), "to nie jest archiwum"),
+         "nie jest projektem Wymiarni"},
+        {"no state entry",
+         archiwum(QStringLiteral("bez_stanu.wmr"),
+                  {{QStringLiteral("o"), pliki_testowe::ZNaglowkiemBmp(QByteArray(64, 0))},
+                   {QStringLiteral("MANIFEST"), manifest}}),
+         "brak pliku 'd'"},
+        {"picture refused",
+         archiwum(QStringLiteral("gif.wmr"), {{QStringLiteral("d"), "{}"},
+                                              {QStringLiteral("o"), "GIF89a"},
+                                              {QStringLiteral("MANIFEST"), manifest}}),
+         "nie jest obrazem JPEG, PNG ani BMP"},
+    };
+    for (const TPrzypadek &c : przypadki) {
+        SCOPED_TRACE(c.Opis);
+        widok.Komunikaty.clear();
+        EXPECT_FALSE(p->Otworz(c.Projekt, false));
+        ASSERT_EQ(widok.Komunikaty.size(), 1u);
+        const QString tekst = widok.Komunikaty[0].Tekst;
+        EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduOdczytu());
+        EXPECT_TRUE(tekst.contains(c.Projekt)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(c.Przyczyna))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(QStringLiteral("prawa dostępu"))) << tekst.toStdString();
+        // Word for word what the report command prints.
+        QByteArray wyjscie;
+        QString komunikaty;
+        EXPECT_EQ(UruchomZestawienie({c.Projekt}, wyjscie, komunikaty), KodZestawieniaBlad);
+        EXPECT_EQ(komunikaty.trimmed(), tekst);
+    }
+
+    // A folder by the project's name cannot be read as a file at all.
+    const QString folder = pliki.filePath(QStringLiteral("folder.wmr"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    widok.Komunikaty.clear();
+    EXPECT_FALSE(p->Otworz(folder, false));
+    OczekujJedenKomunikat(teksty::NaglowekBleduOdczytu(), teksty::TekstBleduOdczytu().arg(folder));
 }
 
 TEST_F(Pliki, ZapiszIAnulowanyDialogZachowujaDokument)
