@@ -207,6 +207,10 @@ public:
     // APrzyklad (the sample drawing of the installed program) when given.
     void UstawPlikiStartowe(const QString &AArgument, const QString &APrzyklad);
 
+    // Start-up found a data folder that cannot be written: no recovery copies,
+    // recent files or options are written in this run.
+    bool CzyBezFolderuDanych() const { return _bezFolderuDanych; }
+
     // ---- recovery copies
     // One tick of the 2-second timer: every 30th starts a copy when this
     // instance is alone on the link now or was at its first show.
@@ -310,4 +314,5 @@ private:
     QThread *_zadanieKopii = nullptr;
     QMutex _sekcjaKopii;
     std::function<void()> _sprzatanieTymczasowych;
+    bool _bezFolderuDanych = false;
 };

@@ -72,8 +72,10 @@ void ZapiszCicho(std::exception_ptr E)
 class TZnacznikOtwierania
 {
 public:
-    TZnacznikOtwierania(const QString &APlik, bool AKopia)
+    TZnacznikOtwierania(const QString &APlik, bool AKopia, bool AZapisz = true)
     {
+        if (!AZapisz)
+            return;
         try {
             nlohmann::ordered_json j;
             j["plik"] = APlik.toStdString();
@@ -367,6 +369,20 @@ void TPresenterMain::Uruchom()
             ZapiszCicho(std::current_exception());
         }
     }
+    const QString przeszkoda = TPaths::PrzeszkodaFolderuDanych();
+    _bezFolderuDanych = !przeszkoda.isEmpty();
+    if (_bezFolderuDanych) {
+        // Said once; from here on what cannot be written is left unwritten
+        // without a word. No recovery copy is offered: it could not be removed
+        // afterwards and would be offered at every start.
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekFolderuDanych(),
+                              teksty::TekstFolderuDanych().arg(przeszkoda));
+        WczytajHistorie();
+        PokazHistorie();
+        OtworzOstatni();
+        _timer->start();
+        return;
+    }
     WczytajHistorie();
     PokazHistorie();
     if (const std::optional<TPrzerwaneOtwarcie> przerwane = PrzerwaneOtwarcie()) {
@@ -410,20 +426,20 @@ void TPresenterMain::OtworzOstatni()
     if (!_plikZArgumentu.isEmpty()) {
         const QString plik = QFileInfo(_plikZArgumentu).absoluteFilePath();
         _plikZArgumentu.clear();
-        TZnacznikOtwierania znacznik(plik, false);
+        TZnacznikOtwierania znacznik(plik, false, !_bezFolderuDanych);
         Otworz(plik, false);
         return;
     }
     if (!_historia.isEmpty()) {
         const QString plik = _historia.first()->PodajOpis();
-        TZnacznikOtwierania znacznik(plik, false);
+        TZnacznikOtwierania znacznik(plik, false, !_bezFolderuDanych);
         Otworz(plik, false);
         return;
     }
     // The very first start shows the sample drawing.
     const QFileInfo przyklad(_plikPrzykladu);
     if (!_plikPrzykladu.isEmpty() && przyklad.isFile()) {
-        TZnacznikOtwierania znacznik(przyklad.absoluteFilePath(), false);
+        TZnacznikOtwierania znacznik(przyklad.absoluteFilePath(), false, !_bezFolderuDanych);
         Otworz(przyklad.absoluteFilePath(), false);
     }
 }
@@ -437,8 +453,10 @@ void TPresenterMain::WczytajHistorie()
         _historia = ::WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
     } catch (const EBlad &blad) {
         _historia.clear();
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
-                              teksty::TekstBleduHistorii() + blad.Komunikat());
+        // Without a data folder the user has been told already.
+        if (!_bezFolderuDanych)
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
+                                  teksty::TekstBleduHistorii() + blad.Komunikat());
     }
 }
 
@@ -459,7 +477,8 @@ void TPresenterMain::PokazHistorie()
 void TPresenterMain::PrzypnijHistorie(int AIndeks)
 {
     if (::PrzypnijHistorie(_historia, AIndeks)) {
-        ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+        // A list that cannot be stored is still pinned for this run.
+        ZapiszHistorieBezpiecznie();
         PokazHistorie();
     }
 }
@@ -494,7 +513,7 @@ void TPresenterMain::OnTimer()
 void TPresenterMain::ZapiszKopieAwaryjne()
 {
     const PObrazek obrazek = _kontrolerStanu->Obrazek();
-    if (!CzyDokument() || obrazek->PodajSciezke().isEmpty())
+    if (_bezFolderuDanych || !CzyDokument() || obrazek->PodajSciezke().isEmpty())
         return;
     ZatrzymajKopie();
 

@@ -186,6 +186,18 @@ inline QString TekstPrzerwanejKopii()
         "%1, dlatego tym razem nie została ona wczytana. Kopia została odłożona w folderze kopii "
         "awaryjnych.");
 }
+// The data folder cannot be written (%1: why, naming the folder): said once at
+// start-up, and the program works on without what it keeps there.
+inline QString NaglowekFolderuDanych()
+{
+    return QCoreApplication::translate("teksty", "Brak folderu danych programu");
+}
+inline QString TekstFolderuDanych()
+{
+    return QCoreApplication::translate(
+        "teksty", "%1\n\nProgram działa dalej, ale do końca tej sesji nie zapisuje kopii awaryjnych, "
+                  "listy ostatnich plików ani ustawień.");
+}
 // The recent-files file could not be read; the error's message follows.
 inline QString TekstBleduHistorii()
 {

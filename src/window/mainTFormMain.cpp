@@ -627,16 +627,27 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     petla.UstawOnBlad([](std::exception_ptr ABlad) { TAplikacja::ObsluzBlad(ABlad); });
 
     // 6-8. Options, controller, presenter.
-    const QString plikOpcji = APlikOpcji.isEmpty() ? TPaths::Sciezka(TRodzajSciezki::TRS_Opcje) : APlikOpcji;
+    QString plikOpcji = APlikOpcji;
+    if (plikOpcji.isEmpty()) {
+        try {
+            plikOpcji = TPaths::Sciezka(TRodzajSciezki::TRS_Opcje);
+        } catch (const EBlad &) {
+            // No data folder: the options last for this run (the presenter
+            // tells the user once, at start-up).
+        }
+    }
     _opcje = WczytajOpcjeWymiarni(plikOpcji);
-    // The window's size and place from the last run, beside the options.
-    _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
-    _pokazujNiepewnosc =
-        QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("pokazujNiepewnosc"), false).toBool();
-    if (const QByteArray g =
-            QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
-        !g.isEmpty())
-        restoreGeometry(g);
+    if (!plikOpcji.isEmpty()) {
+        // The window's size and place from the last run, beside the options.
+        _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
+        _pokazujNiepewnosc = QSettings(_plikOkna, QSettings::IniFormat)
+                                 .value(QStringLiteral("pokazujNiepewnosc"), false)
+                                 .toBool();
+        if (const QByteArray g =
+                QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
+            !g.isEmpty())
+            restoreGeometry(g);
+    }
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
     _kontrolerStanu->UstawOpcje(_opcje);
     _powierzchnia->UstawKontroler(_kontrolerStanu.get());
@@ -1830,8 +1841,13 @@ void TFormMain::UruchomLacze()
         _polaczenieLacza = QStringLiteral("wymiarnia-lacze-%1").arg(++licznik);
         polaczenie = QDBusConnection::connectToBus(adres, _polaczenieLacza);
     }
-    const QString grupa =
-        lacze::WczytajGrupe(QDir(TPaths::FolderDanych()).filePath(QStringLiteral("lacze.json")));
+    QString ustawienia;
+    try {
+        ustawienia = QDir(TPaths::FolderDanych()).filePath(QStringLiteral("lacze.json"));
+    } catch (const EBlad &) {
+        // No data folder: the default group.
+    }
+    const QString grupa = lacze::WczytajGrupe(ustawienia);
     _lacze = std::make_unique<TLacze>(polaczenie, QString(lacze::MenedzerRysunku),
                                       QString(lacze::ProfilRysunku), grupa);
     _lacze->UstawMaksymalnyRozmiar(TJSON2Przedmiar::MaksymalnyRozmiar);

@@ -7,6 +7,7 @@
 #include "common/PlikiTestowe.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "persistence/PlikiTekstowe.h"
+#include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPisarz7z.h"
 #include "reports/KomendaZestawienia.h"
 
@@ -494,6 +495,65 @@ TEST_F(Pliki, PrzerwaneOtwieranieNiePowtarzaSieSamo)
     p->Uruchom();
     EXPECT_EQ(widok.PytanOStrone, 2);
     EXPECT_EQ(widok.Komunikaty.size(), 1u);
+}
+
+// A data folder that cannot be written (it cannot be made, or nothing can be
+// created in it; tests run as root, where permission bits stop nothing) does
+// not keep the project from opening: the user is told once what the run goes
+// without, and nothing done later fails or says more for it.
+TEST_F(Pliki, FolderDanychBezZapisuNieZatrzymujeProgramu)
+{
+    ASSERT_TRUE(p->Otworz(Obraz(), false));
+    Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {60, 10}, {60, 60}});
+    const QString projekt = pliki.filePath(QStringLiteral("dom.wmr"));
+    p->ZapiszDoPliku(projekt);
+    const QString plik = ZapiszPlik(QStringLiteral("plik"), "zwykły plik");
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QString Baza;
+        QString Nazwa;
+    };
+    const std::vector<TPrzypadek> przypadki{
+        {"folder under a file", plik + QStringLiteral("/dane"), QStringLiteral("Wymiarnia")},
+        {"folder that takes no files", QStringLiteral("/proc"), QStringLiteral("self")},
+    };
+    for (const TPrzypadek &c : przypadki) {
+        SCOPED_TRACE(c.Opis);
+        qputenv("XDG_DATA_HOME", c.Baza.toUtf8());
+        TPaths::UstawNazweKatalogu(c.Nazwa);
+        p = std::make_unique<TPresenterMain>(&widok, &k);
+        widok.Komunikaty.clear();
+        widok.OdpowiedziZadan = {};
+        p->UstawPlikiStartowe(projekt, {});
+        p->Uruchom();
+        ASSERT_EQ(widok.Komunikaty.size(), 1u);
+        EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Ostrzezenie);
+        EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekFolderuDanych());
+        EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(c.Baza)) << widok.Komunikaty[0].Tekst.toStdString();
+        EXPECT_TRUE(p->CzyBezFolderuDanych());
+        EXPECT_EQ(k.Obrazek()->PodajSciezke(), projekt);
+        EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 1);
+        EXPECT_EQ(widok.Historia, QStringList{projekt});
+
+        // Working on: an edit, a pin, the recovery-copy timer, an option, a
+        // save, a close.
+        k.UstawKolor(1, 0x00FF00u);
+        p->PrzypnijHistorie(0);
+        for (int i = 0; i < 30; ++i)
+            p->OnTimer();
+        EXPECT_FALSE(p->CzyKopiaTrwa());
+        const auto opcje =
+            WczytajOpcjeWymiarni(c.Baza + QStringLiteral("/") + c.Nazwa + QStringLiteral("/opcje_wmr.cfz"));
+        EXPECT_NO_THROW(opcje->UstawWyswietlajNiepewnosc(true));
+        EXPECT_TRUE(opcje->WyswietlajNiepewnosc());
+        EXPECT_TRUE(p->ZapiszDoPlikuZKomunikatem(projekt));
+        EXPECT_TRUE(p->ZamknijProgram());
+        EXPECT_EQ(widok.Komunikaty.size(), 1u);
+        EXPECT_TRUE(widok.StosKursorow.empty());
+    }
+    qputenv("XDG_DATA_HOME", dane.path().toUtf8());
+    TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
 }
 
 // ---- recovery copies
