@@ -72,7 +72,8 @@ void ZapiszCicho(std::exception_ptr E)
 class TZnacznikOtwierania
 {
 public:
-    TZnacznikOtwierania(const QString &APlik, bool AKopia, bool AZapisz = true)
+    // AOrig: for a recovery copy, the document it is a copy of.
+    TZnacznikOtwierania(const QString &APlik, bool AKopia, bool AZapisz = true, const QString &AOrig = {})
     {
         if (!AZapisz)
             return;
@@ -80,6 +81,8 @@ public:
             nlohmann::ordered_json j;
             j["plik"] = APlik.toStdString();
             j["kopia"] = AKopia;
+            if (!AOrig.isEmpty())
+                j["orig"] = AOrig.toStdString();
             j["pid"] = QCoreApplication::applicationPid();
             const QString sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_Otwierany);
             ZapiszPlikAtomowo(sciezka, DodajBom(QByteArray::fromStdString(j.dump())));
@@ -105,6 +108,7 @@ struct TPrzerwaneOtwarcie
 {
     QString Plik;
     bool Kopia = false;
+    QString Orig; // a copy's document, when the mark names it
 };
 
 // The mark a previous start left behind, taken away. A mark of another
@@ -129,6 +133,8 @@ std::optional<TPrzerwaneOtwarcie> PrzerwaneOtwarcie()
             wynik.Plik = QString::fromStdString(j["plik"].get<std::string>());
         wynik.Kopia =
             j.is_object() && j.contains("kopia") && j["kopia"].is_boolean() && j["kopia"].get<bool>();
+        if (j.is_object() && j.contains("orig") && j["orig"].is_string())
+            wynik.Orig = QString::fromStdString(j["orig"].get<std::string>());
         return wynik;
     } catch (...) {
         ZapiszCicho(std::current_exception());
@@ -360,6 +366,29 @@ bool TPresenterMain::ZamknijProgram()
     return wynik;
 }
 
+void TPresenterMain::ZamknijNaKoniecSesji()
+{
+    _timer->stop();
+    if (CzyDokument() && _kontrolerStanu->Obrazek()->CzyZmodyfikowany()) {
+        // As before a crash: the copy is written and waited for, and stays
+        // with its list for the next start. Copies of documents closed earlier
+        // in the run are this instance's leftovers.
+        ZapiszKopieAwaryjne();
+        ZatrzymajKopie();
+        const QString biezaca = KopiaWFolderze(WczytajListeKopii().value_or(TListaKopii{}).Akt);
+        if (!biezaca.isEmpty()) {
+            _wlasneKopie.removeIf(
+                [&biezaca](const QString &AKopia) { return KopiaWFolderze(AKopia) == biezaca; });
+            UsunWlasneKopie();
+        }
+        return;
+    }
+    ZatrzymajKopie();
+    if (_view->CzyJestemJedynaWymiarnia() || _view->CzyBylamPierwszaWymiarnia())
+        UsunKopie(false);
+    UsunWlasneKopie();
+}
+
 void TPresenterMain::Uruchom()
 {
     if (_sprzatanieTymczasowych) {
@@ -385,16 +414,28 @@ void TPresenterMain::Uruchom()
     }
     WczytajHistorie();
     PokazHistorie();
-    if (const std::optional<TPrzerwaneOtwarcie> przerwane = PrzerwaneOtwarcie()) {
+    std::optional<TPrzerwaneOtwarcie> przerwane = PrzerwaneOtwarcie();
+    // The guard holds back only the file this start would walk into again: a
+    // start that opens another one (the user named it) opens it, and says
+    // nothing of a file it is not opening.
+    if (przerwane && !przerwane->Kopia && przerwane->Plik != PlikStartowy())
+        przerwane.reset();
+    if (przerwane) {
         // The file stays in the recent files: it may open fine now (the
         // machine ran out of memory, the power went), and the user decides.
         if (przerwane->Kopia) {
+            // Named after the document the copy was being opened for, as the
+            // mark says: the list may name a later copy by now.
             const std::optional<TListaKopii> lista = WczytajListeKopii();
+            const QString orig = !przerwane->Orig.isEmpty() ? przerwane->Orig
+                                 : lista                    ? lista->Orig
+                                                            : przerwane->Plik;
             _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia(),
-                                  teksty::TekstPrzerwanejKopii().arg(lista ? lista->Orig : przerwane->Plik));
-            if (lista && !KopiaWFolderze(lista->Akt).isEmpty())
-                ZachowajWadliwaKopie(lista->Akt);
-            UsunKopie(true);
+                                  teksty::TekstPrzerwanejKopii().arg(orig));
+            if (!KopiaWFolderze(przerwane->Plik).isEmpty())
+                ZachowajWadliwaKopie(przerwane->Plik);
+            if (lista && KopiaWFolderze(lista->Akt) == KopiaWFolderze(przerwane->Plik))
+                UsunKopie(true);
         } else {
             _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia(),
                                   teksty::TekstPrzerwanegoOtwarcia().arg(przerwane->Plik));
@@ -418,30 +459,30 @@ void TPresenterMain::UstawPlikiStartowe(const QString &AArgument, const QString 
     _plikPrzykladu = APrzyklad;
 }
 
-void TPresenterMain::OtworzOstatni()
+QString TPresenterMain::PlikStartowy() const
 {
     // A file the user named (a double click in the file manager) is opened
     // even when it does not exist: the user is told so. The full path goes
     // into the recent files, so the entry works from any folder.
-    if (!_plikZArgumentu.isEmpty()) {
-        const QString plik = QFileInfo(_plikZArgumentu).absoluteFilePath();
-        _plikZArgumentu.clear();
-        TZnacznikOtwierania znacznik(plik, false, !_bezFolderuDanych);
-        Otworz(plik, false);
-        return;
-    }
-    if (!_historia.isEmpty()) {
-        const QString plik = _historia.first()->PodajOpis();
-        TZnacznikOtwierania znacznik(plik, false, !_bezFolderuDanych);
-        Otworz(plik, false);
-        return;
-    }
+    if (!_plikZArgumentu.isEmpty())
+        return QFileInfo(_plikZArgumentu).absoluteFilePath();
+    if (!_historia.isEmpty())
+        return _historia.first()->PodajOpis();
     // The very first start shows the sample drawing.
     const QFileInfo przyklad(_plikPrzykladu);
-    if (!_plikPrzykladu.isEmpty() && przyklad.isFile()) {
-        TZnacznikOtwierania znacznik(przyklad.absoluteFilePath(), false, !_bezFolderuDanych);
-        Otworz(przyklad.absoluteFilePath(), false);
-    }
+    if (!_plikPrzykladu.isEmpty() && przyklad.isFile())
+        return przyklad.absoluteFilePath();
+    return {};
+}
+
+void TPresenterMain::OtworzOstatni()
+{
+    const QString plik = PlikStartowy();
+    _plikZArgumentu.clear();
+    if (plik.isEmpty())
+        return;
+    TZnacznikOtwierania znacznik(plik, false, !_bezFolderuDanych);
+    Otworz(plik, false);
 }
 
 // ---- recent files
@@ -663,7 +704,7 @@ bool TPresenterMain::WczytajKopie()
         return true;
     bool blad = false;
     try {
-        TZnacznikOtwierania znacznik(akt, true);
+        TZnacznikOtwierania znacznik(akt, true, true, lista->Orig);
         if (!Otworz(akt, true))
             throw EBlad(
                 QCoreApplication::translate("TPresenterMainPliki", "Kopia awaryjna nie została wczytana."));

@@ -1328,6 +1328,16 @@ void TFormMain::UstalCzyBylamPierwsza()
     }
 }
 
+void TFormMain::ZakonczSesje()
+{
+    if (_presenter)
+        _presenter->ZamknijNaKoniecSesji();
+    if (!_plikOkna.isEmpty())
+        QSettings(_plikOkna, QSettings::IniFormat).setValue(QStringLiteral("geometria"), saveGeometry());
+    // Every event loop ends, a dialog's too: nothing is asked any more.
+    QApplication::exit(0);
+}
+
 void TFormMain::closeEvent(QCloseEvent *AEvent)
 {
     if (!_presenter || _presenter->ZamknijProgram()) {
@@ -1847,7 +1857,8 @@ void TFormMain::UruchomLacze()
     } catch (const EBlad &) {
         // No data folder: the default group.
     }
-    const QString grupa = lacze::WczytajGrupe(ustawienia);
+    const QString grupa =
+        ustawienia.isEmpty() ? QString(lacze::DomyslnaGrupa) : lacze::WczytajGrupe(ustawienia);
     _lacze = std::make_unique<TLacze>(polaczenie, QString(lacze::MenedzerRysunku),
                                       QString(lacze::ProfilRysunku), grupa);
     _lacze->UstawMaksymalnyRozmiar(TJSON2Przedmiar::MaksymalnyRozmiar);

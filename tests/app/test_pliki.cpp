@@ -556,6 +556,98 @@ TEST_F(Pliki, FolderDanychBezZapisuNieZatrzymujeProgramu)
     TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
 }
 
+// A logout ends the program without a question: unsaved changes stay in a
+// recovery copy that the next start offers, and without changes the next start
+// asks about nothing, as after a confirmed close.
+TEST_F(Pliki, KoniecSesjiZachowujeZmianyWKopiiAwaryjnej)
+{
+    const QString obraz = Obraz();
+    OtworzIZmien(obraz);
+    p->ZamknijNaKoniecSesji();
+    EXPECT_FALSE(p->CzyTimerAktywny());
+    const std::optional<TListaKopii> lista = p->WczytajListeKopii();
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->Orig, obraz);
+    EXPECT_TRUE(QFileInfo(lista->Akt).isFile());
+
+    // The next start is a new process: a new controller and presenter.
+    std::unique_ptr<TKontrolerStanu> kontroler;
+    const auto nowyStart = [&] {
+        p.reset();
+        kontroler = std::make_unique<TKontrolerStanu>();
+        kontroler->UstawObszarRysowania(0, 800, 600);
+        p = std::make_unique<TPresenterMain>(&widok, kontroler.get());
+    };
+    nowyStart();
+    widok.OdpowiedziZadan = {100};
+    p->Uruchom();
+    EXPECT_TRUE(widok.OdpowiedziZadan.empty()) << "the copy was not offered";
+    EXPECT_EQ(kontroler->Obrazek()->PodajSciezke(), obraz);
+    EXPECT_TRUE(kontroler->Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(kontroler->PlanGlowny()->Podelementy().Count(), 1);
+
+    // Saved, then the session ends: nothing is left to offer.
+    const QString projekt = pliki.filePath(QStringLiteral("plan.wmr"));
+    p->ZapiszDoPliku(projekt);
+    for (int i = 0; i < 30; ++i)
+        p->OnTimer();
+    p->ZatrzymajKopie();
+    p->ZamknijNaKoniecSesji();
+    EXPECT_FALSE(p->WczytajListeKopii());
+    EXPECT_EQ(QDir(FolderKopii()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    nowyStart();
+    widok.OdpowiedziZadan = {};
+    widok.Komunikaty.clear();
+    p->Uruchom();
+    EXPECT_EQ(kontroler->Obrazek()->PodajSciezke(), projekt);
+    EXPECT_TRUE(widok.Komunikaty.empty());
+    p.reset();
+}
+
+// A start that finds the mark of an interrupted earlier start holds back only
+// that file: a start asked to open another one opens it and says nothing of
+// a file it does not open.
+TEST_F(Pliki, StraznikStartuMowiOPlikuOtwieranym)
+{
+    const QString pierwszy = Obraz();
+    const QString drugi = Obraz(QStringLiteral("drugi.png"));
+    {
+        TListaHistorii h;
+        DodajDoHistorii(h, pierwszy);
+        ZapiszHistorie(h, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    }
+    const QString znacznik = TPaths::Sciezka(TRodzajSciezki::TRS_Otwierany);
+    const auto zostawZnacznik = [&] {
+        nlohmann::ordered_json j;
+        j["plik"] = pierwszy.toStdString();
+        j["kopia"] = false;
+        j["pid"] = 0;
+        ZapiszPlikAtomowo(znacznik, DodajBom(QByteArray::fromStdString(j.dump())));
+    };
+
+    zostawZnacznik();
+    p->UstawPlikiStartowe(drugi, {});
+    p->Uruchom();
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), drugi);
+    EXPECT_TRUE(widok.Komunikaty.empty());
+    EXPECT_FALSE(QFileInfo::exists(znacznik));
+
+    // Without a file named, the start would walk into the same one: held back, named.
+    zostawZnacznik();
+    p = std::make_unique<TPresenterMain>(&widok, &k);
+    p->UstawPlikiStartowe({}, {});
+    {
+        TListaHistorii h;
+        DodajDoHistorii(h, pierwszy);
+        ZapiszHistorie(h, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    }
+    p->Uruchom();
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), drugi);
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekPrzerwanegoOtwarcia());
+    EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(pierwszy)) << widok.Komunikaty[0].Tekst.toStdString();
+}
+
 // ---- recovery copies
 
 TEST_F(Pliki, KopiaPiszeSieCo30TykniecIZastepujePoprzednia)
