@@ -1870,6 +1870,17 @@ void TFormMain::UruchomLacze()
     connect(_lacze.get(), &TLacze::ZakonczonoAutoPolaczenie, this, &TFormMain::UstalCzyBylamPierwsza);
     connect(_lacze.get(), &TLacze::Blad, this,
             [](const QString &AOpis) { ZapiszBladLacza(std::make_exception_ptr(EBlad(AOpis))); });
+    // A bill refused for its size would otherwise just not appear.
+    connect(_lacze.get(), &TLacze::PrzedmiarZaDuzy, this, [this](qint64 ARozmiar, qint64 ALimit) {
+        const auto mb = [](qint64 ABajty) {
+            return QLocale().toString(double(ABajty) / (1024 * 1024), 'f', 1);
+        };
+        WyswietlAlert(QCoreApplication::translate("TFormMain", "Przedmiar za duży"),
+                      QCoreApplication::translate(
+                          "TFormMain", "Kosztorys wysłał przedmiar o wielkości %1 MB, a Wymiarnia "
+                                       "przyjmuje najwyżej %2 MB. Widoczny jest poprzedni przedmiar.")
+                          .arg(mb(ARozmiar), mb(ALimit)));
+    });
     if (!_lacze->Uruchom(1000))
         _lacze.reset(); // no session bus: the program works without the estimate
 }
