@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -508,6 +509,11 @@ TEST_F(Pliki, FolderDanychBezZapisuNieZatrzymujeProgramu)
     const QString projekt = pliki.filePath(QStringLiteral("dom.wmr"));
     p->ZapiszDoPliku(projekt);
     const QString plik = ZapiszPlik(QStringLiteral("plik"), "zwykły plik");
+    // The picture's copy goes to the system's temporary folder then: the test's own.
+    QTemporaryDir systemowy;
+    ASSERT_TRUE(systemowy.isValid());
+    const QByteArray staryTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", systemowy.path().toUtf8());
     struct TPrzypadek
     {
         const char *Opis;
@@ -554,6 +560,10 @@ TEST_F(Pliki, FolderDanychBezZapisuNieZatrzymujeProgramu)
     }
     qputenv("XDG_DATA_HOME", dane.path().toUtf8());
     TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+    if (staryTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", staryTmp);
 }
 
 // A logout ends the program without a question: unsaved changes stay in a
