@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -356,6 +357,7 @@ TEST_F(Lacze, ZalewSygnalowToNajwyzejDwaOdczyty)
             c.Ustaw(drugi);
         CZEKAJ_NA(przedmiary.size() == 2, 10000);
         QTest::qWait(500);
+        std::cout << c.Opis << ": " << c.Odczyty() - poczatkowo << " reads for 5000 signals\n";
         EXPECT_LE(c.Odczyty() - poczatkowo, 2);
         EXPECT_EQ(przedmiary.size(), 2);
         EXPECT_EQ(przedmiary[1][0].toString(), QString::fromUtf8(drugi));
@@ -392,8 +394,12 @@ TEST_F(Lacze, ZaDuzyPrzedmiarNieJestCzytany)
     CZEKAJ_NA(l->CzyAutoPolaczenieZakonczone(), 2000);
     for (int i = 0; i < 3; ++i)
         peer.UstawStrumien(QString(lacze::ZasobPrzedmiar), Przedmiar.toUtf8() + QByteArray(i, ' '));
-    CZEKAJ_NA(bledy.size() >= 2, 5000);
-    QTest::qWait(200);
+    CZEKAJ_NA(bledy.size() == 1, 5000);
+    // The same bill announced again is not recorded again.
+    for (int i = 0; i < 50; ++i)
+        peer.UstawStrumien(QString(lacze::ZasobPrzedmiar), Przedmiar.toUtf8() + QByteArray(2, ' '));
+    QTest::qWait(300);
+    EXPECT_EQ(bledy.size(), 1);
     QCoreApplication::removeTranslator(&tlumacz);
     EXPECT_EQ(peer.Odczyty(QString(lacze::ZasobPrzedmiar)), 0);
     EXPECT_EQ(przedmiary.size(), 0);

@@ -324,7 +324,11 @@ void TLacze::Czytaj(const QString &AWlasciciel, const QString &AZasob)
                     const quint64 wersja = AOdp.arguments().value(0).toULongLong();
                     const quint64 rozmiar = AOdp.arguments().value(1).toULongLong();
                     if (rozmiar > quint64(_maksymalnyRozmiar)) {
-                        ZaDuzy(AWlasciciel, qint64(std::min<quint64>(rozmiar, quint64(LLONG_MAX))));
+                        // Each bill too big is recorded once, however often it is announced.
+                        if (stan.OdrzuconaWersja != wersja) {
+                            stan.OdrzuconaWersja = wersja;
+                            ZaDuzy(AWlasciciel, qint64(std::min<quint64>(rozmiar, quint64(LLONG_MAX))));
+                        }
                     } else if (!stan.Wersja || *stan.Wersja != wersja) {
                         Pobierz(AWlasciciel, AZasob, wersja);
                         return;

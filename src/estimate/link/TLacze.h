@@ -138,6 +138,7 @@ private:
     struct TStanPrzedmiaru
     {
         std::optional<quint64> Wersja;
+        std::optional<quint64> OdrzuconaWersja;
         bool BezOpisu = false;
         qsizetype Rozmiar = -1;
         size_t Skrot = 0;
