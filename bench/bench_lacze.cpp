@@ -1,5 +1,5 @@
 // A 10 000-line bill from the estimating program's stand-in to rows painted in
-// the bill grid: the command asking for the bill, the bus transfer, the checks,
+// the bill grid: the estimate publishing a changed bill, the bus transfer, the checks,
 // the reader, the grid model and the grid's layout and paint (row heights fit
 // the wrapped descriptions). On a D-Bus daemon of its own.
 #include "WspolneBench.h"
@@ -89,6 +89,12 @@ void BM_PrzedmiarZKosztorysuDoSiatki(benchmark::State &AStan)
     plik.open(QIODevice::WriteOnly);
     plik.write(Przedmiar());
     plik.close();
+    // The bill again with one value changed: a bill that did not change is not
+    // read again, so every round publishes the other one.
+    QFile zmieniony(dane.filePath(QStringLiteral("przedmiar2.json")));
+    zmieniony.open(QIODevice::WriteOnly);
+    zmieniony.write(Przedmiar().replace("1234,56", "1234,57"));
+    zmieniony.close();
     QProcess kosztorys;
     kosztorys.start(QStringLiteral(WYMIARNIA_KOSZTORYS_ZASTEPCZY), {plik.fileName()});
     if (!CzekajNaLinie(kosztorys, "gotowy")) {
@@ -110,10 +116,14 @@ void BM_PrzedmiarZKosztorysuDoSiatki(benchmark::State &AStan)
         if (siatka->model()->rowCount() != 10201) {
             AStan.SkipWithError("the bill did not arrive");
         } else {
+            int runda = 0;
             for (auto _ : AStan) {
                 const int przed = odebrane;
                 czas.restart();
-                okno->WyslijKomende(QString(lacze::KomendaPrzedmiar));
+                // The estimate publishes a changed bill (as after a value sent to it).
+                kosztorys.write("przedmiar " +
+                                QFile::encodeName(++runda % 2 ? zmieniony.fileName() : plik.fileName()) +
+                                '\n');
                 while (odebrane == przed && czas.elapsed() < 20000)
                     QApplication::processEvents(QEventLoop::AllEvents, 5);
                 siatka->viewport()->repaint();
