@@ -85,6 +85,15 @@ struct TZnalezionyPlan
     // fourth. Corners at working resolution only: a caller offering them
     // refines the chosen one with DopasujNaroza.
     std::vector<TNarozaPlanu> Inne;
+    // How each side was fitted, for how sure its corners are
+    // (docs/niepewnosc.md); side i runs from corner i to corner i + 1. The RMS
+    // distance of its edge points from the fitted line (negative: the search
+    // did not report it, and the reader takes a default), how many edge
+    // points the fit rests on (0: not reported), the width of the line fitted
+    // (0: a step edge; negative: not reported).
+    std::array<double, 4> BladBoku{-1.0, -1.0, -1.0, -1.0};
+    std::array<int, 4> PunktyBoku{};
+    std::array<double, 4> SzerokoscLinii{-1.0, -1.0, -1.0, -1.0};
 };
 
 struct TUstawieniaSzukania
@@ -120,6 +129,15 @@ struct TDopasowaneNaroza
     // Side i runs from corner i to corner i + 1 (mod 4): whether an edge was fitted to it.
     std::array<bool, 4> KrawedzDopasowana{};
     bool Przerwany = false;
+    // How each side was fitted, for how sure its corners are
+    // (docs/niepewnosc.md); side i runs from corner i to corner i + 1. The RMS
+    // distance of its edge points from the fitted line (negative: the search
+    // did not report it, and the reader takes a default), how many edge
+    // points the fit rests on (0: not reported), the width of the line fitted
+    // (0: a step edge; negative: not reported).
+    std::array<double, 4> BladBoku{-1.0, -1.0, -1.0, -1.0};
+    std::array<int, 4> PunktyBoku{};
+    std::array<double, 4> SzerokoscLinii{-1.0, -1.0, -1.0, -1.0};
 
     bool CzyWszystkie() const
     {

@@ -38,6 +38,7 @@ class TElement;
 class TElementLinijkaKalibracyjna;
 class TElementLinijkaObrotowa;
 class TElementPlaszczyzna;
+struct TZnalezionyPlan;
 class TRysownikElementow;
 class TStanWidoku;
 struct TDaneOpisow;
@@ -396,8 +397,11 @@ public:
     // Adds a plan to the current view with the four corners found in its
     // picture (pixels), selected, as one undo step, and keeps it as a proposal
     // until PrzyjmijPropozycje or OdrzucPropozycje. Null (nothing added) when
-    // the corners give no plan or plans nest too deep.
-    TElementPlaszczyzna *DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza);
+    // the corners give no plan or plans nest too deep. Each corner is as sure
+    // as the fit of its two sides in ADopasowanie says (its residuals and line
+    // widths; a fit of thin lines when null or not reported).
+    TElementPlaszczyzna *DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza,
+                                             const TZnalezionyPlan *ADopasowanie = nullptr);
     // The proposal while it is still selected in the current view, else null.
     TElementPlaszczyzna *PropozycjaPlanu() const;
     // The proposal becomes a plan like one drawn by hand: the size prompt,

@@ -6,6 +6,7 @@
 #include "document/IPresenterKontrolera.h"
 #include "document/TKontrolerStanu.h"
 #include "document/TZmianaDokumentu.h"
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
@@ -42,7 +43,39 @@ TPoint2 TKontrolerStanu::PunktObrazu(TPoint2 AEkran) const
     return Obroc(podglad.EkranDoObrazu(AEkran), -podglad.Rotacja);
 }
 
-TElementPlaszczyzna *TKontrolerStanu::DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza)
+namespace {
+
+// How sure each corner of a fitted quadrilateral is, in its order: corner i
+// stands where side i - 1 and side i cross.
+template <typename TDopasowanie>
+std::array<float, 4> NiepewnosciNarozy(const std::array<TPoint2, 4> &ANaroza,
+                                       const TDopasowanie *ADopasowanie)
+{
+    std::array<float, 4> sigmy{};
+    const auto bok = [&](int AI) {
+        const auto i = static_cast<std::size_t>(AI);
+        if (!ADopasowanie)
+            return TBokDopasowany{};
+        return TBokDopasowany{ADopasowanie->BladBoku[i], ADopasowanie->PunktyBoku[i],
+                              ADopasowanie->SzerokoscLinii[i]};
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 p = ANaroza[static_cast<std::size_t>(i)];
+        const TPoint2 a = ANaroza[static_cast<std::size_t>((i + 3) % 4)];
+        const TPoint2 b = ANaroza[static_cast<std::size_t>((i + 1) % 4)];
+        const double ax = a.X - p.X, ay = a.Y - p.Y, bx = b.X - p.X, by = b.Y - p.Y;
+        const double dl = std::hypot(ax, ay) * std::hypot(bx, by);
+        const double sinus = dl > 0 ? (ax * by - ay * bx) / dl : 0.0;
+        sigmy[static_cast<std::size_t>(i)] =
+            static_cast<float>(NiepewnoscNarozaDopasowanego(bok((i + 3) % 4), bok(i), sinus));
+    }
+    return sigmy;
+}
+
+} // namespace
+
+TElementPlaszczyzna *TKontrolerStanu::DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza,
+                                                          const TZnalezionyPlan *ADopasowanie)
 {
     AnulujTworzenie();
     TStanWidoku *stan = AktualnyStan();
@@ -65,6 +98,22 @@ TElementPlaszczyzna *TKontrolerStanu::DodajZnalezionyPlan(const std::array<TPoin
     for (const TPoint2 &p : ANaroza)
         nowy->DodajPunkt(Obroc(p, kat));
     TRysowanieHelpers::UporzadkujNaroza(*nowy->Punkty());
+    // The corners' sigmas follow them into the plan's order.
+    const std::array<float, 4> sigmy = NiepewnosciNarozy(ANaroza, ADopasowanie);
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 q = nowy->Punkty()->Items(i);
+        std::size_t najblizszy = 0;
+        double odleglosc = HUGE_VAL;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const TPoint2 r = Obroc(ANaroza[j], kat);
+            const double d = std::hypot(static_cast<double>(r.X) - q.X, static_cast<double>(r.Y) - q.Y);
+            if (d < odleglosc) {
+                odleglosc = d;
+                najblizszy = j;
+            }
+        }
+        nowy->Punkty()->UstawNiepewnosc(i, sigmy[najblizszy]);
+    }
 
     auto *plan = static_cast<TElementPlaszczyzna *>(stan->Plaszczyzna->Podelementy().Add(std::move(nowy)));
     // Corners that give no transform: the user has been told why, nothing stays.
@@ -150,6 +199,7 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan)
     const TDopasowaneNaroza d = DopasujNaroza(zrodlo.Bitmapa, naroza);
     if (d.Przerwany)
         return -1;
+    const std::array<float, 4> sigmy = NiepewnosciNarozy(d.Naroza, &d);
     TListaPunktow po = przed;
     bool ruch = false;
     int dopasowane = 0;
@@ -164,6 +214,12 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan)
             return -1;
         if (p.X != przed[i].X || p.Y != przed[i].Y) {
             po.UstawItem(i, p);
+            // A corner on two fitted sides is as sure as they are; one moved
+            // onto a single side keeps what its click gave across the other.
+            const float sigma = sigmy[j];
+            po.UstawNiepewnosc(i, d.Stan[j] == TDopasowanieNaroza::Dopasowany
+                                      ? sigma
+                                      : std::max(sigma, przed.Niepewnosc(i)));
             ruch = true;
         }
     }

@@ -92,9 +92,12 @@ std::array<QString, 2> TekstyWartosci(const TWierszZestawienia &W)
     };
     std::array<QString, 2> t;
     t[0] = tekst(W.Opis, FormatN(W.Wartosc), W.Jednostka);
-    if (W.Obwod)
+    if (W.Obwod) {
         t[1] = tekst(W.OpisObwodu, FormatN(*W.Obwod), QStringLiteral("m"));
-    else if (W.WymiarPodany)
+        // The column of sigmas holds the value's: the perimeter's goes with it.
+        if (W.NiepewnoscObwodu)
+            t[1] += QStringLiteral(" ± ") + FormatN(ZaokraglijNiepewnosc(*W.NiepewnoscObwodu));
+    } else if (W.WymiarPodany)
         // A ruler has no perimeter: its scale check takes the column.
         t[1] = OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
     return t;

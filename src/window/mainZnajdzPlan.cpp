@@ -107,7 +107,7 @@ void TFormMain::ZakonczonoSzukanie()
         UpdateControls();
         return;
     }
-    if (!_kontrolerStanu->DodajZnalezionyPlan(wynik->Naroza)) {
+    if (!_kontrolerStanu->DodajZnalezionyPlan(wynik->Naroza, wynik.get())) {
         WyczyscStatusBar();
         UpdateControls();
         return;
