@@ -356,12 +356,16 @@ TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
     plan->PrzeliczProporcje(true);
     auto *pokoj = Dodaj<TElementWIelokat>(*plan, {{100, 100}, {700, 100}, {700, 500}, {100, 500}});
     auto *sprawdzana = Dodaj<TElementLinijka>(*plan, {{100, 700}, {1300, 700}});
-    double pokojPrzed = 0, linijkaPrzed = 0;
+    // Its ends clicked close up.
+    sprawdzana->Punkty()->UstawNiepewnosci({0.4f, 0.4f});
+    double pokojPrzed = 0, linijkaPrzed = 0, planPrzed = 0, obwodPlanuPrzed = 0;
     ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, pokojPrzed));
+    ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Wartosc, planPrzed));
+    ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Obwod, obwodPlanuPrzed));
     ASSERT_TRUE(NiepewnoscWartosci(*sprawdzana, TWielkosc::Wartosc, linijkaPrzed));
     const double zmierzona = sprawdzana->ZwrocObwod();
     // Within the check's tolerance of one percent, so that only the sigma decides.
-    ASSERT_LT(1.5 * linijkaPrzed, 0.01 * zmierzona);
+    ASSERT_LT(3 * linijkaPrzed, 0.01 * zmierzona);
 
     struct TPrzypadek
     {
@@ -378,6 +382,7 @@ TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
         // Green still, but further off than the sigma said: the calibration
         // is off by about that much, and its values are less sure.
         {"off by one and a half sigma", zmierzona - 1.5 * linijkaPrzed, 2.0, 1.02},
+        {"off by three sigma", zmierzona + 3 * linijkaPrzed, 10.0, 1.3},
         {"red", zmierzona * 1.5, 1.0, 1.0},
         {"taken back", 0.0, 1.0, 1.0},
     };
@@ -389,6 +394,20 @@ TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
         ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, po));
         EXPECT_LE(po, p.Najwyzej * pokojPrzed + 1e-12);
         EXPECT_GE(po, p.Najmniej * pokojPrzed - 1e-12);
+        // The plan's own area and perimeter, whose corners are its
+        // calibration, follow the check the same way.
+        double planPo = 0, obwodPlanuPo = 0;
+        ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Wartosc, planPo));
+        ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Obwod, obwodPlanuPo));
+        for (const auto &[przed, teraz] :
+             {std::pair{planPrzed, planPo}, std::pair{obwodPlanuPrzed, obwodPlanuPo}}) {
+            if (p.Najwyzej < 1.0)
+                EXPECT_LT(teraz, przed);
+            else if (p.Najmniej > 1.0)
+                EXPECT_GT(teraz, przed);
+            else
+                EXPECT_DOUBLE_EQ(teraz, przed);
+        }
         if (p.Podana == zmierzona) {
             dokladnie = po;
             // The checked length itself is now known about as well as its

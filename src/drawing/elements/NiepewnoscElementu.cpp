@@ -8,6 +8,8 @@
 #include "geometry/TRysowanieHelpers.h"
 #include "geometry/TStanPodgladu.h"
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -111,11 +113,26 @@ bool Wejscia(const TElementPlaszczyzna &APlan, TKalibracja &OK)
     return true;
 }
 
-// A plan's own value, whose corners are both the points measured and the
-// calibration: worked out again for each input moved along its covariance.
-bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
+// A passing scale check of a plan's own value: the checked ruler's ends in
+// the plan's parent space, the variance its own two points and the stated
+// length's rounding give, and what it measures less what is stated.
+struct TSprawdzenieWlasne
 {
-    const auto wartosc = [&](const TKalibracja &AK, double &OWartosc) {
+    std::array<TPunkt, 2> Konce;
+    double Wariancja = 0.0;
+    double Reszta = 0.0;
+};
+
+// A plan's own value, whose corners are both the points measured and the
+// calibration: worked out again for each input moved along its covariance,
+// with the length of each checked ruler, so that the checks condition it as
+// they condition the calibration (niepewnosc::UwzglednijSprawdzenie).
+bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc,
+                     const std::vector<TSprawdzenieWlasne> &ASprawdzenia, double &OSigma)
+{
+    const size_t n = 1 + ASprawdzenia.size();
+    // The value first, then the checked lengths.
+    const auto wartosc = [&](const TKalibracja &AK, std::vector<double> &OWartosci) {
         TMacierz3 mapa;
         if (!MapaMetryczna(AK, mapa))
             return false;
@@ -128,28 +145,38 @@ bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
             const TPunkt &q = m[(i + 1) % 4];
             s += AWielkosc == TWielkosc::Obwod ? std::hypot(q.X - p.X, q.Y - p.Y) : p.X * q.Y - q.X * p.Y;
         }
-        OWartosc = AWielkosc == TWielkosc::Obwod ? s : std::fabs(s) / 2.0;
-        return std::isfinite(OWartosc);
+        OWartosci.assign(n, 0.0);
+        OWartosci[0] = AWielkosc == TWielkosc::Obwod ? s : std::fabs(s) / 2.0;
+        for (size_t c = 0; c < ASprawdzenia.size(); ++c) {
+            const TPunkt a = Mapuj(mapa, ASprawdzenia[c].Konce[0]);
+            const TPunkt b = Mapuj(mapa, ASprawdzenia[c].Konce[1]);
+            OWartosci[c + 1] = std::hypot(b.X - a.X, b.Y - a.Y);
+        }
+        return std::all_of(OWartosci.begin(), OWartosci.end(), [](double W) { return std::isfinite(W); });
     };
-    double w0 = 0;
+    std::vector<double> w0;
     if (!wartosc(k, w0))
         return false;
     constexpr double Krok = 1e-3;
-    double wariancja = 0;
+    // The covariance of the value and the checked lengths through the
+    // corners and the calibration rulers.
+    Eigen::MatrixXd kow = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(n));
+    Eigen::VectorXd d(static_cast<Eigen::Index>(n));
+    std::vector<double> wp, wm;
     for (int linijka = 0; linijka < 2; ++linijka)
         for (int i = 0; i < 4; ++i) {
-            const TKowariancja &kow = linijka ? k.KowLinijek[i] : k.KowNarozy[i];
+            const TKowariancja &kw = linijka ? k.KowLinijek[i] : k.KowNarozy[i];
             // Along the axes of the covariance (its Cholesky columns).
             std::array<TPunkt, 2> kolumny{};
-            int n = 0;
-            if (kow.XX > 0) {
-                const double l11 = std::sqrt(kow.XX);
-                const double l21 = kow.XY / l11;
-                kolumny[n++] = {l11, l21};
-                if (kow.YY - l21 * l21 > 0)
-                    kolumny[n++] = {0.0, std::sqrt(kow.YY - l21 * l21)};
+            int ile = 0;
+            if (kw.XX > 0) {
+                const double l11 = std::sqrt(kw.XX);
+                const double l21 = kw.XY / l11;
+                kolumny[ile++] = {l11, l21};
+                if (kw.YY - l21 * l21 > 0)
+                    kolumny[ile++] = {0.0, std::sqrt(kw.YY - l21 * l21)};
             }
-            for (int c = 0; c < n; ++c) {
+            for (int c = 0; c < ile; ++c) {
                 TKalibracja plus = k, minus = k;
                 TPunkt &pp = linijka ? plus.Linijki[i] : plus.Naroza[i];
                 TPunkt &pm = linijka ? minus.Linijki[i] : minus.Naroza[i];
@@ -157,16 +184,27 @@ bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
                 pp.Y += Krok * kolumny[c].Y;
                 pm.X -= Krok * kolumny[c].X;
                 pm.Y -= Krok * kolumny[c].Y;
-                double wp = 0, wm = 0;
                 if (!wartosc(plus, wp) || !wartosc(minus, wm))
                     return false;
-                const double d = (wp - wm) / (2.0 * Krok);
-                wariancja += d * d;
+                for (size_t j = 0; j < n; ++j)
+                    d(static_cast<Eigen::Index>(j)) = (wp[j] - wm[j]) / (2.0 * Krok);
+                kow.noalias() += d * d.transpose();
             }
         }
+    // Each passing check in turn, as the calibration takes them: narrower
+    // for a check that agrees within its sigma, wider for one further off.
+    for (size_t c = 0; c < ASprawdzenia.size(); ++c) {
+        const auto j = static_cast<Eigen::Index>(c + 1);
+        const double s = kow(j, j) + ASprawdzenia[c].Wariancja;
+        const double r = ASprawdzenia[c].Reszta;
+        if (!(s > 0) || !std::isfinite(s) || !std::isfinite(r))
+            continue;
+        const Eigen::VectorXd kolumna = kow.col(j);
+        kow.noalias() -= ((1.0 - r * r / s) / s) * kolumna * kolumna.transpose();
+    }
     const double zaokraglenie =
         AWielkosc == TWielkosc::Obwod ? 4 * WariancjaZaokraglenia : WariancjaZaokraglenia;
-    OSigma = std::sqrt(wariancja + zaokraglenie);
+    OSigma = std::sqrt(std::max(kow(0, 0), 0.0) + zaokraglenie);
     return std::isfinite(OSigma);
 }
 
@@ -276,6 +314,42 @@ void PunktyKawalka(const TListaPunktow &AKawalek, const std::vector<const TLista
         sigmy[static_cast<size_t>(i)] = najblizsza < 0.05 ? sigma : najwieksza;
     }
     OKawalek.UstawNiepewnosci(std::move(sigmy));
+}
+
+// The passing scale checks of a plan's own measuring rulers, for its own
+// area and perimeter; the same checks, weighed the same way, as the plan's
+// calibration takes (TNiepewnoscPlanu::UwzglednijSprawdzenia).
+std::vector<TSprawdzenieWlasne> SprawdzeniaWlasne(const TElementPlaszczyzna &APlan)
+{
+    std::vector<TSprawdzenieWlasne> wynik;
+    if (!APlan.CzyZwymiarowana())
+        return wynik;
+    const double sx = APlan.SkalaX(), sy = APlan.SkalaY();
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return wynik;
+    const std::array<double, 8> &doA = APlan.Przeksztalcenie().WspolczynnikiOdwrotne();
+    std::vector<TPunktNiepewny> m;
+    for (const TElement *e : APlan.Podelementy()) {
+        if (e->Rodzaj() != TRodzajElementu::Linijka)
+            continue;
+        const auto *linijka = static_cast<const TElementLinijka *>(e);
+        const double podana = linijka->WymiarPodany();
+        if (podana <= 0 || linijka->LiczbaPunktow() != 2)
+            continue;
+        PunktyWMetrach(*linijka->Punkty(), APlan, sx, sy, m);
+        const double zmierzona = std::hypot(m[1].P.X - m[0].P.X, m[1].P.Y - m[0].P.Y);
+        if (!std::isfinite(zmierzona) ||
+            std::fabs(zmierzona - podana) / podana * 100.0 > TElementLinijka::DopuszczalnaOdchylka)
+            continue;
+        TRozrzut r;
+        Odcinek(m[0], m[1], 1.0, r);
+        const TListaPunktow &p = *linijka->Punkty();
+        const TPunkt a = Mapuj8(doA, D(p[0])), b = Mapuj8(doA, D(p[1]));
+        if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
+            continue;
+        wynik.push_back({{a, b}, r.WariancjaPunktow + WariancjaZaokraglenia, zmierzona - podana});
+    }
+    return wynik;
 }
 
 } // namespace
@@ -574,8 +648,9 @@ bool TNiepewnoscPlanu::WlasneWartosci(const TElementPlaszczyzna &APlan, double &
         return false;
     if (!_wlasnePoliczone) {
         TKalibracja k;
-        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(k, TWielkosc::Wartosc, _pole) &&
-                          NiepewnoscPlanu(k, TWielkosc::Obwod, _obwod);
+        const std::vector<TSprawdzenieWlasne> sprawdzenia = SprawdzeniaWlasne(APlan);
+        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(k, TWielkosc::Wartosc, sprawdzenia, _pole) &&
+                          NiepewnoscPlanu(k, TWielkosc::Obwod, sprawdzenia, _obwod);
         _wlasnePoliczone = true;
     }
     OPole = _pole;
