@@ -23,9 +23,9 @@ using H = TRysowanieHelpers;
 // What the estimate of RozmycieObrazu reads on a sharp edge (squared): the
 // one-pixel smoothing, the central difference and the pixel's width, as
 // measured on rendered edges at every place within a pixel.
-constexpr double WlasneRozmycie = 1.45;
+constexpr double WlasneRozmycie = 1.55;
 // How much a line two to five pixels wide under the blur hides of it.
-constexpr double PoprawkaCienkichLinii = 1.35;
+constexpr double PoprawkaCienkichLinii = 1.4;
 // The least blur of a photograph, picture pixels.
 constexpr double RozmycieZdjecia = 0.9;
 // A fitted line's middle is known to within this share of its width.
