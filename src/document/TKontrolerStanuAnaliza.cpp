@@ -236,9 +236,11 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan)
         APlan->PodelementyDoA();
         for (int i = 0; i < 4; ++i)
             APlan->Punkty()->UstawItem(i, po[i]);
+        APlan->Punkty()->UstawNiepewnosci(po.Niepewnosci());
         if (!PrzeliczPrzeksztalcenie(APlan)) {
             for (int i = 0; i < 4; ++i)
                 APlan->Punkty()->UstawItem(i, przed[i]);
+            APlan->Punkty()->UstawNiepewnosci(przed.Niepewnosci());
             PrzeliczPrzeksztalcenie(APlan);
             dobrze = false;
         }
