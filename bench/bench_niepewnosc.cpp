@@ -63,6 +63,19 @@ void BM_NarozaSzukacza(benchmark::State &AStan)
 }
 BENCHMARK(BM_NarozaSzukacza)->Arg(200)->ArgName("zdjecia")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The blur read at the corners of generated photos against the blur given.
+void BM_RozmycieZdjec(benchmark::State &AStan)
+{
+    TRozmyciaZdjec w;
+    for (auto _ : AStan)
+        w = PorownajRozmycia(0, static_cast<int>(AStan.range(0)));
+    AStan.counters["naroza"] = w.Naroza;
+    AStan.counters["odczytane_px"] = w.Odczytane;
+    AStan.counters["zadane_px"] = w.Zadane;
+    AStan.counters["stosunek"] = w.Stosunek;
+}
+BENCHMARK(BM_RozmycieZdjec)->Arg(100)->ArgName("zdjecia")->Iterations(1)->Unit(benchmark::kMillisecond);
+
 double Licznik(const TZbieraczWynikow::TWynik &W, const std::string &ANazwa)
 {
     const auto it = W.Liczniki.find(ANazwa);
@@ -100,6 +113,11 @@ bool Podsumowanie(const TZbieraczWynikow &AWyniki)
         std::printf("%-8s %-10s %-22s %9.1f%% %9.1f%%\n", "-", "arkusze", "narożnik, samo dopas.",
                     Licznik(*w, "dopasowanie_1s"), Licznik(*w, "dopasowanie_2s"));
     }
+    if (const TZbieraczWynikow::TWynik *w = AWyniki.WynikZPrzedrostkiem("BM_RozmycieZdjec"))
+        std::printf("\nRozmycie odczytane w narożnikach arkuszy: %.2f px przy zadanym %.2f px "
+                    "(średni stosunek %.2f, %.0f narożników)\n",
+                    Licznik(*w, "odczytane_px"), Licznik(*w, "zadane_px"), Licznik(*w, "stosunek"),
+                    Licznik(*w, "naroza"));
     return true;
 }
 

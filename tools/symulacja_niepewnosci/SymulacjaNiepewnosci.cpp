@@ -390,3 +390,26 @@ TNarozaSzukacza SymulujNarozaSzukacza(int AOd, int AIle)
     w.BladRms = bledy ? std::sqrt(suma / bledy) : 0.0;
     return w;
 }
+
+TRozmyciaZdjec PorownajRozmycia(int AOd, int AIle)
+{
+    TRozmyciaZdjec w;
+    for (int i = AOd; i < AOd + AIle; ++i) {
+        const TZdjecieArkusza z = ZdjecieZestawu(i);
+        if (z.Uciety || !(z.Rozmycie > 0))
+            continue;
+        for (const QPointF &q : z.Naroza) {
+            const double r = RozmycieObrazu(z.Obraz, {static_cast<float>(q.x()), static_cast<float>(q.y())});
+            ++w.Naroza;
+            w.Odczytane += r;
+            w.Zadane += z.Rozmycie;
+            w.Stosunek += r / z.Rozmycie;
+        }
+    }
+    if (w.Naroza) {
+        w.Odczytane /= w.Naroza;
+        w.Zadane /= w.Naroza;
+        w.Stosunek /= w.Naroza;
+    }
+    return w;
+}

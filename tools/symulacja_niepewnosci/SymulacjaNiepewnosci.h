@@ -79,3 +79,15 @@ struct TNarozaSzukacza
     double BladRms = 0.0;
 };
 TNarozaSzukacza SymulujNarozaSzukacza(int AOd, int AIle);
+
+// The blur the program reads at the sheets' corners on generated photos (AIle
+// from AOd, those whose sheet lies whole in the photo) against the blur each
+// photo was made with: the mean of both and of their ratio.
+struct TRozmyciaZdjec
+{
+    int Naroza = 0;
+    double Odczytane = 0.0;
+    double Zadane = 0.0;
+    double Stosunek = 0.0;
+};
+TRozmyciaZdjec PorownajRozmycia(int AOd, int AIle);
