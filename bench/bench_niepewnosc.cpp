@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double Zoomy[] = {0.3, 1.0, 4.0};
+constexpr double Zoomy[] = {0.3, 1.0, 4.0, 0.0};
 constexpr double Rozmycia[] = {0.0, 1.0, 2.0};
 constexpr int Proby = 3000;
 
@@ -46,7 +46,7 @@ void BM_Kalibracja(benchmark::State &AStan)
     AStan.counters["sigma_pola_proc"] = w.PoleNetto.SigmaWzgl();
 }
 BENCHMARK(BM_Kalibracja)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
     ->ArgNames({"zoom", "rozmycie"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -94,9 +94,9 @@ bool Podsumowanie(const TZbieraczWynikow &AWyniki)
                                                                {"obwod", "obwód"},
                                                                {"sprawdzone", "pole, skala sprawdzona"},
                                                                {"punkty", "punkt (każda oś)"}};
-    const char *zoomy[] = {"dopasuj", "1:1", "4:1"};
+    const char *zoomy[] = {"dopasuj", "1:1", "4:1", "różne"};
     const char *obrazy[] = {"rysunek", "zdj. 1 px", "zdj. 2 px"};
-    for (int z = 0; z < 3; ++z)
+    for (int z = 0; z < 4; ++z)
         for (int r = 0; r < 3; ++r) {
             const TZbieraczWynikow::TWynik *w = AWyniki.WynikZPrzedrostkiem(
                 "BM_Kalibracja/zoom:" + std::to_string(z) + "/rozmycie:" + std::to_string(r));

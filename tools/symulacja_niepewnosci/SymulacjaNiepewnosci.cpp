@@ -158,10 +158,12 @@ public:
                 return std::normal_distribution<double>(0.0, _u.Rozmycie)(_los);
             return Rownomierny(-0.5, 0.5);
         };
+        const double zoom = _u.Zoom > 0 ? _u.Zoom : std::exp(Rownomierny(std::log(0.2), std::log(4.0)));
+        _stan.Skala = zoom;
         // The hand within a screen pixel of it, the pointer on the screen's grid.
         const auto ekran = [&](double AObraz, double APrzesuniecie) {
-            const double s = AObraz * _u.Zoom + APrzesuniecie + Rownomierny(-1.0, 1.0);
-            return (std::nearbyint(s) - APrzesuniecie) / _u.Zoom;
+            const double s = AObraz * zoom + APrzesuniecie + Rownomierny(-1.0, 1.0);
+            return (std::nearbyint(s) - APrzesuniecie) / zoom;
         };
         const double x = ekran(p.X + obraz(), _przesuniecieX);
         const double y = ekran(p.Y + obraz(), _przesuniecieY);

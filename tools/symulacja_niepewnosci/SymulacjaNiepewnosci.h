@@ -34,7 +34,8 @@ struct TPokrycie
 
 struct TUstawieniaSymulacji
 {
-    // Screen pixels per picture pixel of every click.
+    // Screen pixels per picture pixel of every click; 0: each click at its own
+    // zoom, from a fifth to four times (evenly on a log scale).
     double Zoom = 1.0;
     // Gaussian blur of the picture in picture pixels; 0 a sharp drawing
     // (antialiased by each pixel's coverage).
