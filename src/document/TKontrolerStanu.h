@@ -166,6 +166,16 @@ public:
     void Ponow();
     // The document was written: this is its saved state.
     void OznaczZapisany();
+    // Counts every change of the document (each step done, undone or redone,
+    // a new document): a save that took its snapshot at AWersja and finished
+    // later marks the document saved only when nothing changed since. After
+    // a change its saved state is no step on the stack any more, so the
+    // document stays modified whichever way the user goes.
+    std::uint64_t WersjaDokumentu() const { return _wersjaDokumentu; }
+    void OznaczZapisany(std::uint64_t AWersja);
+    // A change being dragged becomes a step of its own now (a snapshot is
+    // about to be taken).
+    void ZatwierdzZmianeWToku() { ZatwierdzPrzygotowana(); }
     // The document differs from its file whatever the stack says (a recovery
     // copy was opened in its place).
     void OznaczZmianeBazowa();
@@ -293,7 +303,14 @@ public:
     // the open one: a picture or project that cannot be read leaves the open
     // drawing as it was. Element numbering starts again at 1.
     void WczytajObraz(const QString &ASciezka);
-    void WczytajProjekt(const QString &ASciezka);
+    // ABezPikseli: the picture is checked from its file (kind, size, whole)
+    // but not decoded, and the root view has no pixels until
+    // WczytajPikseleObrazu; values, the tree and the reports of quantities
+    // need none (the report command prints its table so).
+    void WczytajProjekt(const QString &ASciezka, bool ABezPikseli = false);
+    // Decodes the picture of a project opened without pixels; nothing when
+    // the pixels are there.
+    void WczytajPikseleObrazu();
     // Writes the whole drawing with its own copy of the picture; nothing
     // without a drawing. The modified flag is the caller's business. Once the
     // file is written the document's path becomes ASciezka; a failed save
@@ -485,6 +502,7 @@ private:
     void WymienLinijkeZapisane(TElementPlaszczyzna *APlan, bool APozioma,
                                std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
     void OdswiezFlageZmian();
+    std::uint64_t _wersjaDokumentu = 0;
     // Tells the presenter what a step changed.
     void PowiadomOZmianach(const std::vector<TElement *> &ADodane, const std::vector<TElement *> &AUsuniete,
                            const std::vector<TElement *> &AZmienione);

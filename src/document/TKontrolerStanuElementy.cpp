@@ -82,7 +82,7 @@ private:
 // "'plan.jpg'", or "z projektu 'plan.wmr'" for the project it came from). Its kind and size are read from
 // the header first: a picture too big is refused before anything is decoded,
 // and a JPEG cut short before it would decode as grey.
-QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
+TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis)
 {
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
@@ -112,7 +112,13 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
     if (mapa)
         plik.unmap(const_cast<uchar *>(mapa));
     plik.close();
+    return naglowek;
+}
 
+QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis)
+{
+    const QString obraz = QStringLiteral("Obraz ") + AOpis;
+    const TNaglowekObrazu naglowek = SprawdzObraz(ASciezka, AOpis);
     QImageReader czytnik(ASciezka);
     czytnik.setAutoTransform(false);
     const QSize rozmiar = czytnik.size();
@@ -210,7 +216,7 @@ void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
     OdswiezTloOpisow();
 }
 
-void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
+void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
 {
     std::unique_ptr<TElementPlaszczyzna> plan;
     std::unique_ptr<TPlikZBlokada> kopia;
@@ -225,8 +231,15 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         wmr.Wczytaj(ASciezka, dane, bitmapa, format);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
         // The picture's file is a temporary one: messages name the project.
-        plan->StanWidoku().Bitmapa = WczytajBitmape(
-            bitmapa, QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
+        const QString opis =
+            QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka);
+        // Without pixels the picture is still checked as far as its file
+        // tells (its kind, its size, whether it is whole): the same pictures
+        // are refused either way.
+        if (ABezPikseli)
+            SprawdzObraz(bitmapa, opis);
+        else
+            plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa, opis);
         kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
     }
 
@@ -256,13 +269,26 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
             Ostrzez(TytulZlegoPlanu(), TekstPlanowBezProstokata().arg(zle.join(QStringLiteral(", "))));
     }
     OdswiezRysownik();
-    Wysrodkuj();
+    // Without pixels there is nothing to fit yet; WczytajPikseleObrazu fits it.
+    if (!ABezPikseli)
+        Wysrodkuj();
     std::vector<TElement *> wszystkie;
     Zbierz(*_planGlowny, wszystkie);
     for (TElement *e : wszystkie)
         if (dynamic_cast<TElementLinijkaObrotowa *>(e))
             _animowane.push_back(e);
     TElement::UstawLicznikElementow(1);
+    OdswiezTloOpisow();
+}
+
+void TKontrolerStanu::WczytajPikseleObrazu()
+{
+    if (!_planGlowny || !_planGlowny->StanWidoku().Bitmapa.isNull() || !_obrazTymczasowy)
+        return;
+    _planGlowny->StanWidoku().Bitmapa = WczytajBitmape(
+        _obrazTymczasowy->Sciezka(), QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'")
+                                         .arg(_obrazek->PodajSciezke()));
+    Wysrodkuj();
     OdswiezTloOpisow();
 }
 
@@ -295,7 +321,8 @@ TMigawkaProjektu TKontrolerStanu::Migawka() const
 {
     if (_stany.empty())
         return {};
-    return TMigawkaProjektu(TZapisywaczStanu::ZapiszTekst(*_stany.front()), ObrazTymczasowy(),
+    // Only a copy of the values is taken here; the text is made by whoever writes it.
+    return TMigawkaProjektu(TZapisywaczStanu::Kopiuj(*_stany.front()), ObrazTymczasowy(),
                             _obrazJpg ? TFJPG : TFPNG);
 }
 

@@ -220,6 +220,7 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
     OtworzIZmien(Obraz());
     widok.PlikDoZapisu = staryProjekt;
     ASSERT_TRUE(p->ZapiszJako());
+    ASSERT_TRUE(p->CzekajNaZapisy());
     QFile stary(staryProjekt);
     ASSERT_TRUE(stary.open(QIODevice::ReadOnly));
     const QByteArray bajtyStarego = stary.readAll();
@@ -235,7 +236,8 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
         k.ZmienNazwe(k.PlanGlowny()->Elementy().Count(), QStringLiteral("Nowy"));
         widok.Komunikaty.clear();
         widok.PlikDoZapisu = c.Cel();
-        const bool zapisano = p->ZapiszJako();
+        // The save is started; it fails on its worker, and ends as failed.
+        const bool zapisano = p->ZapiszJako() && p->CzekajNaZapisy();
         c.Sprzatanie();
         EXPECT_FALSE(zapisano);
         ASSERT_EQ(widok.Komunikaty.size(), 1u);
@@ -264,6 +266,7 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
     EXPECT_FALSE(zamknieto);
     EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
     EXPECT_TRUE(p->Zapisz());
+    EXPECT_TRUE(p->CzekajNaZapisy());
     EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
     for (const QByteArray &folder : zamontowane)
         EXPECT_EQ(::umount2(folder.constData(), MNT_DETACH), 0);
