@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,7 +154,9 @@ struct TPomiar
 };
 
 // Runs a program with its output thrown away; its own peak memory comes from wait4.
-TPomiar Uruchom(const std::vector<std::string> &AArgumenty)
+// A child's peak counts what it was forked with, so programs are started by a
+// small helper forked at the very start, before any picture was made here.
+TPomiar UruchomTeraz(const std::vector<std::string> &AArgumenty)
 {
     std::vector<char *> argv;
     for (const std::string &a : AArgumenty)
@@ -177,6 +180,82 @@ TPomiar Uruchom(const std::vector<std::string> &AArgumenty)
     wynik.MB = static_cast<double>(ru.ru_maxrss) / 1024.0;
     wynik.Kod = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return wynik;
+}
+
+int g_doPomocnika = -1, g_odPomocnika = -1;
+
+bool CzytajWszystko(int AFd, void *ADane, size_t ADlugosc)
+{
+    auto *p = static_cast<char *>(ADane);
+    while (ADlugosc > 0) {
+        const ssize_t n = ::read(AFd, p, ADlugosc);
+        if (n <= 0)
+            return false;
+        p += n;
+        ADlugosc -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool PiszWszystko(int AFd, const void *ADane, size_t ADlugosc)
+{
+    const auto *p = static_cast<const char *>(ADane);
+    while (ADlugosc > 0) {
+        const ssize_t n = ::write(AFd, p, ADlugosc);
+        if (n <= 0)
+            return false;
+        p += n;
+        ADlugosc -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The helper: takes the arguments (NUL-separated, after their length), runs
+// them and sends the measurement back, until its pipe closes.
+void StartujPomocnika()
+{
+    int doP[2], odP[2];
+    if (::pipe(doP) != 0 || ::pipe(odP) != 0)
+        std::abort();
+    if (::fork() == 0) {
+        ::close(doP[1]);
+        ::close(odP[0]);
+        for (;;) {
+            std::uint32_t dlugosc = 0;
+            if (!CzytajWszystko(doP[0], &dlugosc, sizeof dlugosc))
+                ::_exit(0);
+            std::string bufor(dlugosc, '\0');
+            if (!CzytajWszystko(doP[0], bufor.data(), dlugosc))
+                ::_exit(0);
+            std::vector<std::string> argumenty;
+            for (size_t i = 0; i < bufor.size();) {
+                const size_t k = bufor.find('\0', i);
+                argumenty.push_back(bufor.substr(i, k - i));
+                i = k + 1;
+            }
+            const TPomiar p = UruchomTeraz(argumenty);
+            if (!PiszWszystko(odP[1], &p, sizeof p))
+                ::_exit(0);
+        }
+    }
+    ::close(doP[0]);
+    ::close(odP[1]);
+    g_doPomocnika = doP[1];
+    g_odPomocnika = odP[0];
+}
+
+TPomiar Uruchom(const std::vector<std::string> &AArgumenty)
+{
+    std::string bufor;
+    for (const std::string &a : AArgumenty)
+        bufor += a + '\0';
+    const auto dlugosc = static_cast<std::uint32_t>(bufor.size());
+    TPomiar p;
+    if (!PiszWszystko(g_doPomocnika, &dlugosc, sizeof dlugosc) ||
+        !PiszWszystko(g_doPomocnika, bufor.data(), bufor.size()) ||
+        !CzytajWszystko(g_odPomocnika, &p, sizeof p))
+        p.Kod = -1;
+    return p;
 }
 
 void BM_Komenda(benchmark::State &AStan, const std::string &AProjekt)
@@ -254,6 +333,7 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], "--czytaj-json") == 0)
         return CzytajJson(argv[2]);
     g_ten = argv[0];
+    StartujPomocnika();
     // The JPEG writer is a Qt image plugin.
     QGuiApplication aplikacja(argc, argv);
     for (const char *p : {"10000", "100000", "250mpx"}) {

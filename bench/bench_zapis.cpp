@@ -1,7 +1,8 @@
 // How long Ctrl+S holds the user-interface thread on drawings of 2 000, 10 000
 // and 30 000 figures over a 6000 x 4000 photograph: the presenter's Zapisz
 // from the call to its return, as the window calls it. Whatever the save
-// leaves to a worker is waited for outside the timing, and timed on its own.
+// leaves to a worker (the text made from a copy of the values, the archive
+// written and flushed) is waited for outside the timing, and timed on its own.
 #include "WspolneBench.h"
 #include "app/TPresenterMain.h"
 #include "document/TKontrolerStanu.h"
@@ -9,6 +10,7 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
+#include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPaths.h"
 
 #include <QAbstractTableModel>
@@ -158,7 +160,8 @@ void BM_ZapiszWatekOkna(benchmark::State &AStan)
         if (!d.p->Zapisz())
             AStan.SkipWithError("zapis się nie udał");
         AStan.PauseTiming();
-        d.p->ZatrzymajKopie();
+        if (!d.p->CzekajNaZapisy())
+            AStan.SkipWithError("zapis się nie udał");
         QCoreApplication::processEvents();
         AStan.ResumeTiming();
     }
@@ -169,6 +172,17 @@ BENCHMARK(BM_ZapiszWatekOkna)
     ->Arg(30000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The worker's part of the same save: the text made from the copy, the
+// archive written, checked and flushed to disk.
+void BM_ZapisWTle(benchmark::State &AStan)
+{
+    TDokument &d = Dokument(static_cast<int>(AStan.range(0)));
+    const TMigawkaProjektu migawka = d.k.Migawka();
+    for (auto _ : AStan)
+        migawka.Zapisz(d.widok.Plik);
+}
+BENCHMARK(BM_ZapisWTle)->Arg(2000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv)

@@ -212,6 +212,9 @@ public:
     bool CzekajNaZapisy();
     // A save is being written or waits for its turn.
     bool CzyZapisTrwa() const { return !_zapisy.empty(); }
+    // Runs on a save's worker just before it writes: lets a test hold a save
+    // in the middle while the document goes on.
+    std::function<void()> PrzedZapisemWTle;
     // Called first thing by Uruchom (the window sets it): clears what earlier
     // runs left behind in the program's temporary folders. Its errors are ignored.
     void UstawSprzatanieTymczasowych(std::function<void()> ASprzatanie);

@@ -325,8 +325,10 @@ void TPresenterMain::UruchomNastepnyZapis()
     const TMigawkaProjektu migawka = _zapisy.front().Migawka;
     const QString plik = _zapisy.front().Plik;
     auto wynik = std::make_shared<TWynikZapisu>();
-    QThread *watek = QThread::create([migawka, plik, wynik] {
+    QThread *watek = QThread::create([migawka, plik, wynik, przed = PrzedZapisemWTle] {
         try {
+            if (przed)
+                przed();
             migawka.Zapisz(plik);
         } catch (const EBlad &blad) {
             wynik->Blad = blad.Komunikat();

@@ -82,7 +82,11 @@ private:
 // "'plan.jpg'", or "z projektu 'plan.wmr'" for the project it came from). Its kind and size are read from
 // the header first: a picture too big is refused before anything is decoded,
 // and a JPEG cut short before it would decode as grey.
-TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis)
+// AZCalymJpegiem false leaves out the walk through a JPEG's whole data to its
+// end: a picture unpacked from a project has been followed to its end by the
+// container already, by the same rule, as it was unpacked. Only the pages of
+// the file that are looked at are ever loaded.
+TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis, bool AZCalymJpegiem = true)
 {
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
@@ -99,7 +103,7 @@ TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis)
         naglowek.Stan = dostepne == 0 ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
     if (const QString powod = PowodOdmowyObrazu(naglowek, obraz); !powod.isEmpty())
         throw EBlad(powod);
-    if (naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
+    if (AZCalymJpegiem && naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
         throw EBlad(
             QCoreApplication::translate("TKontrolerStanuElementy",
                                         "%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.")
@@ -237,7 +241,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
         // tells (its kind, its size, whether it is whole): the same pictures
         // are refused either way.
         if (ABezPikseli)
-            SprawdzObraz(bitmapa, opis);
+            SprawdzObraz(bitmapa, opis, false);
         else
             plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa, opis);
         kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
