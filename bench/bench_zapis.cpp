@@ -166,10 +166,13 @@ void BM_ZapiszWatekOkna(benchmark::State &AStan)
         AStan.ResumeTiming();
     }
 }
+// A fixed count: the untimed writing dwarfs the timed part, and the library
+// would otherwise run it thousands of times.
 BENCHMARK(BM_ZapiszWatekOkna)
     ->Arg(2000)
     ->Arg(10000)
     ->Arg(30000)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
