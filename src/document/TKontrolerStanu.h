@@ -303,14 +303,11 @@ public:
     // the open one: a picture or project that cannot be read leaves the open
     // drawing as it was. Element numbering starts again at 1.
     void WczytajObraz(const QString &ASciezka);
-    // ABezPikseli: the picture is checked from its file (kind, size, whole)
-    // but not decoded, and the root view has no pixels until
-    // WczytajPikseleObrazu; values, the tree and the reports of quantities
-    // need none (the report command prints its table so).
+    // ABezPikseli: the picture is checked in the project (its kind, its size,
+    // that it is whole) but neither unpacked nor decoded. Values, the tree and
+    // the tables of quantities need no pixels (the report command prints its
+    // table so); such a document has no picture to draw and none to save.
     void WczytajProjekt(const QString &ASciezka, bool ABezPikseli = false);
-    // Decodes the picture of a project opened without pixels; nothing when
-    // the pixels are there.
-    void WczytajPikseleObrazu();
     // Writes the whole drawing with its own copy of the picture; nothing
     // without a drawing. The modified flag is the caller's business. Once the
     // file is written the document's path becomes ASciezka; a failed save

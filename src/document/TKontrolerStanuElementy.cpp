@@ -82,11 +82,7 @@ private:
 // "'plan.jpg'", or "z projektu 'plan.wmr'" for the project it came from). Its kind and size are read from
 // the header first: a picture too big is refused before anything is decoded,
 // and a JPEG cut short before it would decode as grey.
-// AZCalymJpegiem false leaves out the walk through a JPEG's whole data to its
-// end: a picture unpacked from a project has been followed to its end by the
-// container already, by the same rule, as it was unpacked. Only the pages of
-// the file that are looked at are ever loaded.
-TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis, bool AZCalymJpegiem = true)
+TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis)
 {
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
@@ -103,7 +99,7 @@ TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis, bool
         naglowek.Stan = dostepne == 0 ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
     if (const QString powod = PowodOdmowyObrazu(naglowek, obraz); !powod.isEmpty())
         throw EBlad(powod);
-    if (AZCalymJpegiem && naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
+    if (naglowek.Rodzaj == TRO_Jpeg && !CzyJpegKompletny(dane, dostepne, naglowek))
         throw EBlad(
             QCoreApplication::translate("TKontrolerStanuElementy",
                                         "%1 jest uszkodzony: plik JPEG urywa się przed końcem obrazu.")
@@ -232,19 +228,18 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
         const QString folderKopii = FolderPlikowTymczasowych();
         TWmr wmr(TLimityWmr(), folderKopii);
         QString dane, bitmapa;
-        wmr.Wczytaj(ASciezka, dane, bitmapa, format);
+        // Without pixels the container still checks the picture as far as
+        // its file tells (its kind, its size, whether it is whole), so the
+        // same pictures are refused either way; it is not unpacked.
+        wmr.Wczytaj(ASciezka, dane, bitmapa, format, ABezPikseli);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
-        // The picture's file is a temporary one: messages name the project.
-        const QString opis =
-            QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka);
-        // Without pixels the picture is still checked as far as its file
-        // tells (its kind, its size, whether it is whole): the same pictures
-        // are refused either way.
-        if (ABezPikseli)
-            SprawdzObraz(bitmapa, opis, false);
-        else
-            plan->StanWidoku().Bitmapa = WczytajBitmape(bitmapa, opis);
-        kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
+        if (!ABezPikseli) {
+            // The picture's file is a temporary one: messages name the project.
+            plan->StanWidoku().Bitmapa = WczytajBitmape(
+                bitmapa,
+                QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
+            kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
+        }
     }
 
     AnulujTworzenie();
@@ -273,7 +268,7 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
             Ostrzez(TytulZlegoPlanu(), TekstPlanowBezProstokata().arg(zle.join(QStringLiteral(", "))));
     }
     OdswiezRysownik();
-    // Without pixels there is nothing to fit yet; WczytajPikseleObrazu fits it.
+    // Without pixels there is nothing to fit.
     if (!ABezPikseli)
         Wysrodkuj();
     std::vector<TElement *> wszystkie;
@@ -282,17 +277,6 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
         if (dynamic_cast<TElementLinijkaObrotowa *>(e))
             _animowane.push_back(e);
     TElement::UstawLicznikElementow(1);
-    OdswiezTloOpisow();
-}
-
-void TKontrolerStanu::WczytajPikseleObrazu()
-{
-    if (!_planGlowny || !_planGlowny->StanWidoku().Bitmapa.isNull() || !_obrazTymczasowy)
-        return;
-    _planGlowny->StanWidoku().Bitmapa = WczytajBitmape(
-        _obrazTymczasowy->Sciezka(), QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'")
-                                         .arg(_obrazek->PodajSciezke()));
-    Wysrodkuj();
     OdswiezTloOpisow();
 }
 

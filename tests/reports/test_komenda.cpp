@@ -7,8 +7,10 @@
 #include "app/BudowaDrzewa.h"
 #include "drawing/elements/FormatN.h"
 #include "pdf/TPDFReader.h"
+#include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPisarz7z.h"
 #include "reports/Eksport.h"
+#include "reports/KomendaZestawienia.h"
 #include "reports/Zestawienie.h"
 
 #include <QBuffer>
@@ -258,12 +260,44 @@ TEST_F(Komenda, TabelaBezPikseliJakZPikselami)
         TKontrolerStanu bez;
         bez.WczytajProjekt(projekt, true);
         EXPECT_TRUE(bez.PlanGlowny()->StanWidoku().Bitmapa.isNull());
+        EXPECT_TRUE(bez.ObrazTymczasowy().isEmpty());
         EXPECT_EQ(ZestawienieCSV(Zestawienie(*bez.PlanGlowny())),
                   ZestawienieCSV(Zestawienie(*pelny->PlanGlowny())));
-        bez.WczytajPikseleObrazu();
-        EXPECT_EQ(bez.PlanGlowny()->StanWidoku().Bitmapa.size(),
-                  pelny->PlanGlowny()->StanWidoku().Bitmapa.size());
-        EXPECT_FALSE(bez.PlanGlowny()->StanWidoku().Bitmapa.isNull());
+    }
+}
+
+// A picture cut short is refused by the table as by the drawing: the table
+// does not print values of a project the program would not open.
+TEST_F(Komenda, UcietyObrazOdrzucanyZPikselamiIBez)
+{
+    ZbudujProjekt();
+    const std::string stan = k.Migawka().Dane();
+    for (const char *rodzaj : {"BMP", "JPG", "PNG"}) {
+        SCOPED_TRACE(rodzaj);
+        QImage obraz(600, 400, QImage::Format_RGB32);
+        obraz.fill(qRgb(90, 160, 30));
+        QByteArray bajty;
+        QBuffer bufor(&bajty);
+        ASSERT_TRUE(bufor.open(QIODevice::WriteOnly) && obraz.save(&bufor, rodzaj));
+        const QString uciety =
+            pliki.filePath(QStringLiteral("uciety.%1").arg(QString::fromLatin1(rodzaj).toLower()));
+        {
+            QFile plik(uciety);
+            ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+            plik.write(bajty.left(bajty.size() * 2 / 3));
+        }
+        const QString projekt = pliki.filePath(QStringLiteral("uciety_%1.wmr").arg(QLatin1String(rodzaj)));
+        TMigawkaProjektu(stan, uciety, QLatin1String(rodzaj) == QLatin1String("JPG") ? TFJPG : TFPNG)
+            .Zapisz(projekt);
+        const TWynikKomendy bezPikseli = Uruchom({projekt});
+        const TWynikKomendy zPikselami =
+            Uruchom({QStringLiteral("--pdf"), pliki.filePath(QStringLiteral("r.pdf")), projekt});
+        EXPECT_EQ(bezPikseli.Kod, KodZestawieniaBlad);
+        EXPECT_EQ(zPikselami.Kod, KodZestawieniaBlad);
+        EXPECT_TRUE(bezPikseli.Wyjscie.isEmpty());
+        EXPECT_TRUE(bezPikseli.Bledy.contains(QStringLiteral("uszkodzony")))
+            << bezPikseli.Bledy.toStdString();
+        EXPECT_EQ(bezPikseli.Bledy, zPikselami.Bledy);
     }
 }
 
