@@ -172,6 +172,16 @@ public:
     bool CzyCofnieciePorzuciRysowany() const;
     // The document was written: this is its saved state.
     void OznaczZapisany();
+    // Counts every change of the document (each step done, undone or redone,
+    // a new document): a save that took its snapshot at AWersja and finished
+    // later marks the document saved only when nothing changed since. After
+    // a change its saved state is no step on the stack any more, so the
+    // document stays modified whichever way the user goes.
+    std::uint64_t WersjaDokumentu() const { return _wersjaDokumentu; }
+    void OznaczZapisany(std::uint64_t AWersja);
+    // A change being dragged becomes a step of its own now (a snapshot is
+    // about to be taken).
+    void ZatwierdzZmianeWToku() { ZatwierdzPrzygotowana(); }
     // The document differs from its file whatever the stack says (a recovery
     // copy was opened in its place).
     void OznaczZmianeBazowa();
@@ -299,7 +309,11 @@ public:
     // the open one: a picture or project that cannot be read leaves the open
     // drawing as it was. Element numbering starts again at 1.
     void WczytajObraz(const QString &ASciezka);
-    void WczytajProjekt(const QString &ASciezka);
+    // ABezPikseli: the picture is checked in the project (its kind, its size,
+    // that it is whole) but neither unpacked nor decoded. Values, the tree and
+    // the tables of quantities need no pixels (the report command prints its
+    // table so); such a document has no picture to draw and none to save.
+    void WczytajProjekt(const QString &ASciezka, bool ABezPikseli = false);
     // Writes the whole drawing with its own copy of the picture; nothing
     // without a drawing. The modified flag is the caller's business. Once the
     // file is written the document's path becomes ASciezka; a failed save
@@ -513,6 +527,7 @@ private:
     void WymienLinijkeZapisane(TElementPlaszczyzna *APlan, bool APozioma,
                                std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
     void OdswiezFlageZmian();
+    std::uint64_t _wersjaDokumentu = 0;
     // Tells the presenter what a step changed.
     void PowiadomOZmianach(const std::vector<TElement *> &ADodane, const std::vector<TElement *> &AUsuniete,
                            const std::vector<TElement *> &AZmienione);

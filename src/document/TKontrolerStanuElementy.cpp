@@ -83,16 +83,8 @@ private:
 // "'plan.jpg'", or "z projektu 'plan.wmr'" for the project it came from). Its kind and size are read from
 // the header first: a picture too big is refused before anything is decoded,
 // and a JPEG cut short before it would decode as grey.
-// With APoOrientacji the picture is turned as its EXIF orientation says (a
-// phone's upright portrait is stored lying on its side), as every photo viewer
-// shows it; OObrocony then tells whether it was turned. A project's picture is
-// taken as stored: it was stored upright, and one from before stays as it was
-// measured.
-QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis, bool APoOrientacji = false,
-                      bool *OObrocony = nullptr)
+TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis)
 {
-    if (OObrocony)
-        *OObrocony = false;
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
     if (!plik.open(QIODevice::ReadOnly))
@@ -121,7 +113,21 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis, bool APoOri
     if (mapa)
         plik.unmap(const_cast<uchar *>(mapa));
     plik.close();
+    return naglowek;
+}
 
+// With APoOrientacji the picture is turned as its EXIF orientation says (a
+// phone's upright portrait is stored lying on its side), as every photo viewer
+// shows it; OObrocony then tells whether it was turned. A project's picture is
+// taken as stored: it was stored upright, and one from before stays as it was
+// measured.
+QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis, bool APoOrientacji = false,
+                      bool *OObrocony = nullptr)
+{
+    if (OObrocony)
+        *OObrocony = false;
+    const QString obraz = QStringLiteral("Obraz ") + AOpis;
+    const TNaglowekObrazu naglowek = SprawdzObraz(ASciezka, AOpis);
     QImageReader czytnik(ASciezka);
     czytnik.setAutoTransform(APoOrientacji);
     const QSize rozmiar = czytnik.size();
@@ -266,7 +272,7 @@ void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
     OdswiezTloOpisow();
 }
 
-void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
+void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
 {
     std::unique_ptr<TElementPlaszczyzna> plan;
     std::unique_ptr<TPlikZBlokada> kopia;
@@ -278,12 +284,18 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         const QString folderKopii = FolderPlikowTymczasowych();
         TWmr wmr(TLimityWmr(), folderKopii);
         QString dane, bitmapa;
-        wmr.Wczytaj(ASciezka, dane, bitmapa, format);
+        // Without pixels the container still checks the picture as far as
+        // its file tells (its kind, its size, whether it is whole), so the
+        // same pictures are refused either way; it is not unpacked.
+        wmr.Wczytaj(ASciezka, dane, bitmapa, format, ABezPikseli);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
-        // The picture's file is a temporary one: messages name the project.
-        plan->StanWidoku().Bitmapa = WczytajBitmape(
-            bitmapa, QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
-        kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
+        if (!ABezPikseli) {
+            // The picture's file is a temporary one: messages name the project.
+            plan->StanWidoku().Bitmapa = WczytajBitmape(
+                bitmapa,
+                QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
+            kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
+        }
     }
 
     AnulujTworzenie();
@@ -312,7 +324,9 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
             Ostrzez(TytulZlegoPlanu(), TekstPlanowBezProstokata().arg(zle.join(QStringLiteral(", "))));
     }
     OdswiezRysownik();
-    Wysrodkuj();
+    // Without pixels there is nothing to fit.
+    if (!ABezPikseli)
+        Wysrodkuj();
     std::vector<TElement *> wszystkie;
     Zbierz(*_planGlowny, wszystkie);
     for (TElement *e : wszystkie)
@@ -363,7 +377,8 @@ TMigawkaProjektu TKontrolerStanu::Migawka() const
 {
     if (_stany.empty())
         return {};
-    return TMigawkaProjektu(TZapisywaczStanu::ZapiszTekst(*_stany.front()), ObrazTymczasowy(),
+    // Only a copy of the values is taken here; the text is made by whoever writes it.
+    return TMigawkaProjektu(TZapisywaczStanu::Kopiuj(*_stany.front()), ObrazTymczasowy(),
                             _obrazJpg ? TFJPG : TFPNG);
 }
 

@@ -149,6 +149,9 @@ struct TWpis
     TNaglowekObrazu naglowek;
     // A picture whose data ends before what its header promises.
     bool niepelny = false;
+    // The bytes the entry holds, and its first ones (a BMP's header).
+    qint64 rozmiar = 0;
+    QByteArray poczatek;
 };
 
 QString NazwaRodzaju(const TNaglowekObrazu &ANaglowek)
@@ -262,7 +265,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             break;
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
-        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}, false};
+        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}, false, 0, {}};
         // Declared sizes are only a quick first refusal; the real count is below.
         if (archive_entry_size_is_set(wpis))
             deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
@@ -295,6 +298,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             qint64 sprawdzone = 0;
             CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
                 AOdczyt.Policz(ARozmiar);
+                opis.rozmiar = std::max(opis.rozmiar, AOffset + qint64(ARozmiar));
                 if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
                     poczatek.size() < g_najdluzszyNaglowek) {
                     poczatek.append(ABlok, qsizetype(std::min<qint64>(
@@ -339,6 +343,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
                 opis.naglowek.Stan =
                     poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
+            if (opis.naglowek.Rodzaj == TRO_Bmp)
+                opis.poczatek = poczatek.left(64);
             if (kontrola && !kontrola->Kompletny())
                 opis.niepelny = true;
         }
@@ -431,7 +437,11 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
 {
     TCzytnik czytnik = OtworzDoCzytania(AOdczyt.fd, AOdczyt.plik);
     archive_entry *wpis = nullptr;
-    const size_t ostatni = std::max(AManifest.indeksDanych, AManifest.indeksBitmapy);
+    // Without a path for the picture only the state is unpacked, and the
+    // archive is read no further than to it.
+    const bool zObrazem = !ASciezkaBitmapy.isEmpty();
+    const size_t ostatni =
+        zObrazem ? std::max(AManifest.indeksDanych, AManifest.indeksBitmapy) : AManifest.indeksDanych;
     AOdczyt.przeczytane = 0;
     for (size_t i = 0; i <= ostatni; ++i) {
         const int r = archive_read_next_header(czytnik.get(), &wpis);
@@ -440,7 +450,7 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
                 QCoreApplication::translate("TWmr", "archiwum zmieniło się w czasie odczytu."));
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
-        if (i != AManifest.indeksDanych && i != AManifest.indeksBitmapy) {
+        if (i != AManifest.indeksDanych && (i != AManifest.indeksBitmapy || !zObrazem)) {
             CzytajWpis(czytnik.get(), AOdczyt.plik,
                        [&](const char *, size_t ARozmiar, qint64) { AOdczyt.Policz(ARozmiar); });
             continue;
@@ -459,7 +469,7 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
         std::vector<TCel> cele;
         if (i == AManifest.indeksDanych)
             cele.push_back({ASciezkaDanych, AManifest.nazwaDanych, AOdczyt.limity.Dane, TDeskryptor()});
-        if (i == AManifest.indeksBitmapy)
+        if (i == AManifest.indeksBitmapy && zObrazem)
             cele.push_back({ASciezkaBitmapy, AManifest.nazwaBitmapy, AManifest.limitBitmapy, TDeskryptor()});
         for (auto &c : cele) {
             c.fd = TDeskryptor(::open(Natywnie(c.sciezka).constData(),
@@ -614,7 +624,7 @@ void TWmr::Zapisz(const QString &ANazwa)
     ZakonczPlikObok(fd, tymczasowy, ANazwa);
 }
 
-void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat)
+void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat, bool ABezObrazu)
 {
     ODane.clear();
     OBitmapa.clear();
@@ -636,13 +646,25 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     if (MiedzyPrzejsciami)
         MiedzyPrzejsciami();
     const TManifest manifest = CzytajManifest(odczyt, spis);
+    if (ABezObrazu) {
+        // Whether the rows of a BMP are all there is otherwise found out when it
+        // is decoded, with the same words.
+        const TWpis &obraz = spis.wpisy[manifest.indeksBitmapy];
+        if (obraz.naglowek.Rodzaj == TRO_Bmp &&
+            !CzyBmpKompletny(obraz.poczatek.constData(), size_t(obraz.poczatek.size()), obraz.naglowek,
+                             obraz.rozmiar))
+            throw EBladProjektu(QCoreApplication::translate("TWmr",
+                                                            "Obraz z projektu '%1' jest uszkodzony: plik "
+                                                            "BMP jest krótszy, niż zapowiada jego nagłówek.")
+                                    .arg(APlik));
+    }
 
     // Our own names inside our own folder: nothing in the archive decides where a file goes.
     const QString sciezkaDanych = _tempDir + QStringLiteral("/dane.json");
     const QString sciezkaBitmapy =
         _tempDir + (manifest.format == TFJPG ? QStringLiteral("/obraz.jpg") : QStringLiteral("/obraz.png"));
     try {
-        Rozpakuj(odczyt, spis, manifest, sciezkaDanych, sciezkaBitmapy);
+        Rozpakuj(odczyt, spis, manifest, sciezkaDanych, ABezObrazu ? QString() : sciezkaBitmapy);
     } catch (...) {
         // A failed load leaves the working folder empty.
         QFile::remove(sciezkaDanych);
@@ -651,6 +673,7 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     }
 
     ODane = sciezkaDanych;
-    OBitmapa = sciezkaBitmapy;
+    if (!ABezObrazu)
+        OBitmapa = sciezkaBitmapy;
     OFormat = manifest.format;
 }
