@@ -8,6 +8,7 @@
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "render/TPetlaRysowania.h"
+#include "render/TRysownikElementow.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -182,24 +183,34 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
         _odKiedy = teraz;
     }
     // The painter may only move onto whole device pixels (a window's surface
-    // lies at an offset in the window's buffer).
+    // lies at an offset in the window's buffer) and may scale both ways
+    // alike (a high-density screen): the frame is then painted in an image of
+    // the device's own pixels, as an unscaled window's is, and shown one
+    // image pixel onto one device pixel.
     const QTransform urzadzenie = APlotno.deviceTransform();
-    const bool prosto = urzadzenie.type() <= QTransform::TxTranslate &&
-                        urzadzenie.dx() == std::round(urzadzenie.dx()) &&
+    const double skala = urzadzenie.m11();
+    const bool prosto = urzadzenie.type() <= QTransform::TxScale && skala > 0 && urzadzenie.m22() == skala &&
+                        std::isfinite(skala) && urzadzenie.dx() == std::round(urzadzenie.dx()) &&
                         urzadzenie.dy() == std::round(urzadzenie.dy());
+    // The device pixels the frame covers.
+    const QSize rozmiar = !prosto || skala == 1.0
+                              ? ARozmiar
+                              : QSize(static_cast<int>(std::ceil(ARozmiar.width() * skala - 1e-6)),
+                                      static_cast<int>(std::ceil(ARozmiar.height() * skala - 1e-6)));
     const std::uint64_t klucz = prosto ? KluczSceny(_kontroler) : 0;
     const TStanWidoku *stan = _kontroler.AktualnyStan();
     // While something is drawn or dragged the frame follows the pointer.
     const bool edycja = !stan || (stan->Tryb >= 1 && stan->Tryb <= 3);
     // Nothing has changed since the last full frame (the pointer moved over
     // the drawing, the window was uncovered): it is shown again as it is.
-    if (!edycja && klucz != 0 && klucz == _klucz && !_obraz.isNull() && _obraz.size() == ARozmiar &&
-        TeSame(mapowanie, _mapowanie)) {
+    if (!edycja && klucz != 0 && klucz == _klucz && !_obraz.isNull() && _obraz.size() == rozmiar &&
+        _obraz.devicePixelRatio() == skala && TeSame(mapowanie, _mapowanie)) {
         ++_powtorzone;
         APlotno.drawImage(QPoint(0, 0), _obraz);
         return 0;
     }
-    if (!edycja && teraz - _odKiedy < SpoczynekNs && CzyPasuje(klucz, mapowanie, ARozmiar)) {
+    if (!edycja && teraz - _odKiedy < SpoczynekNs && _obraz.devicePixelRatio() == skala &&
+        CzyPasuje(klucz, mapowanie, rozmiar)) {
         ++_szybkie;
         APlotno.save();
         APlotno.fillRect(QRect(QPoint(0, 0), ARozmiar), ATlo);
@@ -221,13 +232,29 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
         Zapomnij();
         return 0;
     }
-    if (_obraz.size() != ARozmiar)
-        _obraz = QImage(ARozmiar, QImage::Format_ARGB32_Premultiplied);
+    if (_obraz.size() != rozmiar)
+        _obraz = QImage(rozmiar, QImage::Format_ARGB32_Premultiplied);
+    // Painted pixel for pixel, then shown at the device's scale.
+    _obraz.setDevicePixelRatio(1.0);
     _obraz.fill(ATlo);
     {
+        TRysownikElementow *rysownik = _kontroler.Rysownik();
+        // The renderer goes back to screen pixels whatever the drawing throws.
+        struct TSkala
+        {
+            TRysownikElementow *Rysownik;
+            ~TSkala()
+            {
+                if (Rysownik)
+                    Rysownik->UstawSkaleUrzadzenia(1.0);
+            }
+        } przywroc{rysownik};
+        if (rysownik)
+            rysownik->UstawSkaleUrzadzenia(skala);
         QPainter p(&_obraz);
         _kontroler.RysujScene(p, true);
     }
+    _obraz.setDevicePixelRatio(skala);
     APlotno.drawImage(QPoint(0, 0), _obraz);
     _mapowanie = mapowanie;
     _klucz = klucz;

@@ -39,8 +39,9 @@ public:
     TKlatkiSceny(TKontrolerStanu &AKontroler, std::shared_ptr<IZegar> AZegar);
 
     // The frame onto APlotno over ARozmiar pixels from its origin, painted
-    // straight onto device pixels (a painter moved by whole pixels at most;
-    // any other is always drawn in full). The frame starts from ATlo. Answers the clock time at which the
+    // straight onto device pixels (a painter moved by whole device pixels at
+    // most and scaled alike both ways, as a high-density window's is; any
+    // other is always drawn in full). The frame starts from ATlo. Answers the clock time at which the
     // full frame is due after a quick one, 0 after a full frame.
     std::int64_t Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor &ATlo);
     // The next frame is drawn in full.

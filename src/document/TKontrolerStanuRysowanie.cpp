@@ -233,12 +233,16 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     r.UstawPodglad(&podglad);
 
     // The picture turns with the view's rotation; the figures are already in
-    // the turned frame.
+    // the turned frame. Its corners in device pixels, as the renderer maps.
     const auto w = static_cast<float>(stan->Bitmapa.width());
     const auto h = static_cast<float>(stan->Bitmapa.height());
-    const std::array<TPoint2, 4> rogi{
-        podglad.ObrazDoEkranu({0, 0}, true), podglad.ObrazDoEkranu({w, 0}, true),
-        podglad.ObrazDoEkranu({w, h}, true), podglad.ObrazDoEkranu({0, h}, true)};
+    const double skalaUrzadzenia = r.SkalaUrzadzenia();
+    const auto naUrzadzenie = [&](TPoint2 APunkt) {
+        const TPoint2 e = podglad.ObrazDoEkranu(APunkt, true);
+        return skalaUrzadzenia == 1.0 ? e : e * skalaUrzadzenia;
+    };
+    const std::array<TPoint2, 4> rogi{naUrzadzenie({0, 0}), naUrzadzenie({w, 0}), naUrzadzenie({w, h}),
+                                      naUrzadzenie({0, h})};
 
     TElementPlaszczyzna *plan = stan->Plaszczyzna;
     if (!_daneOpisow)
@@ -312,6 +316,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         dodaj(stan->Bitmapa.cacheKey());
         dodaj(APlotno.device()->width());
         dodaj(APlotno.device()->height());
+        dodaj(skalaUrzadzenia);
         dodaj(zaznaczony);
         dodaj(opisyWszystkich);
         dodaj(_opcje->Czcionka());

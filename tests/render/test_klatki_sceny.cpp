@@ -258,3 +258,63 @@ TEST(KlatkiSceny, ALevellingTurnIsShownQuickly)
     EXPECT_EQ(s.klatki.LiczbaSzybkich(), 2);
     EXPECT_LT(Rozne(obraz.copy(wnetrze), s.Pelna().copy(wnetrze)), 0.04);
 }
+
+// A high-density window (its painter scaled both ways alike) gets the frame
+// the unscaled window gets, in its own pixels: the frame is painted in an
+// image of device pixels with every length on screen scaled (picture,
+// figures, bands, labels and their fonts), labels coloured from that frame,
+// kept, shown again and moved onto a new view as at scale 1. Brought back to
+// the window's own pixels it is the scale-1 frame up to the edges of shapes
+// and glyphs, which the finer grid draws a little otherwise.
+TEST(KlatkiSceny, AScaledWindowIsPaintedAsTheUnscaledOneInItsOwnPixels)
+{
+    for (const double skala : {1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(skala);
+        TScena s;
+        s.k.Opcje()->UstawWyswietlajOpisy(true);
+        s.k.AktualnyStan()->Zaznaczony = s.Szafa;
+        const QImage wzor = s.Pelna();
+        const QSize urzadzenie(static_cast<int>(std::ceil(W * skala)),
+                               static_cast<int>(std::ceil(H * skala)));
+        const auto klatka = [&] {
+            QImage obraz(urzadzenie, QImage::Format_ARGB32_Premultiplied);
+            obraz.setDevicePixelRatio(skala);
+            obraz.fill(Qt::magenta);
+            QPainter p(&obraz);
+            const std::int64_t pelna = s.klatki.Rysuj(p, QSize(W, H), Tlo);
+            p.end();
+            obraz.setDevicePixelRatio(1.0);
+            return std::make_pair(obraz, pelna);
+        };
+        const auto [obraz, pelna] = klatka();
+        EXPECT_EQ(pelna, 0);
+        EXPECT_EQ(s.klatki.LiczbaPelnych(), 1);
+        // No label background rendered apart: the colours came from the frame.
+        EXPECT_TRUE(s.k.TloOpisow().isNull());
+        // The renderer is back at screen pixels for whoever draws next.
+        EXPECT_EQ(s.rysownik.SkalaUrzadzenia(), 1.0);
+        const QImage wstecz = obraz.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(Rozne(wstecz, wzor), 0.015);
+        // The label is there at the scaled size: as much light over the
+        // dark cupboard around it, brought back, as at scale 1.
+        const QRect etykieta(QPoint(222, 112), QPoint(246, 140));
+        const auto swiatlo = [&](const QImage &AObraz) {
+            const int tlo = qGray(AObraz.pixel(etykieta.topLeft()));
+            double suma = 0;
+            for (int y = etykieta.top(); y <= etykieta.bottom(); ++y)
+                for (int x = etykieta.left(); x <= etykieta.right(); ++x)
+                    suma += std::max(0, qGray(AObraz.pixel(x, y)) - tlo);
+            return suma;
+        };
+        const double swiatloWzoru = swiatlo(wzor);
+        EXPECT_GT(swiatloWzoru, 2000);
+        EXPECT_NEAR(swiatlo(wstecz), swiatloWzoru, swiatloWzoru * 0.25);
+
+        // Nothing changed: shown again. A wheel step: a quick frame.
+        EXPECT_EQ(klatka().first, obraz);
+        EXPECT_EQ(s.klatki.LiczbaPowtorzonych(), 1);
+        s.Powieksz(1.1);
+        EXPECT_NE(klatka().second, 0);
+        EXPECT_EQ(s.klatki.LiczbaSzybkich(), 1);
+    }
+}

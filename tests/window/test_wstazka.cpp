@@ -119,11 +119,14 @@ TEST(Wstazka, BezczynneOknoNieUkladaWstazkiOdNowa)
         EXPECT_EQ(licznik.Liczba, 0);
         EXPECT_EQ(pasek->Tryb(), tryb);
         EXPECT_EQ(pasek->height(), wysokosc);
-        // Still the richest mode that fits: nothing was given up for the quiet.
-        for (QToolButton *b : pasek->widget()->findChildren<QToolButton *>())
+        // Nothing was given up for the quiet: every button on the page, and
+        // a page that still has captions to give up does not scroll.
+        for (QToolButton *b : pasek->widget()->findChildren<QToolButton *>()) {
             EXPECT_LE(b->mapTo(pasek->widget(), QPoint(b->width(), 0)).x(), pasek->widget()->width());
-        if (pasek->Tryb() != TPasekWstazki::TTryb::SameIkony)
+        }
+        if (pasek->Tryb() != TPasekWstazki::TTryb::SameIkony) {
             EXPECT_FALSE(pasek->CzyPrzewijana());
+        }
     }
     okno.reset();
 }
