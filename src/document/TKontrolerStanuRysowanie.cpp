@@ -238,8 +238,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     const auto h = static_cast<float>(stan->Bitmapa.height());
     const double skalaUrzadzenia = r.SkalaUrzadzenia();
     const auto naUrzadzenie = [&](TPoint2 APunkt) {
-        const TPoint2 e = podglad.ObrazDoEkranu(APunkt, true);
-        return skalaUrzadzenia == 1.0 ? e : e * skalaUrzadzenia;
+        return r.NaUrzadzenie(podglad.ObrazDoEkranu(APunkt, true));
     };
     const std::array<TPoint2, 4> rogi{naUrzadzenie({0, 0}), naUrzadzenie({w, 0}), naUrzadzenie({w, h}),
                                       naUrzadzenie({0, h})};
@@ -277,7 +276,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         _opisywane.clear();
         for (TElement *e : plan->Podelementy())
             if (e != zaznaczony && CzyOpisWidoczny(e))
-                _opisywane.emplace_back(e, KolorOpisu(e, klatka));
+                _opisywane.emplace_back(e, KolorOpisuSceny(e, klatka));
         for (const auto &[e, kolor] : _opisywane)
             RysujOpis(e, kolor);
         _opisywane.clear();
@@ -317,6 +316,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         dodaj(APlotno.device()->width());
         dodaj(APlotno.device()->height());
         dodaj(skalaUrzadzenia);
+        dodaj(r.PoczatekUrzadzenia().x());
+        dodaj(r.PoczatekUrzadzenia().y());
         dodaj(zaznaczony);
         dodaj(opisyWszystkich);
         dodaj(_opcje->Czcionka());
@@ -369,8 +370,9 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
             zaznaczony->RysujPunkt(r, stan->IndeksPunktu, false);
         // The selected element is labelled whatever the option says.
         if (AZOpisami && CzyOpisWidoczny(zaznaczony))
-            RysujOpis(zaznaczony,
-                      KolorOpisu(zaznaczony, zKlatki ? TRysownikElementow::ObrazWprost(APlotno) : nullptr));
+            RysujOpis(
+                zaznaczony,
+                KolorOpisuSceny(zaznaczony, zKlatki ? TRysownikElementow::ObrazWprost(APlotno) : nullptr));
     }
 
     if (plan && (_opcje->WyswietlajSiatke() || CzyEdytorPlanuWewnatrz())) {
@@ -479,6 +481,14 @@ std::uint32_t TKontrolerStanu::KolorOpisu(TElement *AElement, const QImage *AKla
     const std::uint32_t kolor = l / 0.05 >= 1.05 / l ? 0x000000u : 0xFFFFFFu;
     _koloryOpisow[AElement] = kolor;
     return ZAlfa(kolor, AElement->Przezroczystosc());
+}
+
+std::uint32_t TKontrolerStanu::KolorOpisuSceny(TElement *AElement, const QImage *AKlatka)
+{
+    if (_przeliczaneOpisy && AElement && !_przeliczaneOpisy->count(AElement))
+        if (const auto it = _koloryOpisow.find(AElement); it != _koloryOpisow.end())
+            return ZAlfa(it->second, AElement->Przezroczystosc());
+    return KolorOpisu(AElement, AKlatka);
 }
 
 bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const

@@ -176,9 +176,16 @@ void TRysownikElementow::UstawPlotno(QPainter *APlotno)
 
 TPoint2 TRysownikElementow::Mapuj(TPoint2 APunkt) const
 {
-    const TPoint2 p = _podglad ? _podglad->ObrazDoEkranu(APunkt, false) : APunkt;
+    return NaUrzadzenie(_podglad ? _podglad->ObrazDoEkranu(APunkt, false) : APunkt);
+}
+
+TPoint2 TRysownikElementow::NaUrzadzenie(TPoint2 AEkran) const
+{
     const double s = SkalaUrzadzenia();
-    return s == 1.0 ? p : p * s;
+    const TPoint2 p = s == 1.0 ? AEkran : AEkran * s;
+    if (_poczatek.isNull())
+        return p;
+    return {p.X - static_cast<float>(_poczatek.x()), p.Y - static_cast<float>(_poczatek.y())};
 }
 
 double TRysownikElementow::Skala() const
@@ -204,10 +211,9 @@ void TRysownikElementow::RysujObrys(const TListaPunktow &APunkty, std::uint32_t 
         return;
     QPolygonF wielokat;
     wielokat.reserve(n);
-    const double s = SkalaUrzadzenia();
     for (const TPoint2 &p : APunkty)
-        wielokat << DoQt(AMapuj ? Mapuj(p) : (s == 1.0 ? p : p * s));
-    QPen pioro(Kolor(AKolor), s);
+        wielokat << DoQt(AMapuj ? Mapuj(p) : NaUrzadzenie(p));
+    QPen pioro(Kolor(AKolor), SkalaUrzadzenia());
     pioro.setCosmetic(true);
     _plotno->setPen(pioro);
     _plotno->setBrush(Qt::NoBrush);
@@ -452,10 +458,14 @@ void TRysownikElementow::RysujTlo(int ABand, const QRect &AZakryte)
                                   kolor);
         }
     };
-    // Where the bands cross the colour is blended twice: darker squares.
-    for (double y = 0; y < h; y += 2.0 * pas)
+    // Where the bands cross the colour is blended twice: darker squares. On
+    // a part of a frame they lie where they lie in the whole frame.
+    const double okres = 2.0 * pas;
+    for (double k = std::floor(_poczatek.y() / okres), y = k * okres - _poczatek.y(); y < h;
+         y = ++k * okres - _poczatek.y())
         rysujPas(QRectF(0, y, w, pas));
-    for (double x = 0; x < w; x += 2.0 * pas)
+    for (double k = std::floor(_poczatek.x() / okres), x = k * okres - _poczatek.x(); x < w;
+         x = ++k * okres - _poczatek.x())
         rysujPas(QRectF(x, 0, pas, h));
 }
 
