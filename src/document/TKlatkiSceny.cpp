@@ -200,7 +200,8 @@ std::uint64_t TKlatkiSceny::Zbierz(const TKontrolerStanu &AKontroler, std::uint6
     return calosc.Wynik();
 }
 
-bool TKlatkiSceny::Zmiany(const std::vector<TSlad> &ASlady, double ASkala, std::vector<QRect> &OObszary,
+bool TKlatkiSceny::Zmiany(const std::vector<TSlad> &ASlady, double ASkala, QPointF AUlamek,
+                          std::vector<QRect> &OObszary,
                           std::unordered_set<const TElement *> &OZmienione) const
 {
     const TStanWidoku *stan = _kontroler.AktualnyStan();
@@ -218,7 +219,7 @@ bool TKlatkiSceny::Zmiany(const std::vector<TSlad> &ASlady, double ASkala, std::
     const double boki = 8.0 * znak.width() + 4.0 * ASkala;
     const auto naUrzadzenie = [&](TPoint2 APunkt) {
         const TPoint2 e = podglad.ObrazDoEkranu(APunkt, false);
-        return QPointF(e.X * ASkala, e.Y * ASkala);
+        return QPointF(e.X * ASkala + AUlamek.x(), e.Y * ASkala + AUlamek.y());
     };
     const auto dodaj = [&](const TSlad &ASlad) {
         const QPointF a = naUrzadzenie({ASlad.X1, ASlad.Y1});
@@ -306,8 +307,8 @@ bool TKlatkiSceny::Zmiany(const std::vector<TSlad> &ASlady, double ASkala, std::
     return pole <= 0.5 * static_cast<double>(klatka.width()) * klatka.height();
 }
 
-void TKlatkiSceny::RysujCzesc(const QRect &AObszar, const std::unordered_set<const TElement *> &AZmienione,
-                              const QColor &ATlo)
+void TKlatkiSceny::RysujCzesc(const QRect &AObszar, QPointF AUlamek,
+                              const std::unordered_set<const TElement *> &AZmienione, const QColor &ATlo)
 {
     if (AObszar.isEmpty())
         return;
@@ -319,13 +320,14 @@ void TKlatkiSceny::RysujCzesc(const QRect &AObszar, const std::unordered_set<con
     {
         TKontrolerStanu &Kontroler;
         TRysownikElementow &Rysownik;
+        QPointF Poczatek;
         ~TPrzywroc()
         {
-            Rysownik.UstawPoczatekUrzadzenia(QPoint());
+            Rysownik.UstawPoczatekUrzadzenia(Poczatek);
             Kontroler.UstawPrzeliczaneOpisy(nullptr);
         }
-    } przywroc{_kontroler, r};
-    r.UstawPoczatekUrzadzenia(AObszar.topLeft());
+    } przywroc{_kontroler, r, r.PoczatekUrzadzenia()};
+    r.UstawPoczatekUrzadzenia(QPointF(AObszar.topLeft()) - AUlamek);
     _kontroler.UstawPrzeliczaneOpisy(&AZmienione);
     {
         QPainter p(&czesc);
@@ -386,13 +388,20 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
     const QTransform urzadzenie = APlotno.deviceTransform();
     const double skala = urzadzenie.m11();
     const bool prosto = urzadzenie.type() <= QTransform::TxScale && skala > 0 && urzadzenie.m22() == skala &&
-                        std::isfinite(skala) && urzadzenie.dx() == std::round(urzadzenie.dx()) &&
-                        urzadzenie.dy() == std::round(urzadzenie.dy());
+                        std::isfinite(skala) && std::isfinite(urzadzenie.dx()) && std::isfinite(urzadzenie.dy());
+    // At a fractional scale the window may start between device pixels: the
+    // frame starts on the device pixel before it, the scene moved by the
+    // fraction.
+    const QPointF ulamek = prosto ? QPointF(urzadzenie.dx() - std::floor(urzadzenie.dx()),
+                                            urzadzenie.dy() - std::floor(urzadzenie.dy()))
+                                  : QPointF();
     // The device pixels the frame covers.
-    const QSize rozmiar = !prosto || skala == 1.0
+    const QSize rozmiar = !prosto || (skala == 1.0 && ulamek.isNull())
                               ? ARozmiar
-                              : QSize(static_cast<int>(std::ceil(ARozmiar.width() * skala - 1e-6)),
-                                      static_cast<int>(std::ceil(ARozmiar.height() * skala - 1e-6)));
+                              : QSize(static_cast<int>(std::ceil(ARozmiar.width() * skala + ulamek.x() - 1e-6)),
+                                      static_cast<int>(std::ceil(ARozmiar.height() * skala + ulamek.y() - 1e-6)));
+    // Where the frame's image lies in the painter's coordinates.
+    const QPointF miejsce(-ulamek.x() / skala, -ulamek.y() / skala);
     std::uint64_t ogolny = 0;
     std::vector<TSlad> slady;
     const std::uint64_t klucz = prosto ? Zbierz(_kontroler, ogolny, &slady) : 0;
@@ -402,12 +411,12 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
     // Nothing has changed since the last full frame (the pointer moved over
     // the drawing, the window was uncovered): it is shown again as it is.
     if (!edycja && klucz != 0 && klucz == _klucz && !_obraz.isNull() && _obraz.size() == rozmiar &&
-        _obraz.devicePixelRatio() == skala && TeSame(mapowanie, _mapowanie)) {
+        _obraz.devicePixelRatio() == skala && ulamek == _ulamek && TeSame(mapowanie, _mapowanie)) {
         ++_powtorzone;
-        APlotno.drawImage(QPoint(0, 0), _obraz);
+        APlotno.drawImage(miejsce, _obraz);
         return 0;
     }
-    if (!edycja && teraz - _odKiedy < SpoczynekNs && _obraz.devicePixelRatio() == skala &&
+    if (!edycja && teraz - _odKiedy < SpoczynekNs && _obraz.devicePixelRatio() == skala && ulamek == _ulamek &&
         CzyPasuje(klucz, mapowanie, rozmiar)) {
         ++_szybkie;
         APlotno.save();
@@ -417,7 +426,7 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
         // A zoom is smoothed; a turned frame is resampled to the nearest pixel,
         // which costs a fraction of smoothing and shows for a moment only.
         APlotno.setRenderHint(QPainter::SmoothPixmapTransform, ruch.type() <= QTransform::TxScale);
-        APlotno.drawImage(QPointF(0, 0), _obraz);
+        APlotno.drawImage(miejsce, _obraz);
         APlotno.restore();
         return _odKiedy + SpoczynekNs;
     }
@@ -429,30 +438,35 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
         TRysownikElementow *Rysownik;
         ~TSkala()
         {
-            if (Rysownik)
+            if (Rysownik) {
                 Rysownik->UstawSkaleUrzadzenia(1.0);
+                Rysownik->UstawPoczatekUrzadzenia(QPointF());
+            }
         }
     } przywroc{rysownik};
     if (rysownik && prosto)
         rysownik->UstawSkaleUrzadzenia(skala);
+    if (rysownik)
+        rysownik->UstawPoczatekUrzadzenia(-ulamek);
 
     // An edit in the view as it was: only the part where it changed.
     if (!edycja && rysownik && klucz != 0 && ogolny == _kluczOgolny && !_obraz.isNull() &&
-        _obraz.size() == rozmiar && _obraz.devicePixelRatio() == skala && TeSame(mapowanie, _mapowanie)) {
+        _obraz.size() == rozmiar && _obraz.devicePixelRatio() == skala && ulamek == _ulamek &&
+        TeSame(mapowanie, _mapowanie)) {
         std::vector<QRect> obszary;
         std::unordered_set<const TElement *> zmienione;
-        if (Zmiany(slady, skala, obszary, zmienione)) {
+        if (Zmiany(slady, skala, ulamek, obszary, zmienione)) {
             ++_czesciowe;
             _ostatniaCzesc = {};
             _ostatniePole = 0;
             _obraz.setDevicePixelRatio(1.0);
             for (const QRect &obszar : obszary) {
-                RysujCzesc(obszar, zmienione, ATlo);
+                RysujCzesc(obszar, ulamek, zmienione, ATlo);
                 _ostatniaCzesc |= obszar;
                 _ostatniePole += static_cast<std::int64_t>(obszar.width()) * obszar.height();
             }
             _obraz.setDevicePixelRatio(skala);
-            APlotno.drawImage(QPoint(0, 0), _obraz);
+            APlotno.drawImage(miejsce, _obraz);
             _klucz = klucz;
             _slady = std::move(slady);
             return 0;
@@ -477,7 +491,8 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
         _kontroler.RysujScene(p, true);
     }
     _obraz.setDevicePixelRatio(skala);
-    APlotno.drawImage(QPoint(0, 0), _obraz);
+    APlotno.drawImage(miejsce, _obraz);
+    _ulamek = ulamek;
     _mapowanie = mapowanie;
     _klucz = klucz;
     _kluczOgolny = ogolny;

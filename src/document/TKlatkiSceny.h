@@ -51,9 +51,9 @@ public:
     TKlatkiSceny(TKontrolerStanu &AKontroler, std::shared_ptr<IZegar> AZegar);
 
     // The frame onto APlotno over ARozmiar pixels from its origin, painted
-    // straight onto device pixels (a painter moved by whole device pixels at
-    // most and scaled alike both ways, as a high-density window's is; any
-    // other is always drawn in full). The frame starts from ATlo. Answers the clock time at which the
+    // straight onto device pixels (a painter moved, and scaled alike both
+    // ways, as a high-density window's is; any other is always drawn in
+    // full). The frame starts from ATlo. Answers the clock time at which the
     // full frame is due after a quick one, 0 after a full frame.
     std::int64_t Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor &ATlo);
     // The next frame is drawn in full.
@@ -95,10 +95,10 @@ private:
     // The parts of the frame (device pixels) to repaint for the change from
     // the last full frame's traces to these, and the elements whose labels
     // move; false when the change needs the whole frame.
-    bool Zmiany(const std::vector<TSlad> &ASlady, double ASkala, std::vector<QRect> &OObszary,
+    bool Zmiany(const std::vector<TSlad> &ASlady, double ASkala, QPointF AUlamek, std::vector<QRect> &OObszary,
                 std::unordered_set<const TElement *> &OZmienione) const;
     // That part of the last full frame painted again.
-    void RysujCzesc(const QRect &AObszar, const std::unordered_set<const TElement *> &AZmienione,
+    void RysujCzesc(const QRect &AObszar, QPointF AUlamek, const std::unordered_set<const TElement *> &AZmienione,
                     const QColor &ATlo);
     bool CzyPasuje(std::uint64_t AKlucz, const QTransform &AMapowanie, QSize ARozmiar) const;
 
@@ -107,6 +107,9 @@ private:
     // The last full frame, the view it was drawn in and its key.
     QImage _obraz;
     QTransform _mapowanie;
+    // The fraction of a device pixel the window starts at, the frame's image
+    // starting on the pixel before.
+    QPointF _ulamek;
     std::uint64_t _klucz = 0;
     std::uint64_t _kluczOgolny = 0;
     std::vector<TSlad> _slady;

@@ -55,11 +55,13 @@ public:
     // ones, so going back and forth costs nothing.
     void UstawSkaleUrzadzenia(double ASkala);
     double SkalaUrzadzenia() const { return _zestawy[_zestaw].Skala; }
-    // The device is the part of a larger frame from this device pixel on (a
-    // frame repainted only where something changed): everything lands where
-    // it lands in the whole frame, moved by that much. (0, 0) by default.
-    void UstawPoczatekUrzadzenia(QPoint APoczatek) { _poczatek = APoczatek; }
-    QPoint PoczatekUrzadzenia() const { return _poczatek; }
+    // The device starts at this point of the preview's device pixels: a part
+    // of a larger frame (repainted only where something changed), or a frame
+    // whose window lies between device pixels (at scale 1,25 a window may
+    // start half a pixel in). Everything lands where it lands in the whole
+    // frame, moved by that much. (0, 0) by default.
+    void UstawPoczatekUrzadzenia(QPointF APoczatek) { _poczatek = APoczatek; }
+    QPointF PoczatekUrzadzenia() const { return _poczatek; }
     // A screen point of the preview state in device pixels.
     TPoint2 NaUrzadzenie(TPoint2 AEkran) const;
     // Fails with "Nie udało się załadować pliku fontu." when the embedded
@@ -173,7 +175,7 @@ private:
     // [0] the fonts as given, [1] those of the last other device scale.
     std::array<TZestawCzcionek, 2> _zestawy;
     int _zestaw = 0;
-    QPoint _poczatek;
+    QPointF _poczatek;
     QPainter *_plotno = nullptr;
     const TStanPodgladu *_podglad = nullptr;
     std::unordered_map<TKluczKoloru, std::uint32_t, THashKoloru> _pamiecKolorow;
