@@ -496,10 +496,13 @@ bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const
     if (!AElement || !_rysownik || AElement->LiczbaPunktow() == 0)
         return false;
     const TRysownikElementow &r = *_rysownik;
-    // A figure far off the screen gets no label: its colour, its value and
+    // A figure far off the device gets no label: its colour, its value and
     // its texts are not worked out at all (a zoomed-in view of a large
-    // drawing shows a few of thousands). Labels lie on the figure, at most a
-    // label's width beyond its outline.
+    // drawing shows a few of thousands, a part of a frame repainted after an
+    // edit a few dozen). The texts lie on the figure: its name and the value
+    // under it centred on it (some two dozen characters of a value, or the
+    // name's, in the widest glyphs), a checked length under those, a
+    // rectangle's sides at its edges.
     if (const QPainter *p = r.Plotno(); p && p->device() && p->deviceTransform().isIdentity()) {
         const TListaPunktow &punkty = *AElement->Punkty();
         const TPoint2 a = r.Mapuj(punkty[0]);
@@ -511,9 +514,14 @@ bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const
             y1 = std::min<double>(y1, e.Y);
             y2 = std::max<double>(y2, e.Y);
         }
-        constexpr double Margines = 400;
-        if (x2 < -Margines || y2 < -Margines || x1 > p->device()->width() + Margines ||
-            y1 > p->device()->height() + Margines)
+        const QSize znak = r.RozmiarTekstu(QStringLiteral("W"), _opcje->Czcionka());
+        const double s = r.SkalaUrzadzenia();
+        const double wPoziomie =
+            std::max<double>(static_cast<double>(AElement->ZwrocNazwe().size()), 24.0) * znak.width() / 2.0 +
+            znak.height() + 8.0 * s;
+        const double wPionie = 4.0 * znak.height() + 32.0 * s;
+        if (x2 < -wPoziomie || y2 < -wPionie || x1 > p->device()->width() + wPoziomie ||
+            y1 > p->device()->height() + wPionie)
             return false;
     }
     return true;
