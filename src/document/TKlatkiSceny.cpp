@@ -15,13 +15,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
 namespace {
 
-// 64-bit FNV-1a over the bytes of every part.
+// FNV-1a over every part, eight bytes at a step (a drawing of thousands of
+// figures is hashed at every frame), the bytes left over one at a time.
 class THasz
 {
 public:
@@ -39,17 +41,31 @@ public:
     {
         Dodaj(APunkty.Count());
         for (const TPoint2 &p : APunkty) {
-            Dodaj(p.X);
-            Dodaj(p.Y);
+            std::uint32_t x = 0, y = 0;
+            std::memcpy(&x, &p.X, sizeof x);
+            std::memcpy(&y, &p.Y, sizeof y);
+            Slowo(std::uint64_t{x} << 32 | y);
         }
     }
     std::uint64_t Wynik() const { return _h == 0 ? 1 : _h; }
 
 private:
+    void Slowo(std::uint64_t ASlowo)
+    {
+        _h ^= ASlowo;
+        _h *= 0x100000001B3ull;
+        _h ^= _h >> 29;
+    }
     void Bajty(const void *ADane, size_t AIle)
     {
         const auto *b = static_cast<const unsigned char *>(ADane);
-        for (size_t i = 0; i < AIle; ++i) {
+        size_t i = 0;
+        for (; i + 8 <= AIle; i += 8) {
+            std::uint64_t slowo = 0;
+            std::memcpy(&slowo, b + i, sizeof slowo);
+            Slowo(slowo);
+        }
+        for (; i < AIle; ++i) {
             _h ^= b[i];
             _h *= 0x100000001B3ull;
         }
@@ -58,15 +74,16 @@ private:
 };
 
 // What an element's drawing and its labels read of it; of a plan, with
-// AZListą, the version of its child list too.
-void DodajElement(THasz &AH, const TElement &AElement, bool AZLista = true)
+// AZListą, the version of its child list too. Answers the length of its name.
+qsizetype DodajElement(THasz &AH, const TElement &AElement, bool AZLista = true)
 {
     AH.Dodaj(&AElement);
     AH.Dodaj(typeid(AElement).hash_code());
     AH.Dodaj(*AElement.Punkty());
     AH.Dodaj(AElement.Kolor());
     AH.Dodaj(AElement.Przezroczystosc());
-    AH.Dodaj(AElement.ZwrocNazwe());
+    const QString nazwa = AElement.ZwrocNazwe();
+    AH.Dodaj(nazwa);
     if (const auto *w = dynamic_cast<const TElementWIelokat *>(&AElement))
         AH.Dodaj(w->OdejmujMnie());
     // A checked ruler's label says by how much it is off.
@@ -92,6 +109,7 @@ void DodajElement(THasz &AH, const TElement &AElement, bool AZLista = true)
         if (AZLista)
             AH.Dodaj(p->Podelementy().Wersja());
     }
+    return nazwa.size();
 }
 
 bool TeSame(const QTransform &A, const QTransform &B)
@@ -134,7 +152,7 @@ std::uint64_t TKlatkiSceny::Zbierz(const TKontrolerStanu &AKontroler, std::uint6
             OSlady->reserve(static_cast<size_t>(plan->Podelementy().Count()));
         for (const TElement *e : plan->Podelementy()) {
             THasz h;
-            DodajElement(h, *e);
+            const qsizetype dlugoscNazwy = DodajElement(h, *e);
             const bool zaznaczony = e == stan->Zaznaczony;
             h.Dodaj(zaznaczony);
             if (zaznaczony) {
@@ -157,7 +175,7 @@ std::uint64_t TKlatkiSceny::Zbierz(const TKontrolerStanu &AKontroler, std::uint6
                 slad.Y1 = std::min(slad.Y1, p.Y);
                 slad.Y2 = std::max(slad.Y2, p.Y);
             }
-            slad.DlugoscNazwy = static_cast<int>(e->ZwrocNazwe().size());
+            slad.DlugoscNazwy = static_cast<int>(dlugoscNazwy);
             // Figures whose change changes other figures' values or scale
             // checks: openings, calibration and checked rulers, plans.
             const auto *w = dynamic_cast<const TElementWIelokat *>(e);
@@ -403,7 +421,8 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
     // Where the frame's image lies in the painter's coordinates.
     const QPointF miejsce(-ulamek.x() / skala, -ulamek.y() / skala);
     std::uint64_t ogolny = 0;
-    std::vector<TSlad> slady;
+    // The traces of this frame, in the buffer of the frame before last.
+    std::vector<TSlad> &slady = _noweSlady;
     const std::uint64_t klucz = prosto ? Zbierz(_kontroler, ogolny, &slady) : 0;
     const TStanWidoku *stan = _kontroler.AktualnyStan();
     // While something is drawn or dragged the frame follows the pointer.
@@ -468,7 +487,7 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
             _obraz.setDevicePixelRatio(skala);
             APlotno.drawImage(miejsce, _obraz);
             _klucz = klucz;
-            _slady = std::move(slady);
+            _slady.swap(slady);
             return 0;
         }
     }
@@ -496,6 +515,6 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
     _mapowanie = mapowanie;
     _klucz = klucz;
     _kluczOgolny = ogolny;
-    _slady = std::move(slady);
+    _slady.swap(slady);
     return 0;
 }

@@ -113,6 +113,7 @@ private:
     std::uint64_t _klucz = 0;
     std::uint64_t _kluczOgolny = 0;
     std::vector<TSlad> _slady;
+    std::vector<TSlad> _noweSlady;
     QRect _ostatniaCzesc;
     std::int64_t _ostatniePole = 0;
     std::int64_t _czesciowe = 0;
