@@ -406,7 +406,8 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
     const QTransform urzadzenie = APlotno.deviceTransform();
     const double skala = urzadzenie.m11();
     const bool prosto = urzadzenie.type() <= QTransform::TxScale && skala > 0 && urzadzenie.m22() == skala &&
-                        std::isfinite(skala) && std::isfinite(urzadzenie.dx()) && std::isfinite(urzadzenie.dy());
+                        std::isfinite(skala) && std::isfinite(urzadzenie.dx()) &&
+                        std::isfinite(urzadzenie.dy());
     // At a fractional scale the window may start between device pixels: the
     // frame starts on the device pixel before it, the scene moved by the
     // fraction.
@@ -414,10 +415,11 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
                                             urzadzenie.dy() - std::floor(urzadzenie.dy()))
                                   : QPointF();
     // The device pixels the frame covers.
-    const QSize rozmiar = !prosto || (skala == 1.0 && ulamek.isNull())
-                              ? ARozmiar
-                              : QSize(static_cast<int>(std::ceil(ARozmiar.width() * skala + ulamek.x() - 1e-6)),
-                                      static_cast<int>(std::ceil(ARozmiar.height() * skala + ulamek.y() - 1e-6)));
+    const QSize rozmiar =
+        !prosto || (skala == 1.0 && ulamek.isNull())
+            ? ARozmiar
+            : QSize(static_cast<int>(std::ceil(ARozmiar.width() * skala + ulamek.x() - 1e-6)),
+                    static_cast<int>(std::ceil(ARozmiar.height() * skala + ulamek.y() - 1e-6)));
     // Where the frame's image lies in the painter's coordinates.
     const QPointF miejsce(-ulamek.x() / skala, -ulamek.y() / skala);
     std::uint64_t ogolny = 0;
@@ -435,8 +437,8 @@ std::int64_t TKlatkiSceny::Rysuj(QPainter &APlotno, QSize ARozmiar, const QColor
         APlotno.drawImage(miejsce, _obraz);
         return 0;
     }
-    if (!edycja && teraz - _odKiedy < SpoczynekNs && _obraz.devicePixelRatio() == skala && ulamek == _ulamek &&
-        CzyPasuje(klucz, mapowanie, rozmiar)) {
+    if (!edycja && teraz - _odKiedy < SpoczynekNs && _obraz.devicePixelRatio() == skala &&
+        ulamek == _ulamek && CzyPasuje(klucz, mapowanie, rozmiar)) {
         ++_szybkie;
         APlotno.save();
         APlotno.fillRect(QRect(QPoint(0, 0), ARozmiar), ATlo);

@@ -95,11 +95,11 @@ private:
     // The parts of the frame (device pixels) to repaint for the change from
     // the last full frame's traces to these, and the elements whose labels
     // move; false when the change needs the whole frame.
-    bool Zmiany(const std::vector<TSlad> &ASlady, double ASkala, QPointF AUlamek, std::vector<QRect> &OObszary,
-                std::unordered_set<const TElement *> &OZmienione) const;
+    bool Zmiany(const std::vector<TSlad> &ASlady, double ASkala, QPointF AUlamek,
+                std::vector<QRect> &OObszary, std::unordered_set<const TElement *> &OZmienione) const;
     // That part of the last full frame painted again.
-    void RysujCzesc(const QRect &AObszar, QPointF AUlamek, const std::unordered_set<const TElement *> &AZmienione,
-                    const QColor &ATlo);
+    void RysujCzesc(const QRect &AObszar, QPointF AUlamek,
+                    const std::unordered_set<const TElement *> &AZmienione, const QColor &ATlo);
     bool CzyPasuje(std::uint64_t AKlucz, const QTransform &AMapowanie, QSize ARozmiar) const;
 
     TKontrolerStanu &_kontroler;
