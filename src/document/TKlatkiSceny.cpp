@@ -178,11 +178,22 @@ std::uint64_t TKlatkiSceny::Zbierz(const TKontrolerStanu &AKontroler, std::uint6
             slad.DlugoscNazwy = static_cast<int>(dlugoscNazwy);
             // Figures whose change changes other figures' values or scale
             // checks: openings, calibration and checked rulers, plans.
-            const auto *w = dynamic_cast<const TElementWIelokat *>(e);
-            const auto *l = dynamic_cast<const TElementLinijka *>(e);
-            slad.Wplywowy = dynamic_cast<const TElementPlaszczyzna *>(e) ||
-                            dynamic_cast<const TElementLinijkaKalibracyjna *>(e) || (w && w->OdejmujMnie()) ||
-                            (l && l->WymiarPodany() > 0);
+            switch (e->Rodzaj()) {
+            case TRodzajElementu::Plan:
+            case TRodzajElementu::LinijkaKalibracyjna:
+                slad.Wplywowy = true;
+                break;
+            case TRodzajElementu::Wielokat:
+            case TRodzajElementu::Prostokat:
+                slad.Wplywowy = static_cast<const TElementWIelokat *>(e)->OdejmujMnie();
+                break;
+            case TRodzajElementu::Linijka:
+            case TRodzajElementu::LinijkaObrotowa:
+                slad.Wplywowy = static_cast<const TElementLinijka *>(e)->WymiarPodany() > 0;
+                break;
+            case TRodzajElementu::Lamana:
+                break;
+            }
             OSlady->push_back(slad);
         }
     }

@@ -566,6 +566,10 @@ private:
     std::unordered_map<const TElement *, std::uint32_t> _koloryOpisow;
     std::vector<std::pair<TElement *, std::uint32_t>> _opisywane;
     const std::unordered_set<const TElement *> *_przeliczaneOpisy = nullptr;
+    // The widest glyph of the label font at a device scale (CzyOpisWidoczny).
+    mutable QSize _znakOpisu;
+    mutable int _znakOpisuCzcionka = -1;
+    mutable double _znakOpisuSkala = 0;
     QImage _tloOpisow;
     // The scene changed since the label background was rendered.
     bool _tloOpisowNieaktualne = true;

@@ -514,7 +514,14 @@ bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const
             y1 = std::min<double>(y1, e.Y);
             y2 = std::max<double>(y2, e.Y);
         }
-        const QSize znak = r.RozmiarTekstu(QStringLiteral("W"), _opcje->Czcionka());
+        // The widest glyph, measured once a scene.
+        if (_znakOpisu.isEmpty() || _znakOpisuCzcionka != _opcje->Czcionka() ||
+            _znakOpisuSkala != r.SkalaUrzadzenia()) {
+            _znakOpisu = r.RozmiarTekstu(QStringLiteral("W"), _opcje->Czcionka());
+            _znakOpisuCzcionka = _opcje->Czcionka();
+            _znakOpisuSkala = r.SkalaUrzadzenia();
+        }
+        const QSize znak = _znakOpisu;
         const double s = r.SkalaUrzadzenia();
         const double wPoziomie =
             std::max<double>(static_cast<double>(AElement->ZwrocNazwe().size()), 24.0) * znak.width() / 2.0 +
