@@ -342,6 +342,46 @@ TEST(KlatkiSceny, AScaledWindowIsPaintedAsTheUnscaledOneInItsOwnPixels)
     }
 }
 
+// At a fractional scale a window may start between two device pixels: its
+// frame starts on the pixel before, the scene moved by the fraction, so it
+// lies where the scene painted straight onto the window would, covering the
+// window to its last pixel.
+TEST(KlatkiSceny, AWindowBetweenDevicePixelsGetsItsFrameWhereItLies)
+{
+    constexpr double Skala = 1.25;
+    TScena s;
+    s.k.Opcje()->UstawWyswietlajOpisy(true);
+    const auto klatka = [&](bool AProsto) {
+        QImage obraz(static_cast<int>(W * Skala) + 2, static_cast<int>(H * Skala) + 2,
+                     QImage::Format_ARGB32_Premultiplied);
+        obraz.setDevicePixelRatio(Skala);
+        obraz.fill(Qt::magenta);
+        QPainter p(&obraz);
+        // Half a device pixel in, as a surface 222 pixels from the window's
+        // edge lies at this scale.
+        p.translate(0.4, 0.4);
+        if (AProsto) {
+            s.klatki.Rysuj(p, QSize(W, H), Tlo);
+        } else {
+            p.fillRect(QRect(0, 0, W, H), Tlo);
+            s.k.RysujScene(p, true);
+        }
+        p.end();
+        obraz.setDevicePixelRatio(1.0);
+        return obraz;
+    };
+    const QImage obraz = klatka(true);
+    EXPECT_EQ(s.klatki.LiczbaPelnych(), 1);
+    EXPECT_TRUE(s.k.TloOpisow().isNull());
+    const QRect okno(1, 1, static_cast<int>(W * Skala) - 1, static_cast<int>(H * Skala) - 1);
+    EXPECT_LT(Rozne(obraz.copy(okno), klatka(false).copy(okno)), 0.015);
+    int magenta = 0;
+    for (int y = okno.top(); y <= okno.bottom(); ++y)
+        for (int x = okno.left(); x <= okno.right(); ++x)
+            magenta += obraz.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_EQ(magenta, 0);
+}
+
 namespace {
 
 // A grid of labelled rooms over a picture, at scale 1 or on a high-density
