@@ -200,9 +200,12 @@ std::uint64_t TKlatkiSceny::Zbierz(const TKontrolerStanu &AKontroler, std::uint6
     THasz h;
     h.Dodaj(stan);
     h.Dodaj(stan->Bitmapa.cacheKey());
+    // The corner under the pointer is drawn only on a selected figure (a
+    // deleted one leaves it behind).
+    const bool zaznaczonyPoza = !zaznaczonyWLiscie && stan->Zaznaczony;
     h.Dodaj(zaznaczonyWLiscie ? nullptr : stan->Zaznaczony);
-    h.Dodaj(zaznaczonyWLiscie ? nullptr : stan->ElementPunktu);
-    h.Dodaj(zaznaczonyWLiscie ? -1 : stan->IndeksPunktu);
+    h.Dodaj(zaznaczonyPoza ? stan->ElementPunktu : nullptr);
+    h.Dodaj(zaznaczonyPoza ? stan->IndeksPunktu : -1);
     h.Dodaj(stan->Tryb);
     h.Dodaj(stan->GestoscSiatki);
     h.Dodaj(AKontroler.NowyElement());

@@ -219,6 +219,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     if (AZOpisami && !zKlatki && APlotno.device())
         PrzygotujTloOpisow(QSize(APlotno.device()->width(), APlotno.device()->height()));
     TRysownikElementow &r = *_rysownik;
+    if (AZOpisami)
+        r.PamiecRastrow().NowaKlatka();
     TPlotnoSceny plotno(r, APlotno);
     // Nested plans draw their grid only when the user asked for grids (or
     // while the plan's own rectangle is being reshaped).
