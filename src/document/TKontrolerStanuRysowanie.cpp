@@ -525,12 +525,15 @@ bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const
         }
         const QSize znak = _znakOpisu;
         const double s = r.SkalaUrzadzenia();
-        const double wPoziomie =
-            std::max<double>(static_cast<double>(AElement->ZwrocNazwe().size()), 24.0) * znak.width() / 2.0 +
-            znak.height() + 8.0 * s;
-        const double wPionie = 4.0 * znak.height() + 32.0 * s;
-        if (x2 < -wPoziomie || y2 < -wPionie || x1 > p->device()->width() + wPoziomie ||
-            y1 > p->device()->height() + wPionie)
+        const auto poza = [&](double AZnaki) {
+            const double wPoziomie = AZnaki * znak.width() / 2.0 + znak.height() + 8.0 * s;
+            const double wPionie = 4.0 * znak.height() + 32.0 * s;
+            return x2 < -wPoziomie || y2 < -wPionie || x1 > p->device()->width() + wPoziomie ||
+                   y1 > p->device()->height() + wPionie;
+        };
+        // The name (which some kinds make up anew each time) only for a
+        // figure near the edge.
+        if (poza(24.0) && poza(std::max<double>(static_cast<double>(AElement->ZwrocNazwe().size()), 24.0)))
             return false;
     }
     return true;
