@@ -261,7 +261,12 @@ bool CzyUjscie(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandy
                 const double z = ku >= 0 ? 1.0 : -1.0;
                 const double wew = m.Pokryte(tm + z * 2.0, tm + z * (2.0 + ADlugosc));
                 const double zew = m.Pokryte(tm - z * 2.0, tm - z * (2.0 + ADlugosc));
-                if (wew >= 0.8 * ADlugosc && zew <= 0.3 * ADlugosc)
+                // Going on past the side means right past it: a line that
+                // comes back only after a strip of paper is the side of the
+                // next outline along (where the strips between rows and
+                // columns of rooms cross).
+                const double tuzZa = m.Pokryte(tm - z * 2.0, tm - z * 6.0);
+                if (wew >= 0.8 * ADlugosc && (zew <= 0.3 * ADlugosc || tuzZa < 2.0))
                     return true;
             }
             return false;

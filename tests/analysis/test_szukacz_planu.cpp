@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -74,6 +75,40 @@ TEST(SzukaczPlanu, ZdjeciaArkuszy)
     }
     ASSERT_GT(ucietych, 0) << "the subset must hold a cut sheet";
     EXPECT_GE(wGranicy, 0.95 * calych) << wGranicy << " of " << calych;
+}
+
+// The hard cases of phone photos (a hand, a folded corner, things over an
+// edge, coloured paper on wood and cloth, strong perspective, shadows, blur):
+// never a confident answer off by more than 1.5 px; most found; a warning
+// about some corners names them.
+TEST(SzukaczPlanu, TrudneZdjeciaBezPewnychBledow)
+{
+    int znalezionych = 0;
+    for (int i = 0; i < 20; ++i) {
+        TUstawieniaZdjecia ustawienia{1200, 900, 0.0};
+        ustawienia.Przypadek = static_cast<TPrzypadekZdjecia>(1 + i % (LiczbaPrzypadkowZdjec - 1));
+        const TZdjecieArkusza z = ZdjecieZestawu(i, ustawienia);
+        const TZnalezionyPlan plan = ZnajdzPlan(z.Obraz, Punkt(z.Klikniecie));
+        SCOPED_TRACE(testing::Message() << NazwaPrzypadku(z.Przypadek) << " " << i << " " << z.Odmiana << ": "
+                                        << plan.Opis.toStdString());
+        if (plan.Status == TStatusPlanu::NieZnaleziony)
+            continue;
+        const double blad = NajwiekszyBlad(plan.Naroza, WKolejnosciPlanu(z.Naroza));
+        if (plan.Status == TStatusPlanu::Znaleziony) {
+            EXPECT_LE(blad, 1.5) << "a confident answer this far off";
+            znalezionych += blad <= 1.5 ? 1 : 0;
+            continue;
+        }
+        const TPropozycjaPlanu &p = plan.Kandydaci[static_cast<size_t>(plan.Wybrany)];
+        const int watpliwych = static_cast<int>(std::count(p.Watpliwe.begin(), p.Watpliwe.end(), true));
+        if (watpliwych > 0 && watpliwych < 4) {
+            EXPECT_NE(plan.Opis.indexOf(watpliwych == 1 ? QStringLiteral("narożnik ")
+                                                        : QStringLiteral("narożniki ")),
+                      -1);
+            EXPECT_EQ(plan.Opis.indexOf(QStringLiteral("sprawdź narożniki.")), -1);
+        }
+    }
+    EXPECT_GE(znalezionych, 8) << "of 20";
 }
 
 // A clean quadrilateral in every picture format the search reads: the grey
@@ -389,7 +424,7 @@ TEST(SzukaczPlanu, KreskaDopasowanaPoSrodku)
 // and the sheet, one inside the next.
 TEST(SzukaczPlanu, MiedzyPokojamiTylkoNarysowaneObrysy)
 {
-    for (const double odstep : {18.0, 30.0}) {
+    for (const double odstep : {10.0, 18.0, 30.0}) {
         SCOPED_TRACE(testing::Message() << "rooms " << odstep << " px apart");
         const TPlanPokoi plan = PlanPokoi(odstep);
         const TNarozaPlanu ramka = WKolejnosciPlanu(plan.Ramka);
@@ -405,6 +440,10 @@ TEST(SzukaczPlanu, MiedzyPokojamiTylkoNarysowaneObrysy)
             for (const TPropozycjaPlanu &k : wynik.Kandydaci)
                 EXPECT_GT(NajwiekszyBlad(k.Naroza, obwiednia), 6.0) << "the envelope of the rooms offered";
         }
+        // Rooms 10 px apart: the strips are left alone (above), the rooms
+        // themselves are not all offered yet.
+        if (odstep < 12.0)
+            continue;
         for (size_t i = 0; i < plan.WPokojach.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "in room " << i);
             const TZnalezionyPlan wynik = ZnajdzPlan(plan.Obraz, Punkt(plan.WPokojach[i]));
