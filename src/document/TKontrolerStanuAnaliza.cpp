@@ -69,12 +69,14 @@ bool TKontrolerStanu::ZmienPropozycje(int AKrok)
         return false;
     // The candidates are tried in turn from the next one: one whose corners
     // give no plan is passed over.
+    // The next one keeps the name: it is the same proposal, another outline.
     std::vector<TPropozycjaPlanu> kandydaci = _kandydaciPlanu;
     const int od = _numerPropozycji;
+    const QString nazwa = PropozycjaPlanu()->Nazwa();
     OdrzucPropozycje();
     for (int i = 1; i <= n; ++i) {
         const int numer = ((od + AKrok * i) % n + n) % n;
-        if (DodajPropozycje(kandydaci[static_cast<std::size_t>(numer)].Naroza)) {
+        if (DodajPropozycje(kandydaci[static_cast<std::size_t>(numer)].Naroza, nazwa)) {
             _kandydaciPlanu = std::move(kandydaci);
             _numerPropozycji = numer;
             return true;
@@ -115,7 +117,8 @@ QString TKontrolerStanu::OstrzezeniePropozycji() const
     return p.Status == TStatusPlanu::ZOstrzezeniem ? p.Opis : QString();
 }
 
-TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 4> &ANaroza)
+TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 4> &ANaroza,
+                                                      const QString &ANazwa)
 {
     AnulujTworzenie();
     TStanWidoku *stan = AktualnyStan();
@@ -134,6 +137,8 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
     auto widok = std::make_unique<TStanWidoku>();
     widok->GestoscSiatki = stan->GestoscSiatki;
     auto nowy = std::make_unique<TElementPlaszczyzna>(stan->Plaszczyzna, std::move(widok));
+    if (!ANazwa.isEmpty())
+        nowy->UstawNazwe(ANazwa);
     const long double kat = stan->StanPodgladu->Rotacja;
     for (const TPoint2 &p : ANaroza)
         nowy->DodajPunkt(Obroc(p, kat));
