@@ -284,6 +284,13 @@ bool CzyUjscie(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandy
             if (e - b >= 2 && b > b1 && e < b2 && wchodzi(l.TMin + b, dlugosc) &&
                 wchodzi(l.TMin + e, dlugosc))
                 return true;
+            // A gap reaching the corner (a strip of paper between rooms taken
+            // into a room, the next room's side closing it) is a mouth by its
+            // other end alone, where the side of another outline leaves for
+            // most of this one's width: a folded corner's edge is far shorter.
+            const double dlugaSciana = std::max(dlugosc, 0.6 * najkrotszy);
+            if (e - b >= 2 && (b == b1) != (e == b2) && wchodzi(l.TMin + (b == b1 ? e : b), dlugaSciana))
+                return true;
             b = e;
         }
     }
@@ -624,7 +631,11 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
             Zawiera(k.Naroza, AKandydat.Naroza, 1.0) || Zawiera(AKandydat.Naroza, k.Naroza, 1.0))
             continue;
         const double r = std::min(k.Wynik / AKandydat.Wynik, k.Wynik / Obwod(k.Naroza) / jakosc);
-        rywal = std::max(rywal, r);
+        // The envelope of this outline and others drawn apart from it (along
+        // two of its lines, across the strip between them) is no outline, and
+        // no rival either.
+        if (r > rywal && (r <= 0.85 || WspolneLinie(k, AKandydat) < 2 || !CzyUjscie(ALinie, k)))
+            rywal = r;
     }
 
     // Each side again at full resolution, from the working line.

@@ -440,10 +440,6 @@ TEST(SzukaczPlanu, MiedzyPokojamiTylkoNarysowaneObrysy)
             for (const TPropozycjaPlanu &k : wynik.Kandydaci)
                 EXPECT_GT(NajwiekszyBlad(k.Naroza, obwiednia), 6.0) << "the envelope of the rooms offered";
         }
-        // Rooms 10 px apart: the strips are left alone (above), the rooms
-        // themselves are not all offered yet.
-        if (odstep < 12.0)
-            continue;
         for (size_t i = 0; i < plan.WPokojach.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "in room " << i);
             const TZnalezionyPlan wynik = ZnajdzPlan(plan.Obraz, Punkt(plan.WPokojach[i]));
