@@ -433,7 +433,8 @@ QString NazwyNarozy(const std::array<bool, 4> &AWatpliwe)
     return QCoreApplication::translate("SzukaczPlanu", "narożniki");
 }
 
-// A warning naming what to check.
+// A warning naming what to check, first: a status line too narrow for the
+// whole text still shows which corner.
 QString Opis(TPowodPlanu APowod, const std::array<bool, 4> &AWatpliwe)
 {
     const QString naroza = NazwyNarozy(AWatpliwe);
@@ -441,21 +442,21 @@ QString Opis(TPowodPlanu APowod, const std::array<bool, 4> &AWatpliwe)
     case TPowodPlanu::SlabeKrawedzie:
         return QCoreApplication::translate(
                    "SzukaczPlanu",
-                   "Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: sprawdź %1.")
+                   "Sprawdź %1: krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste.")
             .arg(naroza);
     case TPowodPlanu::NietypowyKsztalt:
         return QCoreApplication::translate(
                    "SzukaczPlanu",
-                   "Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź %1.")
+                   "Sprawdź %1: kąty czworokąta są nietypowe dla sfotografowanego prostokąta.")
             .arg(naroza);
     case TPowodPlanu::NiezgodneDopasowanie:
         return QCoreApplication::translate("SzukaczPlanu",
-                                           "Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze "
-                                           "znalezionymi: sprawdź %1.")
+                                           "Sprawdź %1: krawędzie dopasowane w pełnej rozdzielczości nie "
+                                           "zgadzają się ze znalezionymi.")
             .arg(naroza);
     case TPowodPlanu::NiepewnyNaroznik:
         return QCoreApplication::translate(
-                   "SzukaczPlanu", "Wzdłuż boku biegnie druga, niemal równie wyraźna krawędź: sprawdź %1.")
+                   "SzukaczPlanu", "Sprawdź %1: wzdłuż boku biegnie druga, niemal równie wyraźna krawędź.")
             .arg(naroza);
     default:
         return Opis(APowod);
@@ -478,22 +479,13 @@ QString Opis(TPowodPlanu APowod)
     case TPowodPlanu::PozaZdjeciem:
         return QCoreApplication::translate(
             "SzukaczPlanu", "Czworokąt wokół klikniętego punktu wychodzi poza zdjęcie: nie widać go całego.");
-    case TPowodPlanu::SlabeKrawedzie:
-        return QCoreApplication::translate(
-            "SzukaczPlanu", "Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: "
-                            "sprawdź narożniki.");
     case TPowodPlanu::Niejednoznaczny:
         return QCoreApplication::translate(
             "SzukaczPlanu", "Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy "
                             "zaproponowany jest tym właściwym.");
+    case TPowodPlanu::SlabeKrawedzie:
     case TPowodPlanu::NietypowyKsztalt:
-        return QCoreApplication::translate(
-            "SzukaczPlanu",
-            "Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź narożniki.");
     case TPowodPlanu::NiezgodneDopasowanie:
-        return QCoreApplication::translate(
-            "SzukaczPlanu", "Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: "
-                            "sprawdź narożniki.");
     case TPowodPlanu::NiepewnyNaroznik:
         return Opis(APowod, {});
     }

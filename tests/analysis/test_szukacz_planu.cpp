@@ -101,11 +101,25 @@ TEST(SzukaczPlanu, TrudneZdjeciaBezPewnychBledow)
         }
         const TPropozycjaPlanu &p = plan.Kandydaci[static_cast<size_t>(plan.Wybrany)];
         const int watpliwych = static_cast<int>(std::count(p.Watpliwe.begin(), p.Watpliwe.end(), true));
-        if (watpliwych > 0 && watpliwych < 4) {
-            EXPECT_NE(plan.Opis.indexOf(watpliwych == 1 ? QStringLiteral("narożnik ")
-                                                        : QStringLiteral("narożniki ")),
-                      -1);
-            EXPECT_EQ(plan.Opis.indexOf(QStringLiteral("sprawdź narożniki.")), -1);
+        // The corners by name, first, in the program's order of corners.
+        const QString nazwy[4] = {QStringLiteral("lewy dolny"), QStringLiteral("lewy górny"),
+                                  QStringLiteral("prawy górny"), QStringLiteral("prawy dolny")};
+        if (watpliwych == 1) {
+            const auto i = static_cast<size_t>(std::find(p.Watpliwe.begin(), p.Watpliwe.end(), true) -
+                                               p.Watpliwe.begin());
+            EXPECT_TRUE(plan.Opis.startsWith(QStringLiteral("Sprawdź narożnik %1: ").arg(nazwy[i])));
+        } else if (watpliwych > 1 && watpliwych < 4) {
+            EXPECT_TRUE(plan.Opis.startsWith(QStringLiteral("Sprawdź narożniki ")));
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(plan.Opis.contains(nazwy[i]), p.Watpliwe[i]) << nazwy[i].toStdString();
+        }
+        // A corner off is among those named, when some are.
+        if (blad > 1.5 && watpliwych > 0 && watpliwych < 4) {
+            const TNarozaPlanu prawda = WKolejnosciPlanu(z.Naroza);
+            for (size_t i = 0; i < 4; ++i)
+                if (std::hypot(p.Naroza[i].X - prawda[i].X, p.Naroza[i].Y - prawda[i].Y) > 1.5) {
+                    EXPECT_TRUE(p.Watpliwe[i]) << nazwy[i].toStdString() << " is off, not named";
+                }
         }
     }
     EXPECT_GE(znalezionych, 8) << "of 20";
