@@ -34,7 +34,7 @@ constexpr qint64 NajwiekszyRaster = 512 * 512;
 
 // The pixels the points touch, with a pixel of margin, cut to the device:
 // what lies outside it is never seen. False for points far outside any
-// device, which are left to the painter.
+// device, or not finite, which are left to the painter.
 bool ObszarNaUrzadzeniu(const std::vector<QPointF> &APunkty, QPointF APrzesuniecie, const QRect &AUrzadzenie,
                         QRect &OObszar)
 {
@@ -42,14 +42,19 @@ bool ObszarNaUrzadzeniu(const std::vector<QPointF> &APunkty, QPointF APrzesuniec
         return false;
     double x1 = APunkty[0].x(), y1 = APunkty[0].y(), x2 = x1, y2 = y1;
     for (const QPointF &p : APunkty) {
+        // std::min and std::max pass over a NaN anywhere but in the first
+        // point: it is looked for on its own.
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
         x1 = std::min(x1, p.x());
         x2 = std::max(x2, p.x());
         y1 = std::min(y1, p.y());
         y2 = std::max(y2, p.y());
     }
     const QRectF ramka = QRectF(QPointF(x1, y1), QPointF(x2, y2)).translated(APrzesuniecie);
-    if (!(std::fabs(ramka.left()) < 1e8 && std::fabs(ramka.right()) < 1e8 && std::fabs(ramka.top()) < 1e8 &&
-          std::fabs(ramka.bottom()) < 1e8))
+    constexpr double daleko = TRasteryzator::NajdalszaWspolrzedna;
+    if (!(std::fabs(ramka.left()) < daleko && std::fabs(ramka.right()) < daleko &&
+          std::fabs(ramka.top()) < daleko && std::fabs(ramka.bottom()) < daleko))
         return false;
     OObszar = AUrzadzenie.intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1));
     return true;
@@ -295,8 +300,13 @@ void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uin
     if (!_plotno || APunkty.Count() < 3)
         return;
     _naEkranie.clear();
-    for (const TPoint2 &p : APunkty)
+    for (const TPoint2 &p : APunkty) {
         _naEkranie.push_back(DoQt(Mapuj(p)));
+        // A corner with no place on screen leaves no outline to fill: the
+        // painter would drop it and join its neighbours through the origin.
+        if (!std::isfinite(_naEkranie.back().x()) || !std::isfinite(_naEkranie.back().y()))
+            return;
+    }
 
     if (CzyKopiowac()) {
         QRect obszar;
