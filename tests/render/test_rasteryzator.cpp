@@ -1,5 +1,6 @@
 // The renderer's own antialiased fill against the raster engine's: the same
 // shapes filled both ways over the same pixels.
+#include "common/PokrycieDokladne.h"
 #include "geometry/TListaPunktow.h"
 #include "render/TRasteryzator.h"
 #include "render/TRysownikElementow.h"
@@ -107,10 +108,47 @@ TEST(Rasteryzator, FillsAsTheRasterEngineDoesOnBothFormats)
                 QImage qt = Tlo(format), nasz = Tlo(format);
                 WypelnijQt(qt, p.Trojkaty, kolor);
                 WypelnijNasz(nasz, p.Trojkaty, kolor);
-                // Edge pixels differ only by the rounding of their coverage.
+                // Edge pixels differ by the rounding of their coverage: the
+                // engine's corners are rounded to 1/256 of a pixel and its
+                // coverage truncated, which moves a pixel crossed by one or
+                // two edges by up to 2 levels. Where more edges cross a
+                // pixel its errors add up (see the next test).
                 EXPECT_LE(NajwiekszaRoznica(qt, nasz), 2);
                 for (const QPoint &w : p.Wnetrze)
                     EXPECT_EQ(nasz.pixel(w), qt.pixel(w)) << w.x() << "," << w.y();
+            }
+}
+
+// Against the exact fill (each pixel's winding coverage in real numbers) the
+// fill is off by no more than its roundings (of the coverage to 8 bits, of
+// the premultiplied colour and of the blend, half a level each), however many edges
+// cross a pixel: thin slivers side by side, a fan of slivers meeting in one
+// pixel. The raster engine is off from it by several levels there.
+TEST(Rasteryzator, StaysWithinItsRoundingOfTheExactFill)
+{
+    std::vector<TPrzypadek> przypadki = Przypadki();
+    przypadki.push_back(
+        {"two thin slivers", {{5, 20}, {110, 20.3}, {5, 20.6}, {5, 21.1}, {110, 21.2}, {5, 21.7}}, {}});
+    {
+        std::vector<QPointF> wachlarz;
+        for (int i = 0; i < 8; ++i)
+            wachlarz.insert(
+                wachlarz.end(),
+                {{60.37, 40.61}, {10.0 + 12.5 * i, 85.0 + 0.3 * i}, {10.4 + 12.5 * i, 85.0 + 0.1 * i}});
+        przypadki.push_back({"a fan of slivers meeting in one pixel", wachlarz, {}});
+    }
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const std::uint32_t kolor : {0xCCFFFFFFu, 0x98C03020u, 0xFF2050A0u})
+            for (const TPrzypadek &p : przypadki) {
+                SCOPED_TRACE(p.Nazwa + ", format " + std::to_string(format) + ", colour " +
+                             std::to_string(kolor));
+                const QImage przed = Tlo(format);
+                QImage nasz = przed.copy();
+                WypelnijNasz(nasz, p.Trojkaty, kolor);
+                std::vector<std::vector<QPointF>> trojkaty;
+                for (size_t k = 0; k + 2 < p.Trojkaty.size(); k += 3)
+                    trojkaty.push_back({p.Trojkaty[k], p.Trojkaty[k + 1], p.Trojkaty[k + 2]});
+                EXPECT_LE(pokrycie::RoznicaOdDokladnego(nasz, przed, trojkaty, kolor, przed.rect()), 2.0);
             }
 }
 
