@@ -97,6 +97,7 @@ TRysownikElementow::TCzcionki TRysownikElementow::DomyslneCzcionki()
 
 // Room for the fills and labels of a drawing of ten thousand figures: when
 // one frame's pictures do not fit, every frame rasterises them all again.
+// Pictures no recent frame used are kept within the smaller default budget.
 constexpr std::int64_t BudzetRastrow = std::int64_t{160} << 20;
 
 TRysownikElementow::TRysownikElementow() : _pamiecRastrow(BudzetRastrow)
@@ -121,12 +122,25 @@ void TRysownikElementow::UstawCzcionki(const TCzcionki &ACzcionki)
 const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionka) const
 {
     auto &teksty = _teksty[static_cast<size_t>(ACzcionka)];
-    if (const auto it = teksty.constFind(ATekst); it != teksty.cend())
-        return *it;
-    // Values change while figures are dragged: old texts are let go in bulk,
-    // but only well beyond what one frame of a large drawing shows (a name and
-    // a value or two for each of thousands of figures): a smaller bound was
-    // crossed on every frame and every label was laid out again each time.
+    if (const auto it = teksty.find(ATekst); it != teksty.end()) {
+        it->Klatka = _klatka;
+        return it->Tekst;
+    }
+    // Values change while figures are dragged, so a working day lays out
+    // texts by the hundred thousand that no later frame shows. Past a few
+    // thousand, the texts no frame of the last eight drew go (looked for at
+    // most once a frame); those of the recent frames stay, a large drawing
+    // shows tens of thousands.
+    std::int64_t &przejrzane = _tekstyPrzejrzane[static_cast<size_t>(ACzcionka)];
+    if (teksty.size() >= 4096 && przejrzane != _klatka) {
+        przejrzane = _klatka;
+        for (auto it = teksty.begin(); it != teksty.end();)
+            it = it->Klatka + TPamiecRastrow::KlatekBezUzycia < _klatka ? teksty.erase(it) : std::next(it);
+    }
+    // Old texts are let go in bulk only well beyond what one frame of a
+    // large drawing shows (a name and a value or two for each of thousands
+    // of figures): a smaller bound was crossed on every frame and every
+    // label was laid out again each time.
     if (teksty.size() >= 65536)
         teksty.clear();
     QStaticText t(ATekst);
@@ -134,14 +148,18 @@ const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionk
     t.setTextFormat(Qt::PlainText);
     t.setPerformanceHint(QStaticText::AggressiveCaching);
     t.prepare(QTransform(), _czcionki[static_cast<size_t>(ACzcionka)]);
-    return *teksty.insert(ATekst, t);
+    return teksty.insert(ATekst, TTekst{t, _klatka})->Tekst;
 }
 
 void TRysownikElementow::UstawPlotno(QPainter *APlotno)
 {
     _plotno = APlotno;
-    if (_plotno)
+    if (_plotno) {
         _plotno->setRenderHint(QPainter::Antialiasing, true);
+        // A scene starts: kept texts and pictures are aged in scenes.
+        ++_klatka;
+        _pamiecRastrow.NowaKlatka();
+    }
 }
 
 TPoint2 TRysownikElementow::Mapuj(TPoint2 APunkt) const

@@ -146,7 +146,16 @@ private:
     void Trianguluj(const TListaPunktow &APunkty);
 
     TCzcionki _czcionki;
-    mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> _teksty;
+    // Laid-out label texts of each font, with the last frame that drew each.
+    struct TTekst
+    {
+        QStaticText Tekst;
+        std::int64_t Klatka = 0;
+    };
+    mutable std::array<QHash<QString, TTekst>, LiczbaCzcionek> _teksty;
+    // The frame each font's texts were last looked through for unused ones.
+    mutable std::array<std::int64_t, LiczbaCzcionek> _tekstyPrzejrzane{};
+    std::int64_t _klatka = 0;
     std::array<int, LiczbaCzcionek> _wysokosci{};
     QPainter *_plotno = nullptr;
     const TStanPodgladu *_podglad = nullptr;
