@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target with the program's own writers:
 // ziarna <folder> makes <folder>/<target>/<seed> files.
 #include "common/Fixtury.h"
+#include "common/PlikiTestowe.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "errors/TBugLogger.h"
 #include "persistence/PlikiTekstowe.h"
@@ -119,6 +120,10 @@ int main(int argc, char **argv)
     }
     Ziarno("fuzz_historia", QStringLiteral("trzy"),
            DodajBom(QByteArray::fromStdString(TZapisywaczHistorii().Zapisz(historia).dump())));
+
+    // A table of entries asking the library for gigabytes: refused as a
+    // damaged project, also under the sanitizer.
+    Ziarno("fuzz_projekt", QStringLiteral("ogromny-spis.wmr"), pliki_testowe::ArchiwumZOgromnymSpisem());
 
     TBWstepnyRaport raport =
         TBugLogger::GenerujRaport(EBlad(QStringLiteral("Błędny numer punktu")), TBTypBledu::TBTB_FatalCrash);
