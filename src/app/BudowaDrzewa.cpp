@@ -147,7 +147,10 @@ TDaneNodu DaneNodu(TElement *AElement, const TElementWIelokat::TOdejmujace &AOde
     d.OpisObwodu = AElement->ZwrocOpisObwodu();
     d.Jednostka = AElement->ZwrocJednostke();
     const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
-    d.Wielkosci = obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod();
+    const bool licznik = AElement->Rodzaj() == TRodzajElementu::Licznik;
+    d.Wielkosci = obszar    ? TNodWielkosci::ObwodIPole()
+                  : licznik ? TNodWielkosci::TylkoSztuki()
+                            : TNodWielkosci::TylkoObwod();
     if (obszar) {
         // A plan is measured against its own children, as its label is: the
         // subtracting areas of the plan it lies in stand in another space.
@@ -166,7 +169,8 @@ TDaneNodu DaneNodu(TElement *AElement, const TElementWIelokat::TOdejmujace &AOde
     }
     if (plan)
         d.SprawdzeniaPlanu = SprawdzeniaPlanu(*plan);
-    if (TNiepewnosciElementu n; NiepewnosciElementu(*AElement, n))
+    // A count is counted, not measured: it has no sigma.
+    if (TNiepewnosciElementu n; !licznik && NiepewnosciElementu(*AElement, n))
         d.Niepewnosc = n.Wartosc;
     return d;
 }

@@ -25,9 +25,11 @@
 enum TNodWielkosc : std::uint8_t {
     TNW_Obowd = 0, // perimeter or length
     TNW_Pole = 1,  // area
+    TNW_Sztuki = 2, // the number of a count's markers
 };
 
-// A set of TNodWielkosc as a byte: bit 0 the perimeter, bit 1 the area.
+// A set of TNodWielkosc as a byte: bit 0 the perimeter, bit 1 the area, bit
+// 2 the pieces of a count.
 class TNodWielkosci
 {
 public:
@@ -41,6 +43,8 @@ public:
     static constexpr TNodWielkosci ObwodIPole() { return TNodWielkosci(3); }
     // Perimeter or length only: rulers of every kind and polylines.
     static constexpr TNodWielkosci TylkoObwod() { return TNodWielkosci(1); }
+    // Pieces only: counts.
+    static constexpr TNodWielkosci TylkoSztuki() { return TNodWielkosci(4); }
 
 private:
     std::uint8_t _bity = 0;

@@ -53,6 +53,13 @@ public:
     virtual void DodajObrotPionowy() = 0;
     virtual void DodajObrotPoziomy() = 0;
     virtual void DodajProstaLamana() = 0;
+    // The count tool, and counting on with the selected count (or the
+    // tree's focused row).
+    virtual void DodajLicznik() = 0;
+    virtual void LiczDalej(bool AZDrzewa) = 0;
+    // The Delete key over a marker of the selected count takes that marker
+    // away; false when the pointer is on none.
+    virtual bool UsunZnacznikPodKursorem() = 0;
     virtual void Kopiuj(bool AZDrzewa) = 0;
     virtual void Wklej(bool AWMiejscuKursora) = 0;
     virtual void PrzelaczOdejmowanie(bool AZDrzewa) = 0;
@@ -106,6 +113,9 @@ public:
     virtual bool CzyMoznaOdejmowac(bool AZDrzewa) = 0;
     virtual bool CzyOdejmuje(bool AZDrzewa) = 0;
     virtual bool CzyDodawanaLamana() = 0;
+    virtual bool CzyMoznaDodacLicznik() = 0;
+    virtual bool CzyDodawanyLicznik() = 0;
+    virtual bool CzyMoznaLiczycDalej(bool AZDrzewa) = 0;
     virtual bool CzyMoznaZapisac() = 0;
     // The close query: true when the window may close.
     virtual bool ZamknijProgram() = 0;

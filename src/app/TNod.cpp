@@ -167,6 +167,11 @@ TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc, double AProg)
         teksty.PoleDlugosc = PlanBezWymiarow();
         return teksty;
     }
+    if (wielkosci.Zawiera(TNW_Sztuki)) {
+        // A count is a whole number of pieces, whatever the plan's calibration.
+        teksty.PoleDlugosc = QStringLiteral("%1 %2").arg(ANod.OpisObwodu(), ANod.Jednostka());
+        return teksty;
+    }
     const bool pole = wielkosci.Zawiera(TNW_Pole);
     const bool zNiepewnoscia = ANiepewnosc && ANod.Niepewnosc() >= 0;
     if (CzyNiepewny(ANod.Wartosc(), ANod.Niepewnosc(), AProg))

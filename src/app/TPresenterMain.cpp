@@ -9,6 +9,7 @@
 #include "document/TKontrolerStanu.h"
 #include "document/TZmianaDokumentu.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -139,6 +140,17 @@ void TPresenterMain::PoZmianieDokumentu(const TZmianyDokumentu &AZmiany)
 
 QString TPresenterMain::PodpowiedzRysowania()
 {
+    if (_kontrolerStanu->CzyLiczenie()) {
+        const TElementLicznik *licznik = _kontrolerStanu->Liczony();
+        return licznik ? QCoreApplication::translate("TPresenterMain",
+                                                     "Licznik „%1”: %2 szt. Kliknij kolejne miejsce; prawy "
+                                                     "przycisk na znaczniku go usuwa, Enter lub Esc kończy.")
+                             .arg(licznik->ZwrocNazwe())
+                             .arg(licznik->Liczba())
+                       : QCoreApplication::translate("TPresenterMain",
+                                                     "Licznik: kliknij pierwsze liczone miejsce; każde "
+                                                     "kliknięcie dodaje znacznik.");
+    }
     const TElement *e = _kontrolerStanu->NowyElement();
     if (!e)
         return {};
@@ -208,6 +220,8 @@ QString TPresenterMain::PodpowiedzRysowania()
                     : QCoreApplication::translate(
                           "TPresenterMain", "Poziomowanie: kliknij koniec linii; Enter obraca rysunek.")) +
                wyjscie;
+    case TRodzajElementu::Licznik:
+        break;
     }
     return {};
 }
@@ -332,6 +346,26 @@ void TPresenterMain::DodajProstaLamana()
 {
     _kontrolerStanu->DodajProstaLamana();
     _view->UpdateControls();
+}
+
+void TPresenterMain::DodajLicznik()
+{
+    _kontrolerStanu->DodajLicznik();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::LiczDalej(bool AZDrzewa)
+{
+    _kontrolerStanu->LiczDalej(Cel(AZDrzewa));
+    _view->UpdateControls();
+}
+
+bool TPresenterMain::UsunZnacznikPodKursorem()
+{
+    if (!CzyDokument() || !_kontrolerStanu->UsunZnacznikPodKursorem())
+        return false;
+    _view->UpdateControls();
+    return true;
 }
 
 void TPresenterMain::DodajObrotPoziomy()
@@ -738,6 +772,24 @@ bool TPresenterMain::CzyDodawanyProstokat()
 bool TPresenterMain::CzyDodawanaLamana()
 {
     return CzyTworzony<TElementProstaLamana>();
+}
+
+bool TPresenterMain::CzyMoznaDodacLicznik()
+{
+    return CzyDokument();
+}
+
+bool TPresenterMain::CzyDodawanyLicznik()
+{
+    return CzyDokument() && _kontrolerStanu->CzyLiczenie();
+}
+
+bool TPresenterMain::CzyMoznaLiczycDalej(bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && cel->Rodzaj() == TRodzajElementu::Licznik;
 }
 
 bool TPresenterMain::CzyMoznaKopiowac(bool AZDrzewa)

@@ -100,6 +100,9 @@ public:
     void DodajObrotPionowy() override;
     void DodajObrotPoziomy() override;
     void DodajProstaLamana() override;
+    void DodajLicznik() override;
+    void LiczDalej(bool AZDrzewa) override;
+    bool UsunZnacznikPodKursorem() override;
     void Kopiuj(bool AZDrzewa) override;
     void Wklej(bool AWMiejscuKursora) override;
     void PrzelaczOdejmowanie(bool AZDrzewa) override;
@@ -139,6 +142,9 @@ public:
     QString WymiarPodany(bool AZDrzewa) override;
     void UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc) override;
     bool CzyDodawanaLamana() override;
+    bool CzyMoznaDodacLicznik() override;
+    bool CzyDodawanyLicznik() override;
+    bool CzyMoznaLiczycDalej(bool AZDrzewa) override;
     bool CzyMoznaZapisac() override;
     bool ZamknijProgram() override;
     bool CzyZaznaczonyMaPoleIObwod() override;

@@ -120,7 +120,51 @@ QString WyrazenieDlaKosztorysu(const QString &AOpis)
 namespace {
 QString NazwaJednostki(TNodWielkosc AWielkosc)
 {
-    return AWielkosc == TNW_Pole ? QStringLiteral("m2") : QStringLiteral("m");
+    switch (AWielkosc) {
+    case TNW_Pole:
+        return QStringLiteral("m2");
+    case TNW_Sztuki:
+        return QStringLiteral("szt.");
+    case TNW_Obowd:
+        break;
+    }
+    return QStringLiteral("m");
+}
+
+// The quantity as the unit question names it.
+QString NazwaWielkosci(TNodWielkosc AWielkosc)
+{
+    switch (AWielkosc) {
+    case TNW_Pole:
+        return QCoreApplication::translate("TPresenterMain", "pole");
+    case TNW_Sztuki:
+        return QCoreApplication::translate("TPresenterMain", "liczbę sztuk");
+    case TNW_Obowd:
+        break;
+    }
+    return QCoreApplication::translate("TPresenterMain", "obwód");
+}
+
+// The quantity a bill unit is filled with; false for a unit no take-off
+// value fills (and for no unit at all).
+bool WielkoscJednostki(TRodzajJednostki ARodzaj, TNodWielkosc &OWielkosc)
+{
+    switch (ARodzaj) {
+    case TRodzajJednostki::Dlugosc:
+        OWielkosc = TNW_Obowd;
+        return true;
+    case TRodzajJednostki::Powierzchnia:
+        OWielkosc = TNW_Pole;
+        return true;
+    case TRodzajJednostki::Sztuki:
+        OWielkosc = TNW_Sztuki;
+        return true;
+    case TRodzajJednostki::Brak:
+    case TRodzajJednostki::Inna:
+    case TRodzajJednostki::Objetosc:
+        break;
+    }
+    return false;
 }
 } // namespace
 
@@ -128,29 +172,27 @@ bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJedn
                                           TNodWielkosc &OWielkosc)
 {
     const TRodzajJednostki rodzaj = RodzajJednostki(AJednostka);
-    const TNodWielkosc pasujaca = rodzaj == TRodzajJednostki::Powierzchnia ? TNW_Pole : TNW_Obowd;
-    if (rodzaj == TRodzajJednostki::Brak || (rodzaj != TRodzajJednostki::Inna && OWielkosc == pasujaca))
+    TNodWielkosc pasujaca = TNW_Obowd;
+    const bool znana = WielkoscJednostki(rodzaj, pasujaca);
+    if (rodzaj == TRodzajJednostki::Brak || (znana && OWielkosc == pasujaca))
         return true;
 
     const auto wartosc = [&ANod](TNodWielkosc AW) {
-        return QStringLiteral("%1 %2").arg(AW == TNW_Pole ? ANod.WartoscPola() : ANod.WartoscObwodu(),
-                                           NazwaJednostki(AW));
+        const QString liczba = AW == TNW_Pole     ? ANod.WartoscPola()
+                               : AW == TNW_Sztuki ? ANod.OpisObwodu()
+                                                  : ANod.WartoscObwodu();
+        return QStringLiteral("%1 %2").arg(liczba, NazwaJednostki(AW));
     };
     TZadanie zadanie;
     zadanie.Tytul = teksty::TytulJednostki();
     zadanie.Instrukcja = teksty::InstrukcjaJednostki().arg(AJednostka, NazwaJednostki(OWielkosc));
     zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
     // The element measures what the position needs: that value is offered first.
-    const bool mozna = rodzaj != TRodzajJednostki::Inna && ANod.Wielkosci().Zawiera(pasujaca);
+    const bool mozna = znana && ANod.Wielkosci().Zawiera(pasujaca);
     if (mozna) {
         zadanie.Tresc = teksty::TrescJednostkiZamiana();
         zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana().arg(
-            pasujaca == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
-                                 : QCoreApplication::translate("TPresenterMain", "obwód"),
-            wartosc(pasujaca),
-            OWielkosc == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
-                                  : QCoreApplication::translate("TPresenterMain", "obwód"),
-            wartosc(OWielkosc));
+            NazwaWielkosci(pasujaca), wartosc(pasujaca), NazwaWielkosci(OWielkosc), wartosc(OWielkosc));
     } else {
         zadanie.Tresc = teksty::TrescJednostki();
         zadanie.Przyciski = teksty::PrzyciskiJednostki().arg(wartosc(OWielkosc));
@@ -170,7 +212,13 @@ void TPresenterMain::WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc)
         return;
     const PNod nod = ZnajdzNod(ids.first());
     // A row whose element is gone has nothing left to measure.
-    if (!nod || !nod->Element() || !nod->Wielkosci().Zawiera(AWielkosc))
+    if (!nod || !nod->Element())
+        return;
+    // The row's value line carries the area of an area element and the one
+    // value of anything else: a ruler's length, a count's pieces.
+    if (AWielkosc == TNW_Pole && !nod->Wielkosci().Zawiera(TNW_Pole))
+        AWielkosc = nod->Wielkosci().Zawiera(TNW_Sztuki) ? TNW_Sztuki : TNW_Obowd;
+    if (!nod->Wielkosci().Zawiera(AWielkosc))
         return;
     // A drop that cannot be placed sends nothing: the estimating program would
     // have to guess where the value goes.

@@ -5,6 +5,7 @@
 #include "document/IPresenterKontrolera.h"
 #include "document/TKlatkiSceny.h"
 #include "document/TZmianaDokumentu.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -107,6 +108,8 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
 {
     if (_nowyElement == AElement)
         _nowyElement = nullptr;
+    if (_liczony && static_cast<TElement *>(_liczony) == AElement)
+        _liczony = nullptr;
     // Freed, not taken out into an undo step: the open record forgets it.
     if (_zapis && !_wyjmowanie)
         _zapis->Zapomnij(AElement);

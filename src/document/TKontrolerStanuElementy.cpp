@@ -499,6 +499,9 @@ void TKontrolerStanu::AnulujTworzenie()
 {
     TStanWidoku *stan = AktualnyStan();
     _kontynuowany = nullptr;
+    // Every tool starts here: counting ends with it.
+    _liczenie = false;
+    _liczony = nullptr;
     if (TElement *e = _nowyElement) {
         _nowyElement = nullptr;
         UsunElementZ(e);

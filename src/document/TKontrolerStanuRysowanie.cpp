@@ -3,6 +3,7 @@
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/NiepewnoscElementu.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -515,6 +516,13 @@ void TKontrolerStanu::RysujOpis(TElement *AElement, std::uint32_t AKolor)
     const TPoint2 pod{srodek.X, static_cast<float>(srodek.Y + (2.0 * czcionka + 12.0) / r.Skala())};
 
     r.RysujTekst(srodek, AElement->ZwrocNazwe(), czcionka, kolor);
+
+    // A count is counted, not measured: its pieces show in any plan.
+    if (const auto *licznik = dynamic_cast<const TElementLicznik *>(AElement)) {
+        r.RysujTekst(pod, QStringLiteral("%1 %2").arg(licznik->Liczba()).arg(TElementLicznik::Jednostka()),
+                     czcionka, kolor);
+        return;
+    }
 
     const TElementPlaszczyzna *plan = AElement->ZwrocPlaszczyzne();
     if (!plan || !plan->CzyZwymiarowana()) {

@@ -1,5 +1,6 @@
 #include "persistence/TWczytywaczStanu.h"
 
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -286,6 +287,8 @@ std::unique_ptr<TElement> CzytajElement(TElement *ARodzic, const TWartosc &AObie
     }
     case TTO_Lamana:
         return Prosty<TElementProstaLamana>(ARodzic, AObiekt);
+    case TTO_Licznik:
+        return Prosty<TElementLicznik>(ARodzic, AObiekt);
     default:
         return nullptr;
     }

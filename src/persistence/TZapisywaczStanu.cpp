@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -12,6 +13,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 using nlohmann::ordered_json;
 
@@ -209,6 +211,36 @@ void TZapisywaczStanu::OdwiedzLamana(TElementProstaLamana &AElement, ordered_jso
     AWynik["Typ"] = TTO_Lamana;
 }
 
+void TZapisywaczStanu::OdwiedzLicznik(TElementLicznik &AElement, ordered_json &AWynik)
+{
+    WspolneKlucze(AElement, AWynik);
+    AWynik["Typ"] = TTO_Licznik;
+}
+
+int TZapisywaczStanu::WersjaDokumentu(const ordered_json &ADokument)
+{
+    // Walked by hand rather than recursively: nesting is bounded by the
+    // reader, but a document handed in need not come from it.
+    std::vector<const ordered_json *> doZbadania{&ADokument};
+    while (!doZbadania.empty()) {
+        const ordered_json *j = doZbadania.back();
+        doZbadania.pop_back();
+        if (j->is_object()) {
+            if (const auto typ = j->find("Typ");
+                typ != j->end() && typ->is_number_integer() && typ->get<std::int64_t>() == TTO_Licznik)
+                return 2;
+            for (const auto &[klucz, wartosc] : j->items())
+                if (wartosc.is_structured())
+                    doZbadania.push_back(&wartosc);
+        } else if (j->is_array()) {
+            for (const ordered_json &wartosc : *j)
+                if (wartosc.is_structured())
+                    doZbadania.push_back(&wartosc);
+        }
+    }
+    return 1;
+}
+
 ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
 {
     TZapisywaczStanu zapisywacz;
@@ -220,6 +252,6 @@ ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
 std::string TZapisywaczStanu::ZapiszTekst(TStanWidoku &AStan)
 {
     ordered_json wynik = Zapisz(AStan);
-    wynik["WersjaFormatu"] = WersjaFormatu;
+    wynik["WersjaFormatu"] = WersjaDokumentu(wynik);
     return wynik.dump();
 }

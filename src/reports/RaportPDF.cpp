@@ -498,6 +498,8 @@ QString NazwaRodzajuDoDruku(TRodzajElementu ARodzaj)
         return Tr("Linijka kalibracyjna");
     case TRodzajElementu::LinijkaObrotowa:
         return Tr("Linijka obrotowa");
+    case TRodzajElementu::Licznik:
+        return Tr("Licznik");
     }
     return {};
 }

@@ -92,6 +92,8 @@ QString NazwaRodzaju(TRodzajElementu ARodzaj)
         return QStringLiteral("Linijka kalibracyjna");
     case TRodzajElementu::LinijkaObrotowa:
         return QStringLiteral("Linijka obrotowa");
+    case TRodzajElementu::Licznik:
+        return QStringLiteral("Licznik");
     }
     return {};
 }

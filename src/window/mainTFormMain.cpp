@@ -225,6 +225,12 @@ QIcon Ikona(const QString &ARodzaj)
         g.drawPolygon(QPolygonF({{4, 26}, {6, 8}, {17, 4}, {28, 12}, {22, 28}}));
     } else if (ARodzaj == QLatin1String("lamana")) {
         g.drawPolyline(QPolygonF({{3, 26}, {10, 8}, {19, 22}, {29, 5}}));
+    } else if (ARodzaj == QLatin1String("licznik")) {
+        // Three counted places, each a marked diamond.
+        for (const QPointF c : {QPointF(8, 9), QPointF(23, 12), QPointF(13, 24)}) {
+            g.drawPolygon(QPolygonF({c + QPointF(0, -5), c + QPointF(5, 0), c + QPointF(0, 5), c + QPointF(-5, 0)}));
+            g.drawPoint(c);
+        }
     } else if (ARodzaj == QLatin1String("srodek")) {
         g.drawRect(QRectF(6, 6, 20, 20));
         g.setPen(QPen(czerwony, 2));
@@ -729,7 +735,13 @@ void TFormMain::UtworzAkcje()
     // Delete and F2 act on the tree's row while the tree has the focus, on
     // the drawing's selection otherwise.
     dodaj("actUsunKlawiszem", QCoreApplication::translate("TFormMain", "Usuń"), false,
-          [this] { _presenter->UsunElement(CzyFokusWDrzewie()); });
+          [this] {
+              // Over a marker of the selected count the key takes that marker only.
+              const bool drzewo = CzyFokusWDrzewie();
+              if (!drzewo && _presenter->UsunZnacznikPodKursorem())
+                  return;
+              _presenter->UsunElement(drzewo);
+          });
     dodaj("actZmienNazweKlawiszem", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false, [this] {
         const bool drzewo = CzyFokusWDrzewie();
         if (_presenter->CzyMoznaZmienicNazwe(drzewo))
@@ -774,6 +786,13 @@ void TFormMain::UtworzAkcje()
     dodaj("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Prosta łamana"), true, [this] {
         _presenter->DodajProstaLamana();
     })->setIcon(Ikona(QStringLiteral("lamana")));
+    dodaj("actDodajLicznik", QCoreApplication::translate("TFormMain", "Licznik"), true, [this] {
+        _presenter->DodajLicznik();
+    })->setIcon(Ikona(QStringLiteral("licznik")));
+    dodaj("actLiczDalej", QCoreApplication::translate("TFormMain", "Licz dalej"), false,
+          [this] { _presenter->LiczDalej(false); });
+    dodaj("actLiczDalejTL", QCoreApplication::translate("TFormMain", "Licz dalej"), false,
+          [this] { _presenter->LiczDalej(true); });
     dodaj("actWysrodkuj", QCoreApplication::translate("TFormMain", "Wyśrodkuj"), false, [this] {
         _presenter->Wysrodkuj();
     })->setIcon(Ikona(QStringLiteral("srodek")));
@@ -912,6 +931,10 @@ void TFormMain::UstawSkroty()
          {},
          QT_TRANSLATE_NOOP("TFormMain", "Enter kończy, Esc przerywa"),
          QT_TRANSLATE_NOOP("TFormMain", "kolejne punkty")},
+        {"actDodajLicznik",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Enter lub Esc kończy"),
+         QT_TRANSLATE_NOOP("TFormMain", "każde kliknięcie to jedna sztuka")},
     };
     for (const TSkrot &s : skroty) {
         QAction *a = Akcja(QLatin1String(s.Akcja));
@@ -1048,6 +1071,7 @@ void TFormMain::UtworzWstazke()
     pasek->addLayout(
         kolumna({maly("actWielokat"),
                  maly("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Łamana"))}));
+    pasek->addWidget(duzy("actDodajLicznik"));
     grupa();
     pasek->addWidget(duzy("actWysrodkuj"));
     grupa();
@@ -1249,7 +1273,7 @@ void TFormMain::UtworzMenu()
     _menuRysunku = new QMenu(this);
     _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
     for (const char *n : {"actProstuj", "actDopasujNaroza", "actZapiszWyprostowany", "actZmienNazwe",
-                          "actOdejmujMnie", "actSprawdzWymiar", "actKopiuj", "actWklejZMenu"})
+                          "actOdejmujMnie", "actSprawdzWymiar", "actLiczDalej", "actKopiuj", "actWklejZMenu"})
         _menuRysunku->addAction(Akcja(QLatin1String(n)));
     _menuRysunku->addSeparator();
     _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
@@ -1257,7 +1281,7 @@ void TFormMain::UtworzMenu()
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
     for (const char *n : {"actProstujTL", "actDopasujNarozaTL", "actZapiszWyprostowanyTL", "actZmienNazweTL",
-                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actKopiujTL"})
+                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actLiczDalejTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscTL")));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscOpisow")));
@@ -1466,6 +1490,13 @@ void TFormMain::UpdateControls()
     ustaw("actNiepewnoscTL", true, _pokazujNiepewnosc);
     ustaw("actNiepewnoscOpisow", true, _opcje && _opcje->WyswietlajNiepewnosc());
     ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
+    ustaw("actDodajLicznik", p.CzyMoznaDodacLicznik(), p.CzyDodawanyLicznik());
+    // Only a count's menu offers to count on.
+    for (const bool drzewo : {false, true}) {
+        const bool mozna = p.CzyMoznaLiczycDalej(drzewo);
+        ustaw(drzewo ? "actLiczDalejTL" : "actLiczDalej", mozna);
+        Akcja(QLatin1String(drzewo ? "actLiczDalejTL" : "actLiczDalej"))->setVisible(mozna);
+    }
     ustaw("actZapisz", p.CzyMoznaZapisac());
     ustaw("actZapiszJako", p.CzyMoznaZapisacJako());
     ustaw("actWysrodkuj", p.CzyMoznaWysrodkowac());

@@ -680,7 +680,8 @@ TEST(StanRysunku, WersjaFormatuNowszaJestOdrzucanaStarszaCzytana)
     TRysunek rysunek;
     const std::string tekst = Zapisz(*rysunek.Korzen);
     const auto j = nlohmann::ordered_json::parse(tekst);
-    ASSERT_EQ(j.back(), TZapisywaczStanu::WersjaFormatu);
+    // A drawing without counts stays version 1: older programs open it.
+    ASSERT_EQ(j.back(), 1);
     EXPECT_EQ(std::prev(j.end()).key(), "WersjaFormatu");
 
     auto bez = j;

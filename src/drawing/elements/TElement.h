@@ -38,6 +38,7 @@ enum class TRodzajElementu : std::uint8_t {
     Linijka,
     LinijkaKalibracyjna,
     LinijkaObrotowa,
+    Licznik,
 };
 
 // Shown instead of a value while the plan has no usable calibration.
