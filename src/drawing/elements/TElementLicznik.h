@@ -17,7 +17,8 @@ public:
     // Within a marker's reach (the same as a point's handle).
     bool CzyZawiera(TPoint2 APunkt, const TStanPodgladu &AStan) const override;
     // A count has no outline: no edge to grab.
-    bool CzyNaKrawedzi(TPoint2 APunkt, const TStanPodgladu &AStan, int &OPoczatek, int &OKoniec) const override;
+    bool CzyNaKrawedzi(TPoint2 APunkt, const TStanPodgladu &AStan, int &OPoczatek,
+                       int &OKoniec) const override;
     // The number of markers, as a whole number ("7").
     QString ZwrocOpis() const override;
     QString ZwrocJednostke() const override;
