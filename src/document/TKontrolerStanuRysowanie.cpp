@@ -515,14 +515,20 @@ void TKontrolerStanu::RysujOpis(TElement *AElement, std::uint32_t AKolor)
     const TPoint2 srodek = AElement->ZwrocSrodek();
     const TPoint2 pod{srodek.X, static_cast<float>(srodek.Y + (2.0 * czcionka + 12.0) / r.Skala())};
 
-    r.RysujTekst(srodek, AElement->ZwrocNazwe(), czcionka, kolor);
-
-    // A count is counted, not measured: its pieces show in any plan.
+    // A count is counted, not measured: its pieces show in any plan, under
+    // its first marker rather than over it.
     if (const auto *licznik = dynamic_cast<const TElementLicznik *>(AElement)) {
-        r.RysujTekst(pod, QStringLiteral("%1 %2").arg(licznik->Liczba()).arg(TElementLicznik::Jednostka()),
+        const auto nizej = [&](TPoint2 AP, double APiksele) {
+            return TPoint2{AP.X, static_cast<float>(AP.Y + APiksele / r.Skala())};
+        };
+        const TPoint2 nazwa = nizej(srodek, 2.0 * czcionka + 14.0);
+        r.RysujTekst(nazwa, AElement->ZwrocNazwe(), czcionka, kolor);
+        r.RysujTekst(nizej(nazwa, 2.0 * czcionka + 12.0),
+                     QStringLiteral("%1 %2").arg(licznik->Liczba()).arg(TElementLicznik::Jednostka()),
                      czcionka, kolor);
         return;
     }
+    r.RysujTekst(srodek, AElement->ZwrocNazwe(), czcionka, kolor);
 
     const TElementPlaszczyzna *plan = AElement->ZwrocPlaszczyzne();
     if (!plan || !plan->CzyZwymiarowana()) {
