@@ -6,6 +6,7 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
@@ -172,6 +173,17 @@ TDaneNodu DaneNodu(TElement *AElement, const TElementWIelokat::TOdejmujace &AOde
     // A count is counted, not measured: it has no sigma.
     if (TNiepewnosciElementu n; !licznik && NiepewnosciElementu(*AElement, n))
         d.Niepewnosc = n.Wartosc;
+    d.WysokoscScian = AElement->WysokoscScian();
+    d.Grubosc = AElement->Grubosc();
+    d.OtworSciany = CzyOtworSciany(*AElement);
+    if (TWartoscPochodna s; PoleScian(*AElement, s)) {
+        d.Sciany = s;
+        d.Wielkosci = d.Wielkosci.Z(TNW_Sciany);
+    }
+    if (TWartoscPochodna o; obszar && !plan && Objetosc(*AElement, d.Wartosc, d.Niepewnosc, o)) {
+        d.Objetosc = o;
+        d.Wielkosci = d.Wielkosci.Z(TNW_Objetosc);
+    }
     return d;
 }
 

@@ -16,6 +16,12 @@
 
 class QUndoStack;
 
+// The sizes typed for a figure's derived quantities.
+enum class TWymiarPochodny {
+    Wysokosc, // of the walls along a length: wall area
+    Grubosc,  // of an area: volume
+};
+
 class IPresenterMain : public IPresenterKontrolera
 {
 public:
@@ -69,6 +75,16 @@ public:
     virtual bool CzyMoznaSprawdzicWymiar(bool AZDrzewa) = 0;
     virtual QString WymiarPodany(bool AZDrzewa) = 0;
     virtual void UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc) = 0;
+    // The height of the walls along the selected figure (or the tree's
+    // focused row) and the depth of an area: whether it takes one, the size
+    // as the prompt shows it (empty for none), and the answer, where 0 takes
+    // the derived value away. The opening mark of a ruler or polyline.
+    virtual bool CzyMoznaUstawicWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) = 0;
+    virtual QString WymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) = 0;
+    virtual void UstawWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa, const QString &AWartosc) = 0;
+    virtual bool CzyMoznaOdejmowacOdScian(bool AZDrzewa) = 0;
+    virtual bool CzyOdejmujeOdScian(bool AZDrzewa) = 0;
+    virtual void PrzelaczOdejmowanieOdScian(bool AZDrzewa) = 0;
     // OdswiezKontrolki: IPresenterKontrolera.
     // Toggles the pin of recent-files item AIndeks.
     virtual void PrzypnijHistorie(int AIndeks) = 0;

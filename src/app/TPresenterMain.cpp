@@ -13,6 +13,7 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TOpcjeWymiarni.h"
 
@@ -852,6 +853,61 @@ void TPresenterMain::UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc)
     _view->UpdateControls();
 }
 
+bool TPresenterMain::CzyMoznaUstawicWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && (ARodzaj == TWymiarPochodny::Wysokosc ? CzyMozeMiecWysokosc(*cel) : CzyMozeMiecGrubosc(*cel));
+}
+
+QString TPresenterMain::WymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa)
+{
+    const TElement *cel = Cel(AZDrzewa);
+    if (!cel)
+        return {};
+    const double metry = ARodzaj == TWymiarPochodny::Wysokosc ? cel->WysokoscScian() : cel->Grubosc();
+    if (metry <= 0)
+        return {};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(metry, 'g', 15);
+}
+
+void TPresenterMain::UstawWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa, const QString &AWartosc)
+{
+    double metry = 0;
+    if (Liczba(AWartosc, metry) && metry >= 0) {
+        if (ARodzaj == TWymiarPochodny::Wysokosc)
+            _kontrolerStanu->UstawWysokoscScian(Cel(AZDrzewa), metry);
+        else
+            _kontrolerStanu->UstawGrubosc(Cel(AZDrzewa), metry);
+    }
+    // The tree follows the change's notice.
+    _view->UpdateControls();
+}
+
+bool TPresenterMain::CzyMoznaOdejmowacOdScian(bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && CzyMozeBycOtworemSciany(*cel);
+}
+
+bool TPresenterMain::CzyOdejmujeOdScian(bool AZDrzewa)
+{
+    const TElement *cel = CzyDokument() ? Cel(AZDrzewa) : nullptr;
+    return cel && cel->OdejmujOdScian();
+}
+
+void TPresenterMain::PrzelaczOdejmowanieOdScian(bool AZDrzewa)
+{
+    if (CzyMoznaOdejmowacOdScian(AZDrzewa))
+        _kontrolerStanu->PrzelaczOdejmowanieOdScian(Cel(AZDrzewa));
+    _view->UpdateControls();
+}
+
 bool TPresenterMain::CzyMoznaZmienicNazwe(bool AZDrzewa)
 {
     if (!CzyDokument())
@@ -1048,7 +1104,9 @@ bool TPresenterMain::OdswiezWiersze(const TZmianyDokumentu &AZmiany)
         if (dynamic_cast<const TElementLinijkaKalibracyjna *>(AElement))
             return true;
         const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
-        return (obszar && obszar->OdejmujMnie()) || (ANod && ANod->Dane().Odejmowany);
+        // An opening in a wall changes the wall areas of its plan's figures.
+        return (obszar && obszar->OdejmujMnie()) || (ANod && ANod->Dane().Odejmowany) ||
+               CzyOtworSciany(*AElement) || (ANod && ANod->Dane().OtworSciany);
     };
     for (const auto *lista : {&AZmiany.Dodane, &AZmiany.Usuniete, &AZmiany.Zmienione})
         for (TElement *e : *lista) {

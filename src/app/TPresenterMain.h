@@ -142,6 +142,12 @@ public:
     QString WymiarPodany(bool AZDrzewa) override;
     void UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc) override;
     bool CzyDodawanaLamana() override;
+    bool CzyMoznaUstawicWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) override;
+    QString WymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) override;
+    void UstawWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa, const QString &AWartosc) override;
+    bool CzyMoznaOdejmowacOdScian(bool AZDrzewa) override;
+    bool CzyOdejmujeOdScian(bool AZDrzewa) override;
+    void PrzelaczOdejmowanieOdScian(bool AZDrzewa) override;
     bool CzyMoznaDodacLicznik() override;
     bool CzyDodawanyLicznik() override;
     bool CzyMoznaLiczycDalej(bool AZDrzewa) override;

@@ -3,6 +3,8 @@
 #include "app/TPresenterMain.h"
 #include "app/TekstyPowloki.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "estimate/bill/TAdresPrzedmiaru.h"
 #include "estimate/bill/TJSON2Przedmiar.h"
 #include "estimate/bill/TPrzedmiarDS.h"
@@ -122,9 +124,12 @@ QString NazwaJednostki(TNodWielkosc AWielkosc)
 {
     switch (AWielkosc) {
     case TNW_Pole:
+    case TNW_Sciany:
         return QStringLiteral("m2");
     case TNW_Sztuki:
         return QStringLiteral("szt.");
+    case TNW_Objetosc:
+        return QStringLiteral("m3");
     case TNW_Obowd:
         break;
     }
@@ -139,31 +144,43 @@ QString NazwaWielkosci(TNodWielkosc AWielkosc)
         return QCoreApplication::translate("TPresenterMain", "pole");
     case TNW_Sztuki:
         return QCoreApplication::translate("TPresenterMain", "liczbę sztuk");
+    case TNW_Sciany:
+        return QCoreApplication::translate("TPresenterMain", "pole ścian");
+    case TNW_Objetosc:
+        return QCoreApplication::translate("TPresenterMain", "objętość");
     case TNW_Obowd:
         break;
     }
     return QCoreApplication::translate("TPresenterMain", "obwód");
 }
 
-// The quantity a bill unit is filled with; false for a unit no take-off
-// value fills (and for no unit at all).
-bool WielkoscJednostki(TRodzajJednostki ARodzaj, TNodWielkosc &OWielkosc)
+// Whether a value of this quantity fills a bill unit of this kind.
+bool CzyPasuje(TRodzajJednostki ARodzaj, TNodWielkosc AWielkosc)
 {
     switch (ARodzaj) {
     case TRodzajJednostki::Dlugosc:
-        OWielkosc = TNW_Obowd;
-        return true;
+        return AWielkosc == TNW_Obowd;
     case TRodzajJednostki::Powierzchnia:
-        OWielkosc = TNW_Pole;
-        return true;
+        return AWielkosc == TNW_Pole || AWielkosc == TNW_Sciany;
     case TRodzajJednostki::Sztuki:
-        OWielkosc = TNW_Sztuki;
-        return true;
+        return AWielkosc == TNW_Sztuki;
+    case TRodzajJednostki::Objetosc:
+        return AWielkosc == TNW_Objetosc;
     case TRodzajJednostki::Brak:
     case TRodzajJednostki::Inna:
-    case TRodzajJednostki::Objetosc:
         break;
     }
+    return false;
+}
+
+// The node's first quantity that fills the unit, in the order the row shows them.
+bool PasujacaWielkosc(const INod &ANod, TRodzajJednostki ARodzaj, TNodWielkosc &OWielkosc)
+{
+    for (const TNodWielkosc w : {TNW_Pole, TNW_Obowd, TNW_Sztuki, TNW_Sciany, TNW_Objetosc})
+        if (ANod.Wielkosci().Zawiera(w) && CzyPasuje(ARodzaj, w)) {
+            OWielkosc = w;
+            return true;
+        }
     return false;
 }
 } // namespace
@@ -172,15 +189,28 @@ bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJedn
                                           TNodWielkosc &OWielkosc)
 {
     const TRodzajJednostki rodzaj = RodzajJednostki(AJednostka);
-    TNodWielkosc pasujaca = TNW_Obowd;
-    const bool znana = WielkoscJednostki(rodzaj, pasujaca);
-    if (rodzaj == TRodzajJednostki::Brak || (znana && OWielkosc == pasujaca))
+    if (rodzaj == TRodzajJednostki::Brak || CzyPasuje(rodzaj, OWielkosc))
         return true;
 
     const auto wartosc = [&ANod](TNodWielkosc AW) {
-        const QString liczba = AW == TNW_Pole     ? ANod.WartoscPola()
-                               : AW == TNW_Sztuki ? ANod.OpisObwodu()
-                                                  : ANod.WartoscObwodu();
+        QString liczba;
+        switch (AW) {
+        case TNW_Pole:
+            liczba = ANod.WartoscPola();
+            break;
+        case TNW_Sztuki:
+            liczba = ANod.OpisObwodu();
+            break;
+        case TNW_Sciany:
+            liczba = FormatN(ANod.Sciany() ? ANod.Sciany()->Wartosc : 0.0);
+            break;
+        case TNW_Objetosc:
+            liczba = FormatN(ANod.Objetosc() ? ANod.Objetosc()->Wartosc : 0.0);
+            break;
+        case TNW_Obowd:
+            liczba = ANod.WartoscObwodu();
+            break;
+        }
         return QStringLiteral("%1 %2").arg(liczba, NazwaJednostki(AW));
     };
     TZadanie zadanie;
@@ -188,7 +218,8 @@ bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJedn
     zadanie.Instrukcja = teksty::InstrukcjaJednostki().arg(AJednostka, NazwaJednostki(OWielkosc));
     zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
     // The element measures what the position needs: that value is offered first.
-    const bool mozna = znana && ANod.Wielkosci().Zawiera(pasujaca);
+    TNodWielkosc pasujaca = TNW_Obowd;
+    const bool mozna = PasujacaWielkosc(ANod, rodzaj, pasujaca);
     if (mozna) {
         zadanie.Tresc = teksty::TrescJednostkiZamiana();
         zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana().arg(
@@ -236,7 +267,25 @@ void TPresenterMain::WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc)
     QString opis;
     {
         const TFormatPrzedmiaruZakres format;
-        opis = wielkosc == TNW_Obowd ? nod->Element()->ZwrocOpisObwodu() : nod->Element()->ZwrocOpis();
+        TElement &element = *nod->Element();
+        TWartoscPochodna pochodna;
+        switch (wielkosc) {
+        case TNW_Obowd:
+            opis = element.ZwrocOpisObwodu();
+            break;
+        case TNW_Sciany:
+            if (PoleScian(element, pochodna, false))
+                opis = pochodna.Wzor;
+            break;
+        case TNW_Objetosc:
+            if (Objetosc(element, TElementWIelokat::ZwrocPoleNetto(&element), -1, pochodna))
+                opis = pochodna.Wzor;
+            break;
+        case TNW_Pole:
+        case TNW_Sztuki:
+            opis = element.ZwrocOpis();
+            break;
+        }
     }
     if (opis.isEmpty() || opis.contains(OkreslWymiaryPlanu())) {
         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBezWymiarow(),
@@ -280,5 +329,5 @@ bool TPresenterMain::CzyZaznaczonyMaPoleIObwod()
     if (ids.isEmpty())
         return false;
     const PNod nod = ZnajdzNod(ids.first());
-    return nod && nod->Wielkosci() == TNodWielkosci::ObwodIPole();
+    return nod && nod->Wielkosci().Zawiera(TNW_Pole) && nod->Wielkosci().Zawiera(TNW_Obowd);
 }

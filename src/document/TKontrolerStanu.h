@@ -416,6 +416,15 @@ public:
     // False (nothing done) when the pointer is on no marker of it.
     bool UsunZnacznikPodKursorem();
 
+    // ---- sizes for derived quantities (TKontrolerStanuLicznik.cpp)
+    // The height of the walls along a ruler, polyline, polygon or rectangle,
+    // the depth of a polygon or rectangle, in metres (0 takes the derived
+    // value away), and the opening mark of a ruler or polyline drawn along a
+    // wall; each one undoable step. Other elements are left alone.
+    void UstawWysokoscScian(TElement *AElement, double AMetry);
+    void UstawGrubosc(TElement *AElement, double AMetry);
+    void PrzelaczOdejmowanieOdScian(TElement *AElement);
+
     // ---- plans found in the picture (TKontrolerStanuAnaliza.cpp)
     // A screen point of the current view in the pixels of the view's picture
     // (its points live in a frame turned by levelling; the picture does not).

@@ -1,3 +1,5 @@
+// The count tool, and the sizes typed for a figure's derived quantities.
+//
 // The count tool: every click puts a marker, and every marker put, moved or
 // taken away is a step of its own, so a count of forty doors is never lost
 // to one slip of the hand. The first click lists the count in the current
@@ -10,6 +12,7 @@
 #include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "geometry/TStanPodgladu.h"
@@ -147,4 +150,46 @@ bool TKontrolerStanu::UsunZnacznikPodKursorem()
         return false;
     UsunZnacznik(licznik, znacznik);
     return true;
+}
+
+// ------------------------------------------------------------------ sizes for derived quantities
+
+void TKontrolerStanu::UstawWysokoscScian(TElement *AElement, double AMetry)
+{
+    if (!AElement || !CzyMozeMiecWysokosc(*AElement) ||
+        TElement::WymiarWpisany(AMetry) == AElement->WysokoscScian())
+        return;
+    {
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "wysokość ścian"));
+        Dotknij(AElement);
+        AElement->UstawWysokoscScian(AMetry);
+    }
+    ZaznaczZmiane();
+}
+
+void TKontrolerStanu::UstawGrubosc(TElement *AElement, double AMetry)
+{
+    if (!AElement || !CzyMozeMiecGrubosc(*AElement) || TElement::WymiarWpisany(AMetry) == AElement->Grubosc())
+        return;
+    {
+        TZakresZmiany zmiana(*this, QCoreApplication::translate("TKontrolerStanu", "grubość"));
+        Dotknij(AElement);
+        AElement->UstawGrubosc(AMetry);
+    }
+    ZaznaczZmiane();
+}
+
+void TKontrolerStanu::PrzelaczOdejmowanieOdScian(TElement *AElement)
+{
+    if (!AElement || !CzyMozeBycOtworemSciany(*AElement))
+        return;
+    {
+        TZakresZmiany zmiana(*this, AElement->OdejmujOdScian()
+                                        ? QCoreApplication::translate("TKontrolerStanu",
+                                                                      "wyłączenie odejmowania od ścian")
+                                        : QCoreApplication::translate("TKontrolerStanu", "odejmowanie od ścian"));
+        Dotknij(AElement);
+        AElement->UstawOdejmujOdScian(!AElement->OdejmujOdScian());
+    }
+    ZaznaczZmiane();
 }

@@ -221,6 +221,12 @@ void WspolneKlucze(TElement &AElement, const TWartosc &AObiekt)
             sigmy.push_back(tablica.Pozycja(i).Pojedyncza());
         AElement.Punkty()->UstawNiepewnosci(std::move(sigmy));
     }
+    if (const ordered_json *w = AObiekt.Opcjonalne("WysokoscScian"))
+        AElement.UstawWysokoscScian(AObiekt.Przy(*w, "WysokoscScian").Liczba());
+    if (const ordered_json *g = AObiekt.Opcjonalne("Grubosc"))
+        AElement.UstawGrubosc(AObiekt.Przy(*g, "Grubosc").Liczba());
+    if (const ordered_json *o = AObiekt.Opcjonalne("OdejmujOdScian"))
+        AElement.UstawOdejmujOdScian(AObiekt.Przy(*o, "OdejmujOdScian").Logiczna());
 }
 
 void KluczePola(TElementWIelokat &AElement, const TWartosc &AObiekt)

@@ -80,6 +80,15 @@ void WspolneKlucze(const TElement &AElement, ordered_json &AWynik)
             tablica.push_back(JakoLiczba(s, "Niepewnosci"));
         AWynik["Niepewnosci"] = std::move(tablica);
     }
+    // Sizes typed for the derived quantities, only where given: a drawing
+    // without them is written as before, and older readers, which ignore the
+    // keys, show everything they knew.
+    if (AElement.WysokoscScian() > 0)
+        AWynik["WysokoscScian"] = Skonczona(AElement.WysokoscScian(), "WysokoscScian");
+    if (AElement.Grubosc() > 0)
+        AWynik["Grubosc"] = Skonczona(AElement.Grubosc(), "Grubosc");
+    if (AElement.OdejmujOdScian())
+        AWynik["OdejmujOdScian"] = true;
 }
 
 void KluczePola(const TElementWIelokat &AElement, ordered_json &AWynik)

@@ -40,6 +40,23 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
             w.Niepewnosc = nod->Niepewnosc();
             w.Niepewny = CzyNiepewny(w.Wartosc, *w.Niepewnosc, AProg);
         }
+        if (nod->WysokoscScian() > 0)
+            w.WysokoscScian = nod->WysokoscScian();
+        if (const std::optional<TWartoscPochodna> sc = nod->Sciany()) {
+            w.PoleScian = sc->Wartosc;
+            w.OpisScian = sc->Wzor;
+            if (sc->Niepewnosc >= 0)
+                w.NiepewnoscScian = sc->Niepewnosc;
+            w.OtworSciany = nod->OtworSciany();
+        }
+        if (nod->Grubosc() > 0)
+            w.Grubosc = nod->Grubosc();
+        if (const std::optional<TWartoscPochodna> o = nod->Objetosc()) {
+            w.Objetosc = o->Wartosc;
+            w.OpisObjetosci = o->Wzor;
+            if (o->Niepewnosc >= 0)
+                w.NiepewnoscObjetosci = o->Niepewnosc;
+        }
         AWynik.append(w);
         Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1, AProg);
     }
@@ -52,6 +69,14 @@ QString LiczbaCSV(double AWartosc)
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l.toString(ZaokraglijJakFormatN(AWartosc), 'f', 2);
+}
+
+// A typed size (to the millimetre) as the default locale writes it.
+QString LiczbaWymiaruCSV(double AMetry)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(AMetry, 'f', std::fmod(std::round(AMetry * 1000.0), 10.0) == 0.0 ? 2 : 3);
 }
 
 QString TekstCSV(QString ATekst)
@@ -125,9 +150,16 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
         case TRodzajElementu::Linijka:
             s.Dlugosc += ZaokraglijJakFormatN(w.Wartosc);
             break;
+        case TRodzajElementu::Licznik:
+            s.Sztuki += w.Wartosc;
+            break;
         default:
             break;
         }
+        if (w.PoleScian && !w.OtworSciany)
+            s.Sciany += ZaokraglijJakFormatN(*w.PoleScian);
+        if (w.Objetosc)
+            s.Objetosc += ZaokraglijJakFormatN(*w.Objetosc);
     }
     return s;
 }
@@ -135,7 +167,9 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
 {
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
-                               "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny\r\n");
+                               "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
+                               "Wysokość ścian;Ściany;Opis ścian;Niepewność ścian;Otwór w ścianie;"
+                               "Grubość;Objętość;Opis objętości;Niepewność objętości\r\n");
     for (const TWierszZestawienia &w : AZestawienie) {
         const QStringList pola{QString::number(w.Id),
                                w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
@@ -151,7 +185,17 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
                                w.WymiarPodany ? LiczbaCSV(*w.WymiarPodany) : QString(),
                                w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString(),
                                w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
-                               TakNie(w.Niepewny)};
+                               TakNie(w.Niepewny),
+                               w.WysokoscScian ? LiczbaWymiaruCSV(*w.WysokoscScian) : QString(),
+                               w.PoleScian ? LiczbaCSV(*w.PoleScian) : QString(),
+                               TekstCSV(w.OpisScian),
+                               w.NiepewnoscScian ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscScian)) : QString(),
+                               TakNie(w.OtworSciany),
+                               w.Grubosc ? LiczbaWymiaruCSV(*w.Grubosc) : QString(),
+                               w.Objetosc ? LiczbaCSV(*w.Objetosc) : QString(),
+                               TekstCSV(w.OpisObjetosci),
+                               w.NiepewnoscObjetosci ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci))
+                                                     : QString()};
         t += pola.join(QLatin1Char(';'));
         t += QStringLiteral("\r\n");
     }
@@ -185,13 +229,35 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
                               ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.Niepewnosc)))
                               : ordered_json(nullptr);
         e["niepewny"] = w.Niepewny;
+        // Only rows with a derived quantity carry its keys.
+        if (w.PoleScian) {
+            e["wysokoscScian"] = w.WysokoscScian ? ordered_json(*w.WysokoscScian) : ordered_json(nullptr);
+            e["scianyM2"] = ZaokraglijJakFormatN(*w.PoleScian);
+            e["opisScian"] = w.OpisScian.toStdString();
+            e["niepewnoscScian"] = w.NiepewnoscScian ? ordered_json(ZaokraglijJakFormatN(
+                                                           ZaokraglijNiepewnosc(*w.NiepewnoscScian)))
+                                                     : ordered_json(nullptr);
+            e["otworWScianie"] = w.OtworSciany;
+        }
+        if (w.Objetosc) {
+            e["grubosc"] = w.Grubosc ? ordered_json(*w.Grubosc) : ordered_json(nullptr);
+            e["objetoscM3"] = ZaokraglijJakFormatN(*w.Objetosc);
+            e["opisObjetosci"] = w.OpisObjetosci.toStdString();
+            e["niepewnoscObjetosci"] = w.NiepewnoscObjetosci ? ordered_json(ZaokraglijJakFormatN(
+                                                                   ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)))
+                                                             : ordered_json(nullptr);
+        }
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);
     ordered_json dokument;
     dokument["projekt"] = ANazwaProjektu.toStdString();
     dokument["elementy"] = std::move(elementy);
-    dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)}, {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)}};
+    dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)},
+                        {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)},
+                        {"sztuki", s.Sztuki},
+                        {"sciany", ZaokraglijJakFormatN(s.Sciany)},
+                        {"objetosc", ZaokraglijJakFormatN(s.Objetosc)}};
     // Names come from files: a broken UTF-16 pair must not stop the export.
     return QByteArray::fromStdString(dokument.dump(2, ' ', false, ordered_json::error_handler_t::replace)) +
            '\n';

@@ -90,6 +90,20 @@ const QColor KolorNiezgodny(0xC6, 0x28, 0x28);
 // A value too uncertain to price from: the words of its mark, empty for none;
 // the mark and the value line in orange.
 constexpr int RolaNiepewnosc = Qt::UserRole + 7;
+// The derived quantities' lines under the perimeter, empty for none: the
+// wall area and the volume.
+constexpr int RolaSciany = Qt::UserRole + 8;
+constexpr int RolaObjetosc = Qt::UserRole + 9;
+// The lines a row shows: name, value, perimeter, then the derived ones it has.
+QStringList LinieWiersza(const QModelIndex &AIndeks)
+{
+    QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(), AIndeks.data(RolaPole).toString(),
+                         AIndeks.data(RolaObwod).toString()};
+    for (const int rola : {RolaSciany, RolaObjetosc})
+        if (const QString t = AIndeks.data(rola).toString(); !t.isEmpty())
+            linie << t;
+    return linie;
+}
 const QColor KolorNiepewny(0xE6, 0x51, 0x00);
 const QColor KolorNiepewnyNaZaznaczeniu(0xFF, 0xCC, 0x80);
 constexpr int SzerokoscDrzewa = 216;
@@ -363,15 +377,14 @@ public:
         APainter->setPen(kolor);
         QFont pogrubiona = o.font;
         pogrubiona.setBold(true);
-        const QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(),
-                                   AIndeks.data(RolaPole).toString(), AIndeks.data(RolaObwod).toString()};
+        const QStringList linie = LinieWiersza(AIndeks);
         // A ruler's scale check takes its empty third line; a plan's failed
         // checks follow its name.
         const QString sprawdzenie = AIndeks.data(RolaSprawdzenie).toString();
         const int liniaSprawdzenia = sprawdzenie.isEmpty() ? -1 : linie[2].isEmpty() ? 2 : 0;
         const QColor kolorSprawdzenia =
             AIndeks.data(RolaSprawdzenieZgodne).toBool() ? KolorZgodny : KolorNiezgodny;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < linie.size(); ++i) {
             APainter->setFont(i == 0 ? pogrubiona : o.font);
             QRect linia(r.left(), r.top() + i * h, r.width(), h);
             // A value line ends in its result ("... = 24,46 m2"): for want of
@@ -421,7 +434,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &AOpcje, const QModelIndex &AIndeks) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(AOpcje, AIndeks);
-        s.setHeight(std::max(3 * AOpcje.fontMetrics.height() + 6, 46));
+        const int linie = static_cast<int>(LinieWiersza(AIndeks.siblingAtColumn(1)).size());
+        s.setHeight(std::max(linie * AOpcje.fontMetrics.height() + 6, 46));
         return s;
     }
 
@@ -486,9 +500,13 @@ void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, d
     AWiersz->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
     AWiersz->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
     AWiersz->setData(1, RolaNiepewnosc, teksty.Niepewnosc);
+    AWiersz->setData(1, RolaSciany, teksty.Sciany);
+    AWiersz->setData(1, RolaObjetosc, teksty.Objetosc);
     AWiersz->setToolTip(
         1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
                (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
+               (teksty.Sciany.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sciany) +
+               (teksty.Objetosc.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Objetosc) +
                (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie) +
                (teksty.Niepewnosc.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Niepewnosc));
 }
@@ -789,6 +807,17 @@ void TFormMain::UtworzAkcje()
     dodaj("actDodajLicznik", QCoreApplication::translate("TFormMain", "Licznik"), true, [this] {
         _presenter->DodajLicznik();
     })->setIcon(Ikona(QStringLiteral("licznik")));
+    for (const bool drzewo : {false, true}) {
+        const QString tl = drzewo ? QStringLiteral("TL") : QString();
+        dodaj(qPrintable(QStringLiteral("actWysokoscScian") + tl),
+              QCoreApplication::translate("TFormMain", "Wysokość [m]..."), false,
+              [this, drzewo] { ZapytajOWymiarPochodny(TWymiarPochodny::Wysokosc, drzewo); });
+        dodaj(qPrintable(QStringLiteral("actGrubosc") + tl), QCoreApplication::translate("TFormMain", "Grubość [m]..."),
+              false, [this, drzewo] { ZapytajOWymiarPochodny(TWymiarPochodny::Grubosc, drzewo); });
+        dodaj(qPrintable(QStringLiteral("actOdejmujOdScian") + tl),
+              QCoreApplication::translate("TFormMain", "Odejmuj od ścian"), true,
+              [this, drzewo] { _presenter->PrzelaczOdejmowanieOdScian(drzewo); });
+    }
     dodaj("actLiczDalej", QCoreApplication::translate("TFormMain", "Licz dalej"), false,
           [this] { _presenter->LiczDalej(false); });
     dodaj("actLiczDalejTL", QCoreApplication::translate("TFormMain", "Licz dalej"), false,
@@ -1273,7 +1302,8 @@ void TFormMain::UtworzMenu()
     _menuRysunku = new QMenu(this);
     _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
     for (const char *n : {"actProstuj", "actDopasujNaroza", "actZapiszWyprostowany", "actZmienNazwe",
-                          "actOdejmujMnie", "actSprawdzWymiar", "actLiczDalej", "actKopiuj", "actWklejZMenu"})
+                          "actOdejmujMnie", "actSprawdzWymiar", "actWysokoscScian", "actGrubosc",
+                          "actOdejmujOdScian", "actLiczDalej", "actKopiuj", "actWklejZMenu"})
         _menuRysunku->addAction(Akcja(QLatin1String(n)));
     _menuRysunku->addSeparator();
     _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
@@ -1281,7 +1311,8 @@ void TFormMain::UtworzMenu()
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
     for (const char *n : {"actProstujTL", "actDopasujNarozaTL", "actZapiszWyprostowanyTL", "actZmienNazweTL",
-                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actLiczDalejTL", "actKopiujTL"})
+                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actWysokoscScianTL", "actGruboscTL",
+                          "actOdejmujOdScianTL", "actLiczDalejTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscTL")));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscOpisow")));
@@ -1491,6 +1522,19 @@ void TFormMain::UpdateControls()
     ustaw("actNiepewnoscOpisow", true, _opcje && _opcje->WyswietlajNiepewnosc());
     ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
     ustaw("actDodajLicznik", p.CzyMoznaDodacLicznik(), p.CzyDodawanyLicznik());
+    // The derived sizes only where the figure takes them.
+    for (const bool drzewo : {false, true}) {
+        const QString tl = drzewo ? QStringLiteral("TL") : QString();
+        const auto pokaz = [&](const QString &ANazwa, bool AMozna, int ATick = -1) {
+            ustaw(qPrintable(ANazwa), AMozna, ATick);
+            Akcja(ANazwa)->setVisible(AMozna);
+        };
+        pokaz(QStringLiteral("actWysokoscScian") + tl,
+              p.CzyMoznaUstawicWymiarPochodny(TWymiarPochodny::Wysokosc, drzewo));
+        pokaz(QStringLiteral("actGrubosc") + tl, p.CzyMoznaUstawicWymiarPochodny(TWymiarPochodny::Grubosc, drzewo));
+        pokaz(QStringLiteral("actOdejmujOdScian") + tl, p.CzyMoznaOdejmowacOdScian(drzewo),
+              p.CzyOdejmujeOdScian(drzewo) ? 1 : 0);
+    }
     // Only a count's menu offers to count on.
     for (const bool drzewo : {false, true}) {
         const bool mozna = p.CzyMoznaLiczycDalej(drzewo);
@@ -1593,6 +1637,19 @@ void TFormMain::ZapytajOWymiarPodany(bool AZDrzewa)
             QCoreApplication::translate("TFormMain", "Wymiar podany na rysunku [m] (0 usuwa sprawdzenie):"),
             _presenter->WymiarPodany(AZDrzewa), wartosc))
         _presenter->UstawWymiarPodany(AZDrzewa, wartosc);
+    Zadaj();
+}
+
+void TFormMain::ZapytajOWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa)
+{
+    QString wartosc;
+    if (TFormZwrocNazwe::ZapytajOWartosc(
+            this,
+            ARodzaj == TWymiarPochodny::Wysokosc
+                ? QCoreApplication::translate("TFormMain", "Wysokość ścian [m] (0 usuwa pole ścian):")
+                : QCoreApplication::translate("TFormMain", "Grubość [m] (0 usuwa objętość):"),
+            _presenter->WymiarPochodny(ARodzaj, AZDrzewa), wartosc))
+        _presenter->UstawWymiarPochodny(ARodzaj, AZDrzewa, wartosc);
     Zadaj();
 }
 
@@ -2256,10 +2313,21 @@ bool TFormMain::ZdarzenieDrzewa(QObject *, QEvent *AEvent)
     const QPoint p = e->position().toPoint();
     QTreeWidgetItem *w = _drzewo->itemAt(p);
     if (AEvent->type() == QEvent::MouseButtonPress && w) {
-        // Which of the row's three lines was clicked decides what Ctrl+C copies.
+        // Which of the row's lines was clicked decides what Ctrl+C copies
+        // and what a drag carries.
         const QRect r = _drzewo->visualItemRect(w);
-        const int linia = r.height() > 0 ? (p.y() - r.top()) * 3 / r.height() : 1;
-        _liniaDrzewa = std::clamp(linia, 0, 2);
+        const int h = _drzewo->fontMetrics().height();
+        const int n = static_cast<int>(LinieWiersza(_drzewo->indexFromItem(w, 1)).size());
+        const int linia = h > 0 ? (p.y() - r.top() - 2) / h : 1;
+        _liniaDrzewa = std::clamp(linia, 0, n - 1);
+        _wielkoscLinii = TNW_Pole;
+        if (_liniaDrzewa == 2)
+            _wielkoscLinii = TNW_Obowd;
+        else if (_liniaDrzewa >= 3) {
+            // The derived lines in the order the row shows them.
+            const QString linia3 = w->data(1, RolaSciany).toString();
+            _wielkoscLinii = _liniaDrzewa == 3 && !linia3.isEmpty() ? TNW_Sciany : TNW_Objetosc;
+        }
     }
     if (AEvent->type() == QEvent::MouseButtonPress)
         _drag.OnWcisnieto(e->button(), p);
@@ -2292,7 +2360,7 @@ void TFormMain::RozpocznijDrag()
 {
     // The quantity follows the line the user took the row by: "Obwód" carries
     // the perimeter, anything else the area (or a ruler's length).
-    _drag.UstawTypDanej(CzyKolumnaObwod() ? TNW_Obowd : TNW_Pole);
+    _drag.UstawTypDanej(_wielkoscLinii);
     _formObrazek->hide();
     auto *dane = new QMimeData;
     dane->setData(TypDragu, QByteArray::number(ZwrocFocusedNode()));

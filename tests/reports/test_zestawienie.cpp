@@ -211,11 +211,13 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
     ASSERT_EQ(csv.size(), z.size() + 1);
     EXPECT_EQ(csv[0].join(u'|'),
               QStringLiteral("Id|Rodzic|Rodzaj|Nazwa|Wartość|Opis|Obwód|Opis obwodu|Jednostka|"
-                             "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny"));
+                             "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny|"
+                             "Wysokość ścian|Ściany|Opis ścian|Niepewność ścian|Otwór w ścianie|"
+                             "Grubość|Objętość|Opis objętości|Niepewność objętości"));
     for (qsizetype i = 0; i < z.size(); ++i) {
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
-        ASSERT_EQ(pola.size(), 15);
+        ASSERT_EQ(pola.size(), 24);
         bool ok = false;
         if (z[i].Niepewnosc) {
             EXPECT_GE(Polska(pola[13], &ok), 0.01);

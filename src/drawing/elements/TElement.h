@@ -141,6 +141,20 @@ public:
     // Scales of the element's plan, or false when there is no plan.
     bool ZwrocSkale(double &OSkalaX, double &OSkalaY) const;
 
+    // What the user types for a figure to derive more quantities from it
+    // (drawing/elements/WartosciPochodne.h): the height of the walls along
+    // it and the depth of an area, in metres to the millimetre, 0 for none
+    // (anything that is not a positive finite number clears it); and, for a
+    // ruler or a polyline drawn along a wall, that it is an opening there.
+    double WysokoscScian() const { return _wysokoscScian; }
+    void UstawWysokoscScian(double AMetry) { _wysokoscScian = WymiarWpisany(AMetry); }
+    double Grubosc() const { return _grubosc; }
+    void UstawGrubosc(double AMetry) { _grubosc = WymiarWpisany(AMetry); }
+    bool OdejmujOdScian() const { return _odejmujOdScian; }
+    void UstawOdejmujOdScian(bool AOdejmuj) { _odejmujOdScian = AOdejmuj; }
+    // A typed size as it is kept: to the millimetre, 0 for nothing usable.
+    static double WymiarWpisany(double AMetry);
+
     // The process-wide automatic number: the next element takes it.
     static int LicznikElementow();
     static void UstawLicznikElementow(int AWartosc);
@@ -170,6 +184,9 @@ protected:
     std::uint8_t _przezroczystosc = 153;
     PListaPunktow _punkty;
     TElement *_rodzic = nullptr;
+    double _wysokoscScian = 0;
+    double _grubosc = 0;
+    bool _odejmujOdScian = false;
 
 private:
     friend class TListaElementow;
