@@ -63,6 +63,10 @@ void DodajElement(THasz &AH, const TElement &AElement)
     AH.Dodaj(AElement.Kolor());
     AH.Dodaj(AElement.Przezroczystosc());
     AH.Dodaj(AElement.ZwrocNazwe());
+    // The derived quantities' lines of its label.
+    AH.Dodaj(AElement.WysokoscScian());
+    AH.Dodaj(AElement.Grubosc());
+    AH.Dodaj(AElement.OdejmujOdScian());
     if (const auto *w = dynamic_cast<const TElementWIelokat *>(&AElement))
         AH.Dodaj(w->OdejmujMnie());
     // A checked ruler's label says by how much it is off.

@@ -242,7 +242,8 @@ QIcon Ikona(const QString &ARodzaj)
     } else if (ARodzaj == QLatin1String("licznik")) {
         // Three counted places, each a marked diamond.
         for (const QPointF c : {QPointF(8, 9), QPointF(23, 12), QPointF(13, 24)}) {
-            g.drawPolygon(QPolygonF({c + QPointF(0, -5), c + QPointF(5, 0), c + QPointF(0, 5), c + QPointF(-5, 0)}));
+            g.drawPolygon(
+                QPolygonF({c + QPointF(0, -5), c + QPointF(5, 0), c + QPointF(0, 5), c + QPointF(-5, 0)}));
             g.drawPoint(c);
         }
     } else if (ARodzaj == QLatin1String("srodek")) {
@@ -434,10 +435,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &AOpcje, const QModelIndex &AIndeks) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(AOpcje, AIndeks);
-        const int linie = static_cast<int>(LinieWiersza(AIndeks.siblingAtColumn(1)).size());
+        // Rows are of one height (the view need not measure them all): as
+        // many lines as the tallest row has.
+        const int linie = std::max(_linie ? _linie() : 3,
+                                   static_cast<int>(LinieWiersza(AIndeks.siblingAtColumn(1)).size()));
         s.setHeight(std::max(linie * AOpcje.fontMetrics.height() + 6, 46));
         return s;
     }
+    void UstawLinie(std::function<int()> ALinie) { _linie = std::move(ALinie); }
 
     QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOpcje,
                           const QModelIndex &AIndeks) const override
@@ -466,6 +471,7 @@ public:
     }
 
 private:
+    std::function<int()> _linie;
     std::function<bool()> _czyMozna;
     std::function<void(QString)> _zmieniono;
     std::function<QPixmap(const INod &)> _miniatura;
@@ -491,7 +497,8 @@ public:
 };
 
 // AProg: the user's threshold as a fraction of the value.
-void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, double AProg)
+// Answers how many lines the row shows.
+int UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, double AProg)
 {
     const TTekstyWiersza teksty = TekstyWiersza(ANod, ANiepewnosc, AProg);
     AWiersz->setText(1, teksty.Nazwa);
@@ -509,6 +516,7 @@ void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, d
                (teksty.Objetosc.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Objetosc) +
                (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie) +
                (teksty.Niepewnosc.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Niepewnosc));
+    return 3 + (teksty.Sciany.isEmpty() ? 0 : 1) + (teksty.Objetosc.isEmpty() ? 0 : 1);
 }
 
 // A ribbon button whose caption is its own, not its action's: the action
@@ -752,14 +760,13 @@ void TFormMain::UtworzAkcje()
     })->setIcon(Ikona(QStringLiteral("ponow")));
     // Delete and F2 act on the tree's row while the tree has the focus, on
     // the drawing's selection otherwise.
-    dodaj("actUsunKlawiszem", QCoreApplication::translate("TFormMain", "Usuń"), false,
-          [this] {
-              // Over a marker of the selected count the key takes that marker only.
-              const bool drzewo = CzyFokusWDrzewie();
-              if (!drzewo && _presenter->UsunZnacznikPodKursorem())
-                  return;
-              _presenter->UsunElement(drzewo);
-          });
+    dodaj("actUsunKlawiszem", QCoreApplication::translate("TFormMain", "Usuń"), false, [this] {
+        // Over a marker of the selected count the key takes that marker only.
+        const bool drzewo = CzyFokusWDrzewie();
+        if (!drzewo && _presenter->UsunZnacznikPodKursorem())
+            return;
+        _presenter->UsunElement(drzewo);
+    });
     dodaj("actZmienNazweKlawiszem", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false, [this] {
         const bool drzewo = CzyFokusWDrzewie();
         if (_presenter->CzyMoznaZmienicNazwe(drzewo))
@@ -812,8 +819,9 @@ void TFormMain::UtworzAkcje()
         dodaj(qPrintable(QStringLiteral("actWysokoscScian") + tl),
               QCoreApplication::translate("TFormMain", "Wysokość [m]..."), false,
               [this, drzewo] { ZapytajOWymiarPochodny(TWymiarPochodny::Wysokosc, drzewo); });
-        dodaj(qPrintable(QStringLiteral("actGrubosc") + tl), QCoreApplication::translate("TFormMain", "Grubość [m]..."),
-              false, [this, drzewo] { ZapytajOWymiarPochodny(TWymiarPochodny::Grubosc, drzewo); });
+        dodaj(qPrintable(QStringLiteral("actGrubosc") + tl),
+              QCoreApplication::translate("TFormMain", "Grubość [m]..."), false,
+              [this, drzewo] { ZapytajOWymiarPochodny(TWymiarPochodny::Grubosc, drzewo); });
         dodaj(qPrintable(QStringLiteral("actOdejmujOdScian") + tl),
               QCoreApplication::translate("TFormMain", "Odejmuj od ścian"), true,
               [this, drzewo] { _presenter->PrzelaczOdejmowanieOdScian(drzewo); });
@@ -1240,7 +1248,7 @@ void TFormMain::UtworzDrzewo()
     _drzewo->header()->setStretchLastSection(true);
     _drzewo->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     _drzewo->setColumnWidth(0, SzerokoscMiniatury);
-    // Every row is three lines high: the view need not measure them all.
+    // Every row is as tall as the tallest: the view need not measure them all.
     _drzewo->setUniformRowHeights(true);
     auto *delegat =
         new TDelegatDrzewa([this] { return _presenter && _presenter->CzyMoznaZmienicNazwe(true); },
@@ -1257,6 +1265,7 @@ void TFormMain::UtworzDrzewo()
         m.setDevicePixelRatio(_drzewo->devicePixelRatio());
         return m;
     });
+    delegat->UstawLinie([this] { return _linieWierszy; });
     _drzewo->setItemDelegate(delegat);
     _drzewo->viewport()->installEventFilter(this);
     connect(_drzewo, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -1397,7 +1406,7 @@ void TFormMain::UstawPokazywanieNiepewnosci(bool APokazuj)
         QSettings(_plikOkna, QSettings::IniFormat).setValue(QStringLiteral("pokazujNiepewnosc"), APokazuj);
     // Every row's value gets or loses its "± sigma"; the rows stay as they are.
     for (const auto &[nod, wiersz] : _wiersze)
-        UstawTeksty(wiersz, *nod, APokazuj, ProgNiepewnosci());
+        DopasujLinie(UstawTeksty(wiersz, *nod, APokazuj, ProgNiepewnosci()));
     _drzewo->viewport()->update();
     UpdateControls();
 }
@@ -1415,7 +1424,7 @@ void TFormMain::UstawProgNiepewnosci(double AProcent)
     _opcje->UstawProgNiepewnosci(AProcent);
     // Only the marks change: every row is written again as it stands.
     for (const auto &[nod, wiersz] : _wiersze)
-        UstawTeksty(wiersz, *nod, _pokazujNiepewnosc, ProgNiepewnosci());
+        DopasujLinie(UstawTeksty(wiersz, *nod, _pokazujNiepewnosc, ProgNiepewnosci()));
     _drzewo->viewport()->update();
     UpdateControls();
     Zadaj();
@@ -1531,7 +1540,8 @@ void TFormMain::UpdateControls()
         };
         pokaz(QStringLiteral("actWysokoscScian") + tl,
               p.CzyMoznaUstawicWymiarPochodny(TWymiarPochodny::Wysokosc, drzewo));
-        pokaz(QStringLiteral("actGrubosc") + tl, p.CzyMoznaUstawicWymiarPochodny(TWymiarPochodny::Grubosc, drzewo));
+        pokaz(QStringLiteral("actGrubosc") + tl,
+              p.CzyMoznaUstawicWymiarPochodny(TWymiarPochodny::Grubosc, drzewo));
         pokaz(QStringLiteral("actOdejmujOdScian") + tl, p.CzyMoznaOdejmowacOdScian(drzewo),
               p.CzyOdejmujeOdScian(drzewo) ? 1 : 0);
     }
@@ -1691,6 +1701,7 @@ void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
         const QSignalBlocker blokada(_drzewo);
         _drzewo->clear();
         _wiersze.clear();
+        _linieWierszy = 3;
         _miniatury->Wyczysc();
         QList<QTreeWidgetItem *> wiersze;
         wiersze.reserve(ANody.size());
@@ -1706,7 +1717,7 @@ void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
 QTreeWidgetItem *TFormMain::UtworzWiersz(const PNod &ANod)
 {
     auto *w = new TWierszDrzewa(ANod);
-    UstawTeksty(w, *ANod, _pokazujNiepewnosc, ProgNiepewnosci());
+    DopasujLinie(UstawTeksty(w, *ANod, _pokazujNiepewnosc, ProgNiepewnosci()));
     w->setFlags(w->flags() | Qt::ItemIsEditable);
     _wiersze[ANod.get()] = w;
     QList<QTreeWidgetItem *> dzieci;
@@ -1763,12 +1774,21 @@ void TFormMain::UsunWiersz(const INod &ANod)
     delete w;
 }
 
+void TFormMain::DopasujLinie(int ALinie)
+{
+    if (ALinie <= _linieWierszy)
+        return;
+    // A row with more lines than any before it: every row grows with it.
+    _linieWierszy = ALinie;
+    _drzewo->doItemsLayout();
+}
+
 void TFormMain::OdswiezWiersz(const INod &ANod)
 {
     const auto it = _wiersze.find(&ANod);
     if (it == _wiersze.end())
         return;
-    UstawTeksty(it->second, ANod, _pokazujNiepewnosc, ProgNiepewnosci());
+    DopasujLinie(UstawTeksty(it->second, ANod, _pokazujNiepewnosc, ProgNiepewnosci()));
     // The thumbnail is asked for again when the row is painted.
     _drzewo->viewport()->update(_drzewo->visualItemRect(it->second));
 }

@@ -280,6 +280,10 @@ private:
     qint64 _obrazSzukania = 0;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.
     int _liniaDrzewa = 1;
+    // Lines of the tallest tree row (every row is made that tall); never
+    // below three, back to three when the tree is filled anew.
+    int _linieWierszy = 3;
+    void DopasujLinie(int ALinie);
     // What the line pressed in the tree carries onto the bill.
     TNodWielkosc _wielkoscLinii = TNW_Pole;
 };

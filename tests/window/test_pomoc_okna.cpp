@@ -11,7 +11,11 @@
 
 #include "app/TNod.h"
 #include "app/TPresenterMain.h"
+#include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
+
+#include <QMenu>
 
 #include <cmath>
 #include <iostream>
@@ -61,6 +65,36 @@ TEST_F(PomocOkna, KrokiPomocyNaPrzykladzieDajaZnanePokoje)
     for (const TPokoj &pokoj : Pokoje)
         ZmierzPokoj(plan, pokoj, TT_Naroznik);
     EXPECT_TRUE(Podpowiedz().isEmpty());
+
+    // "Wysokość [m]..." on the menu of the room just drawn (the right button
+    // inside it), 2,7 typed: its walls are its perimeter × 2,70.
+    TElement *pokoj = plan.Elementy()[plan.Elementy().Count() - 1];
+    const TPokoj &wymiary = Pokoje[std::size(Pokoje) - 1];
+    QStringList prawy = Klik(WPlanie(plan, (wymiary.X0 + wymiary.X1) / 2, (wymiary.Y0 + wymiary.Y1) / 2));
+    prawy.replace(prawy.indexOf(QStringLiteral("click")) + 1, QStringLiteral("3"));
+    ASSERT_TRUE(Xdotool(prawy));
+    auto *menu = okno->findChild<QMenu *>(QStringLiteral("menuRysunku"));
+    ASSERT_TRUE(menu);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    QAction *wysokosc = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("actWysokoscScian"))
+            wysokosc = a;
+    ASSERT_TRUE(wysokosc && wysokosc->isVisible() && wysokosc->isEnabled());
+    const QPoint pozycja = menu->mapToGlobal(menu->actionGeometry(wysokosc).center());
+    ASSERT_TRUE(Powloka(
+        {xdotool + QStringLiteral("mousemove %1 %2 sleep 0.2 click 1").arg(pozycja.x()).arg(pozycja.y()),
+         QStringLiteral("sleep 1"), xdotool + QStringLiteral("type 2,7"),
+         xdotool + QStringLiteral("key Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 5000);
+    EXPECT_EQ(pokoj->WysokoscScian(), 2.7);
+    TWartoscPochodna sciany;
+    ASSERT_TRUE(PoleScian(*pokoj, sciany));
+    EXPECT_NEAR(sciany.Wartosc, ZaokraglijJakFormatN(pokoj->ZwrocObwod()) * 2.7, 1e-9);
+    const PNod nod = okno->Presenter()->ZnajdzNodElementu(pokoj);
+    ASSERT_TRUE(nod);
+    EXPECT_TRUE(TekstyWiersza(*nod).Sciany.startsWith(QStringLiteral("ściany: ")))
+        << TekstyWiersza(*nod).Sciany.toStdString();
 }
 
 // The help's other path, for a plan whose size is not known: the size prompt
