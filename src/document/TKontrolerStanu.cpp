@@ -481,6 +481,8 @@ void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
         // An opening stays an opening: the user's net areas must not change
         // because the figure's kind did.
         wielokat->UstawOdejmujMnie(prostokat->OdejmujMnie());
+        // Its wall height and depth likewise.
+        wielokat->PrzejmijWymiaryPochodne(*prostokat);
         // Same place in the drawing order, in the selection and in the hit list.
         TElement *nowy = lista.Insert(lista.IndexOf(prostokat), std::move(wielokat));
         ZapiszDodanie(nowy);

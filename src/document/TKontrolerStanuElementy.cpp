@@ -866,6 +866,7 @@ TElement *TKontrolerStanu::PrzeniesDoPlanu(TElement *AElement, TElementPlaszczyz
         wielokat->UstawKolor(prostokat->Kolor());
         wielokat->UstawPrzezroczystosc(prostokat->Przezroczystosc());
         wielokat->UstawOdejmujMnie(prostokat->OdejmujMnie());
+        wielokat->PrzejmijWymiaryPochodne(*prostokat);
         nowy = std::move(wielokat);
     } else {
         // Everything else through its stored form, the clipboard's way, without

@@ -236,6 +236,12 @@ TPolaWiersza PolaWiersza(const TWierszZestawienia &W)
         uwagi << OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
     if (!W.PlanSkalibrowany)
         uwagi << Tr("plan bez kalibracji");
+    // The derived quantities with their formulas, in the notes.
+    if (W.PoleScian)
+        uwagi << (W.OtworSciany ? Tr("otwór: %1 = %2 m²") : Tr("ściany: %1 = %2 m²"))
+                     .arg(W.OpisScian, FormatN(*W.PoleScian));
+    if (W.Objetosc)
+        uwagi << Tr("objętość: %1 = %2 m³").arg(W.OpisObjetosci, FormatN(*W.Objetosc));
     return {QString::number(W.Id),
             W.Nazwa,
             NazwaRodzajuDoDruku(W.Rodzaj),

@@ -223,3 +223,18 @@ TEST_F(WartosciPochodne, KtoPrzyjmujeJakiWymiar)
     EXPECT_NEAR(sc.Niepewnosc, n.Obwod * 3, 1e-12);
     EXPECT_GT(sc.Niepewnosc, 0);
 }
+
+// A rectangle that becomes a polygon (its plan's proportions changed, or it
+// is moved into a nested plan) keeps its wall height and depth: the user's
+// walls and volume must not vanish because the figure's kind did.
+TEST_F(WartosciPochodne, ProstokatZamienionyNaWielokatZachowujeWymiary)
+{
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    auto *pokoj = Dodaj<TElementProstokat>(root, Prost(100, 100, 700, 550));
+    pokoj->UstawWysokoscScian(2.7);
+    pokoj->UstawGrubosc(0.15);
+    k.ProstokatyNaWielokaty(&root);
+    ASSERT_EQ(root.Podelementy()[0]->Rodzaj(), TRodzajElementu::Wielokat);
+    EXPECT_EQ(root.Podelementy()[0]->WysokoscScian(), 2.7);
+    EXPECT_EQ(root.Podelementy()[0]->Grubosc(), 0.15);
+}

@@ -154,6 +154,13 @@ public:
     void UstawOdejmujOdScian(bool AOdejmuj) { _odejmujOdScian = AOdejmuj; }
     // A typed size as it is kept: to the millimetre, 0 for nothing usable.
     static double WymiarWpisany(double AMetry);
+    // All three from another element (one that takes this one's place).
+    void PrzejmijWymiaryPochodne(const TElement &AInny)
+    {
+        _wysokoscScian = AInny._wysokoscScian;
+        _grubosc = AInny._grubosc;
+        _odejmujOdScian = AInny._odejmujOdScian;
+    }
 
     // The process-wide automatic number: the next element takes it.
     static int LicznikElementow();
