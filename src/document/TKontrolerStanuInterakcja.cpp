@@ -324,7 +324,9 @@ void TKontrolerStanu::OnDblClick()
     if (!stan)
         return;
     stan->LewyWcisniety = 0;
-    if (stan->Tryb != TrybBezczynny)
+    // Two quick clicks while counting are two places counted, not a request
+    // for the count's name.
+    if (stan->Tryb != TrybBezczynny || _liczenie)
         return;
     if (TElement *zaznaczony = stan->Zaznaczony) {
         bool trafiony = false;

@@ -237,7 +237,13 @@ TEST_F(Licznik, OstatniZnacznikZabieraLicznik)
     EXPECT_EQ(JedynyLicznik(k), licznik);
     EXPECT_EQ(licznik->Liczba(), 1);
     // Another tool ends the counting.
+    // A double click while counting counts; it asks for no name.
     p->DodajLicznik();
+    const int pytan = widok.PytanONazwe;
+    Klik({800, 800});
+    k.OnDblClick();
+    EXPECT_EQ(widok.PytanONazwe, pytan);
+    // Another tool ends the counting.
     p->DodajLinijke();
     EXPECT_FALSE(p->CzyDodawanyLicznik());
 }
