@@ -24,9 +24,9 @@
 
 // The quantities a node offers (and a drag onto the bill carries).
 enum TNodWielkosc : std::uint8_t {
-    TNW_Obowd = 0, // perimeter or length
-    TNW_Pole = 1,  // area
-    TNW_Sztuki = 2, // the number of a count's markers
+    TNW_Obowd = 0,    // perimeter or length
+    TNW_Pole = 1,     // area
+    TNW_Sztuki = 2,   // the number of a count's markers
     TNW_Sciany = 3,   // wall area: length × height less the openings
     TNW_Objetosc = 4, // volume: net area × depth
 };

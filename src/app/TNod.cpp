@@ -89,8 +89,9 @@ bool TDaneNodu::TeSame(const TDaneNodu &AInne) const
            WymiarPodany == AInne.WymiarPodany && OdchylkaSprawdzenia == AInne.OdchylkaSprawdzenia &&
            SprawdzeniaPlanu.Wszystkie == AInne.SprawdzeniaPlanu.Wszystkie &&
            SprawdzeniaPlanu.Nieudane == AInne.SprawdzeniaPlanu.Nieudane && Niepewnosc == AInne.Niepewnosc &&
-           WysokoscScian == AInne.WysokoscScian && Grubosc == AInne.Grubosc && OtworSciany == AInne.OtworSciany &&
-           TaSamaPochodna(Sciany, AInne.Sciany) && TaSamaPochodna(Objetosc, AInne.Objetosc);
+           WysokoscScian == AInne.WysokoscScian && Grubosc == AInne.Grubosc &&
+           OtworSciany == AInne.OtworSciany && TaSamaPochodna(Sciany, AInne.Sciany) &&
+           TaSamaPochodna(Objetosc, AInne.Objetosc);
 }
 
 TNod::~TNod()
@@ -196,9 +197,11 @@ TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc, double AProg)
             tekst(ANod.OpisObwodu(), ANod.WartoscObwodu(), ANod.Obwod(), zNiepewnoscia && !pole,
                   QStringLiteral("m"));
     // The derived lines: "formula = value unit", their own sigma when shown.
-    const auto pochodna = [&](const QString &APrzedrostek, const TWartoscPochodna &AW, const QString &AJednostka) {
-        const QString wartosc = ANiepewnosc && AW.Niepewnosc >= 0 ? WartoscZNiepewnoscia(AW.Wartosc, AW.Niepewnosc)
-                                                                  : FormatN(AW.Wartosc);
+    const auto pochodna = [&](const QString &APrzedrostek, const TWartoscPochodna &AW,
+                              const QString &AJednostka) {
+        const QString wartosc = ANiepewnosc && AW.Niepewnosc >= 0
+                                    ? WartoscZNiepewnoscia(AW.Wartosc, AW.Niepewnosc)
+                                    : FormatN(AW.Wartosc);
         return QStringLiteral("%1: %2 = %3 %4").arg(APrzedrostek, AW.Wzor, wartosc, AJednostka);
     };
     if (const std::optional<TWartoscPochodna> s = ANod.Sciany())

@@ -858,7 +858,8 @@ bool TPresenterMain::CzyMoznaUstawicWymiarPochodny(TWymiarPochodny ARodzaj, bool
     if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
         return false;
     const TElement *cel = Cel(AZDrzewa);
-    return cel && (ARodzaj == TWymiarPochodny::Wysokosc ? CzyMozeMiecWysokosc(*cel) : CzyMozeMiecGrubosc(*cel));
+    return cel &&
+           (ARodzaj == TWymiarPochodny::Wysokosc ? CzyMozeMiecWysokosc(*cel) : CzyMozeMiecGrubosc(*cel));
 }
 
 QString TPresenterMain::WymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa)

@@ -184,10 +184,10 @@ void TKontrolerStanu::PrzelaczOdejmowanieOdScian(TElement *AElement)
     if (!AElement || !CzyMozeBycOtworemSciany(*AElement))
         return;
     {
-        TZakresZmiany zmiana(*this, AElement->OdejmujOdScian()
-                                        ? QCoreApplication::translate("TKontrolerStanu",
-                                                                      "wyłączenie odejmowania od ścian")
-                                        : QCoreApplication::translate("TKontrolerStanu", "odejmowanie od ścian"));
+        TZakresZmiany zmiana(
+            *this, AElement->OdejmujOdScian()
+                       ? QCoreApplication::translate("TKontrolerStanu", "wyłączenie odejmowania od ścian")
+                       : QCoreApplication::translate("TKontrolerStanu", "odejmowanie od ścian"));
         Dotknij(AElement);
         AElement->UstawOdejmujOdScian(!AElement->OdejmujOdScian());
     }

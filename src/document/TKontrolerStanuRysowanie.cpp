@@ -302,8 +302,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
           static_cast<TElementWIelokat *>(zaznaczony)->OdejmujMnie()) &&
         !(dynamic_cast<TElementLinijka *>(zaznaczony) &&
           static_cast<TElementLinijka *>(zaznaczony)->WymiarPodany() > 0) &&
-        !zaznaczony->OdejmujOdScian() &&
-        APlotno.device() && APlotno.device()->devicePixelRatioF() == 1.0 &&
+        !zaznaczony->OdejmujOdScian() && APlotno.device() && APlotno.device()->devicePixelRatioF() == 1.0 &&
         APlotno.deviceTransform().isIdentity() && !APlotno.hasClipping() &&
         APlotno.compositionMode() == QPainter::CompositionMode_SourceOver && APlotno.opacity() == 1.0) {
         const auto dodaj = [&klucz](auto AWartosc) {
@@ -605,10 +604,10 @@ void TKontrolerStanu::RysujOpis(TElement *AElement, std::uint32_t AKolor)
         r.RysujTekst(p, ATekst, czcionka, kolor);
     };
     if (TWartoscPochodna sc; PoleScian(*AElement, sc, false))
-        linia(QStringLiteral("%1: %2 m2").arg(CzyOtworSciany(*AElement)
-                                                 ? QCoreApplication::translate("TKontrolerStanu", "otwór")
+        linia(QStringLiteral("%1: %2 m2")
+                  .arg(CzyOtworSciany(*AElement) ? QCoreApplication::translate("TKontrolerStanu", "otwór")
                                                  : QCoreApplication::translate("TKontrolerStanu", "ściany"),
-                                             FormatN(sc.Wartosc)));
+                       FormatN(sc.Wartosc)));
     if (TWartoscPochodna o; Objetosc(*AElement, netto(), -1, o))
         linia(QCoreApplication::translate("TKontrolerStanu", "objętość: %1 m3").arg(FormatN(o.Wartosc)));
 }

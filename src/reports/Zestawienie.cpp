@@ -171,31 +171,31 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
                                "Wysokość ścian;Ściany;Opis ścian;Niepewność ścian;Otwór w ścianie;"
                                "Grubość;Objętość;Opis objętości;Niepewność objętości\r\n");
     for (const TWierszZestawienia &w : AZestawienie) {
-        const QStringList pola{QString::number(w.Id),
-                               w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
-                               TekstCSV(NazwaRodzaju(w.Rodzaj)),
-                               TekstCSV(w.Nazwa),
-                               LiczbaCSV(w.Wartosc),
-                               TekstCSV(w.Opis),
-                               w.Obwod ? LiczbaCSV(*w.Obwod) : QString(),
-                               TekstCSV(w.OpisObwodu),
-                               TekstCSV(w.Jednostka),
-                               TakNie(w.Odejmowany),
-                               TakNie(w.PlanSkalibrowany),
-                               w.WymiarPodany ? LiczbaCSV(*w.WymiarPodany) : QString(),
-                               w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString(),
-                               w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
-                               TakNie(w.Niepewny),
-                               w.WysokoscScian ? LiczbaWymiaruCSV(*w.WysokoscScian) : QString(),
-                               w.PoleScian ? LiczbaCSV(*w.PoleScian) : QString(),
-                               TekstCSV(w.OpisScian),
-                               w.NiepewnoscScian ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscScian)) : QString(),
-                               TakNie(w.OtworSciany),
-                               w.Grubosc ? LiczbaWymiaruCSV(*w.Grubosc) : QString(),
-                               w.Objetosc ? LiczbaCSV(*w.Objetosc) : QString(),
-                               TekstCSV(w.OpisObjetosci),
-                               w.NiepewnoscObjetosci ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci))
-                                                     : QString()};
+        const QStringList pola{
+            QString::number(w.Id),
+            w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
+            TekstCSV(NazwaRodzaju(w.Rodzaj)),
+            TekstCSV(w.Nazwa),
+            LiczbaCSV(w.Wartosc),
+            TekstCSV(w.Opis),
+            w.Obwod ? LiczbaCSV(*w.Obwod) : QString(),
+            TekstCSV(w.OpisObwodu),
+            TekstCSV(w.Jednostka),
+            TakNie(w.Odejmowany),
+            TakNie(w.PlanSkalibrowany),
+            w.WymiarPodany ? LiczbaCSV(*w.WymiarPodany) : QString(),
+            w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString(),
+            w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
+            TakNie(w.Niepewny),
+            w.WysokoscScian ? LiczbaWymiaruCSV(*w.WysokoscScian) : QString(),
+            w.PoleScian ? LiczbaCSV(*w.PoleScian) : QString(),
+            TekstCSV(w.OpisScian),
+            w.NiepewnoscScian ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscScian)) : QString(),
+            TakNie(w.OtworSciany),
+            w.Grubosc ? LiczbaWymiaruCSV(*w.Grubosc) : QString(),
+            w.Objetosc ? LiczbaCSV(*w.Objetosc) : QString(),
+            TekstCSV(w.OpisObjetosci),
+            w.NiepewnoscObjetosci ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)) : QString()};
         t += pola.join(QLatin1Char(';'));
         t += QStringLiteral("\r\n");
     }
@@ -234,18 +234,20 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
             e["wysokoscScian"] = w.WysokoscScian ? ordered_json(*w.WysokoscScian) : ordered_json(nullptr);
             e["scianyM2"] = ZaokraglijJakFormatN(*w.PoleScian);
             e["opisScian"] = w.OpisScian.toStdString();
-            e["niepewnoscScian"] = w.NiepewnoscScian ? ordered_json(ZaokraglijJakFormatN(
-                                                           ZaokraglijNiepewnosc(*w.NiepewnoscScian)))
-                                                     : ordered_json(nullptr);
+            e["niepewnoscScian"] =
+                w.NiepewnoscScian
+                    ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscScian)))
+                    : ordered_json(nullptr);
             e["otworWScianie"] = w.OtworSciany;
         }
         if (w.Objetosc) {
             e["grubosc"] = w.Grubosc ? ordered_json(*w.Grubosc) : ordered_json(nullptr);
             e["objetoscM3"] = ZaokraglijJakFormatN(*w.Objetosc);
             e["opisObjetosci"] = w.OpisObjetosci.toStdString();
-            e["niepewnoscObjetosci"] = w.NiepewnoscObjetosci ? ordered_json(ZaokraglijJakFormatN(
-                                                                   ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)))
-                                                             : ordered_json(nullptr);
+            e["niepewnoscObjetosci"] =
+                w.NiepewnoscObjetosci
+                    ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)))
+                    : ordered_json(nullptr);
         }
         elementy.push_back(std::move(e));
     }
