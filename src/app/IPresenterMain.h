@@ -97,6 +97,9 @@ public:
     // The descriptions (APole) or perimeters of the selected tree rows to the
     // clipboard, one a line.
     virtual void KopiujWymiar(bool APole) = 0;
+    // The same for any line of the rows: a wall area's or a volume's formula
+    // too (rows without that quantity give nothing).
+    virtual void KopiujWielkosc(TNodWielkosc AWielkosc) = 0;
     virtual void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc) = 0;
 
     // ---- state queries (safe without a document)

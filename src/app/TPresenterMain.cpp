@@ -1263,15 +1263,39 @@ void TPresenterMain::ZmienNazweWDrzewie(const QString &ANazwa)
 
 void TPresenterMain::KopiujWymiar(bool APole)
 {
+    KopiujWielkosc(APole ? TNW_Pole : TNW_Obowd);
+}
+
+void TPresenterMain::KopiujWielkosc(TNodWielkosc AWielkosc)
+{
     QString tekst;
     PNod ostatni;
     for (int id : _view->ZwrocZaznaczoneNody()) {
         if (!tekst.isEmpty())
             tekst += QLatin1Char('\n');
         ostatni = ZnajdzNod(id);
-        if (ostatni)
-            tekst += APole ? ostatni->OpisPola() : ostatni->OpisObwodu();
+        if (!ostatni)
+            continue;
+        switch (AWielkosc) {
+        case TNW_Obowd:
+            tekst += ostatni->OpisObwodu();
+            break;
+        case TNW_Sciany:
+            if (const std::optional<TWartoscPochodna> s = ostatni->Sciany())
+                tekst += s->Wzor;
+            break;
+        case TNW_Objetosc:
+            if (const std::optional<TWartoscPochodna> o = ostatni->Objetosc())
+                tekst += o->Wzor;
+            break;
+        case TNW_Pole:
+        case TNW_Sztuki:
+            tekst += ostatni->OpisPola();
+            break;
+        }
     }
+    if (tekst.trimmed().isEmpty())
+        return;
     if (tekst.isEmpty())
         return;
     _view->UstawTekstSchowka(tekst);

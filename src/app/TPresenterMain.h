@@ -110,6 +110,7 @@ public:
     void Uruchom() override;
     void UstawCzcionke(int AIndeks) override;
     void KopiujWymiar(bool APole) override;
+    void KopiujWielkosc(TNodWielkosc AWielkosc) override;
     void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc) override;
     bool CzyMoznaDodacLinijkeH() override;
     bool CzyMoznaDodacLinijkeV() override;

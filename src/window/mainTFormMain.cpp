@@ -840,7 +840,7 @@ void TFormMain::UtworzAkcje()
     _akcje.insert(opisy->objectName(), opisy);
     dodaj("actKopiuj", QCoreApplication::translate("TFormMain", "Kopiuj"), false, [this] {
         _presenter->Kopiuj(false);
-        _presenter->KopiujWymiar(!CzyKolumnaObwod());
+        _presenter->KopiujWielkosc(_wielkoscLinii);
     })->setIcon(Ikona(QStringLiteral("kopiuj")));
     dodaj("actWklej", QCoreApplication::translate("TFormMain", "Wklej"), false, [this] {
         _presenter->Wklej(false);
@@ -1844,11 +1844,6 @@ void TFormMain::UwidocznijFocusowany()
         _drzewo->scrollToItem(w);
 }
 
-bool TFormMain::CzyKolumnaObwod() const
-{
-    return _liniaDrzewa == 2;
-}
-
 // ------------------------------------------------------------------ pointer, cursor
 
 void TFormMain::PrzesunKursor(int AX, int AY)
@@ -2229,7 +2224,7 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     }
     const bool wDrzewie = AObiekt == _drzewo || AObiekt == _drzewo->viewport();
     if (wDrzewie && AEvent->matches(QKeySequence::Copy)) {
-        _presenter->KopiujWymiar(!CzyKolumnaObwod());
+        _presenter->KopiujWielkosc(_wielkoscLinii);
         return true;
     }
     if (edycja)

@@ -196,7 +196,6 @@ private:
     QTreeWidgetItem *UtworzWiersz(const PNod &ANod);
     // The row and the rows under it leave the lookups.
     void ZapomnijWiersz(QTreeWidgetItem *AWiersz);
-    bool CzyKolumnaObwod() const;
     void Eksportuj();
     void ZapiszWyprostowany(bool AZDrzewa);
     // ---- plans found in the picture (mainZnajdzPlan.cpp)

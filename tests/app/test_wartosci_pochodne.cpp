@@ -172,6 +172,10 @@ TEST_F(WartosciPochodne, PokojZDrzwiamiIOknemMaScianyIObjetosc)
     ASSERT_EQ(widok.Komendy.size(), 3);
     EXPECT_EQ(QString::fromStdString(linia(2)), pokoj->ZwrocOpis().remove(u' '));
 
+    // Ctrl+C on the wall line copies the wall's formula.
+    p->KopiujWielkosc(TNW_Sciany);
+    EXPECT_EQ(widok.Schowek, QStringLiteral("21,00*2,70 - (0,90*2,00) - (1,20*1,50)"));
+
     // A height or depth of 0 takes the derived value away, in one step.
     Wysokosc(pokoj, "0");
     Grubosc(pokoj, "0");
