@@ -216,7 +216,8 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
         pole(w.Grubosc ? LiczbaWymiaruCSV(*w.Grubosc) : QString());
         pole(w.Objetosc ? LiczbaCSV(locale, *w.Objetosc) : QString());
         pole(TekstCSV(w.OpisObjetosci));
-        t += w.NiepewnoscObjetosci ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)) : QString();
+        t += w.NiepewnoscObjetosci ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci))
+                                   : QString();
         t += QStringLiteral("\r\n");
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + t.toUtf8();
