@@ -33,6 +33,18 @@ TMigawkaProjektu::TMigawkaProjektu(std::string ADane, const QString &ASciezkaObr
     _obraz = std::make_shared<const TUchwyt>(fd);
 }
 
+void TMigawkaProjektu::DodajArkusz(TMigawkaProjektu AArkusz)
+{
+    if (AArkusz.CzyPusta())
+        return;
+    // A sheet is one sheet: whatever it listed after itself belongs to the project.
+    std::vector<TMigawkaProjektu> dalsze = std::move(AArkusz._dalsze);
+    AArkusz._dalsze.clear();
+    _dalsze.push_back(std::move(AArkusz));
+    for (TMigawkaProjektu &d : dalsze)
+        _dalsze.push_back(std::move(d));
+}
+
 void TMigawkaProjektu::Zapisz(const QString &ASciezka) const
 {
     if (CzyPusta())
@@ -40,5 +52,9 @@ void TMigawkaProjektu::Zapisz(const QString &ASciezka) const
     TWmr wmr;
     wmr.DodajObraz(_obraz->Fd, _format, _sciezkaObrazu);
     wmr.DodajPlik(_dane);
+    wmr.UstawOpisPierwszego(_opis);
+    for (const TMigawkaProjektu &a : _dalsze)
+        wmr.DodajArkusz(a._obraz->Fd, a._format, a._sciezkaObrazu, QByteArray::fromStdString(a._dane),
+                        a._opis);
     wmr.Zapisz(ASciezka);
 }
