@@ -1,14 +1,17 @@
 // A 10 000-line bill from the estimating program's stand-in to rows painted in
-// the bill grid: the command asking for the bill, the bus transfer, the checks,
+// the bill grid: the estimate publishing a changed bill, the bus transfer, the checks,
 // the reader, the grid model and the grid's layout and paint (row heights fit
 // the wrapped descriptions). On a D-Bus daemon of its own.
 #include "WspolneBench.h"
 #include "estimate/link/StaleLacza.h"
+#include "estimate/link/TLacze.h"
+#include "estimate/link/TObiektLacza.h"
 #include "persistence/TPaths.h"
 #include "window/mainTFormMain.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,6 +92,12 @@ void BM_PrzedmiarZKosztorysuDoSiatki(benchmark::State &AStan)
     plik.open(QIODevice::WriteOnly);
     plik.write(Przedmiar());
     plik.close();
+    // The bill again with one value changed: a bill that did not change is not
+    // read again, so every round publishes the other one.
+    QFile zmieniony(dane.filePath(QStringLiteral("przedmiar2.json")));
+    zmieniony.open(QIODevice::WriteOnly);
+    zmieniony.write(Przedmiar().replace("1234,56", "1234,57"));
+    zmieniony.close();
     QProcess kosztorys;
     kosztorys.start(QStringLiteral(WYMIARNIA_KOSZTORYS_ZASTEPCZY), {plik.fileName()});
     if (!CzekajNaLinie(kosztorys, "gotowy")) {
@@ -110,10 +119,14 @@ void BM_PrzedmiarZKosztorysuDoSiatki(benchmark::State &AStan)
         if (siatka->model()->rowCount() != 10201) {
             AStan.SkipWithError("the bill did not arrive");
         } else {
+            int runda = 0;
             for (auto _ : AStan) {
                 const int przed = odebrane;
                 czas.restart();
-                okno->WyslijKomende(QString(lacze::KomendaPrzedmiar));
+                // The estimate publishes a changed bill (as after a value sent to it).
+                kosztorys.write("przedmiar " +
+                                QFile::encodeName(++runda % 2 ? zmieniony.fileName() : plik.fileName()) +
+                                '\n');
                 while (odebrane == przed && czas.elapsed() < 20000)
                     QApplication::processEvents(QEventLoop::AllEvents, 5);
                 siatka->viewport()->repaint();
@@ -130,6 +143,70 @@ void BM_PrzedmiarZKosztorysuDoSiatki(benchmark::State &AStan)
     QDir::setCurrent(poprzedni);
 }
 BENCHMARK(BM_PrzedmiarZKosztorysuDoSiatki)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// A peer announcing its bill 5 000 times a second for ten seconds, the bill
+// changing once a second: how often the 10 000-line bill crosses the bus
+// ("odczyty") and is passed on to be decoded ("przekazane").
+void BM_ZalewSygnalowZmiany(benchmark::State &AStan)
+{
+    QProcess demon;
+    demon.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    QByteArray adres;
+    if (!demon.waitForStarted(5000) || !CzekajNaLinie(demon, "unix:", &adres)) {
+        AStan.SkipWithError("no dbus-daemon");
+        return;
+    }
+    const QString adresBusa = QString::fromUtf8(adres);
+    {
+        QDBusConnection polaczenieKosztorysu =
+            QDBusConnection::connectToBus(adresBusa, QStringLiteral("kosztorys"));
+        TObiektLacza kosztorys(QStringLiteral("mOlvo"), QString(lacze::ProfilKosztorysu),
+                               QString(lacze::DomyslnaGrupa));
+        const QByteArray przedmiar = Przedmiar();
+        kosztorys.UstawStrumien(QString(lacze::ZasobPrzedmiar), przedmiar);
+        polaczenieKosztorysu.registerObject(QString(lacze::SciezkaObiektu), &kosztorys,
+                                            QDBusConnection::ExportScriptableSlots |
+                                                QDBusConnection::ExportScriptableSignals);
+        polaczenieKosztorysu.registerService(QString(lacze::PrefiksNazwy) + QStringLiteral(".kzalew"));
+        TLacze lacze(QDBusConnection::connectToBus(adresBusa, QStringLiteral("wymiarnia")),
+                     QString(lacze::MenedzerRysunku), QString(lacze::ProfilRysunku),
+                     QString(lacze::DomyslnaGrupa));
+        int przekazane = 0;
+        QObject::connect(&lacze, &TLacze::OdebranoPrzedmiar, [&przekazane] { ++przekazane; });
+        lacze.Uruchom(1000);
+        QElapsedTimer czas;
+        czas.start();
+        while (!lacze.CzyAutoPolaczenieZakonczone() && czas.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (auto _ : AStan) {
+            const int odczytyPrzed = kosztorys.Odczyty(QString(lacze::ZasobPrzedmiar));
+            const int przekazanePrzed = przekazane;
+            czas.restart();
+            for (int sekunda = 0; sekunda < 10; ++sekunda) {
+                const QByteArray biezacy =
+                    QByteArray(przedmiar).replace("1234,56", QByteArray::number(sekunda));
+                for (int odcinek = 0; odcinek < 20; ++odcinek) {
+                    for (int i = 0; i < 250; ++i)
+                        kosztorys.UstawStrumien(QString(lacze::ZasobPrzedmiar), biezacy);
+                    QElapsedTimer t;
+                    t.start();
+                    while (t.elapsed() < 50)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                }
+            }
+            AStan.SetIterationTime(static_cast<double>(czas.nsecsElapsed()) / 1e9);
+            AStan.counters["odczyty"] = kosztorys.Odczyty(QString(lacze::ZasobPrzedmiar)) - odczytyPrzed;
+            AStan.counters["przekazane"] = przekazane - przekazanePrzed;
+        }
+        lacze.Zamknij();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("kosztorys"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("wymiarnia"));
+    demon.kill();
+    demon.waitForFinished();
+}
+BENCHMARK(BM_ZalewSygnalowZmiany)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -390,6 +390,40 @@ TNarozaPlanu Uporzadkuj(const std::array<QPointF, 4> &ANaroza)
     return wynik;
 }
 
+// How each side of AKolejne (corners ordered) was fitted, from the edges
+// fitted along the sides of ANaroza (side i from corner i to i + 1): the
+// order may have turned or reversed the walk round. Whether an edge was a
+// line, and how wide, the fit does not tell: left unreported.
+template <typename TWynik>
+void OpiszBoki(const std::array<QPointF, 4> &ANaroza, const std::array<TDopasowanaKrawedz, 4> &AKrawedzie,
+               const TNarozaPlanu &AKolejne, TWynik &OWynik)
+{
+    const auto indeks = [&](TPoint2 P) {
+        size_t najblizszy = 0;
+        double d = HUGE_VAL;
+        for (size_t j = 0; j < 4; ++j) {
+            const double dj = std::hypot(ANaroza[j].x() - P.X, ANaroza[j].y() - P.Y);
+            if (dj < d) {
+                d = dj;
+                najblizszy = j;
+            }
+        }
+        return najblizszy;
+    };
+    for (size_t k = 0; k < 4; ++k) {
+        const size_t a = indeks(AKolejne[k]), b = indeks(AKolejne[(k + 1) % 4]);
+        const size_t bok = b == (a + 1) % 4 ? a : a == (b + 1) % 4 ? b : 4;
+        if (bok == 4 || !AKrawedzie[bok].Poprawna)
+            continue;
+        const TDopasowanaKrawedz &e = AKrawedzie[bok];
+        // A profile every pixel and a half of the side, up to 400 of them.
+        const double dlugosc = std::hypot(ANaroza[(bok + 1) % 4].x() - ANaroza[bok].x(),
+                                          ANaroza[(bok + 1) % 4].y() - ANaroza[bok].y());
+        OWynik.BladBoku[k] = e.BladRms;
+        OWynik.PunktyBoku[k] = static_cast<int>(e.Pokrycie * std::clamp(dlugosc / 1.5, 4.0, 400.0));
+    }
+}
+
 double Liniowo(double x, double zero, double jeden)
 {
     return std::clamp((x - zero) / (jeden - zero), 0.0, 1.0);
@@ -625,8 +659,14 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
     const std::array<int, 4> boki = BokiPoUporzadkowaniu(naroza, p.Naroza);
     for (size_t j = 0; j < 4; ++j) {
         const TDopasowanaKrawedz &k = krawedzie[static_cast<size_t>(boki[j])];
-        p.BladBoku[j] = k.Poprawna ? k.BladRms : 0.0;
-        p.SzerokoscLinii[j] = k.Poprawna ? k.SzerokoscLinii : 0.0;
+        if (!k.Poprawna)
+            continue;
+        p.BladBoku[j] = k.BladRms;
+        p.SzerokoscLinii[j] = k.SzerokoscLinii;
+        // A profile every pixel and a half of the side, up to 400 of them.
+        const TPoint2 a = p.Naroza[j], b = p.Naroza[(j + 1) % 4];
+        const double dlugosc = std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
+        p.PunktyBoku[j] = static_cast<int>(k.Pokrycie * std::clamp(dlugosc / 1.5, 4.0, 400.0));
     }
     if (pewnosc >= 0.6) {
         p.Status = TStatusPlanu::Znaleziony;
@@ -851,6 +891,7 @@ TDopasowaneNaroza DopasujNaroza(const TObrazAnalizy &AObraz, const TNarozaPlanu 
         wynik.Naroza[static_cast<size_t>(i)] = DoPunktu(nowy);
         wynik.Stan[static_cast<size_t>(i)] = stan;
     }
+    OpiszBoki(p, krawedzie, ANaroza, wynik);
     return wynik;
 }
 

@@ -78,11 +78,14 @@ struct TPropozycjaPlanu
     double Pewnosc = 0.0;
     double PokrycieKrawedzi = 0.0;
     double BladKrawedzi = 0.0;
-    // Side i runs from corner i to corner i + 1 (mod 4) of Naroza: the RMS
-    // distance of its edge points from the fitted line (pixels), and the width
-    // of the drawn line it was fitted along (0 for a step edge, or a side not fitted).
-    std::array<double, 4> BladBoku{};
-    std::array<double, 4> SzerokoscLinii{};
+    // Side i runs from corner i to corner i + 1 (mod 4) of Naroza, for how
+    // sure its corners are (docs/niepewnosc.md): the RMS distance of its edge
+    // points from the fitted line (pixels), how many edge points the fit rests
+    // on, and the width of the drawn line it was fitted along (0 for a step
+    // edge). A side not fitted: negative residual and width, no points.
+    std::array<double, 4> BladBoku{-1.0, -1.0, -1.0, -1.0};
+    std::array<int, 4> PunktyBoku{};
+    std::array<double, 4> SzerokoscLinii{-1.0, -1.0, -1.0, -1.0};
 };
 
 struct TZnalezionyPlan
@@ -141,11 +144,16 @@ struct TDopasowaneNaroza
         TDopasowanieNaroza::Niedopasowany, TDopasowanieNaroza::Niedopasowany};
     // Side i runs from corner i to corner i + 1 (mod 4): whether an edge was fitted to it.
     std::array<bool, 4> KrawedzDopasowana{};
-    // For each fitted side: the RMS distance of its edge points from the line
-    // and the width of the drawn line it follows (0 for a step edge), pixels.
-    std::array<double, 4> BladBoku{};
-    std::array<double, 4> SzerokoscLinii{};
     bool Przerwany = false;
+    // How each side was fitted, for how sure its corners are
+    // (docs/niepewnosc.md); side i runs from corner i to corner i + 1. The RMS
+    // distance of its edge points from the fitted line (negative: the search
+    // did not report it, and the reader takes a default), how many edge
+    // points the fit rests on (0: not reported), the width of the line fitted
+    // (0: a step edge; negative: not reported).
+    std::array<double, 4> BladBoku{-1.0, -1.0, -1.0, -1.0};
+    std::array<int, 4> PunktyBoku{};
+    std::array<double, 4> SzerokoscLinii{-1.0, -1.0, -1.0, -1.0};
 
     bool CzyWszystkie() const
     {

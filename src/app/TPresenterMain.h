@@ -207,6 +207,16 @@ public:
     // APrzyklad (the sample drawing of the installed program) when given.
     void UstawPlikiStartowe(const QString &AArgument, const QString &APrzyklad);
 
+    // The session ends (a logout, a shutdown: SIGTERM) and nobody can be asked.
+    // Unsaved changes go into a recovery copy, which the next start offers;
+    // without changes everything ends as a confirmed close ends, so the next
+    // start asks about nothing.
+    void ZamknijNaKoniecSesji();
+
+    // Start-up found a data folder that cannot be written: no recovery copies,
+    // recent files or options are written in this run.
+    bool CzyBezFolderuDanych() const { return _bezFolderuDanych; }
+
     // ---- recovery copies
     // One tick of the 2-second timer: every 30th starts a copy when this
     // instance is alone on the link now or was at its first show.
@@ -264,6 +274,8 @@ private:
     void UzgodnijDzieci(TElementPlaszczyzna *APlan, TElementPlaszczyzna *AGlowny);
     int ZapytajOZapisPrzedOtwarciem();
     void OtworzOstatni();
+    // What OtworzOstatni would open now (full path); empty when nothing.
+    QString PlikStartowy() const;
     void UsunPlikStronyPDF();
     void WczytajHistorie();
     void ZapiszHistorieBezpiecznie();
@@ -310,4 +322,5 @@ private:
     QThread *_zadanieKopii = nullptr;
     QMutex _sekcjaKopii;
     std::function<void()> _sprzatanieTymczasowych;
+    bool _bezFolderuDanych = false;
 };

@@ -6,6 +6,7 @@
 #include "document/TKontrolerStanu.h"
 #include "document/TObrazek.h"
 #include "errors/TBugLogger.h"
+#include "errors/Wyjatki.h"
 #include "pdf/WczytajStronePDF.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TPaths.h"
@@ -71,12 +72,17 @@ void ZapiszCicho(std::exception_ptr E)
 class TZnacznikOtwierania
 {
 public:
-    TZnacznikOtwierania(const QString &APlik, bool AKopia)
+    // AOrig: for a recovery copy, the document it is a copy of.
+    TZnacznikOtwierania(const QString &APlik, bool AKopia, bool AZapisz = true, const QString &AOrig = {})
     {
+        if (!AZapisz)
+            return;
         try {
             nlohmann::ordered_json j;
             j["plik"] = APlik.toStdString();
             j["kopia"] = AKopia;
+            if (!AOrig.isEmpty())
+                j["orig"] = AOrig.toStdString();
             j["pid"] = QCoreApplication::applicationPid();
             const QString sciezka = TPaths::Sciezka(TRodzajSciezki::TRS_Otwierany);
             ZapiszPlikAtomowo(sciezka, DodajBom(QByteArray::fromStdString(j.dump())));
@@ -102,6 +108,7 @@ struct TPrzerwaneOtwarcie
 {
     QString Plik;
     bool Kopia = false;
+    QString Orig; // a copy's document, when the mark names it
 };
 
 // The mark a previous start left behind, taken away. A mark of another
@@ -126,11 +133,37 @@ std::optional<TPrzerwaneOtwarcie> PrzerwaneOtwarcie()
             wynik.Plik = QString::fromStdString(j["plik"].get<std::string>());
         wynik.Kopia =
             j.is_object() && j.contains("kopia") && j["kopia"].is_boolean() && j["kopia"].get<bool>();
+        if (j.is_object() && j.contains("orig") && j["orig"].is_string())
+            wynik.Orig = QString::fromStdString(j["orig"].get<std::string>());
         return wynik;
     } catch (...) {
         ZapiszCicho(std::current_exception());
         return std::nullopt;
     }
+}
+
+// What the user is told about a file that exists but did not open: the
+// cause the reader gave, in the words the report command prints for the same
+// file. Access rights are advised only where they can be the cause: the file
+// cannot even be opened for reading (no rights, a folder by that name), or the
+// failure is not one the program describes itself.
+QString TekstBleduOtwarcia(const QString &APlik, std::exception_ptr ABlad)
+{
+    QFile plik(APlik);
+    if (!plik.open(QIODevice::ReadOnly))
+        return teksty::TekstBleduOdczytu().arg(APlik);
+    plik.close();
+    QString przyczyna;
+    try {
+        std::rethrow_exception(ABlad);
+    } catch (const EBlad &E) {
+        przyczyna = E.Komunikat();
+    } catch (...) {
+    }
+    if (przyczyna.isEmpty())
+        return teksty::TekstBleduOdczytu().arg(APlik);
+    return przyczyna.contains(APlik) ? przyczyna
+                                     : teksty::TekstBleduOdczytuZPrzyczyna().arg(APlik, przyczyna);
 }
 
 QString Teraz()
@@ -223,7 +256,8 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
             }
         } catch (...) {
             wynik = false;
-            ZapiszCicho(std::current_exception());
+            const std::exception_ptr blad = std::current_exception();
+            ZapiszCicho(blad);
             UsunZHistorii(_historia, APlik);
             ZapiszHistorieBezpiecznie();
             PokazHistorie();
@@ -231,7 +265,7 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
                 throw;
             klepsydra.Zwolnij();
             _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
-                                  teksty::TekstBleduOdczytu().arg(APlik));
+                                  TekstBleduOtwarcia(APlik, blad));
             klepsydra.Ustaw();
         }
         OdswiezDrzewoIWidok();
@@ -332,6 +366,29 @@ bool TPresenterMain::ZamknijProgram()
     return wynik;
 }
 
+void TPresenterMain::ZamknijNaKoniecSesji()
+{
+    _timer->stop();
+    if (CzyDokument() && _kontrolerStanu->Obrazek()->CzyZmodyfikowany()) {
+        // As before a crash: the copy is written and waited for, and stays
+        // with its list for the next start. Copies of documents closed earlier
+        // in the run are this instance's leftovers.
+        ZapiszKopieAwaryjne();
+        ZatrzymajKopie();
+        const QString biezaca = KopiaWFolderze(WczytajListeKopii().value_or(TListaKopii{}).Akt);
+        if (!biezaca.isEmpty()) {
+            _wlasneKopie.removeIf(
+                [&biezaca](const QString &AKopia) { return KopiaWFolderze(AKopia) == biezaca; });
+            UsunWlasneKopie();
+        }
+        return;
+    }
+    ZatrzymajKopie();
+    if (_view->CzyJestemJedynaWymiarnia() || _view->CzyBylamPierwszaWymiarnia())
+        UsunKopie(false);
+    UsunWlasneKopie();
+}
+
 void TPresenterMain::Uruchom()
 {
     if (_sprzatanieTymczasowych) {
@@ -341,18 +398,44 @@ void TPresenterMain::Uruchom()
             ZapiszCicho(std::current_exception());
         }
     }
+    const QString przeszkoda = TPaths::PrzeszkodaFolderuDanych();
+    _bezFolderuDanych = !przeszkoda.isEmpty();
+    if (_bezFolderuDanych) {
+        // Said once; from here on what cannot be written is left unwritten
+        // without a word. No recovery copy is offered: it could not be removed
+        // afterwards and would be offered at every start.
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekFolderuDanych(),
+                              teksty::TekstFolderuDanych().arg(przeszkoda));
+        WczytajHistorie();
+        PokazHistorie();
+        OtworzOstatni();
+        _timer->start();
+        return;
+    }
     WczytajHistorie();
     PokazHistorie();
-    if (const std::optional<TPrzerwaneOtwarcie> przerwane = PrzerwaneOtwarcie()) {
+    std::optional<TPrzerwaneOtwarcie> przerwane = PrzerwaneOtwarcie();
+    // The guard holds back only the file this start would walk into again: a
+    // start that opens another one (the user named it) opens it, and says
+    // nothing of a file it is not opening.
+    if (przerwane && !przerwane->Kopia && przerwane->Plik != PlikStartowy())
+        przerwane.reset();
+    if (przerwane) {
         // The file stays in the recent files: it may open fine now (the
         // machine ran out of memory, the power went), and the user decides.
         if (przerwane->Kopia) {
+            // Named after the document the copy was being opened for, as the
+            // mark says: the list may name a later copy by now.
             const std::optional<TListaKopii> lista = WczytajListeKopii();
+            const QString orig = !przerwane->Orig.isEmpty() ? przerwane->Orig
+                                 : lista                    ? lista->Orig
+                                                            : przerwane->Plik;
             _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia(),
-                                  teksty::TekstPrzerwanejKopii().arg(lista ? lista->Orig : przerwane->Plik));
-            if (lista && !KopiaWFolderze(lista->Akt).isEmpty())
-                ZachowajWadliwaKopie(lista->Akt);
-            UsunKopie(true);
+                                  teksty::TekstPrzerwanejKopii().arg(orig));
+            if (!KopiaWFolderze(przerwane->Plik).isEmpty())
+                ZachowajWadliwaKopie(przerwane->Plik);
+            if (lista && KopiaWFolderze(lista->Akt) == KopiaWFolderze(przerwane->Plik))
+                UsunKopie(true);
         } else {
             _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekPrzerwanegoOtwarcia(),
                                   teksty::TekstPrzerwanegoOtwarcia().arg(przerwane->Plik));
@@ -376,30 +459,30 @@ void TPresenterMain::UstawPlikiStartowe(const QString &AArgument, const QString 
     _plikPrzykladu = APrzyklad;
 }
 
-void TPresenterMain::OtworzOstatni()
+QString TPresenterMain::PlikStartowy() const
 {
     // A file the user named (a double click in the file manager) is opened
     // even when it does not exist: the user is told so. The full path goes
     // into the recent files, so the entry works from any folder.
-    if (!_plikZArgumentu.isEmpty()) {
-        const QString plik = QFileInfo(_plikZArgumentu).absoluteFilePath();
-        _plikZArgumentu.clear();
-        TZnacznikOtwierania znacznik(plik, false);
-        Otworz(plik, false);
-        return;
-    }
-    if (!_historia.isEmpty()) {
-        const QString plik = _historia.first()->PodajOpis();
-        TZnacznikOtwierania znacznik(plik, false);
-        Otworz(plik, false);
-        return;
-    }
+    if (!_plikZArgumentu.isEmpty())
+        return QFileInfo(_plikZArgumentu).absoluteFilePath();
+    if (!_historia.isEmpty())
+        return _historia.first()->PodajOpis();
     // The very first start shows the sample drawing.
     const QFileInfo przyklad(_plikPrzykladu);
-    if (!_plikPrzykladu.isEmpty() && przyklad.isFile()) {
-        TZnacznikOtwierania znacznik(przyklad.absoluteFilePath(), false);
-        Otworz(przyklad.absoluteFilePath(), false);
-    }
+    if (!_plikPrzykladu.isEmpty() && przyklad.isFile())
+        return przyklad.absoluteFilePath();
+    return {};
+}
+
+void TPresenterMain::OtworzOstatni()
+{
+    const QString plik = PlikStartowy();
+    _plikZArgumentu.clear();
+    if (plik.isEmpty())
+        return;
+    TZnacznikOtwierania znacznik(plik, false, !_bezFolderuDanych);
+    Otworz(plik, false);
 }
 
 // ---- recent files
@@ -411,8 +494,10 @@ void TPresenterMain::WczytajHistorie()
         _historia = ::WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
     } catch (const EBlad &blad) {
         _historia.clear();
-        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
-                              teksty::TekstBleduHistorii() + blad.Komunikat());
+        // Without a data folder the user has been told already.
+        if (!_bezFolderuDanych)
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
+                                  teksty::TekstBleduHistorii() + blad.Komunikat());
     }
 }
 
@@ -433,7 +518,8 @@ void TPresenterMain::PokazHistorie()
 void TPresenterMain::PrzypnijHistorie(int AIndeks)
 {
     if (::PrzypnijHistorie(_historia, AIndeks)) {
-        ::ZapiszHistorie(_historia, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+        // A list that cannot be stored is still pinned for this run.
+        ZapiszHistorieBezpiecznie();
         PokazHistorie();
     }
 }
@@ -468,7 +554,7 @@ void TPresenterMain::OnTimer()
 void TPresenterMain::ZapiszKopieAwaryjne()
 {
     const PObrazek obrazek = _kontrolerStanu->Obrazek();
-    if (!CzyDokument() || obrazek->PodajSciezke().isEmpty())
+    if (_bezFolderuDanych || !CzyDokument() || obrazek->PodajSciezke().isEmpty())
         return;
     ZatrzymajKopie();
 
@@ -618,7 +704,7 @@ bool TPresenterMain::WczytajKopie()
         return true;
     bool blad = false;
     try {
-        TZnacznikOtwierania znacznik(akt, true);
+        TZnacznikOtwierania znacznik(akt, true, true, lista->Orig);
         if (!Otworz(akt, true))
             throw EBlad(
                 QCoreApplication::translate("TPresenterMainPliki", "Kopia awaryjna nie została wczytana."));

@@ -128,6 +128,12 @@ inline QString TekstBleduOdczytu()
     return QCoreApplication::translate("teksty", "Nie udało się wczytać pliku %1. Upewnij się, że taki plik "
                                                  "istnieje i masz odpowiednie prawa dostępu");
 }
+// A file that exists and can be read but was refused: the cause as the reader
+// gave it (%1: the path, %2: the cause), when the cause does not name the file.
+inline QString TekstBleduOdczytuZPrzyczyna()
+{
+    return QCoreApplication::translate("teksty", "Nie udało się wczytać pliku %1: %2");
+}
 inline QString NaglowekBleduKopii()
 {
     return QCoreApplication::translate("teksty", "Błąd odczytu kopii awaryjnej");
@@ -179,6 +185,18 @@ inline QString TekstPrzerwanejKopii()
         "Poprzednie uruchomienie programu zakończyło się w czasie wczytywania kopii awaryjnej pliku "
         "%1, dlatego tym razem nie została ona wczytana. Kopia została odłożona w folderze kopii "
         "awaryjnych.");
+}
+// The data folder cannot be written (%1: why, naming the folder): said once at
+// start-up, and the program works on without what it keeps there.
+inline QString NaglowekFolderuDanych()
+{
+    return QCoreApplication::translate("teksty", "Brak folderu danych programu");
+}
+inline QString TekstFolderuDanych()
+{
+    return QCoreApplication::translate(
+        "teksty", "%1\n\nProgram działa dalej, ale do końca tej sesji nie zapisuje kopii awaryjnych, "
+                  "listy ostatnich plików ani ustawień.");
 }
 // The recent-files file could not be read; the error's message follows.
 inline QString TekstBleduHistorii()

@@ -39,6 +39,7 @@ class TElement;
 class TElementLinijkaKalibracyjna;
 class TElementLinijkaObrotowa;
 class TElementPlaszczyzna;
+struct TZnalezionyPlan;
 class TRysownikElementow;
 class TStanWidoku;
 struct TDaneOpisow;
@@ -443,8 +444,11 @@ public:
     // Adds a plan to the current view with the four corners found in its
     // picture (pixels), selected, as one undo step, and keeps it as a proposal
     // until PrzyjmijPropozycje or OdrzucPropozycje. Null (nothing added) when
-    // the corners give no plan or plans nest too deep.
-    TElementPlaszczyzna *DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza);
+    // the corners give no plan or plans nest too deep. Each corner is as sure
+    // as the fit of its two sides in ABoki says (its residuals and line
+    // widths; a fit of thin lines when null or not reported).
+    TElementPlaszczyzna *DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza,
+                                             const TPropozycjaPlanu *ABoki = nullptr);
     // The same for the search's answer: its nested quadrilaterals, the
     // innermost first, proposed from its chosen one; Tab (or
     // ZmienPropozycje) puts the next one in its place.
@@ -722,7 +726,8 @@ private:
     // The quadrilaterals the search offers and which of them is proposed.
     std::vector<TPropozycjaPlanu> _kandydaciPlanu;
     int _numerPropozycji = -1;
-    TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza);
+    TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza,
+                                         const TPropozycjaPlanu *ABoki);
 };
 
 // Records one change for as long as it lives; nested, it joins the change

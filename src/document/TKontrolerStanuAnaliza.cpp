@@ -6,6 +6,7 @@
 #include "document/IPresenterKontrolera.h"
 #include "document/TKontrolerStanu.h"
 #include "document/TZmianaDokumentu.h"
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
@@ -42,9 +43,41 @@ TPoint2 TKontrolerStanu::PunktObrazu(TPoint2 AEkran) const
     return Obroc(podglad.EkranDoObrazu(AEkran), -podglad.Rotacja);
 }
 
-TElementPlaszczyzna *TKontrolerStanu::DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza)
+namespace {
+
+// How sure each corner of a fitted quadrilateral is, in its order: corner i
+// stands where side i - 1 and side i cross.
+template <typename TDopasowanie>
+std::array<float, 4> NiepewnosciNarozy(const std::array<TPoint2, 4> &ANaroza,
+                                       const TDopasowanie *ADopasowanie)
 {
-    TPropozycjaPlanu jedyna;
+    std::array<float, 4> sigmy{};
+    const auto bok = [&](int AI) {
+        const auto i = static_cast<std::size_t>(AI);
+        if (!ADopasowanie)
+            return TBokDopasowany{};
+        return TBokDopasowany{ADopasowanie->BladBoku[i], ADopasowanie->PunktyBoku[i],
+                              ADopasowanie->SzerokoscLinii[i]};
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 p = ANaroza[static_cast<std::size_t>(i)];
+        const TPoint2 a = ANaroza[static_cast<std::size_t>((i + 3) % 4)];
+        const TPoint2 b = ANaroza[static_cast<std::size_t>((i + 1) % 4)];
+        const double ax = a.X - p.X, ay = a.Y - p.Y, bx = b.X - p.X, by = b.Y - p.Y;
+        const double dl = std::hypot(ax, ay) * std::hypot(bx, by);
+        const double sinus = dl > 0 ? (ax * by - ay * bx) / dl : 0.0;
+        sigmy[static_cast<std::size_t>(i)] =
+            static_cast<float>(NiepewnoscNarozaDopasowanego(bok((i + 3) % 4), bok(i), sinus));
+    }
+    return sigmy;
+}
+
+} // namespace
+
+TElementPlaszczyzna *TKontrolerStanu::DodajZnalezionyPlan(const std::array<TPoint2, 4> &ANaroza,
+                                                          const TPropozycjaPlanu *ABoki)
+{
+    TPropozycjaPlanu jedyna = ABoki ? *ABoki : TPropozycjaPlanu{};
     jedyna.Naroza = ANaroza;
     return ZaproponujZnalezionePlany({jedyna}, 0);
 }
@@ -54,7 +87,8 @@ TKontrolerStanu::ZaproponujZnalezionePlany(const std::vector<TPropozycjaPlanu> &
 {
     if (AWybrany < 0 || AWybrany >= static_cast<int>(AKandydaci.size()))
         return nullptr;
-    TElementPlaszczyzna *plan = DodajPropozycje(AKandydaci[static_cast<std::size_t>(AWybrany)].Naroza);
+    const TPropozycjaPlanu &wybrany = AKandydaci[static_cast<std::size_t>(AWybrany)];
+    TElementPlaszczyzna *plan = DodajPropozycje(wybrany.Naroza, &wybrany);
     if (plan) {
         _kandydaciPlanu = AKandydaci;
         _numerPropozycji = AWybrany;
@@ -74,7 +108,8 @@ bool TKontrolerStanu::ZmienPropozycje(int AKrok)
     OdrzucPropozycje();
     for (int i = 1; i <= n; ++i) {
         const int numer = ((od + AKrok * i) % n + n) % n;
-        if (DodajPropozycje(kandydaci[static_cast<std::size_t>(numer)].Naroza)) {
+        const TPropozycjaPlanu &kandydat = kandydaci[static_cast<std::size_t>(numer)];
+        if (DodajPropozycje(kandydat.Naroza, &kandydat)) {
             _kandydaciPlanu = std::move(kandydaci);
             _numerPropozycji = numer;
             return true;
@@ -115,7 +150,8 @@ QString TKontrolerStanu::OstrzezeniePropozycji() const
     return p.Status == TStatusPlanu::ZOstrzezeniem ? p.Opis : QString();
 }
 
-TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 4> &ANaroza)
+TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 4> &ANaroza,
+                                                      const TPropozycjaPlanu *ABoki)
 {
     AnulujTworzenie();
     TStanWidoku *stan = AktualnyStan();
@@ -138,6 +174,22 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
     for (const TPoint2 &p : ANaroza)
         nowy->DodajPunkt(Obroc(p, kat));
     TRysowanieHelpers::UporzadkujNaroza(*nowy->Punkty());
+    // The corners' sigmas follow them into the plan's order.
+    const std::array<float, 4> sigmy = NiepewnosciNarozy(ANaroza, ABoki);
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2 q = nowy->Punkty()->Items(i);
+        std::size_t najblizszy = 0;
+        double odleglosc = HUGE_VAL;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const TPoint2 r = Obroc(ANaroza[j], kat);
+            const double d = std::hypot(static_cast<double>(r.X) - q.X, static_cast<double>(r.Y) - q.Y);
+            if (d < odleglosc) {
+                odleglosc = d;
+                najblizszy = j;
+            }
+        }
+        nowy->Punkty()->UstawNiepewnosc(i, sigmy[najblizszy]);
+    }
 
     auto *plan = static_cast<TElementPlaszczyzna *>(stan->Plaszczyzna->Podelementy().Add(std::move(nowy)));
     // Corners that give no transform: the user has been told why, nothing stays.
@@ -229,6 +281,7 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan, std::array<d
     const TDopasowaneNaroza d = DopasujNaroza(zrodlo.Bitmapa, naroza);
     if (d.Przerwany)
         return -1;
+    const std::array<float, 4> sigmy = NiepewnosciNarozy(d.Naroza, &d);
     TListaPunktow po = przed;
     bool ruch = false;
     int dopasowane = 0;
@@ -243,6 +296,12 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan, std::array<d
             return -1;
         if (p.X != przed[i].X || p.Y != przed[i].Y) {
             po.UstawItem(i, p);
+            // A corner on two fitted sides is as sure as they are; one moved
+            // onto a single side keeps what its click gave across the other.
+            const float sigma = sigmy[j];
+            po.UstawNiepewnosc(i, d.Stan[j] == TDopasowanieNaroza::Dopasowany
+                                      ? sigma
+                                      : std::max(sigma, przed.Niepewnosc(i)));
             ruch = true;
             if (OPrzesuniecia)
                 (*OPrzesuniecia)[j] =
@@ -262,9 +321,11 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan, std::array<d
         APlan->PodelementyDoA();
         for (int i = 0; i < 4; ++i)
             APlan->Punkty()->UstawItem(i, po[i]);
+        APlan->Punkty()->UstawNiepewnosci(po.Niepewnosci());
         if (!PrzeliczPrzeksztalcenie(APlan)) {
             for (int i = 0; i < 4; ++i)
                 APlan->Punkty()->UstawItem(i, przed[i]);
+            APlan->Punkty()->UstawNiepewnosci(przed.Niepewnosci());
             PrzeliczPrzeksztalcenie(APlan);
             dobrze = false;
         }

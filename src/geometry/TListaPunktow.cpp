@@ -40,7 +40,7 @@ void TListaPunktow::Insert(int AIndeks, TPoint2 APunkt)
     SprawdzIndeks(AIndeks, Count() + 1);
     _punkty.insert(_punkty.begin() + AIndeks, APunkt);
     if (!_niepewnosci.empty())
-        _niepewnosci.insert(_niepewnosci.begin() + AIndeks, NiepewnoscMinimalna);
+        _niepewnosci.insert(_niepewnosci.begin() + AIndeks, NiepewnoscDomyslna);
     Zmieniono();
 }
 
@@ -59,9 +59,9 @@ void TListaPunktow::AddRange(const TListaPunktow &AInna)
     const std::vector<TPoint2> kopia = AInna._punkty;
     const std::vector<float> niepewnosci = AInna._niepewnosci;
     if (!_niepewnosci.empty() || !niepewnosci.empty()) {
-        _niepewnosci.resize(_punkty.size(), NiepewnoscMinimalna);
+        _niepewnosci.resize(_punkty.size(), NiepewnoscDomyslna);
         if (niepewnosci.empty())
-            _niepewnosci.insert(_niepewnosci.end(), kopia.size(), NiepewnoscMinimalna);
+            _niepewnosci.insert(_niepewnosci.end(), kopia.size(), NiepewnoscDomyslna);
         else
             _niepewnosci.insert(_niepewnosci.end(), niepewnosci.begin(), niepewnosci.end());
     }
@@ -76,21 +76,29 @@ void TListaPunktow::Reverse()
     Zmieniono();
 }
 
+float TListaPunktow::Granica(float ASigma)
+{
+    // Not a number says nothing of the click: the default. Finer than the
+    // floor is the floor.
+    if (std::isnan(ASigma))
+        return NiepewnoscDomyslna;
+    return std::clamp(ASigma, NiepewnoscMinimalna, 1e6f);
+}
+
 float TListaPunktow::Niepewnosc(int AIndeks) const
 {
     SprawdzIndeks(AIndeks, Count());
-    return _niepewnosci.empty() ? NiepewnoscMinimalna : _niepewnosci[static_cast<size_t>(AIndeks)];
+    return _niepewnosci.empty() ? NiepewnoscDomyslna : _niepewnosci[static_cast<size_t>(AIndeks)];
 }
 
 void TListaPunktow::UstawNiepewnosc(int AIndeks, float ASigma)
 {
     SprawdzIndeks(AIndeks, Count());
-    // Anything finer than the floor, or not a number at all, is the floor.
-    const float sigma = ASigma > NiepewnoscMinimalna && std::isfinite(ASigma) ? ASigma : NiepewnoscMinimalna;
+    const float sigma = Granica(ASigma);
     if (_niepewnosci.empty()) {
-        if (sigma == NiepewnoscMinimalna)
+        if (sigma == NiepewnoscDomyslna)
             return;
-        _niepewnosci.assign(_punkty.size(), NiepewnoscMinimalna);
+        _niepewnosci.assign(_punkty.size(), NiepewnoscDomyslna);
     }
     if (_niepewnosci[static_cast<size_t>(AIndeks)] == sigma)
         return;
@@ -106,11 +114,10 @@ void TListaPunktow::UstawNiepewnosci(std::vector<float> ANiepewnosci)
                 .arg(ANiepewnosci.size())
                 .arg(_punkty.size()));
     for (float &s : ANiepewnosci)
-        if (!(s > NiepewnoscMinimalna) || !std::isfinite(s))
-            s = NiepewnoscMinimalna;
-    // All at the floor is the same as none kept.
+        s = Granica(s);
+    // All at the default is the same as none kept.
     if (std::all_of(ANiepewnosci.begin(), ANiepewnosci.end(),
-                    [](float s) { return s == NiepewnoscMinimalna; }))
+                    [](float s) { return s == NiepewnoscDomyslna; }))
         ANiepewnosci.clear();
     if (ANiepewnosci == _niepewnosci)
         return;

@@ -79,7 +79,7 @@ public:
     {
         _punkty.push_back(APunkt);
         if (!_niepewnosci.empty())
-            _niepewnosci.push_back(NiepewnoscMinimalna);
+            _niepewnosci.push_back(NiepewnoscDomyslna);
         Zmieniono();
     }
     void Insert(int AIndeks, TPoint2 APunkt); // 0 .. Count
@@ -96,17 +96,21 @@ public:
     int IndexOf(TPoint2 APunkt) const;
 
     // How far each point may lie from where it was meant to be: one sigma in
-    // picture pixels, half a screen pixel at the zoom at which the point was
-    // placed or last dragged and never less than NiepewnoscMinimalna (half a
-    // picture pixel). A list that never had a coarser point keeps no numbers
-    // (Niepewnosci is empty) and every point has the floor; points added or
-    // inserted get the floor until someone sets theirs.
-    static constexpr float NiepewnoscMinimalna = 0.5f;
+    // picture pixels, set where the point is placed or last dragged from the
+    // zoom of that view and the sharpness of the picture under it
+    // (docs/niepewnosc.md), never less than NiepewnoscMinimalna. A point
+    // nobody placed by hand (added by the program, or read from a file that
+    // kept no number for it) has NiepewnoscDomyslna: what a click at 1:1 on a
+    // photo gives, which covers the clicks older files did not record. A list
+    // whose points all have the default keeps no numbers (Niepewnosci is
+    // empty); points added or inserted get the default until someone sets theirs.
+    static constexpr float NiepewnoscMinimalna = 0.25f;
+    static constexpr float NiepewnoscDomyslna = 1.2f;
     float Niepewnosc(int AIndeks) const;
     void UstawNiepewnosc(int AIndeks, float ASigma);
     const std::vector<float> &Niepewnosci() const { return _niepewnosci; }
     // The whole set at once (readers, the undo memento): one number per point,
-    // or empty for the floor everywhere; any other length is a contract failure.
+    // or empty for the default everywhere; any other length is a contract failure.
     void UstawNiepewnosci(std::vector<float> ANiepewnosci);
 
     // Whole-list access for loops and algorithms.
@@ -144,6 +148,8 @@ public:
     friend bool operator!=(const TListaPunktow &A, const TListaPunktow &B) { return !(A == B); }
 
 private:
+    // A sigma as the list keeps it: within the floor and a finite bound.
+    static float Granica(float ASigma);
     void SprawdzIndeks(int AIndeks, int AGranica) const;
     void Zmieniono()
     {

@@ -101,10 +101,51 @@ QString PrefiksFolderuRoboczego()
     return QStringLiteral("wymiarnia-");
 }
 
+namespace {
+// Where the picture copies go while the data folder cannot be written: a folder
+// of this user's alone in the system's temporary folder. Its name does not
+// start with the working folders' prefix: the sweep of those would take the
+// whole folder, held copies of a running instance included.
+QString FolderZapasowy(bool AUtworz = true)
+{
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/.wymiarnia-obrazy-%1").arg(static_cast<qulonglong>(::geteuid()));
+    const QByteArray natywnie = Natywnie(folder);
+    if (!AUtworz && !QFileInfo::exists(folder))
+        return {};
+    if (::mkdir(natywnie.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // Somebody else's folder, or a link put in its place, is not ours to write into.
+    struct stat info
+    {
+    };
+    if (::lstat(natywnie.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 0077) != 0)
+        return {};
+    return folder;
+}
+
+QString FolderWDanych()
+{
+    try {
+        const QString folder = QDir(TPaths::FolderDanych()).filePath(QStringLiteral("tmp"));
+        if ((QFileInfo(folder).isDir() || QDir().mkpath(folder)) &&
+            TPaths::PrzeszkodaZapisu(folder).isEmpty())
+            return folder;
+    } catch (const EBlad &) {
+        // No data folder: the copies go elsewhere.
+    }
+    return {};
+}
+} // namespace
+
 QString FolderPlikowTymczasowych()
 {
-    const QString folder = QDir(TPaths::FolderDanych()).filePath(QStringLiteral("tmp"));
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    // A data folder that cannot be written must not keep a drawing from opening.
+    QString folder = FolderWDanych();
+    if (folder.isEmpty())
+        folder = FolderZapasowy();
+    if (folder.isEmpty())
         throw EBlad(QCoreApplication::translate("PlikiRobocze",
                                                 "Nie udało się utworzyć folderu z plikami tymczasowymi"));
     return folder;
@@ -213,11 +254,15 @@ int UsunPozostalosciPoAwarii()
                 UsunJesliPorzucony(temp + QLatin1Char('/') + nazwa))
                 ++usuniete;
     try {
-        // The whole "tmp" folder is ours: whatever nobody holds there is a lost picture copy.
-        const QString kopie = FolderPlikowTymczasowych();
-        for (const QString &nazwa : Nazwy(kopie))
-            if (UsunJesliPorzucony(kopie + QLatin1Char('/') + nazwa))
-                ++usuniete;
+        // The whole "tmp" folder is ours (and so is the one used while the data
+        // folder could not be written): whatever nobody holds there is a lost picture copy.
+        for (const QString &kopie : {FolderWDanych(), FolderZapasowy(false)}) {
+            if (kopie.isEmpty())
+                continue;
+            for (const QString &nazwa : Nazwy(kopie))
+                if (UsunJesliPorzucony(kopie + QLatin1Char('/') + nazwa))
+                    ++usuniete;
+        }
         usuniete += UsunPorzuconeTymczasoweW(TPaths::FolderDanych(), QString());
         usuniete += UsunPorzuconeTymczasoweW(TPaths::Sciezka(TRodzajSciezki::TRS_KopiaAwaryjna), QString());
     } catch (const std::exception &) {

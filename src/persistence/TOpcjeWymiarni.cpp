@@ -125,8 +125,17 @@ std::shared_ptr<IOpcjeWymiarni> WczytajOpcjeWymiarni(const QString &ASciezka)
     // Held weakly: the options own the callback, the callback must not own them.
     std::weak_ptr<IOpcjeWymiarni> slabe = opcje;
     opcje->UstawOnOpcjeChanged([slabe, ASciezka]() {
-        if (const auto o = slabe.lock())
-            ZapiszPlikAtomowo(ASciezka, DodajBom(o->ZwrocZserializowane()));
+        // Without a file (no data folder) the options last as long as the run.
+        if (ASciezka.isEmpty())
+            return;
+        if (const auto o = slabe.lock()) {
+            try {
+                ZapiszPlikAtomowo(ASciezka, DodajBom(o->ZwrocZserializowane()));
+            } catch (const EBlad &) {
+                // A full disk or a read-only data folder keeps the option for
+                // this run; the change itself must not fail for it.
+            }
+        }
     });
     return opcje;
 }

@@ -106,5 +106,6 @@ private:
 
 // Options as the user left them: read from ASciezka when the file exists and can be read
 // (defaults otherwise, start-up never fails for it), then written back to ASciezka
-// (UTF-8 with byte-order mark, replaced atomically) after every change.
+// (UTF-8 with byte-order mark, replaced atomically) after every change. An empty path, or
+// a file that cannot be written, keeps the options for the run only.
 std::shared_ptr<IOpcjeWymiarni> WczytajOpcjeWymiarni(const QString &ASciezka);

@@ -4,9 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Set at start-up, read from the recovery-copy thread too.
@@ -60,6 +65,29 @@ QString TPaths::FolderDanych()
     const QString folder = baza + QLatin1Char('/') + nazwa;
     UtworzFolder(folder);
     return folder;
+}
+
+QString TPaths::PrzeszkodaFolderuDanych()
+{
+    try {
+        return PrzeszkodaZapisu(FolderDanych());
+    } catch (const EBlad &E) {
+        return E.Komunikat();
+    }
+}
+
+QString TPaths::PrzeszkodaZapisu(const QString &AFolder)
+{
+    const QString proba =
+        WolnaNazwa(AFolder, QStringLiteral(".zapis-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QByteArray natywnie = QFile::encodeName(proba);
+    const int fd = ::open(natywnie.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return QCoreApplication::translate("TPaths", "Nie można zapisywać w katalogu '%1': %2")
+            .arg(AFolder, OpisBleduSystemu(errno));
+    ::close(fd);
+    ::unlink(natywnie.constData());
+    return {};
 }
 
 QString TPaths::PlikProgramu(const QString &ANazwa)

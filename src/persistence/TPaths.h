@@ -25,6 +25,12 @@ public:
     static QString Sciezka(TRodzajSciezki ARodzaj);
     // The data folder, created when missing.
     static QString FolderDanych();
+    // Why nothing can be written in the data folder (it cannot be made, or a
+    // file cannot be created in it), in the user's words; empty when it can.
+    // Tries by writing: permission bits do not say it (root, read-only mounts).
+    static QString PrzeszkodaFolderuDanych();
+    // The same for any folder that exists.
+    static QString PrzeszkodaZapisu(const QString &AFolder);
     // A fresh, not yet existing temporary file name in the system's temporary folder.
     // Nothing is created: whoever writes it must open it exclusively.
     static QString PlikTymczasowy();

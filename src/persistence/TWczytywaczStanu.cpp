@@ -1,5 +1,6 @@
 #include "persistence/TWczytywaczStanu.h"
 
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -203,8 +204,8 @@ void WspolneKlucze(TElement &AElement, const TWartosc &AObiekt)
     AElement.UstawNazwe(nazwa);
     AElement.UstawKolor(kolor);
     DodajPunkty(AElement, punkty);
-    // Written only for points placed coarser than half a picture pixel;
-    // without it (older files) every point has that floor.
+    // Written only where some point differs from the default; without it
+    // every point has the default (a click at 1:1 on a photo).
     if (const ordered_json *n = AObiekt.Opcjonalne("Niepewnosci")) {
         const TWartosc tablica = AObiekt.Przy(*n, "Niepewnosci");
         tablica.Tablica();
@@ -214,10 +215,18 @@ void WspolneKlucze(TElement &AElement, const TWartosc &AObiekt)
                                  .arg(n->size())
                                  .arg(punkty.size())
                                  .arg(tablica.Sciezka));
+        // Older files kept half a screen pixel at the zoom of the click, never
+        // under half a picture pixel, and nothing of the picture: that zoom
+        // with the present click model and a photo's one-pixel blur.
+        const ordered_json *model = AObiekt.Opcjonalne("ModelNiepewnosci");
+        const bool stary =
+            !model || AObiekt.Przy(*model, "ModelNiepewnosci").Calkowita(0, 1000) < ModelNiepewnosci;
         std::vector<float> sigmy;
         sigmy.reserve(n->size());
-        for (size_t i = 0; i < n->size(); ++i)
-            sigmy.push_back(tablica.Pozycja(i).Pojedyncza());
+        for (size_t i = 0; i < n->size(); ++i) {
+            const float s = tablica.Pozycja(i).Pojedyncza();
+            sigmy.push_back(stary ? SigmaZeStaregoModelu(s) : s);
+        }
         AElement.Punkty()->UstawNiepewnosci(std::move(sigmy));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -67,16 +68,19 @@ void WspolneKlucze(const TElement &AElement, ordered_json &AWynik)
     AWynik["Nazwa"] = AElement.ZwrocNazwe().toStdString();
     AWynik["Kolor"] = AElement.Kolor();
     AWynik["Punkty"] = Punkty(*AElement.Punkty());
-    // Where a point was placed at a coarse zoom: one sigma in picture pixels
-    // per point. Left out while every point has the floor, so that drawings
-    // without such points are written as before and older readers, which
-    // ignore the key, lose nothing they knew.
+    // How sure each point is: one sigma in picture pixels per point, from
+    // the zoom it was placed at and the picture's sharpness under it. Left
+    // out while every point has the default, so that drawings without placed
+    // points are written as before; older readers ignore both keys. The model
+    // number tells these sigmas from the older ones (half a screen pixel
+    // alone), which readers convert.
     const std::vector<float> &niepewnosci = AElement.Punkty()->Niepewnosci();
     if (!niepewnosci.empty()) {
         ordered_json tablica = ordered_json::array();
         for (const float s : niepewnosci)
             tablica.push_back(JakoLiczba(s, "Niepewnosci"));
         AWynik["Niepewnosci"] = std::move(tablica);
+        AWynik["ModelNiepewnosci"] = ModelNiepewnosci;
     }
 }
 

@@ -236,16 +236,18 @@ TPolaWiersza PolaWiersza(const TWierszZestawienia &W)
         uwagi << OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
     if (!W.PlanSkalibrowany)
         uwagi << Tr("plan bez kalibracji");
-    return {QString::number(W.Id),
-            W.Nazwa,
-            NazwaRodzajuDoDruku(W.Rodzaj),
-            W.Opis == FormatN(W.Wartosc) ? QString() : W.Opis,
-            FormatN(W.Wartosc),
+    return {QString::number(W.Id), W.Nazwa, NazwaRodzajuDoDruku(W.Rodzaj),
+            W.Opis == FormatN(W.Wartosc) ? QString() : W.Opis, FormatN(W.Wartosc),
             JednostkaDoDruku(W.Jednostka),
             W.Niepewnosc ? FormatN(ZaokraglijNiepewnosc(*W.Niepewnosc)) +
                                (W.Niepewny ? QStringLiteral(" !") : QString())
                          : QString(),
-            W.Obwod ? FormatN(*W.Obwod) : QString(),
+            // The perimeter's sigma goes with it: the ± column holds the value's.
+            W.Obwod ? FormatN(*W.Obwod) +
+                          (W.NiepewnoscObwodu
+                               ? QStringLiteral(" ± ") + FormatN(ZaokraglijNiepewnosc(*W.NiepewnoscObwodu))
+                               : QString())
+                    : QString(),
             uwagi.join(QStringLiteral("; "))};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/BudowaDrzewa.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/NiepewnoscElementu.h"
 
 #include <QLocale>
 
@@ -40,6 +41,12 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
             w.Niepewnosc = nod->Niepewnosc();
             w.Niepewny = CzyNiepewny(w.Wartosc, *w.Niepewnosc, AProg);
         }
+        // The tree shows no sigma of a perimeter: worked out here, once per
+        // report, the same way as the area's.
+        double sigmaObwodu = 0;
+        if (w.Obwod && w.Niepewnosc && nod->Element() &&
+            NiepewnoscWartosci(*nod->Element(), TWielkosc::Obwod, sigmaObwodu) && std::isfinite(sigmaObwodu))
+            w.NiepewnoscObwodu = sigmaObwodu;
         AWynik.append(w);
         Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1, AProg);
     }
@@ -133,7 +140,8 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
 {
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
-                               "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny\r\n");
+                               "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
+                               "Niepewność obwodu\r\n");
     for (const TWierszZestawienia &w : AZestawienie) {
         const QStringList pola{QString::number(w.Id),
                                w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
@@ -149,7 +157,9 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
                                w.WymiarPodany ? LiczbaCSV(*w.WymiarPodany) : QString(),
                                w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString(),
                                w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
-                               TakNie(w.Niepewny)};
+                               TakNie(w.Niepewny),
+                               w.NiepewnoscObwodu ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscObwodu))
+                                                  : QString()};
         t += pola.join(QLatin1Char(';'));
         t += QStringLiteral("\r\n");
     }
@@ -183,6 +193,9 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
                               ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.Niepewnosc)))
                               : ordered_json(nullptr);
         e["niepewny"] = w.Niepewny;
+        e["niepewnoscObwodu"] =
+            w.NiepewnoscObwodu ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)))
+                               : ordered_json(nullptr);
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);

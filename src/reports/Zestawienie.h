@@ -39,6 +39,8 @@ struct TWierszZestawienia
     // user's threshold of the value: a row to measure again.
     std::optional<double> Niepewnosc;
     bool Niepewny = false;
+    // One sigma of Obwod (an area element's or a plan's perimeter).
+    std::optional<double> NiepewnoscObwodu;
 
     bool operator==(const TWierszZestawienia &) const = default;
 };

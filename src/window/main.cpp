@@ -93,8 +93,12 @@ int main(int argc, char **argv)
             p->ZatrzymajKopie();
         }
     });
+    // A logout ends the program as a close would, with the unsaved changes in
+    // a recovery copy: nobody is there to answer a question.
+    TAplikacja::PrzechwycKoniecSesji([w = okno.get()] { w->ZakonczSesje(); });
     okno->show();
     const int kod = QApplication::exec();
+    TAplikacja::PrzechwycKoniecSesji({});
     TBugLogger::UstawZapisKopiiAwaryjnej({});
     okno.reset();
     return kod;

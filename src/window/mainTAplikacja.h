@@ -20,4 +20,9 @@ public:
     static void ObsluzBlad(std::exception_ptr ABlad);
     // std::terminate reports the error in flight (or a plain error) the same way.
     static void ZainstalujTerminate();
+    // SIGTERM, SIGHUP and SIGINT (the session ends, the terminal closes) come
+    // back as one call of AObsluga on the user-interface thread, instead of
+    // ending the process where it stands; later ones are ignored. An empty
+    // AObsluga gives the signals their default action back.
+    static void PrzechwycKoniecSesji(std::function<void()> AObsluga);
 };

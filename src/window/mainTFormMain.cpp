@@ -632,16 +632,27 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     petla.UstawOnBlad([](std::exception_ptr ABlad) { TAplikacja::ObsluzBlad(ABlad); });
 
     // 6-8. Options, controller, presenter.
-    const QString plikOpcji = APlikOpcji.isEmpty() ? TPaths::Sciezka(TRodzajSciezki::TRS_Opcje) : APlikOpcji;
+    QString plikOpcji = APlikOpcji;
+    if (plikOpcji.isEmpty()) {
+        try {
+            plikOpcji = TPaths::Sciezka(TRodzajSciezki::TRS_Opcje);
+        } catch (const EBlad &) {
+            // No data folder: the options last for this run (the presenter
+            // tells the user once, at start-up).
+        }
+    }
     _opcje = WczytajOpcjeWymiarni(plikOpcji);
-    // The window's size and place from the last run, beside the options.
-    _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
-    _pokazujNiepewnosc =
-        QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("pokazujNiepewnosc"), false).toBool();
-    if (const QByteArray g =
-            QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
-        !g.isEmpty())
-        restoreGeometry(g);
+    if (!plikOpcji.isEmpty()) {
+        // The window's size and place from the last run, beside the options.
+        _plikOkna = QFileInfo(plikOpcji).absolutePath() + QStringLiteral("/okno.ini");
+        _pokazujNiepewnosc = QSettings(_plikOkna, QSettings::IniFormat)
+                                 .value(QStringLiteral("pokazujNiepewnosc"), false)
+                                 .toBool();
+        if (const QByteArray g =
+                QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
+            !g.isEmpty())
+            restoreGeometry(g);
+    }
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
     _kontrolerStanu->UstawOpcje(_opcje);
     _powierzchnia->UstawKontroler(_kontrolerStanu.get());
@@ -1322,6 +1333,16 @@ void TFormMain::UstalCzyBylamPierwsza()
     }
 }
 
+void TFormMain::ZakonczSesje()
+{
+    if (_presenter)
+        _presenter->ZamknijNaKoniecSesji();
+    if (!_plikOkna.isEmpty())
+        QSettings(_plikOkna, QSettings::IniFormat).setValue(QStringLiteral("geometria"), saveGeometry());
+    // Every event loop ends, a dialog's too: nothing is asked any more.
+    QApplication::exit(0);
+}
+
 void TFormMain::closeEvent(QCloseEvent *AEvent)
 {
     if (!_presenter || _presenter->ZamknijProgram()) {
@@ -1837,8 +1858,14 @@ void TFormMain::UruchomLacze()
         _polaczenieLacza = QStringLiteral("wymiarnia-lacze-%1").arg(++licznik);
         polaczenie = QDBusConnection::connectToBus(adres, _polaczenieLacza);
     }
+    QString ustawienia;
+    try {
+        ustawienia = QDir(TPaths::FolderDanych()).filePath(QStringLiteral("lacze.json"));
+    } catch (const EBlad &) {
+        // No data folder: the default group.
+    }
     const QString grupa =
-        lacze::WczytajGrupe(QDir(TPaths::FolderDanych()).filePath(QStringLiteral("lacze.json")));
+        ustawienia.isEmpty() ? QString(lacze::DomyslnaGrupa) : lacze::WczytajGrupe(ustawienia);
     _lacze = std::make_unique<TLacze>(polaczenie, QString(lacze::MenedzerRysunku),
                                       QString(lacze::ProfilRysunku), grupa);
     _lacze->UstawMaksymalnyRozmiar(TJSON2Przedmiar::MaksymalnyRozmiar);
@@ -1850,6 +1877,17 @@ void TFormMain::UruchomLacze()
     connect(_lacze.get(), &TLacze::ZakonczonoAutoPolaczenie, this, &TFormMain::UstalCzyBylamPierwsza);
     connect(_lacze.get(), &TLacze::Blad, this,
             [](const QString &AOpis) { ZapiszBladLacza(std::make_exception_ptr(EBlad(AOpis))); });
+    // A bill refused for its size would otherwise just not appear.
+    connect(_lacze.get(), &TLacze::PrzedmiarZaDuzy, this, [this](qint64 ARozmiar, qint64 ALimit) {
+        const auto mb = [](qint64 ABajty) {
+            return QLocale().toString(double(ABajty) / (1024 * 1024), 'f', 1);
+        };
+        WyswietlAlert(QCoreApplication::translate("TFormMain", "Przedmiar za duży"),
+                      QCoreApplication::translate(
+                          "TFormMain", "Kosztorys wysłał przedmiar o wielkości %1 MB, a Wymiarnia "
+                                       "przyjmuje najwyżej %2 MB. Widoczny jest poprzedni przedmiar.")
+                          .arg(mb(ARozmiar), mb(ALimit)));
+    });
     if (!_lacze->Uruchom(1000))
         _lacze.reset(); // no session bus: the program works without the estimate
 }

@@ -111,6 +111,10 @@ public:
     // The application-wide error handler: stops the frames and hands the error
     // to the logger (an input-validation error only shows its message).
     void ObsluzBlad(std::exception_ptr ABlad);
+    // The session ends (SIGTERM, SIGHUP, SIGINT): nobody is asked; unsaved
+    // changes stay in a recovery copy, anything else closes as a confirmed
+    // close does, and the program ends.
+    void ZakonczSesje();
 
     // ---- for the program's own tests and figures
     QAction *Akcja(const QString &ANazwa) const { return _akcje.value(ANazwa); }

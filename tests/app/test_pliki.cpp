@@ -4,14 +4,19 @@
 
 #include "app/TekstyPowloki.h"
 #include "common/Fixtury.h"
+#include "common/PlikiTestowe.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "persistence/PlikiTekstowe.h"
+#include "persistence/TOpcjeWymiarni.h"
+#include "persistence/TPisarz7z.h"
+#include "reports/KomendaZestawienia.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -101,15 +106,75 @@ TEST_F(Pliki, UszkodzonyProjektZnikaZHistorii)
     }
     widok.OdpowiedziZadan = {};
     p->Uruchom();
-    OczekujJedenKomunikat(
-        QStringLiteral("Błąd odczytu pliku"),
-        QStringLiteral("Nie udało się wczytać pliku %1. Upewnij się, że taki plik istnieje i masz "
-                       "odpowiednie prawa dostępu")
-            .arg(projekt));
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, QStringLiteral("Błąd odczytu pliku"));
+    EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(projekt));
     EXPECT_TRUE(widok.Historia.isEmpty());
     EXPECT_TRUE(WczytajHistorie(TPaths::Sciezka(TRodzajSciezki::TRS_Historia)).isEmpty());
     EXPECT_TRUE(widok.StosKursorow.empty());
     EXPECT_TRUE(p->CzyTimerAktywny());
+}
+
+// A damaged project is explained in the window with the cause the report
+// command gives for the same file; the advice about access rights stays for a
+// path that cannot be read at all.
+TEST_F(Pliki, UszkodzonyProjektPodajePrzyczyne)
+{
+    const auto archiwum = [this](const QString &ANazwa,
+                                 const std::vector<std::pair<QString, QByteArray>> &AWpisy) {
+        const QString sciezka = pliki.filePath(ANazwa);
+        QFile f(sciezka);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        TPisarz7z pisarz(f.handle(), sciezka);
+        for (const auto &[nazwa, dane] : AWpisy)
+            pisarz.DodajWpis(nazwa, dane);
+        pisarz.Zakoncz();
+        return sciezka;
+    };
+    const QByteArray manifest("\xEF\xBB\xBF{\"plikDanych\":\"d\",\"plikBitmapy\":\"o\",\"formatBitmapy\":1}");
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QString Projekt;
+        const char *Przyczyna;
+    };
+    const std::vector<TPrzypadek> przypadki{
+        {"not an archive", ZapiszPlik(QStringLiteral("tekst.wmr"), "to nie jest archiwum"),
+         "nie jest projektem Wymiarni"},
+        {"no state entry",
+         archiwum(QStringLiteral("bez_stanu.wmr"),
+                  {{QStringLiteral("o"), pliki_testowe::ZNaglowkiemBmp(QByteArray(64, 0))},
+                   {QStringLiteral("MANIFEST"), manifest}}),
+         "brak pliku 'd'"},
+        {"picture refused",
+         archiwum(QStringLiteral("gif.wmr"), {{QStringLiteral("d"), "{}"},
+                                              {QStringLiteral("o"), "GIF89a"},
+                                              {QStringLiteral("MANIFEST"), manifest}}),
+         "nie jest obrazem JPEG, PNG ani BMP"},
+    };
+    for (const TPrzypadek &c : przypadki) {
+        SCOPED_TRACE(c.Opis);
+        widok.Komunikaty.clear();
+        EXPECT_FALSE(p->Otworz(c.Projekt, false));
+        ASSERT_EQ(widok.Komunikaty.size(), 1u);
+        const QString tekst = widok.Komunikaty[0].Tekst;
+        EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduOdczytu());
+        EXPECT_TRUE(tekst.contains(c.Projekt)) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(c.Przyczyna))) << tekst.toStdString();
+        EXPECT_FALSE(tekst.contains(QStringLiteral("prawa dostępu"))) << tekst.toStdString();
+        // Word for word what the report command prints.
+        QByteArray wyjscie;
+        QString komunikaty;
+        EXPECT_EQ(UruchomZestawienie({c.Projekt}, wyjscie, komunikaty), KodZestawieniaBlad);
+        EXPECT_EQ(komunikaty.trimmed(), tekst);
+    }
+
+    // A folder by the project's name cannot be read as a file at all.
+    const QString folder = pliki.filePath(QStringLiteral("folder.wmr"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    widok.Komunikaty.clear();
+    EXPECT_FALSE(p->Otworz(folder, false));
+    OczekujJedenKomunikat(teksty::NaglowekBleduOdczytu(), teksty::TekstBleduOdczytu().arg(folder));
 }
 
 TEST_F(Pliki, ZapiszIAnulowanyDialogZachowujaDokument)
@@ -431,6 +496,166 @@ TEST_F(Pliki, PrzerwaneOtwieranieNiePowtarzaSieSamo)
     p->Uruchom();
     EXPECT_EQ(widok.PytanOStrone, 2);
     EXPECT_EQ(widok.Komunikaty.size(), 1u);
+}
+
+// A data folder that cannot be written (it cannot be made, or nothing can be
+// created in it; tests run as root, where permission bits stop nothing) does
+// not keep the project from opening: the user is told once what the run goes
+// without, and nothing done later fails or says more for it.
+TEST_F(Pliki, FolderDanychBezZapisuNieZatrzymujeProgramu)
+{
+    ASSERT_TRUE(p->Otworz(Obraz(), false));
+    Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {60, 10}, {60, 60}});
+    const QString projekt = pliki.filePath(QStringLiteral("dom.wmr"));
+    p->ZapiszDoPliku(projekt);
+    const QString plik = ZapiszPlik(QStringLiteral("plik"), "zwykły plik");
+    // The picture's copy goes to the system's temporary folder then: the test's own.
+    QTemporaryDir systemowy;
+    ASSERT_TRUE(systemowy.isValid());
+    const QByteArray staryTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", systemowy.path().toUtf8());
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QString Baza;
+        QString Nazwa;
+    };
+    const std::vector<TPrzypadek> przypadki{
+        {"folder under a file", plik + QStringLiteral("/dane"), QStringLiteral("Wymiarnia")},
+        {"folder that takes no files", QStringLiteral("/proc"), QStringLiteral("self")},
+    };
+    for (const TPrzypadek &c : przypadki) {
+        SCOPED_TRACE(c.Opis);
+        qputenv("XDG_DATA_HOME", c.Baza.toUtf8());
+        TPaths::UstawNazweKatalogu(c.Nazwa);
+        p = std::make_unique<TPresenterMain>(&widok, &k);
+        widok.Komunikaty.clear();
+        widok.OdpowiedziZadan = {};
+        p->UstawPlikiStartowe(projekt, {});
+        p->Uruchom();
+        ASSERT_EQ(widok.Komunikaty.size(), 1u);
+        EXPECT_EQ(widok.Komunikaty[0].Rodzaj, TRodzajKomunikatu::TRK_Ostrzezenie);
+        EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekFolderuDanych());
+        EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(c.Baza)) << widok.Komunikaty[0].Tekst.toStdString();
+        EXPECT_TRUE(p->CzyBezFolderuDanych());
+        EXPECT_EQ(k.Obrazek()->PodajSciezke(), projekt);
+        EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 1);
+        EXPECT_EQ(widok.Historia, QStringList{projekt});
+
+        // Working on: an edit, a pin, the recovery-copy timer, an option, a
+        // save, a close.
+        k.UstawKolor(1, 0x00FF00u);
+        p->PrzypnijHistorie(0);
+        for (int i = 0; i < 30; ++i)
+            p->OnTimer();
+        EXPECT_FALSE(p->CzyKopiaTrwa());
+        const auto opcje =
+            WczytajOpcjeWymiarni(c.Baza + QStringLiteral("/") + c.Nazwa + QStringLiteral("/opcje_wmr.cfz"));
+        EXPECT_NO_THROW(opcje->UstawWyswietlajNiepewnosc(true));
+        EXPECT_TRUE(opcje->WyswietlajNiepewnosc());
+        EXPECT_TRUE(p->ZapiszDoPlikuZKomunikatem(projekt));
+        EXPECT_TRUE(p->ZamknijProgram());
+        EXPECT_EQ(widok.Komunikaty.size(), 1u);
+        EXPECT_TRUE(widok.StosKursorow.empty());
+    }
+    qputenv("XDG_DATA_HOME", dane.path().toUtf8());
+    TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
+    if (staryTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", staryTmp);
+}
+
+// A logout ends the program without a question: unsaved changes stay in a
+// recovery copy that the next start offers, and without changes the next start
+// asks about nothing, as after a confirmed close.
+TEST_F(Pliki, KoniecSesjiZachowujeZmianyWKopiiAwaryjnej)
+{
+    const QString obraz = Obraz();
+    OtworzIZmien(obraz);
+    p->ZamknijNaKoniecSesji();
+    EXPECT_FALSE(p->CzyTimerAktywny());
+    const std::optional<TListaKopii> lista = p->WczytajListeKopii();
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->Orig, obraz);
+    EXPECT_TRUE(QFileInfo(lista->Akt).isFile());
+
+    // The next start is a new process: a new controller and presenter.
+    std::unique_ptr<TKontrolerStanu> kontroler;
+    const auto nowyStart = [&] {
+        p.reset();
+        kontroler = std::make_unique<TKontrolerStanu>();
+        kontroler->UstawObszarRysowania(0, 800, 600);
+        p = std::make_unique<TPresenterMain>(&widok, kontroler.get());
+    };
+    nowyStart();
+    widok.OdpowiedziZadan = {100};
+    p->Uruchom();
+    EXPECT_TRUE(widok.OdpowiedziZadan.empty()) << "the copy was not offered";
+    EXPECT_EQ(kontroler->Obrazek()->PodajSciezke(), obraz);
+    EXPECT_TRUE(kontroler->Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(kontroler->PlanGlowny()->Podelementy().Count(), 1);
+
+    // Saved, then the session ends: nothing is left to offer.
+    const QString projekt = pliki.filePath(QStringLiteral("plan.wmr"));
+    p->ZapiszDoPliku(projekt);
+    for (int i = 0; i < 30; ++i)
+        p->OnTimer();
+    p->ZatrzymajKopie();
+    p->ZamknijNaKoniecSesji();
+    EXPECT_FALSE(p->WczytajListeKopii());
+    EXPECT_EQ(QDir(FolderKopii()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    nowyStart();
+    widok.OdpowiedziZadan = {};
+    widok.Komunikaty.clear();
+    p->Uruchom();
+    EXPECT_EQ(kontroler->Obrazek()->PodajSciezke(), projekt);
+    EXPECT_TRUE(widok.Komunikaty.empty());
+    p.reset();
+}
+
+// A start that finds the mark of an interrupted earlier start holds back only
+// that file: a start asked to open another one opens it and says nothing of
+// a file it does not open.
+TEST_F(Pliki, StraznikStartuMowiOPlikuOtwieranym)
+{
+    const QString pierwszy = Obraz();
+    const QString drugi = Obraz(QStringLiteral("drugi.png"));
+    {
+        TListaHistorii h;
+        DodajDoHistorii(h, pierwszy);
+        ZapiszHistorie(h, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    }
+    const QString znacznik = TPaths::Sciezka(TRodzajSciezki::TRS_Otwierany);
+    const auto zostawZnacznik = [&] {
+        nlohmann::ordered_json j;
+        j["plik"] = pierwszy.toStdString();
+        j["kopia"] = false;
+        j["pid"] = 0;
+        ZapiszPlikAtomowo(znacznik, DodajBom(QByteArray::fromStdString(j.dump())));
+    };
+
+    zostawZnacznik();
+    p->UstawPlikiStartowe(drugi, {});
+    p->Uruchom();
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), drugi);
+    EXPECT_TRUE(widok.Komunikaty.empty());
+    EXPECT_FALSE(QFileInfo::exists(znacznik));
+
+    // Without a file named, the start would walk into the same one: held back, named.
+    zostawZnacznik();
+    p = std::make_unique<TPresenterMain>(&widok, &k);
+    p->UstawPlikiStartowe({}, {});
+    {
+        TListaHistorii h;
+        DodajDoHistorii(h, pierwszy);
+        ZapiszHistorie(h, TPaths::Sciezka(TRodzajSciezki::TRS_Historia));
+    }
+    p->Uruchom();
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), drugi);
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekPrzerwanegoOtwarcia());
+    EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(pierwszy)) << widok.Komunikaty[0].Tekst.toStdString();
 }
 
 // ---- recovery copies

@@ -144,7 +144,7 @@ TEST_F(Cofanie, KazdaZmianaCofnietaIPonowionaDajeDokladnieTenSamStan)
              skala = 0.2;
              Przeciagnij(Ekran({100, 400}), Ekran({110, 390}));
              skala = byla;
-             EXPECT_GT(pokoj->Punkty()->Niepewnosc(0), 1.0f);
+             EXPECT_GT(pokoj->Punkty()->Niepewnosc(0), 2.0f);
          }},
         {"przesunięcie krawędzi prostokąta",
          [&] {

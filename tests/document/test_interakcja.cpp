@@ -1104,3 +1104,68 @@ TEST_F(Interakcja, NowyDokumentOglaszaZwolnienieStarego)
     EXPECT_TRUE(k.CzyStanGlowny());
     EXPECT_EQ(k.NowyElement(), nullptr);
 }
+
+// How sure a clicked point is follows what the user clicked on and how: the
+// zoom of the click and the picture's sharpness under the pointer. A corner of
+// a blurred line reads the blur, flat paper only the hand and the pointer; a
+// click zoomed out is coarser; a drag sets the sigma of the zoom it ends at;
+// and all of it comes back the same from the saved project.
+TEST_F(Interakcja, NiepewnoscPunktuZPowiekszeniaIOstrosciObrazuWMiejscuKlikniecia)
+{
+    // A dark corner of two lines 3 pixels wide, blurred by 2 pixels, at (600, 450).
+    QImage obraz(1200, 900, QImage::Format_RGB32);
+    const auto fi = [](double U) { return 0.5 * std::erfc(-U / std::sqrt(2.0)); };
+    const auto pas = [&](double A, double B, double X) { return fi((B - X) / 2.0) - fi((A - X) / 2.0); };
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double h = pas(598.5, 900, px) * pas(448.5, 451.5, py);
+            const double v = pas(598.5, 601.5, px) * pas(448.5, 800, py);
+            const double o = pas(598.5, 601.5, px) * pas(448.5, 451.5, py);
+            const int s = static_cast<int>(std::lround(235 - 190 * std::clamp(h + v - o, 0.0, 1.0)));
+            obraz.setPixel(x, y, qRgb(s, s, s));
+        }
+    const QString sciezka = pliki.filePath(QStringLiteral("rozmyty.png"));
+    ASSERT_TRUE(obraz.save(sciezka));
+    k.WczytajObraz(sciezka);
+    double &skala = k.AktualnyStan()->StanPodgladu->Skala;
+    skala = 1.0;
+
+    k.DodajWielokat();
+    Klikaj({{600, 450}, {300, 200}, {300, 700}});
+    k.OnKeyPress(KlawiszEnter);
+    k.AnulujTworzenie();
+    ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 1);
+    TElement *pokoj = k.PlanGlowny()->Elementy()[0];
+    ASSERT_EQ(pokoj->LiczbaPunktow(), 3);
+    const TListaPunktow &p = *pokoj->Punkty();
+    // The sigma of the point at a place (the outline may be kept in another order).
+    const auto sigma = [&](TPoint2 AGdzie) {
+        int najblizszy = 0;
+        for (int i = 1; i < p.Count(); ++i)
+            if (std::hypot(p[i].X - AGdzie.X, p[i].Y - AGdzie.Y) <
+                std::hypot(p[najblizszy].X - AGdzie.X, p[najblizszy].Y - AGdzie.Y))
+                najblizszy = i;
+        return p.Niepewnosc(najblizszy);
+    };
+    // On the corner: the blur's width with the click's 0.65 pixel; on paper,
+    // the click and a pixel's own rounding.
+    EXPECT_GT(sigma({600, 450}), 1.8f);
+    EXPECT_LT(sigma({600, 450}), 2.8f);
+    EXPECT_NEAR(sigma({300, 200}), std::hypot(0.65, 0.29), 1e-3);
+    EXPECT_NEAR(sigma({300, 700}), std::hypot(0.65, 0.29), 1e-3);
+
+    // The paper point dragged at a quarter of 1:1.
+    k.AktualnyStan()->Zaznaczony = pokoj;
+    skala = 0.25;
+    Przeciagnij(Ekran({300, 200}), Ekran({320, 220}));
+    EXPECT_NEAR(sigma({320, 220}), std::hypot(0.65 / 0.25, 0.29), 1e-2);
+    EXPECT_NEAR(sigma({300, 700}), std::hypot(0.65, 0.29), 1e-3) << "not moved";
+
+    const std::vector<float> przed = p.Niepewnosci();
+    const QString projekt = pliki.filePath(QStringLiteral("niepewnosc.wmr"));
+    k.ZapiszProjekt(projekt);
+    auto drugi = Otworz(projekt);
+    ASSERT_EQ(drugi->PlanGlowny()->Elementy().Count(), 1);
+    EXPECT_EQ(drugi->PlanGlowny()->Elementy()[0]->Punkty()->Niepewnosci(), przed);
+}

@@ -125,6 +125,9 @@ TEST_F(KontrolerElementow, NieudaneWczytanieZostawiaRysunek)
     }
 }
 
+// A data folder that cannot hold the picture's copy does not keep the picture
+// from opening: the copy goes to a folder of the user's own in the system's
+// temporary folder. Only with neither the picture is refused.
 TEST_F(KontrolerElementow, FolderTymczasowyKtoregoNieMoznaUtworzyc)
 {
     // A file where the folder should be.
@@ -132,9 +135,31 @@ TEST_F(KontrolerElementow, FolderTymczasowyKtoregoNieMoznaUtworzyc)
     QFile f(Tmp());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
+    QTemporaryDir systemowy;
+    ASSERT_TRUE(systemowy.isValid());
+    const QByteArray staryTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", systemowy.path().toUtf8());
+    k.WczytajObraz(obrazPng);
+    ASSERT_NE(k.PlanGlowny(), nullptr);
+    const QStringList kopie =
+        QDir(systemowy.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(kopie.size(), 1);
+    EXPECT_TRUE(kopie[0].startsWith(QStringLiteral(".wymiarnia-obrazy-"))) << kopie[0].toStdString();
+    EXPECT_EQ(QDir(systemowy.filePath(kopie[0])).entryList(QDir::Files).size(), 1);
+
+    // Neither folder: the picture is refused, the open one stays.
+    const QString plik = systemowy.filePath(QStringLiteral("plik"));
+    QFile zawada(plik);
+    ASSERT_TRUE(zawada.open(QIODevice::WriteOnly));
+    zawada.close();
+    qputenv("TMPDIR", plik.toUtf8());
     EXPECT_EQ(KomunikatBledu([&] { k.WczytajObraz(obrazPng); }),
               QStringLiteral("Nie udało się utworzyć folderu z plikami tymczasowymi"));
-    EXPECT_EQ(k.PlanGlowny(), nullptr);
+    EXPECT_NE(k.PlanGlowny(), nullptr);
+    if (staryTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", staryTmp);
 }
 
 TEST_F(KontrolerElementow, NarzedziaKopiowanieIZapisProjektu)

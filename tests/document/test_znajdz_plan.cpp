@@ -113,12 +113,22 @@ TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
     const TListaPunktow przed = *plan->Punkty();
     const int krokow = k.StosZmian().index();
 
+    // Corners given without a fit are as sure as a fit of thin lines that
+    // reported nothing.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(przed.Niepewnosc(i), std::hypot(0.5, 0.45), 0.03) << i;
+
     EXPECT_EQ(k.DopasujNarozaPlanu(plan), 4);
     EXPECT_EQ(k.StosZmian().index(), krokow + 1);
     for (int i = 0; i < 4; ++i) {
         const TPoint2 p = plan->Punkty()->Items(i);
         const TPoint2 d = prawda[static_cast<size_t>(i)];
         EXPECT_LT(std::hypot(p.X - d.X, p.Y - d.Y), 0.5) << "corner " << i << ": " << p.X << ", " << p.Y;
+        // Now on two sides fitted along their whole length, each reported
+        // with the width of what it follows: the fit's own sigma, never below
+        // the floor of a point.
+        EXPECT_LT(plan->Punkty()->Niepewnosc(i), przed.Niepewnosc(i)) << i;
+        EXPECT_GE(plan->Punkty()->Niepewnosc(i), 0.25f) << i;
     }
 
     k.Cofnij();
@@ -126,6 +136,7 @@ TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(plan->Punkty()->Items(i).X, przed[i].X) << i;
         EXPECT_EQ(plan->Punkty()->Items(i).Y, przed[i].Y) << i;
+        EXPECT_EQ(plan->Punkty()->Niepewnosc(i), przed.Niepewnosc(i)) << i;
     }
     EXPECT_EQ(k.StosZmian().index(), krokow);
 
@@ -133,6 +144,42 @@ TEST_F(PlanZObrazu, DopasujNarozaJednymKrokiemCofanieOddajeReczne)
     EXPECT_EQ(k.DopasujNarozaPlanu(k.PlanGlowny()), -1);
     EXPECT_EQ(k.DopasujNarozaPlanu(nullptr), -1);
     EXPECT_EQ(k.StosZmian().index(), krokow);
+}
+
+// A found plan's corners are as sure as the finder's fit of their sides says:
+// its scatter over how many edge points it rests on, and the width of the
+// line fitted; a steep corner (sides far from square) is less sure along them.
+TEST_F(PlanZObrazu, NarozaZnalezionegoPlanuMajaNiepewnoscDopasowania)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        double Blad;
+        int Punkty;
+        double Szerokosc;
+        float Od, Do;
+    };
+    const TPrzypadek przypadki[] = {
+        {"a clean step edge: the point list's floor", 0.05, 400, 0.0, 0.25f, 0.2501f},
+        {"a scattered step edge on few points", 1.0, 32, 0.0, 0.70f, 0.72f},
+        {"a line six pixels wide", 0.05, 400, 6.0, 0.89f, 0.91f},
+    };
+    for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        TPropozycjaPlanu z;
+        z.Naroza = NarozaDomu();
+        z.BladBoku.fill(p.Blad);
+        z.PunktyBoku.fill(p.Punkty);
+        z.SzerokoscLinii.fill(p.Szerokosc);
+        TElementPlaszczyzna *plan = k.DodajZnalezionyPlan(z.Naroza, &z);
+        ASSERT_NE(plan, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            // The house is seen at nearly right angles: the sine is near one.
+            EXPECT_GE(plan->Punkty()->Niepewnosc(i), p.Od) << i;
+            EXPECT_LE(plan->Punkty()->Niepewnosc(i), p.Do * 1.03f) << i;
+        }
+        k.OdrzucPropozycje();
+    }
 }
 
 // Snapping the house's outline on dom.jpg: its outer wall is drawn as a black

@@ -1,14 +1,17 @@
 // How sure each value is: the stated one-sigma must be calibrated, not merely
 // conservative. Rooms of known size lie in plans seen in perspective; every
 // point the user would click (plan corners, both calibration rulers, the
-// room, its opening, a measuring ruler) is placed with Gaussian noise of the
-// sigma the model states for a click at a random zoom, exactly as the program
-// stores it; the values and sigmas come from the program's own code, the
+// room, its opening, a measuring ruler) is placed with the error a real click
+// makes (a hand on a mouse, the screen's pixel grid, a soft photo) or, to
+// check the propagation alone, with Gaussian noise of exactly the sigma the
+// model states; the values and sigmas come from the program's own code, the
 // truth from the noise-free world.
 #include "../common/Fixtury.h"
 #include "drawing/elements/NiepewnoscElementu.h"
 #include "geometry/Niepewnosc.h"
 #include "geometry/TStanPodgladu.h"
+
+#include "SymulacjaNiepewnosci.h"
 
 #include <gtest/gtest.h>
 
@@ -228,32 +231,109 @@ TEST(Niepewnosc, SigmaStaysWithItsPointThroughListEdits)
     l.UstawNiepewnosc(1, 3.0f);
     l.Insert(0, {-1, 0});
     l.Add({3, 0});
-    EXPECT_EQ(l.Niepewnosci(), (std::vector<float>{0.5f, 0.5f, 3.0f, 0.5f, 0.5f}));
+    const float d = TListaPunktow::NiepewnoscDomyslna;
+    EXPECT_EQ(l.Niepewnosci(), (std::vector<float>{d, d, 3.0f, d, d}));
     l.Delete(2); // (1, 0) goes with its sigma
-    EXPECT_EQ(l.Niepewnosci(), (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(l.Niepewnosci(), (std::vector<float>{d, d, d, d}));
     l.UstawNiepewnosc(2, 4.0f); // (2, 0)
     l.Reverse();
     EXPECT_EQ(l.Niepewnosc(1), 4.0f);
     EXPECT_EQ(l[1], TPoint2(2, 0));
     TListaPunktow bez{{7, 7}};
     l.AddRange(bez);
-    EXPECT_EQ(l.Niepewnosc(l.Count() - 1), TListaPunktow::NiepewnoscMinimalna);
+    EXPECT_EQ(l.Niepewnosc(l.Count() - 1), d);
     const TListaPunktow kopia = l;
     EXPECT_EQ(kopia, l);
     l.UstawNiepewnosc(1, 0.5f);
     EXPECT_NE(kopia, l);
+    // Finer than the floor is the floor; not a number is the default.
+    l.UstawNiepewnosc(1, 0.01f);
+    EXPECT_EQ(l.Niepewnosc(1), TListaPunktow::NiepewnoscMinimalna);
+    l.UstawNiepewnosc(1, std::nanf(""));
+    EXPECT_EQ(l.Niepewnosc(1), d);
     l.UstawNiepewnosci({});
     EXPECT_EQ(l, TListaPunktow(l.Punkty()));
     EXPECT_THROW(l.UstawNiepewnosci({1.0f}), EBlad);
     EXPECT_THROW(l.Niepewnosc(l.Count()), EBlad);
 
-    // A click's sigma: half a screen pixel, never under half a picture pixel.
+    // A click's sigma: 0.65 screen pixel at the zoom, with the picture's blur
+    // under it and never less than a picture pixel's own rounding.
     TStanPodgladu stan;
-    for (const auto &[zoom, sigma] :
-         std::vector<std::pair<double, float>>{{0.25, 2.0f}, {1, 0.5f}, {8, 0.5f}}) {
-        stan.Skala = zoom;
-        EXPECT_FLOAT_EQ(NiepewnoscKlikniecia(stan, nullptr, {}), sigma) << zoom;
+    struct TKlik
+    {
+        double Zoom, Rozmycie;
+        float Sigma;
+    };
+    for (const TKlik &k : {TKlik{0.25, 0, 2.616f}, TKlik{1, 0, 0.712f}, TKlik{4, 0, 0.334f},
+                           TKlik{8, 0, 0.301f}, TKlik{1, 1, 1.192f}, TKlik{4, 2, 2.007f}}) {
+        stan.Skala = k.Zoom;
+        EXPECT_NEAR(NiepewnoscKlikniecia(stan, nullptr, {}, k.Rozmycie), k.Sigma, 0.002f) << k.Zoom;
     }
+}
+
+// The picture's own sharpness where a point lies, as the program reads it
+// off the picture: a rendered drawing's corner reads sharp wherever within its
+// pixel it falls, a photo's reads the blur it was given (thin lines and thick),
+// flat paper reads nothing, and a noisy photo never reads sharper than a
+// pixel.
+TEST(Niepewnosc, PictureBlurIsReadWhereThePointLies)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        double Grubosc, Rozmycie, Od, Do;
+    };
+    const TPrzypadek przypadki[] = {
+        {"sharp thin line", 1, 0, 0.0, 0.45},  {"sharp wall", 5, 0, 0.0, 0.6},
+        {"photo, 1 px, thin", 2, 1, 0.9, 1.3}, {"photo, 1 px, wall", 5, 1, 0.9, 1.4},
+        {"photo, 2 px, thin", 2, 2, 1.5, 2.3}, {"photo, 2 px, wall", 5, 2, 1.7, 2.6},
+        {"photo, 3 px, wall", 5, 3, 2.5, 3.8},
+    };
+    for (const TPrzypadek &p : przypadki)
+        for (int i = 0; i < 8; ++i) {
+            // Anywhere within the pixel.
+            const double cx = 13 + i / 8.0, cy = 13 + (i * 3 % 8) / 8.0;
+            const QImage obraz = NarozeLinii(cx, cy, p.Grubosc, p.Rozmycie, 100 + i);
+            const double r = RozmycieObrazu(obraz, {static_cast<float>(cx), static_cast<float>(cy)});
+            EXPECT_GE(r, p.Od) << p.Opis << " " << i;
+            EXPECT_LE(r, p.Do) << p.Opis << " " << i;
+        }
+    QImage papier(40, 40, QImage::Format_RGB32);
+    papier.fill(qRgb(235, 235, 235));
+    EXPECT_EQ(RozmycieObrazu(papier, {20, 20}), 0.0);
+    EXPECT_EQ(RozmycieObrazu(papier, {-100, 20}), 0.0) << "off the picture";
+    EXPECT_EQ(RozmycieObrazu(QImage(), {0, 0}), 0.0);
+}
+
+// The error model against a simulated user (the bench's table in small): a
+// hand within a screen pixel, the pointer on the screen's grid, the feature
+// seen within its pixel on a sharp drawing or about the blur's width on a soft
+// photo, every click at one zoom. Lengths, areas less an opening, perimeters
+// and the rooms after a scale check fall within one and two sigma as often
+// as a Gaussian says, at fit, 1:1 and 4:1, sharp and blurred (loosely: a
+// small sample on a fixed seed).
+TEST(Niepewnosc, StatedSigmaCoversARealClickAtEveryZoomAndSharpness)
+{
+    for (const double zoom : {0.3, 1.0, 4.0})
+        for (const double rozmycie : {0.0, 2.0}) {
+            TUstawieniaSymulacji u;
+            u.Zoom = zoom;
+            u.Rozmycie = rozmycie;
+            u.Proby = 400;
+            u.Ziarno = 7 + static_cast<std::uint64_t>(10 * zoom + rozmycie);
+            const TWynikSymulacji w = SymulujPomiary(u);
+            const std::pair<const char *, const TPokrycie *> wielkosci[] = {
+                {"length", &w.Dlugosc},
+                {"net area", &w.PoleNetto},
+                {"perimeter", &w.Obwod},
+                {"checked area", &w.PoleSprawdzone}};
+            for (const auto &[nazwa, p] : wielkosci) {
+                SCOPED_TRACE(testing::Message() << nazwa << " at zoom " << zoom << ", blur " << rozmycie);
+                EXPECT_GE(p->Proby, 390);
+                EXPECT_NEAR(p->W1(), 68.3, 7.0);
+                EXPECT_NEAR(p->W2(), 95.4, 3.5);
+            }
+        }
 }
 
 // The scale check: a measuring ruler whose stated length agrees with it is a
@@ -276,12 +356,16 @@ TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
     plan->PrzeliczProporcje(true);
     auto *pokoj = Dodaj<TElementWIelokat>(*plan, {{100, 100}, {700, 100}, {700, 500}, {100, 500}});
     auto *sprawdzana = Dodaj<TElementLinijka>(*plan, {{100, 700}, {1300, 700}});
-    double pokojPrzed = 0, linijkaPrzed = 0;
+    // Its ends clicked close up.
+    sprawdzana->Punkty()->UstawNiepewnosci({0.4f, 0.4f});
+    double pokojPrzed = 0, linijkaPrzed = 0, planPrzed = 0, obwodPlanuPrzed = 0;
     ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, pokojPrzed));
+    ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Wartosc, planPrzed));
+    ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Obwod, obwodPlanuPrzed));
     ASSERT_TRUE(NiepewnoscWartosci(*sprawdzana, TWielkosc::Wartosc, linijkaPrzed));
     const double zmierzona = sprawdzana->ZwrocObwod();
     // Within the check's tolerance of one percent, so that only the sigma decides.
-    ASSERT_LT(1.5 * linijkaPrzed, 0.01 * zmierzona);
+    ASSERT_LT(3 * linijkaPrzed, 0.01 * zmierzona);
 
     struct TPrzypadek
     {
@@ -298,6 +382,7 @@ TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
         // Green still, but further off than the sigma said: the calibration
         // is off by about that much, and its values are less sure.
         {"off by one and a half sigma", zmierzona - 1.5 * linijkaPrzed, 2.0, 1.02},
+        {"off by three sigma", zmierzona + 3 * linijkaPrzed, 10.0, 1.3},
         {"red", zmierzona * 1.5, 1.0, 1.0},
         {"taken back", 0.0, 1.0, 1.0},
     };
@@ -309,6 +394,20 @@ TEST(Niepewnosc, AgreeingScaleCheckNarrowsThePlansValues)
         ASSERT_TRUE(NiepewnoscWartosci(*pokoj, TWielkosc::PoleNetto, po));
         EXPECT_LE(po, p.Najwyzej * pokojPrzed + 1e-12);
         EXPECT_GE(po, p.Najmniej * pokojPrzed - 1e-12);
+        // The plan's own area and perimeter, whose corners are its
+        // calibration, follow the check the same way.
+        double planPo = 0, obwodPlanuPo = 0;
+        ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Wartosc, planPo));
+        ASSERT_TRUE(NiepewnoscWartosci(*plan, TWielkosc::Obwod, obwodPlanuPo));
+        for (const auto &[przed, teraz] :
+             {std::pair{planPrzed, planPo}, std::pair{obwodPlanuPrzed, obwodPlanuPo}}) {
+            if (p.Najwyzej < 1.0)
+                EXPECT_LT(teraz, przed);
+            else if (p.Najmniej > 1.0)
+                EXPECT_GT(teraz, przed);
+            else
+                EXPECT_DOUBLE_EQ(teraz, przed);
+        }
         if (p.Podana == zmierzona) {
             dokladnie = po;
             // The checked length itself is now known about as well as its

@@ -5,7 +5,9 @@
 #include "drawing/elements/FormatN.h"
 #include "geometry/TRysowanieHelpers.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTranslator>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,59 @@ TEST(Nazwy, AutomaticNumbersAndDisplayedNames)
         EXPECT_EQ(e->ZwrocNazwe(), w.Nazwa);
     }
     EXPECT_EQ(TElement::LicznikElementow(), 17);
+}
+
+namespace {
+// Answers every text with itself marked, so a name that did not go through the
+// translation shows as unmarked.
+class TTlumaczZnaczacy : public QTranslator
+{
+public:
+    QString translate(const char *, const char *ATekst, const char *, int) const override
+    {
+        return QStringLiteral("EN ") + QString::fromUtf8(ATekst);
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
+
+// A new element is named in the user's language, a ruler as much as a
+// rectangle; a name the user gave (or a file stored) is kept as it is.
+TEST(Nazwy, NewElementsAreNamedInTheUsersLanguage)
+{
+    TTlumaczZnaczacy tlumacz;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&tlumacz));
+    struct TKoniec
+    {
+        TTlumaczZnaczacy *T;
+        ~TKoniec() { QCoreApplication::removeTranslator(T); }
+    } koniec{&tlumacz};
+
+    auto plan = PlanTozsamosciowy();
+    struct TWiersz
+    {
+        std::function<std::unique_ptr<TElement>()> Utworz;
+        QString Nazwa;
+    };
+    TElement::UstawLicznikElementow(20);
+    const std::vector<TWiersz> wiersze{
+        {[&] { return std::make_unique<TElementPlaszczyzna>(plan.get()); }, QStringLiteral("EN Plan #20")},
+        {[&] { return std::make_unique<TElementLinijka>(plan.get()); }, QStringLiteral("EN Linijka #21")},
+        {[&] { return std::make_unique<TElementLinijkaObrotowa>(plan.get(), 0); },
+         QStringLiteral("EN Do poziomu #22")},
+        {[&] { return std::make_unique<TElementLinijkaObrotowa>(plan.get(), 1); },
+         QStringLiteral("EN Do pionu #23")},
+        {[&] { return std::make_unique<TElementProstaLamana>(plan.get()); }, QStringLiteral("EN Łamana #24")},
+        {[&] { return std::make_unique<TElementProstokat>(plan.get()); }, QStringLiteral("EN Prostokąt #25")},
+        {[&] { return std::make_unique<TElementWIelokat>(plan.get()); }, QStringLiteral("EN Wielokąt #26")},
+    };
+    for (const TWiersz &w : wiersze) {
+        SCOPED_TRACE(WierszTabeli(wiersze, w));
+        TElement *e = plan->Podelementy().Add(w.Utworz());
+        EXPECT_EQ(e->ZwrocNazwe(), w.Nazwa);
+        e->UstawNazwe(QStringLiteral("Linijka #3"));
+        EXPECT_EQ(e->ZwrocNazwe(), QStringLiteral("Linijka #3"));
+    }
 }
 
 TEST(Kolory, PaletteForAreasFixedColoursForTheRest)

@@ -105,3 +105,26 @@ TEST_F(PathsTest, TemporaryNamesAreFreshAndCounted)
     dotknij(folder + QStringLiteral("/{G}"));
     EXPECT_EQ(TPaths::WolnaNazwa(folder, QStringLiteral("{G}")), folder + QStringLiteral("/{G}-00001"));
 }
+
+// Whether the data folder takes files is found by writing one (as root,
+// permission bits stop nothing): a folder that cannot be made, one that takes
+// no files, and one that does; the try leaves nothing behind.
+TEST_F(PathsTest, DataFolderThatCannotBeWrittenIsToldWhy)
+{
+    EXPECT_EQ(TPaths::PrzeszkodaFolderuDanych(), QString());
+    EXPECT_EQ(QDir(Dane()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    QFile plik(_dom.filePath(QStringLiteral("plik")));
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+    plik.close();
+    qputenv("XDG_DATA_HOME", plik.fileName().toUtf8());
+    EXPECT_TRUE(
+        TPaths::PrzeszkodaFolderuDanych().startsWith(QStringLiteral("0x0018: Nie można utworzyć katalogu")))
+        << TPaths::PrzeszkodaFolderuDanych().toStdString();
+
+    qputenv("XDG_DATA_HOME", "/proc");
+    TPaths::UstawNazweKatalogu(QStringLiteral("self"));
+    EXPECT_TRUE(TPaths::PrzeszkodaFolderuDanych().startsWith(
+        QStringLiteral("Nie można zapisywać w katalogu '/proc/self': ")))
+        << TPaths::PrzeszkodaFolderuDanych().toStdString();
+}

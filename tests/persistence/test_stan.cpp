@@ -330,10 +330,11 @@ TEST(StanRysunku, PrzypadkiBrzegowe)
 }
 
 // How sure each point is travels with the file under a key older readers
-// skip; a file without it (older writers, or every point at the floor) gives
-// every point half a picture pixel. A count that does not fit the points is
-// refused with its path.
-TEST(StanRysunku, NiepewnosciPunktowWracajaAStarePlikiMajaMinimum)
+// skip, with the number of the click model; a file without it (older writers,
+// or every point at the default) gives every point the default. Sigmas of the
+// older model (half a screen pixel alone) are read as that zoom under the
+// present one. A count that does not fit the points is refused with its path.
+TEST(StanRysunku, NiepewnosciPunktowWracajaAStarePlikiMajaDomyslna)
 {
     auto korzen = std::unique_ptr<TElementPlaszczyzna>(
         Plan(nullptr, {{0, 10}, {0, 0}, {10, 0}, {10, 10}}, QStringLiteral("K")));
@@ -341,23 +342,36 @@ TEST(StanRysunku, NiepewnosciPunktowWracajaAStarePlikiMajaMinimum)
     auto *linijka = Dodaj<TElementLinijka>(*korzen, {{1, 1}, {5, 1}});
     pokoj->Punkty()->UstawNiepewnosc(1, 2.5f);
     pokoj->Punkty()->UstawNiepewnosc(3, 0.75f);
-    // Finer than the floor is the floor: the ruler keeps no numbers.
-    linijka->Punkty()->UstawNiepewnosc(0, 0.1f);
+    // The default is no number: the ruler keeps none.
+    linijka->Punkty()->UstawNiepewnosc(0, TListaPunktow::NiepewnoscDomyslna);
     EXPECT_TRUE(linijka->Punkty()->Niepewnosci().empty());
 
     const std::string tekst = Zapisz(*korzen);
     ordered_json j = ordered_json::parse(tekst);
     const ordered_json &elementy = j["Plaszczyzna"]["Podelementy"];
-    EXPECT_EQ(elementy[0]["Niepewnosci"], ordered_json::parse("[0.5, 2.5, 0.5, 0.75]"));
+    EXPECT_EQ(elementy[0]["Niepewnosci"], ordered_json::parse("[1.2, 2.5, 1.2, 0.75]"));
+    EXPECT_EQ(elementy[0]["ModelNiepewnosci"], 2);
     EXPECT_FALSE(elementy[1].contains("Niepewnosci"));
+    EXPECT_FALSE(elementy[1].contains("ModelNiepewnosci"));
     auto wczytany = Wczytaj(tekst);
     EXPECT_EQ(*wczytany->Elementy()[0]->Punkty(), *pokoj->Punkty());
     EXPECT_EQ(Zapisz(*wczytany), tekst);
 
+    // An older file: 2.5 was half a screen pixel at a fifth of 1:1, 0.5 the
+    // old floor (1:1 or closer).
+    ordered_json stary = j;
+    stary["Plaszczyzna"]["Podelementy"][0].erase("ModelNiepewnosci");
+    stary["Plaszczyzna"]["Podelementy"][0]["Niepewnosci"] = {0.5, 2.5, 0.5, 0.75};
+    auto wczytanyStary = Wczytaj(stary.dump());
+    const TListaPunktow &p = *wczytanyStary->Elementy()[0]->Punkty();
+    EXPECT_NEAR(p.Niepewnosc(0), std::hypot(0.65, 1.0), 1e-5);
+    EXPECT_NEAR(p.Niepewnosc(1), std::hypot(0.65 * 5, 1.0), 1e-5);
+    EXPECT_NEAR(p.Niepewnosc(3), std::hypot(0.65 * 1.5, 1.0), 1e-5);
+
     j["Plaszczyzna"]["Podelementy"][0].erase("Niepewnosci");
-    auto stary = Wczytaj(j.dump());
+    auto bez = Wczytaj(j.dump());
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(stary->Elementy()[0]->Punkty()->Niepewnosc(i), TListaPunktow::NiepewnoscMinimalna);
+        EXPECT_EQ(bez->Elementy()[0]->Punkty()->Niepewnosc(i), TListaPunktow::NiepewnoscDomyslna);
 
     j["Plaszczyzna"]["Podelementy"][0]["Niepewnosci"] = {1.0, 2.0};
     EXPECT_THROW(Wczytaj(j.dump()), EBladStanu);

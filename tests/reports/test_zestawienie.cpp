@@ -211,11 +211,12 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
     ASSERT_EQ(csv.size(), z.size() + 1);
     EXPECT_EQ(csv[0].join(u'|'),
               QStringLiteral("Id|Rodzic|Rodzaj|Nazwa|Wartość|Opis|Obwód|Opis obwodu|Jednostka|"
-                             "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny"));
+                             "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny|"
+                             "Niepewność obwodu"));
     for (qsizetype i = 0; i < z.size(); ++i) {
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
-        ASSERT_EQ(pola.size(), 15);
+        ASSERT_EQ(pola.size(), 16);
         bool ok = false;
         if (z[i].Niepewnosc) {
             EXPECT_GE(Polska(pola[13], &ok), 0.01);
@@ -224,6 +225,15 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
             EXPECT_TRUE(pola[13].isEmpty());
         }
         EXPECT_EQ(pola[14], z[i].Niepewny ? QStringLiteral("tak") : QStringLiteral("nie"));
+        // The perimeter's sigma, new at the end, wherever there is a perimeter
+        // measured in a calibrated plan.
+        if (z[i].NiepewnoscObwodu) {
+            EXPECT_GE(Polska(pola[15], &ok), 0.01);
+            EXPECT_TRUE(ok) << pola[15].toStdString();
+        } else {
+            EXPECT_TRUE(pola[15].isEmpty());
+        }
+        EXPECT_EQ(z[i].NiepewnoscObwodu.has_value(), z[i].Obwod.has_value() && z[i].Niepewnosc.has_value());
         EXPECT_EQ(Polska(pola[4], &ok), ZaokraglijJakFormatN(z[i].Wartosc));
         EXPECT_TRUE(ok) << pola[4].toStdString();
         if (z[i].Obwod) {
@@ -272,6 +282,8 @@ TEST_F(Zestawienia, JSONMaLiczbyDrzewaDoSetnych)
     EXPECT_GE(elementy[0]["niepewnosc"].get<double>(), 0.01);
     EXPECT_TRUE(elementy[0]["niepewny"].is_boolean());
     EXPECT_TRUE(elementy[11]["niepewnosc"].is_null());
+    EXPECT_GE(elementy[0]["niepewnoscObwodu"].get<double>(), 0.01);
+    EXPECT_TRUE(elementy[11]["niepewnoscObwodu"].is_null());
     EXPECT_EQ(elementy[0]["rodzaj"], "Wielokąt");
     EXPECT_NEAR(j["sumy"]["pole"].get<double>(), 27.0, 1e-9);
 }
@@ -330,6 +342,8 @@ TEST_F(Zestawienia, RaportPDFOtwieraSieIZawieraTabele)
         EXPECT_TRUE(tekst.contains(oczekiwany)) << oczekiwany.toStdString() << "\n" << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("7,00 m2")));
     EXPECT_TRUE(TekstStrony(pdf, 1).contains(QStringLiteral("Strona 1 z 4")));
+    // A room's perimeter carries its sigma as its area does.
+    EXPECT_TRUE(tekst.contains(QStringLiteral("12,00 ±"))) << tekst.toStdString();
 }
 
 TEST_F(Zestawienia, DlugaTabelaIdzieNaKolejneStrony)

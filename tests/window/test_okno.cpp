@@ -6,6 +6,7 @@
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TPaths.h"
+#include "window/mainTAplikacja.h"
 #include "window/mainTFormMain.h"
 #include "window/mainTPowierzchniaRysunku.h"
 
@@ -23,11 +24,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -428,3 +432,28 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
 }
 
 } // namespace
+
+// A logout's SIGTERM (and a closed terminal's SIGHUP, Ctrl+C's SIGINT) comes
+// back once as a call on the user-interface thread, where the window ends
+// the session as a close does, instead of the process ending where it stands.
+TEST(KoniecSesji, SygnalWracaJednymWywolaniemWWatkuOkna)
+{
+    int wezwan = 0;
+    Qt::HANDLE watek = nullptr;
+    TAplikacja::PrzechwycKoniecSesji([&] {
+        ++wezwan;
+        watek = QThread::currentThreadId();
+    });
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wezwan == 1; }, 5000));
+    EXPECT_EQ(watek, QThread::currentThreadId());
+    // The window is already closing: a second signal changes nothing.
+    ASSERT_EQ(::raise(SIGHUP), 0);
+    QTest::qWait(100);
+    EXPECT_EQ(wezwan, 1);
+
+    TAplikacja::PrzechwycKoniecSesji([&] { ++wezwan; });
+    ASSERT_EQ(::raise(SIGINT), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wezwan == 2; }, 5000));
+    TAplikacja::PrzechwycKoniecSesji({});
+}

@@ -50,7 +50,8 @@ void TEdytorElementu::DodajPunktWcisniecia()
     const TPoint2 p = Swiat(_punktWcisniecia);
     // The point fixed here (and the new one under the pointer) take the zoom
     // of this click, whatever it was when the pointer last moved.
-    const float sigma = NiepewnoscKlikniecia(*_stanWidoku->StanPodgladu, _stanWidoku->Plaszczyzna, p);
+    const float sigma = NiepewnoscKlikniecia(*_stanWidoku->StanPodgladu, _stanWidoku->Plaszczyzna, p,
+                                             RozmycieWPlanie(_stanWidoku->Plaszczyzna, p));
     struct TPoDodaniu
     {
         TListaPunktow &L;
@@ -75,10 +76,14 @@ void TEdytorElementu::OznaczPrzesuniete(const std::vector<TPoint2> &APrzed)
 {
     TListaPunktow &punkty = *_element->Punkty();
     const int n = punkty.Count();
-    const float sigma = NiepewnoscKlikniecia(*_stanWidoku->StanPodgladu, _stanWidoku->Plaszczyzna, Kursor());
+    // The zoom of this drag, the sharpness of the picture where each point
+    // now lies.
+    const TStanPodgladu &podglad = *_stanWidoku->StanPodgladu;
+    const TElementPlaszczyzna *plan = _stanWidoku->Plaszczyzna;
     for (int i = 0; i < n; ++i)
         if (static_cast<size_t>(i) >= APrzed.size() || APrzed[static_cast<size_t>(i)] != punkty[i])
-            punkty.UstawNiepewnosc(i, sigma);
+            punkty.UstawNiepewnosc(
+                i, NiepewnoscKlikniecia(podglad, plan, punkty[i], RozmycieWPlanie(plan, punkty[i])));
 }
 
 void TEdytorElementu::PrzesunOstatniPunkt()

@@ -3,9 +3,12 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "geometry/TStanPodgladu.h"
+
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <bit>
@@ -16,6 +19,17 @@ using namespace niepewnosc;
 namespace {
 
 using H = TRysowanieHelpers;
+
+// What the estimate of RozmycieObrazu reads on a sharp edge (squared): the
+// one-pixel smoothing, the central difference and the pixel's width, as
+// measured on rendered edges at every place within a pixel.
+constexpr double WlasneRozmycie = 1.55;
+// How much a line two to five pixels wide under the blur hides of it.
+constexpr double PoprawkaCienkichLinii = 1.4;
+// The least blur of a photograph, picture pixels.
+constexpr double RozmycieZdjecia = 0.9;
+// A fitted line's middle is known to within this share of its width.
+constexpr double UdzialSzerokosci = 0.15;
 
 TPunkt D(TPoint2 P)
 {
@@ -99,11 +113,26 @@ bool Wejscia(const TElementPlaszczyzna &APlan, TKalibracja &OK)
     return true;
 }
 
-// A plan's own value, whose corners are both the points measured and the
-// calibration: worked out again for each input moved along its covariance.
-bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
+// A passing scale check of a plan's own value: the checked ruler's ends in
+// the plan's parent space, the variance its own two points and the stated
+// length's rounding give, and what it measures less what is stated.
+struct TSprawdzenieWlasne
 {
-    const auto wartosc = [&](const TKalibracja &AK, double &OWartosc) {
+    std::array<TPunkt, 2> Konce;
+    double Wariancja = 0.0;
+    double Reszta = 0.0;
+};
+
+// A plan's own value, whose corners are both the points measured and the
+// calibration: worked out again for each input moved along its covariance,
+// with the length of each checked ruler, so that the checks condition it as
+// they condition the calibration (niepewnosc::UwzglednijSprawdzenie).
+bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc,
+                     const std::vector<TSprawdzenieWlasne> &ASprawdzenia, double &OSigma)
+{
+    const size_t n = 1 + ASprawdzenia.size();
+    // The value first, then the checked lengths.
+    const auto wartosc = [&](const TKalibracja &AK, std::vector<double> &OWartosci) {
         TMacierz3 mapa;
         if (!MapaMetryczna(AK, mapa))
             return false;
@@ -116,28 +145,38 @@ bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
             const TPunkt &q = m[(i + 1) % 4];
             s += AWielkosc == TWielkosc::Obwod ? std::hypot(q.X - p.X, q.Y - p.Y) : p.X * q.Y - q.X * p.Y;
         }
-        OWartosc = AWielkosc == TWielkosc::Obwod ? s : std::fabs(s) / 2.0;
-        return std::isfinite(OWartosc);
+        OWartosci.assign(n, 0.0);
+        OWartosci[0] = AWielkosc == TWielkosc::Obwod ? s : std::fabs(s) / 2.0;
+        for (size_t c = 0; c < ASprawdzenia.size(); ++c) {
+            const TPunkt a = Mapuj(mapa, ASprawdzenia[c].Konce[0]);
+            const TPunkt b = Mapuj(mapa, ASprawdzenia[c].Konce[1]);
+            OWartosci[c + 1] = std::hypot(b.X - a.X, b.Y - a.Y);
+        }
+        return std::all_of(OWartosci.begin(), OWartosci.end(), [](double W) { return std::isfinite(W); });
     };
-    double w0 = 0;
+    std::vector<double> w0;
     if (!wartosc(k, w0))
         return false;
     constexpr double Krok = 1e-3;
-    double wariancja = 0;
+    // The covariance of the value and the checked lengths through the
+    // corners and the calibration rulers.
+    Eigen::MatrixXd kow = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(n));
+    Eigen::VectorXd d(static_cast<Eigen::Index>(n));
+    std::vector<double> wp, wm;
     for (int linijka = 0; linijka < 2; ++linijka)
         for (int i = 0; i < 4; ++i) {
-            const TKowariancja &kow = linijka ? k.KowLinijek[i] : k.KowNarozy[i];
+            const TKowariancja &kw = linijka ? k.KowLinijek[i] : k.KowNarozy[i];
             // Along the axes of the covariance (its Cholesky columns).
             std::array<TPunkt, 2> kolumny{};
-            int n = 0;
-            if (kow.XX > 0) {
-                const double l11 = std::sqrt(kow.XX);
-                const double l21 = kow.XY / l11;
-                kolumny[n++] = {l11, l21};
-                if (kow.YY - l21 * l21 > 0)
-                    kolumny[n++] = {0.0, std::sqrt(kow.YY - l21 * l21)};
+            int ile = 0;
+            if (kw.XX > 0) {
+                const double l11 = std::sqrt(kw.XX);
+                const double l21 = kw.XY / l11;
+                kolumny[ile++] = {l11, l21};
+                if (kw.YY - l21 * l21 > 0)
+                    kolumny[ile++] = {0.0, std::sqrt(kw.YY - l21 * l21)};
             }
-            for (int c = 0; c < n; ++c) {
+            for (int c = 0; c < ile; ++c) {
                 TKalibracja plus = k, minus = k;
                 TPunkt &pp = linijka ? plus.Linijki[i] : plus.Naroza[i];
                 TPunkt &pm = linijka ? minus.Linijki[i] : minus.Naroza[i];
@@ -145,16 +184,27 @@ bool NiepewnoscPlanu(const TKalibracja &k, TWielkosc AWielkosc, double &OSigma)
                 pp.Y += Krok * kolumny[c].Y;
                 pm.X -= Krok * kolumny[c].X;
                 pm.Y -= Krok * kolumny[c].Y;
-                double wp = 0, wm = 0;
                 if (!wartosc(plus, wp) || !wartosc(minus, wm))
                     return false;
-                const double d = (wp - wm) / (2.0 * Krok);
-                wariancja += d * d;
+                for (size_t j = 0; j < n; ++j)
+                    d(static_cast<Eigen::Index>(j)) = (wp[j] - wm[j]) / (2.0 * Krok);
+                kow.noalias() += d * d.transpose();
             }
         }
+    // Each passing check in turn, as the calibration takes them: narrower
+    // for a check that agrees within its sigma, wider for one further off.
+    for (size_t c = 0; c < ASprawdzenia.size(); ++c) {
+        const auto j = static_cast<Eigen::Index>(c + 1);
+        const double s = kow(j, j) + ASprawdzenia[c].Wariancja;
+        const double r = ASprawdzenia[c].Reszta;
+        if (!(s > 0) || !std::isfinite(s) || !std::isfinite(r))
+            continue;
+        const Eigen::VectorXd kolumna = kow.col(j);
+        kow.noalias() -= ((1.0 - r * r / s) / s) * kolumna * kolumna.transpose();
+    }
     const double zaokraglenie =
         AWielkosc == TWielkosc::Obwod ? 4 * WariancjaZaokraglenia : WariancjaZaokraglenia;
-    OSigma = std::sqrt(wariancja + zaokraglenie);
+    OSigma = std::sqrt(std::max(kow(0, 0), 0.0) + zaokraglenie);
     return std::isfinite(OSigma);
 }
 
@@ -180,7 +230,7 @@ void PunktyWMetrach(const TListaPunktow &APunkty, const TElementPlaszczyzna &APl
     const std::vector<float> &sigmy = APunkty.Niepewnosci();
     for (size_t i = 0; i < p.size(); ++i) {
         const TPoint2 q = p[i];
-        const double sigma = sigmy.empty() ? TListaPunktow::NiepewnoscMinimalna : sigmy[i];
+        const double sigma = sigmy.empty() ? TListaPunktow::NiepewnoscDomyslna : sigmy[i];
         const TKowariancja k =
             korzen ? TKowariancja{sigma * sigma, 0.0, sigma * sigma} : KowariancjaWPlanie(&APlan, q, sigma);
         OPunkty.push_back(
@@ -267,6 +317,42 @@ void PunktyKawalka(const TListaPunktow &AKawalek, const std::vector<const TLista
     OKawalek.UstawNiepewnosci(std::move(sigmy));
 }
 
+// The passing scale checks of a plan's own measuring rulers, for its own
+// area and perimeter; the same checks, weighed the same way, as the plan's
+// calibration takes (TNiepewnoscPlanu::UwzglednijSprawdzenia).
+std::vector<TSprawdzenieWlasne> SprawdzeniaWlasne(const TElementPlaszczyzna &APlan)
+{
+    std::vector<TSprawdzenieWlasne> wynik;
+    if (!APlan.CzyZwymiarowana())
+        return wynik;
+    const double sx = APlan.SkalaX(), sy = APlan.SkalaY();
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return wynik;
+    const std::array<double, 8> &doA = APlan.Przeksztalcenie().WspolczynnikiOdwrotne();
+    std::vector<TPunktNiepewny> m;
+    for (const TElement *e : APlan.Podelementy()) {
+        if (e->Rodzaj() != TRodzajElementu::Linijka)
+            continue;
+        const auto *linijka = static_cast<const TElementLinijka *>(e);
+        const double podana = linijka->WymiarPodany();
+        if (podana <= 0 || linijka->LiczbaPunktow() != 2)
+            continue;
+        PunktyWMetrach(*linijka->Punkty(), APlan, sx, sy, m);
+        const double zmierzona = std::hypot(m[1].P.X - m[0].P.X, m[1].P.Y - m[0].P.Y);
+        if (!std::isfinite(zmierzona) ||
+            std::fabs(zmierzona - podana) / podana * 100.0 > TElementLinijka::DopuszczalnaOdchylka)
+            continue;
+        TRozrzut r;
+        Odcinek(m[0], m[1], 1.0, r);
+        const TListaPunktow &p = *linijka->Punkty();
+        const TPunkt a = Mapuj8(doA, D(p[0])), b = Mapuj8(doA, D(p[1]));
+        if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
+            continue;
+        wynik.push_back({{a, b}, r.WariancjaPunktow + WariancjaZaokraglenia, zmierzona - podana});
+    }
+    return wynik;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- points
@@ -285,21 +371,143 @@ TKowariancja KowariancjaWPlanie(const TElementPlaszczyzna *APlan, TPoint2 APunkt
     return Przenies(JakobianHomografii(t.Wspolczynniki(), wA), kA);
 }
 
-float NiepewnoscKlikniecia(const TStanPodgladu &AStan, const TElementPlaszczyzna *APlanWidoku, TPoint2 APunkt)
+float NiepewnoscPunktu(double AKlikniecie, double ARozmycie)
+{
+    const double obraz = std::isfinite(ARozmycie) ? std::max(ARozmycie, SigmaPiksela) : SigmaPiksela;
+    const double klik = std::isfinite(AKlikniecie) ? std::max(AKlikniecie, 0.0) : 1e6;
+    return static_cast<float>(std::min(std::sqrt(klik * klik + obraz * obraz), 1e6));
+}
+
+float NiepewnoscKlikniecia(const TStanPodgladu &AStan, const TElementPlaszczyzna *APlanWidoku, TPoint2 APunkt,
+                           double ARozmycie)
 {
     const double skala = AStan.Skala > 1e-6 ? AStan.Skala : 1e-6;
-    double sigma = 0.5 / skala;
+    double sigma = SigmaEkranu / skala;
     if (APlanWidoku && APlanWidoku->PlanPrzestrzeni()) {
-        // Half a screen pixel of the straightened view, in picture pixels:
-        // by how much the plan's space stretches the picture around the point.
+        // A screen pixel of the straightened view, in picture pixels: by how
+        // much the plan's space stretches the picture around the point.
         const TKowariancja k = KowariancjaWPlanie(APlanWidoku, APunkt, 1.0);
         const double wyznacznik = k.XX * k.YY - k.XY * k.XY;
         if (wyznacznik > 0 && std::isfinite(wyznacznik))
             sigma /= std::sqrt(std::sqrt(wyznacznik));
     }
-    if (!(sigma > TListaPunktow::NiepewnoscMinimalna) || !std::isfinite(sigma))
-        return TListaPunktow::NiepewnoscMinimalna;
-    return static_cast<float>(std::min(sigma, 1e6));
+    return NiepewnoscPunktu(sigma, ARozmycie);
+}
+
+double RozmycieObrazu(const QImage &AObraz, TPoint2 APunkt)
+{
+    // The window: the edges a click at the point is aimed at lie within it.
+    constexpr int R = 10;
+    constexpr int N = 2 * R + 1;
+    if (AObraz.isNull() || !std::isfinite(APunkt.X) || !std::isfinite(APunkt.Y))
+        return 0.0;
+    const int cx = static_cast<int>(std::floor(APunkt.X));
+    const int cy = static_cast<int>(std::floor(APunkt.Y));
+    if (cx < -R || cy < -R || cx >= AObraz.width() + R || cy >= AObraz.height() + R)
+        return 0.0;
+    // Grey values, the picture's border repeated outwards.
+    std::array<double, N * N> szary{};
+    for (int y = 0; y < N; ++y) {
+        const int py = std::clamp(cy - R + y, 0, AObraz.height() - 1);
+        for (int x = 0; x < N; ++x) {
+            const int px = std::clamp(cx - R + x, 0, AObraz.width() - 1);
+            szary[static_cast<size_t>(y * N + x)] = qGray(AObraz.pixel(px, py));
+        }
+    }
+    // Smoothed by a Gaussian of one pixel, so that the gradient's peak does
+    // not depend on where within a pixel a sharp edge falls.
+    constexpr int K = 3;
+    constexpr std::array<double, 2 * K + 1> jadro{0.00443, 0.05400, 0.24203, 0.39894,
+                                                  0.24203, 0.05400, 0.00443};
+    std::array<double, N * N> poziomo{}, gladki{};
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            double s = 0;
+            for (int k = -K; k <= K; ++k)
+                s += jadro[static_cast<size_t>(k + K)] *
+                     szary[static_cast<size_t>(y * N + std::clamp(x + k, 0, N - 1))];
+            poziomo[static_cast<size_t>(y * N + x)] = s;
+        }
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            double s = 0;
+            for (int k = -K; k <= K; ++k)
+                s += jadro[static_cast<size_t>(k + K)] *
+                     poziomo[static_cast<size_t>(std::clamp(y + k, 0, N - 1) * N + x)];
+            gladki[static_cast<size_t>(y * N + x)] = s;
+        }
+    // The contrast and the steepest slope, away from the window's rim where
+    // the smoothing saw repeated pixels.
+    double jasny = -HUGE_VAL, ciemny = HUGE_VAL, spadek = 0;
+    for (int y = K; y < N - K; ++y)
+        for (int x = K; x < N - K; ++x) {
+            const double v = gladki[static_cast<size_t>(y * N + x)];
+            jasny = std::max(jasny, v);
+            ciemny = std::min(ciemny, v);
+            const double gx =
+                (gladki[static_cast<size_t>(y * N + x + 1)] - gladki[static_cast<size_t>(y * N + x - 1)]) / 2;
+            const double gy = (gladki[static_cast<size_t>((y + 1) * N + x)] -
+                               gladki[static_cast<size_t>((y - 1) * N + x)]) /
+                              2;
+            spadek = std::max(spadek, std::sqrt(gx * gx + gy * gy));
+        }
+    const double kontrast = jasny - ciemny;
+    // Flat paper: nothing to aim at, and nothing to measure.
+    if (!(kontrast > 24.0) || !(spadek > 0))
+        return 0.0;
+    // A step of contrast C blurred by s has its steepest slope C / (s sqrt(2 pi));
+    // the smoothing, the difference's own width and the pixel's are taken back
+    // out. A line thinner than the blur shows less contrast than its edge
+    // would: the estimate is raised by the share a line two to five pixels
+    // wide loses, so that thin lines are not taken for sharp ones (a wide one
+    // is then taken as a little softer than it is).
+    const double s = kontrast / (spadek * std::sqrt(2.0 * M_PI));
+    double rozmycie = PoprawkaCienkichLinii * std::sqrt(std::max(0.0, s * s - WlasneRozmycie));
+    // A photograph: sensor noise leaves few neighbours alike, where a
+    // rendered drawing's paper is flat. No photo is sharper than about a
+    // pixel (the lens, the colour filter, the compression).
+    int rowne = 0, pary = 0;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x + 1 < N; ++x) {
+            ++pary;
+            rowne += szary[static_cast<size_t>(y * N + x)] == szary[static_cast<size_t>(y * N + x + 1)];
+        }
+    if (rowne < pary / 3)
+        rozmycie = std::max(rozmycie, RozmycieZdjecia);
+    return rozmycie;
+}
+
+double RozmycieWPlanie(const TElementPlaszczyzna *APlan, TPoint2 APunkt)
+{
+    if (!APlan)
+        return 0.0;
+    TPunkt p = D(APunkt);
+    const TElementPlaszczyzna *plan = APlan;
+    for (const TElementPlaszczyzna *nad = PlanNad(*plan); nad; plan = nad, nad = PlanNad(*plan)) {
+        p = Mapuj8(plan->Przeksztalcenie().WspolczynnikiOdwrotne(), p);
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+            return 0.0;
+    }
+    return RozmycieObrazu(plan->StanWidoku().Bitmapa, {static_cast<float>(p.X), static_cast<float>(p.Y)});
+}
+
+double NiepewnoscNarozaDopasowanego(const TBokDopasowany &A, const TBokDopasowany &B, double ASinusKata)
+{
+    // How well a side is known across itself.
+    const auto bok = [](const TBokDopasowany &S) {
+        const double blad = S.Blad >= 0 && std::isfinite(S.Blad) ? S.Blad : DomyslnyBladBoku;
+        // Profiles a pixel and a half apart share the blur and the
+        // compression's blocks: about one in sixteen is independent (as the
+        // finder's corners on generated photos show).
+        const double niezalezne = std::max(1.0, (S.Punkty > 0 ? S.Punkty : DomyslnePunktyBoku) / 16.0);
+        const double szerokosc =
+            S.Szerokosc >= 0 && std::isfinite(S.Szerokosc) ? S.Szerokosc : DomyslnaSzerokoscLinii;
+        return blad * blad / niezalezne + UdzialSzerokosci * UdzialSzerokosci * szerokosc * szerokosc;
+    };
+    const double sinus = std::clamp(std::isfinite(ASinusKata) ? std::fabs(ASinusKata) : 0.0, 0.2, 1.0);
+    // The corner moves with either side: along the other side, by the
+    // side's offset over the sine.
+    return std::min(std::sqrt(std::max(bok(A), bok(B))) / sinus, 1e6);
 }
 
 // ---------------------------------------------------------------- plan
@@ -456,8 +664,9 @@ bool TNiepewnoscPlanu::WlasneWartosci(const TElementPlaszczyzna &APlan, double &
         return false;
     if (!_wlasnePoliczone) {
         TKalibracja k;
-        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(k, TWielkosc::Wartosc, _pole) &&
-                          NiepewnoscPlanu(k, TWielkosc::Obwod, _obwod);
+        const std::vector<TSprawdzenieWlasne> sprawdzenia = SprawdzeniaWlasne(APlan);
+        _wlasnePoprawne = Wejscia(APlan, k) && NiepewnoscPlanu(k, TWielkosc::Wartosc, sprawdzenia, _pole) &&
+                          NiepewnoscPlanu(k, TWielkosc::Obwod, sprawdzenia, _obwod);
         _wlasnePoliczone = true;
     }
     OPole = _pole;
@@ -570,4 +779,12 @@ bool NiepewnoscWartosci(const TElement &AElement, TWielkosc AWielkosc, double &O
         break;
     }
     return true;
+}
+
+float SigmaZeStaregoModelu(float ASigma)
+{
+    if (std::isnan(ASigma))
+        return TListaPunktow::NiepewnoscDomyslna;
+    const double klik = SigmaEkranu / 0.5 * std::max(static_cast<double>(ASigma), 0.5);
+    return NiepewnoscPunktu(klik, 1.0);
 }

@@ -8,6 +8,8 @@
 #include "geometry/Niepewnosc.h"
 #include "geometry/TPoint2.h"
 
+#include <QImage>
+
 #include <array>
 #include <cstdint>
 
@@ -98,9 +100,66 @@ bool NiepewnosciElementu(const TElement &AElement, TNiepewnosciElementu &O, bool
 // and APlan.
 niepewnosc::TKowariancja KowariancjaWPlanie(const TElementPlaszczyzna *APlan, TPoint2 APunkt, double ASigma);
 
+// What a click errs by (docs/niepewnosc.md). The pointer lands on the screen's
+// pixel grid and a hand aims within about a screen pixel of the feature: in
+// screen pixels, SigmaEkranu on each axis, in picture pixels that over the
+// zoom. The feature itself lies on the picture no better than its sharpness
+// allows: the blur of the edges under the point (RozmycieObrazu), never less
+// than a picture pixel's own rounding (SigmaPiksela). The two add in squares.
+inline constexpr double SigmaEkranu = 0.65;
+inline constexpr double SigmaPiksela = 0.29;
+
+// How soft the edges around APunkt (picture pixels) are on AObraz: the sigma,
+// in picture pixels, of a Gaussian blur that would make a sharp edge look like
+// the strongest edge within a few pixels of the point; 0 for a sharp edge or
+// where nothing stands out (flat paper, off the picture). Constant work: a
+// small window of the picture is read.
+double RozmycieObrazu(const QImage &AObraz, TPoint2 APunkt);
+
+// The point's sigma from the click's share (picture pixels) and the blur
+// under it: sqrt(click^2 + max(blur, SigmaPiksela)^2).
+float NiepewnoscPunktu(double AKlikniecie, double ARozmycie);
+
 // The sigma, in picture pixels, of a point placed or dragged in a view
-// through AStan: half a screen pixel, never less than half a picture pixel.
+// through AStan: SigmaEkranu screen pixels turned into picture pixels,
+// with the picture's blur at the point (ARozmycie, picture pixels).
 // APlanWidoku is the plan whose straightened space the view shows, or null
 // for the picture itself; APunkt is the point in that space.
-float NiepewnoscKlikniecia(const TStanPodgladu &AStan, const TElementPlaszczyzna *APlanWidoku,
-                           TPoint2 APunkt);
+float NiepewnoscKlikniecia(const TStanPodgladu &AStan, const TElementPlaszczyzna *APlanWidoku, TPoint2 APunkt,
+                           double ARozmycie = 0.0);
+
+// The blur of the loaded picture where a point of APlan's space lies: the
+// point carried back to the picture through every plan on the way, measured
+// on the root plan's picture. 0 when the picture is not at hand.
+double RozmycieWPlanie(const TElementPlaszczyzna *APlan, TPoint2 APunkt);
+
+// One sigma, in picture pixels, of a plan corner where the finder or the
+// snapping put it: the crossing of two fitted sides, each known across its
+// line by the scatter of its edge points about the fit over the root of how
+// many independent points it rests on, and by the width of the line it was
+// fitted to (where a wide line's middle is, is known only so well); over the
+// sine of the angle between the sides. The picture's blur is in the scatter
+// already: a fit over hundreds of profiles is not held to it as a click is.
+// Not floored: the point list keeps no less than NiepewnoscMinimalna. What
+// the search did not report is taken as a thin line fitted with a
+// half-pixel scatter over a short side (the Domyslny... values).
+struct TBokDopasowany
+{
+    double Blad = -1.0;      // RMS distance of its edge points from the fit, picture px; < 0 not reported
+    int Punkty = 0;          // edge points the fit rests on; 0 not reported
+    double Szerokosc = -1.0; // width of the line fitted (0: a step edge), picture px; < 0 not reported
+};
+inline constexpr double DomyslnyBladBoku = 0.5;
+inline constexpr int DomyslnePunktyBoku = 16;
+inline constexpr double DomyslnaSzerokoscLinii = 3.0;
+double NiepewnoscNarozaDopasowanego(const TBokDopasowany &A, const TBokDopasowany &B, double ASinusKata);
+
+// The click model the points' sigmas were worked out by, as files record it
+// next to them: 2 the present one; files without the number kept half a
+// screen pixel alone.
+inline constexpr int ModelNiepewnosci = 2;
+// A sigma of the older model in the present one: its zoom (half a screen
+// pixel, never under half a picture pixel, so 1:1 wherever it was finer)
+// with the present click share and a photo's one-pixel blur, as nothing of
+// the picture was kept.
+float SigmaZeStaregoModelu(float ASigma);

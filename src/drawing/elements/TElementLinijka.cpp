@@ -40,7 +40,9 @@ TElementLinijka::TElementLinijka(TElement *ARodzic) : TElementLinijka(ARodzic, t
 TElementLinijka::TElementLinijka(TElement *ARodzic, bool ANumeruj) : TElement(ARodzic)
 {
     _kolor = 0xFFFF0080u;
-    _nazwa = QStringLiteral("Linijka #%1").arg(ANumeruj ? PobierzNumer() : LicznikElementow());
+    // A new ruler is named in the user's language; a stored name is read over it as stored.
+    _nazwa = QCoreApplication::translate("TElementLinijka", "Linijka #%1")
+                 .arg(ANumeruj ? PobierzNumer() : LicznikElementow());
 }
 
 void TElementLinijka::Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik)
@@ -234,8 +236,9 @@ TElementLinijkaObrotowa::TElementLinijkaObrotowa(TElement *ARodzic, std::uint8_t
     : TElementLinijka(ARodzic), _typLinijkiObrotowej(ATyp)
 {
     _kolor = 0xFFFF0000u;
-    // The ruler base took the number; the name is formed from the same one.
-    const QString numer = _nazwa.mid(_nazwa.indexOf(QLatin1Char('#')) + 1);
+    // The ruler base took the number just now; the name is formed from the
+    // same one (not read back out of the base's name, which is translated).
+    const int numer = LicznikElementow() - 1;
     _nazwa = (ATyp != 0 ? QCoreApplication::translate("TElementLinijka", "Do pionu #%1")
                         : QCoreApplication::translate("TElementLinijka", "Do poziomu #%1"))
                  .arg(numer);

@@ -60,7 +60,7 @@ TElementPlaszczyzna::TElementPlaszczyzna(TElement *ARodzic)
       _stanWidoku(std::make_unique<TStanWidoku>())
 {
     _kolor = 0xFFFF0000u;
-    _nazwa = QStringLiteral("Plan #%1").arg(NumerAutomatyczny());
+    _nazwa = QCoreApplication::translate("TElementPlaszczyzna", "Plan #%1").arg(NumerAutomatyczny());
     _stanWidoku->Plaszczyzna = this;
     _podelementy.UstawObsluge(
         [this](TRodzajZmiany ARodzaj, TElement *AElement) { PrzyZmianiePodelementow(ARodzaj, AElement); });

@@ -8,9 +8,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QHashFunctions>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 const QString Magistrala = QStringLiteral("org.freedesktop.DBus");
@@ -99,6 +101,7 @@ void TLacze::Zamknij()
     _pytane.clear();
     _czytane.clear();
     _doPonowienia.clear();
+    _przedmiary.clear();
     _polaczenie.unregisterService(_nazwa);
     _polaczenie.unregisterObject(QString(lacze::SciezkaObiektu));
     delete _obiekt;
@@ -193,6 +196,7 @@ void TLacze::Zapomnij(const QString &ANazwa)
             _czytane.remove(Klucz(p.Wlasciciel, z));
             _doPonowienia.remove(Klucz(p.Wlasciciel, z));
         }
+        _przedmiary.remove(p.Wlasciciel);
         emit ZmienionoProfile();
         if (CzyKosztorys(p) && std::none_of(_profile.cbegin(), _profile.cend(),
                                             [this](const TProfil &q) { return CzyKosztorys(q); }))
@@ -246,7 +250,8 @@ void TLacze::Paruj()
             continue;
         p.Sparowany = true;
         if (!PodepnijSygnal(p.Wlasciciel, true)) {
-            emit Blad(QStringLiteral("Nie można zasubskrybować przedmiaru od %1").arg(p.Nazwa));
+            emit Blad(QCoreApplication::translate("TLacze", "Nie można zasubskrybować przedmiaru od %1")
+                          .arg(p.Nazwa));
             continue;
         }
         const QString wlasciciel = p.Wlasciciel;
@@ -265,13 +270,12 @@ void TLacze::WyslijKomende(const QString &AKomenda)
         return;
     for (const TProfil &p : std::as_const(_profile))
         if (p.Sparowany && CzyKosztorys(p))
-            Wywolaj(
-                p.Wlasciciel, QStringLiteral("DostarczTekst"), {QString(lacze::ZasobKomenda), AKomenda},
-                CzasKomendy, [this, nazwa = p.Nazwa](const QDBusMessage &AOdp) {
-                    if (AOdp.type() == QDBusMessage::ErrorMessage)
-                        emit Blad(
-                            QStringLiteral("Komenda nie dotarła do %1: %2").arg(nazwa, AOdp.errorMessage()));
-                });
+            Wywolaj(p.Wlasciciel, QStringLiteral("DostarczTekst"), {QString(lacze::ZasobKomenda), AKomenda},
+                    CzasKomendy, [this, nazwa = p.Nazwa](const QDBusMessage &AOdp) {
+                        if (AOdp.type() == QDBusMessage::ErrorMessage)
+                            emit Blad(QCoreApplication::translate("TLacze", "Komenda nie dotarła do %1: %2")
+                                          .arg(nazwa, AOdp.errorMessage()));
+                    });
 }
 
 // ------------------------------------------------------------------ resources
@@ -295,67 +299,143 @@ void TLacze::OnZasobZmieniony(const QString &ANazwa, const QDBusMessage &AWiadom
 
 void TLacze::Czytaj(const QString &AWlasciciel, const QString &AZasob)
 {
+    // One read of a resource at a time, and at most one asked for meanwhile:
+    // a peer that signals a thousand changes costs two reads at most.
     const QString klucz = Klucz(AWlasciciel, AZasob);
     if (_czytane.contains(klucz)) {
         _doPonowienia.insert(klucz);
         return;
     }
     _czytane.insert(klucz);
-    const bool strumien = AZasob == lacze::ZasobPrzedmiar;
-    Wywolaj(AWlasciciel, strumien ? QStringLiteral("CzytajStrumien") : QStringLiteral("CzytajTekst"),
-            {AZasob}, strumien ? CzasOdczytu : CzasPrzedstawienia,
+    if (AZasob != lacze::ZasobPrzedmiar || _przedmiary.value(AWlasciciel).BezOpisu) {
+        Pobierz(AWlasciciel, AZasob, std::nullopt);
+        return;
+    }
+    // The bill may be tens of megabytes: first asked what it is, and read only
+    // when it is new and not too big.
+    Wywolaj(AWlasciciel, QStringLiteral("OpisZasobu"), {AZasob}, CzasPrzedstawienia,
             [this, AWlasciciel, AZasob, klucz](const QDBusMessage &AOdp) {
-                _czytane.remove(klucz);
-                // The peer may have left while the answer was on its way.
-                if (!Kosztorys(AWlasciciel))
+                if (!_czytane.contains(klucz) || !Kosztorys(AWlasciciel)) {
+                    _czytane.remove(klucz);
                     return;
-                Odczytano(AWlasciciel, AZasob, AOdp);
-                if (_doPonowienia.remove(klucz))
-                    Czytaj(AWlasciciel, AZasob);
+                }
+                TStanPrzedmiaru &stan = _przedmiary[AWlasciciel];
+                if (AOdp.type() == QDBusMessage::ReplyMessage && AOdp.signature() == QLatin1String("tt")) {
+                    const quint64 wersja = AOdp.arguments().value(0).toULongLong();
+                    const quint64 rozmiar = AOdp.arguments().value(1).toULongLong();
+                    if (rozmiar > quint64(_maksymalnyRozmiar)) {
+                        // Each bill too big is recorded once, however often it is announced.
+                        if (stan.OdrzuconaWersja != wersja) {
+                            stan.OdrzuconaWersja = wersja;
+                            ZaDuzy(AWlasciciel, qint64(std::min<quint64>(rozmiar, quint64(LLONG_MAX))));
+                        }
+                    } else if (!stan.Wersja || *stan.Wersja != wersja) {
+                        Pobierz(AWlasciciel, AZasob, wersja);
+                        return;
+                    }
+                    Przeczytano(AWlasciciel, AZasob);
+                    return;
+                }
+                // A peer of the first version of the link does not describe
+                // its resources: its bills are read and compared instead.
+                if (AOdp.type() == QDBusMessage::ErrorMessage &&
+                    AOdp.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+                    stan.BezOpisu = true;
+                Pobierz(AWlasciciel, AZasob, std::nullopt);
             });
 }
 
-void TLacze::Odczytano(const QString &, const QString &AZasob, const QDBusMessage &AOdp)
+void TLacze::Pobierz(const QString &AWlasciciel, const QString &AZasob, std::optional<quint64> AWersja)
+{
+    const bool strumien = AZasob == lacze::ZasobPrzedmiar;
+    const QString klucz = Klucz(AWlasciciel, AZasob);
+    Wywolaj(AWlasciciel, strumien ? QStringLiteral("CzytajStrumien") : QStringLiteral("CzytajTekst"),
+            {AZasob}, strumien ? CzasOdczytu : CzasPrzedstawienia,
+            [this, AWlasciciel, AZasob, klucz, AWersja](const QDBusMessage &AOdp) {
+                // The peer may have left while the answer was on its way.
+                if (!_czytane.contains(klucz) || !Kosztorys(AWlasciciel)) {
+                    _czytane.remove(klucz);
+                    return;
+                }
+                if (Odczytano(AWlasciciel, AZasob, AOdp) && AWersja)
+                    _przedmiary[AWlasciciel].Wersja = AWersja;
+                Przeczytano(AWlasciciel, AZasob);
+            });
+}
+
+void TLacze::Przeczytano(const QString &AWlasciciel, const QString &AZasob)
+{
+    const QString klucz = Klucz(AWlasciciel, AZasob);
+    _czytane.remove(klucz);
+    if (_doPonowienia.remove(klucz))
+        Czytaj(AWlasciciel, AZasob);
+}
+
+void TLacze::ZaDuzy(const QString &AWlasciciel, qint64 ARozmiar)
+{
+    emit Blad(QCoreApplication::translate("TLacze", "Przedmiar ma %1 bajtów, więcej niż %2")
+                  .arg(ARozmiar)
+                  .arg(_maksymalnyRozmiar));
+    TStanPrzedmiaru &stan = _przedmiary[AWlasciciel];
+    if (!stan.ZaDuzyZgloszony) {
+        stan.ZaDuzyZgloszony = true;
+        emit PrzedmiarZaDuzy(ARozmiar, _maksymalnyRozmiar);
+    }
+}
+
+bool TLacze::Odczytano(const QString &AWlasciciel, const QString &AZasob, const QDBusMessage &AOdp)
 {
     if (AOdp.type() != QDBusMessage::ReplyMessage) {
         // A caption the estimate does not publish is simply not shown.
         if (AZasob == lacze::ZasobPrzedmiar)
-            emit Blad(QStringLiteral("Nie można odczytać przedmiaru: %1").arg(AOdp.errorMessage()));
-        return;
+            emit Blad(QCoreApplication::translate("TLacze", "Nie można odczytać przedmiaru: %1")
+                          .arg(AOdp.errorMessage()));
+        return false;
     }
     if (AZasob == lacze::ZasobPrzedmiar) {
         if (AOdp.signature() != QLatin1String("ay")) {
-            emit Blad(QStringLiteral("Przedmiar nie jest ciągiem bajtów"));
-            return;
+            emit Blad(QCoreApplication::translate("TLacze", "Przedmiar nie jest ciągiem bajtów"));
+            return false;
         }
         const QByteArray bajty = AOdp.arguments().value(0).toByteArray();
         if (bajty.size() > _maksymalnyRozmiar) {
-            emit Blad(QStringLiteral("Przedmiar ma %1 bajtów, więcej niż %2")
-                          .arg(bajty.size())
-                          .arg(_maksymalnyRozmiar));
-            return;
+            ZaDuzy(AWlasciciel, bajty.size());
+            return false;
         }
         QByteArrayView widok(bajty);
         if (widok.startsWith("\xEF\xBB\xBF"))
             widok = widok.sliced(3);
         if (!widok.isValidUtf8()) {
-            emit Blad(QStringLiteral("Przedmiar nie jest tekstem UTF-8"));
-            return;
+            emit Blad(QCoreApplication::translate("TLacze", "Przedmiar nie jest tekstem UTF-8"));
+            return false;
         }
+        // The same bill again (a peer that does not describe its bills, or
+        // one that publishes the same bill under a new version) is not
+        // decoded and read once more.
+        TStanPrzedmiaru &stan = _przedmiary[AWlasciciel];
+        const size_t skrot = qHashBits(widok.data(), size_t(widok.size()), 0);
+        stan.ZaDuzyZgloszony = false;
+        if (stan.Rozmiar == widok.size() && stan.Skrot == skrot)
+            return true;
+        stan.Rozmiar = widok.size();
+        stan.Skrot = skrot;
         emit OdebranoPrzedmiar(QString::fromUtf8(widok));
-        return;
+        return true;
     }
     if (AOdp.signature() != QLatin1String("s")) {
-        emit Blad(QStringLiteral("Zasób %1 nie jest tekstem").arg(AZasob));
-        return;
+        emit Blad(QCoreApplication::translate("TLacze", "Zasób %1 nie jest tekstem").arg(AZasob));
+        return false;
     }
     const QString tekst = AOdp.arguments().value(0).toString();
     if (tekst.size() > MaksymalnaDlugoscTekstu) {
-        emit Blad(QStringLiteral("Zasób %1 jest za długi (%2 znaków)").arg(AZasob).arg(tekst.size()));
-        return;
+        emit Blad(QCoreApplication::translate("TLacze", "Zasób %1 jest za długi (%2 znaków)")
+                      .arg(AZasob)
+                      .arg(tekst.size()));
+        return false;
     }
     if (AZasob == lacze::ZasobObmiar)
         emit ZmienionoObmiar(tekst);
     else
         emit ZmienionoNazweKosztorysu(tekst);
+    return true;
 }

@@ -12,6 +12,7 @@
 // freeze the window. Commands go only to estimating programs, never to
 // another instance of this program.
 #include <QDBusConnection>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QDBusMessage;
 class TObiektLacza;
@@ -79,8 +81,12 @@ Q_SIGNALS:
     void ZmienionoNazweKosztorysu(const QString &ATekst);
     // The last estimating program of the group left the bus.
     void UtraconoKosztorys();
-    // Something received was refused or a call failed; for the error record.
+    // Something received was refused or a call failed; for the error record,
+    // in the user's language.
     void Blad(const QString &AOpis);
+    // The estimate's bill is bigger than the limit and was not taken (its
+    // size and the limit in bytes); once until a bill is taken again.
+    void PrzedmiarZaDuzy(qint64 ARozmiar, qint64 ALimit);
 
 private Q_SLOTS:
     void OnNameOwnerChanged(const QString &ANazwa, const QString &AStary, const QString &ANowy);
@@ -96,7 +102,11 @@ private:
     void ZakonczAutoPolaczenie();
     void Paruj();
     void Czytaj(const QString &AWlasciciel, const QString &AZasob);
-    void Odczytano(const QString &AWlasciciel, const QString &AZasob, const QDBusMessage &AOdpowiedz);
+    void Pobierz(const QString &AWlasciciel, const QString &AZasob, std::optional<quint64> AWersja);
+    void Przeczytano(const QString &AWlasciciel, const QString &AZasob);
+    // True when the value was taken (passed on, or the same as the last one).
+    bool Odczytano(const QString &AWlasciciel, const QString &AZasob, const QDBusMessage &AOdpowiedz);
+    void ZaDuzy(const QString &AWlasciciel, qint64 ARozmiar);
     TProfil *Kosztorys(const QString &AWlasciciel);
     bool CzyKosztorys(const TProfil &AProfil) const;
     bool PodepnijSygnal(const QString &AWlasciciel, bool APodepnij);
@@ -121,5 +131,19 @@ private:
     // that signals a thousand changes costs one read at a time.
     QSet<QString> _czytane;
     QSet<QString> _doPonowienia;
+    // What is known of each paired estimate's bill (by its owner): the version
+    // it described for the bill last taken, whether it describes its bills at
+    // all (older peers do not), the size and hash of the bill last passed on,
+    // and whether a bill too big has been reported since.
+    struct TStanPrzedmiaru
+    {
+        std::optional<quint64> Wersja;
+        std::optional<quint64> OdrzuconaWersja;
+        bool BezOpisu = false;
+        qsizetype Rozmiar = -1;
+        size_t Skrot = 0;
+        bool ZaDuzyZgloszony = false;
+    };
+    QHash<QString, TStanPrzedmiaru> _przedmiary;
     qsizetype _maksymalnyRozmiar = DomyslnyMaksymalnyRozmiar;
 };

@@ -39,8 +39,16 @@ public Q_SLOTS:
     Q_SCRIPTABLE QString CzytajTekst(const QString &ANazwa);
     // A peer hands over a text resource (this program's estimating peer gets "command").
     Q_SCRIPTABLE void DostarczTekst(const QString &ANazwa, const QString &AWartosc);
+    // A published resource's version (it changes exactly when the value does)
+    // and its size in bytes, so a peer need not read a value it has already
+    // or one too big to take; an error reply when there is none.
+    Q_SCRIPTABLE qulonglong OpisZasobu(const QString &ANazwa, qulonglong &ARozmiar);
     // The version of this interface the participant speaks (lacze::WersjaInterfejsu).
     Q_SCRIPTABLE uint Wersja();
+
+public:
+    // How many times peers read the resource (the stand-in reports it).
+    int Odczyty(const QString &ANazwa) const { return _odczyty.value(ANazwa); }
 
 Q_SIGNALS:
     Q_SCRIPTABLE void ZasobZmieniony(const QString &ANazwa);
@@ -51,5 +59,7 @@ private:
     QString _grupa;
     QHash<QString, QByteArray> _strumienie;
     QHash<QString, QString> _teksty;
+    QHash<QString, quint64> _wersje;
+    QHash<QString, int> _odczyty;
     FOnTekst _onTekst;
 };
