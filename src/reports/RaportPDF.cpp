@@ -297,6 +297,8 @@ public:
 
         // The subtotals read as a bill: one line a plan, units kept apart.
         const QList<TPodsumowaniePlanu> sumy = PodsumowaniePlanow(AZestawienie);
+        const bool wieleArkuszy =
+            std::any_of(sumy.begin(), sumy.end(), [](const TPodsumowaniePlanu &s) { return s.SumaArkusza; });
         if (_y + 4 * Linia(_pogrubiony) > Dol())
             NowaStronaTabeli(false);
         _y += 3 * Mm;
@@ -307,10 +309,12 @@ public:
         _y += Linia(_pogrubiony);
         for (const TPodsumowaniePlanu &s : sumy) {
             const bool calosc = &s == &sumy.back();
-            const QString nazwa = calosc ? Tr("Razem w projekcie")
-                                         : (s.IdPlanu == 0 ? Tr("Rysunek (poza planami)")
-                                                           : Tr("%1 (Id %2)").arg(s.Nazwa).arg(s.IdPlanu));
-            Suma(nazwa, s, calosc);
+            const QString nazwa = calosc           ? Tr("Razem w projekcie")
+                                  : s.SumaArkusza  ? Tr("Razem na arkuszu „%1”").arg(s.Arkusz)
+                                  : s.IdPlanu == 0 ? (wieleArkuszy ? Tr("%1 (poza planami)").arg(s.Arkusz)
+                                                                   : Tr("Rysunek (poza planami)"))
+                                                   : Tr("%1 (Id %2)").arg(s.Nazwa).arg(s.IdPlanu);
+            Suma(nazwa, s, calosc || s.SumaArkusza);
         }
         Stopka();
     }
@@ -504,13 +508,29 @@ QString NazwaRodzajuDoDruku(TRodzajElementu ARodzaj)
     return {};
 }
 
-QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler)
+// The pages of the shown sheet, its figures labelled with the ids given.
+static QList<TStronaRysunku> StronyArkusza(TKontrolerStanu &AKontroler, TElementPlaszczyzna *korzen,
+                                           const std::vector<std::pair<TElement *, int>> &elementy);
+
+QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler, int APrzesuniecieId, const QString &AArkusz)
 {
     TElementPlaszczyzna *korzen = AKontroler.PlanGlowny();
     if (!korzen)
         return {};
     std::vector<std::pair<TElement *, int>> elementy;
     ZbierzElementy(ZbudujNodyDrzewa(*korzen), elementy);
+    for (auto &[e, id] : elementy)
+        id += APrzesuniecieId;
+    QList<TStronaRysunku> strony = StronyArkusza(AKontroler, korzen, elementy);
+    if (!AArkusz.isEmpty())
+        for (TStronaRysunku &s : strony)
+            s.Tytul = Tr("%1 — %2").arg(AArkusz, s.Tytul);
+    return strony;
+}
+
+static QList<TStronaRysunku> StronyArkusza(TKontrolerStanu &AKontroler, TElementPlaszczyzna *korzen,
+                                           const std::vector<std::pair<TElement *, int>> &elementy)
+{
 
     QList<TStronaRysunku> strony;
     // The whole picture as it lies in the root view (levelled when it was),
@@ -677,46 +697,65 @@ QList<QRectF> RysujStrone(QPainter &APlotno, const QRectF &ACel, const TStronaRy
 
 QList<TPodsumowaniePlanu> PodsumowaniePlanow(const TZestawienie &AZestawienie)
 {
-    QList<TPodsumowaniePlanu> wynik;
-    std::map<int, qsizetype> gdzie; // plan row -> its subtotal
-    wynik.append(TPodsumowaniePlanu{0, QString(), 0, 0, 0});
-    gdzie[0] = 0;
-    for (const TWierszZestawienia &w : AZestawienie)
-        if (w.Rodzaj == TRodzajElementu::Plan) {
-            gdzie[w.Id] = wynik.size();
-            wynik.append(TPodsumowaniePlanu{w.Id, w.Nazwa, 0, 0, 0});
-        }
-    TPodsumowaniePlanu razem;
-    for (const TWierszZestawienia &w : AZestawienie) {
-        // As printed: each row to the hundredth first.
-        double pole = 0, dlugosc = 0;
-        switch (w.Rodzaj) {
-        case TRodzajElementu::Wielokat:
-        case TRodzajElementu::Prostokat:
-            if (w.Odejmowany)
-                continue;
-            pole = ZaokraglijJakFormatN(w.Wartosc);
-            break;
-        case TRodzajElementu::Lamana:
-        case TRodzajElementu::Linijka:
-            dlugosc = ZaokraglijJakFormatN(w.Wartosc);
-            break;
-        default:
-            continue;
-        }
-        const auto it = gdzie.find(w.IdRodzica);
-        TPodsumowaniePlanu &s = wynik[it == gdzie.end() ? 0 : it->second];
-        s.Pole += pole;
-        s.Dlugosc += dlugosc;
-        ++s.Figur;
-        razem.Pole += pole;
-        razem.Dlugosc += dlugosc;
-        ++razem.Figur;
+    // The rows of one sheet lie together, the sheets in the project's order.
+    std::vector<std::pair<qsizetype, qsizetype>> arkusze;
+    for (qsizetype i = 0; i < AZestawienie.size();) {
+        qsizetype j = i;
+        while (j < AZestawienie.size() && AZestawienie[j].Arkusz == AZestawienie[i].Arkusz)
+            ++j;
+        arkusze.emplace_back(i, j);
+        i = j;
     }
-    // Plans with nothing summed say nothing; the root drawing likewise.
-    wynik.erase(
-        std::remove_if(wynik.begin(), wynik.end(), [](const TPodsumowaniePlanu &s) { return s.Figur == 0; }),
-        wynik.end());
+    const bool wiele = arkusze.size() > 1;
+    QList<TPodsumowaniePlanu> wynik;
+    TPodsumowaniePlanu razem;
+    for (const auto &[od, do_] : arkusze) {
+        const QString arkusz = AZestawienie[od].Arkusz;
+        QList<TPodsumowaniePlanu> czesc;
+        std::map<int, qsizetype> gdzie; // plan row -> its subtotal
+        czesc.append(TPodsumowaniePlanu{0, QString(), arkusz, false, 0, 0, 0});
+        gdzie[0] = 0;
+        for (qsizetype i = od; i < do_; ++i)
+            if (AZestawienie[i].Rodzaj == TRodzajElementu::Plan) {
+                gdzie[AZestawienie[i].Id] = czesc.size();
+                czesc.append(
+                    TPodsumowaniePlanu{AZestawienie[i].Id, AZestawienie[i].Nazwa, arkusz, false, 0, 0, 0});
+            }
+        TPodsumowaniePlanu suma{0, arkusz, arkusz, true, 0, 0, 0};
+        for (qsizetype i = od; i < do_; ++i) {
+            const TWierszZestawienia &w = AZestawienie[i];
+            // As printed: each row to the hundredth first.
+            double pole = 0, dlugosc = 0;
+            switch (w.Rodzaj) {
+            case TRodzajElementu::Wielokat:
+            case TRodzajElementu::Prostokat:
+                if (w.Odejmowany)
+                    continue;
+                pole = ZaokraglijJakFormatN(w.Wartosc);
+                break;
+            case TRodzajElementu::Lamana:
+            case TRodzajElementu::Linijka:
+                dlugosc = ZaokraglijJakFormatN(w.Wartosc);
+                break;
+            default:
+                continue;
+            }
+            const auto it = gdzie.find(w.IdRodzica);
+            TPodsumowaniePlanu &s = czesc[it == gdzie.end() ? 0 : it->second];
+            for (TPodsumowaniePlanu *c : {&s, &suma, &razem}) {
+                c->Pole += pole;
+                c->Dlugosc += dlugosc;
+                ++c->Figur;
+            }
+        }
+        // Plans with nothing summed say nothing; the root drawing likewise.
+        czesc.erase(std::remove_if(czesc.begin(), czesc.end(),
+                                   [](const TPodsumowaniePlanu &s) { return s.Figur == 0; }),
+                    czesc.end());
+        wynik.append(czesc);
+        if (wiele)
+            wynik.append(suma);
+    }
     wynik.append(razem);
     return wynik;
 }

@@ -46,7 +46,10 @@ struct TStronaRysunku
 // every plan mapped onto it, then one page for each plan that holds figures.
 // What the window shows at the moment plays no part. A plan whose picture
 // cannot be straightened gets its page without the picture.
-QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler);
+// The labels' ids are the tree's plus APrzesuniecieId (the rows of the sheets
+// before in the project's table); a sheet's name, when given, heads each title.
+QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler, int APrzesuniecieId = 0,
+                                    const QString &AArkusz = QString());
 
 // Paints a drawing page fitted into ACel (device units of APlotno) and returns
 // the boxes of its labels there: none overlaps another, none leaves ACel.
@@ -60,6 +63,10 @@ struct TPodsumowaniePlanu
 {
     int IdPlanu = 0; // 0: the root drawing
     QString Nazwa;
+    // The sheet the plan lies on. In a table of several sheets each sheet's
+    // plans are followed by the sheet's own total (SumaArkusza, named by it).
+    QString Arkusz;
+    bool SumaArkusza = false;
     double Pole = 0;    // m2
     double Dlugosc = 0; // m
     int Figur = 0;      // rows summed

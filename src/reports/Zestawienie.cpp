@@ -141,7 +141,7 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
 {
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
                                "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
-                               "Niepewność obwodu\r\n");
+                               "Niepewność obwodu;Arkusz\r\n");
     for (const TWierszZestawienia &w : AZestawienie) {
         const QStringList pola{QString::number(w.Id),
                                w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
@@ -159,7 +159,8 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
                                w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
                                TakNie(w.Niepewny),
                                w.NiepewnoscObwodu ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscObwodu))
-                                                  : QString()};
+                                                  : QString(),
+                               TekstCSV(w.Arkusz)};
         t += pola.join(QLatin1Char(';'));
         t += QStringLiteral("\r\n");
     }
@@ -196,6 +197,7 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         e["niepewnoscObwodu"] =
             w.NiepewnoscObwodu ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)))
                                : ordered_json(nullptr);
+        e["arkusz"] = w.Arkusz.toStdString();
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);
@@ -203,6 +205,20 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
     dokument["projekt"] = ANazwaProjektu.toStdString();
     dokument["elementy"] = std::move(elementy);
     dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)}, {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)}};
+    // The totals of each sheet, in the sheets' order.
+    ordered_json arkusze = ordered_json::array();
+    for (qsizetype i = 0; i < AZestawienie.size();) {
+        qsizetype j = i;
+        while (j < AZestawienie.size() && AZestawienie[j].Arkusz == AZestawienie[i].Arkusz)
+            ++j;
+        const TSumyZestawienia sa = Sumy(AZestawienie.mid(i, j - i));
+        arkusze.push_back(
+            {{"nazwa", AZestawienie[i].Arkusz.toStdString()},
+             {"sumy",
+              {{"pole", ZaokraglijJakFormatN(sa.Pole)}, {"dlugosc", ZaokraglijJakFormatN(sa.Dlugosc)}}}});
+        i = j;
+    }
+    dokument["arkusze"] = std::move(arkusze);
     // Names come from files: a broken UTF-16 pair must not stop the export.
     return QByteArray::fromStdString(dokument.dump(2, ' ', false, ordered_json::error_handler_t::replace)) +
            '\n';

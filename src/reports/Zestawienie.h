@@ -41,6 +41,8 @@ struct TWierszZestawienia
     bool Niepewny = false;
     // One sigma of Obwod (an area element's or a plan's perimeter).
     std::optional<double> NiepewnoscObwodu;
+    // The name of the project's sheet the row lies on.
+    QString Arkusz;
 
     bool operator==(const TWierszZestawienia &) const = default;
 };
@@ -71,10 +73,11 @@ struct TSumyZestawienia
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
 
 // ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends
-// (the uncertainty and its mark are the last two columns);
+// (the uncertainties, then the sheet, are the last columns);
 // numbers with the default locale's decimal separator and no grouping, so a
 // spreadsheet in the user's language reads them as numbers.
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie);
-// {"projekt": name, "elementy": [...]} in UTF-8 without a byte-order mark;
+// {"projekt": name, "elementy": [...], "sumy", "arkusze": [{"nazwa", "sumy"}]} in
+// UTF-8 without a byte-order mark, each element naming its "arkusz";
 // numbers as JSON numbers, texts as the tree shows them.
 QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANazwaProjektu);

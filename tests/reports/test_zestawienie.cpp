@@ -212,11 +212,11 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
     EXPECT_EQ(csv[0].join(u'|'),
               QStringLiteral("Id|Rodzic|Rodzaj|Nazwa|Wartość|Opis|Obwód|Opis obwodu|Jednostka|"
                              "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny|"
-                             "Niepewność obwodu"));
+                             "Niepewność obwodu|Arkusz"));
     for (qsizetype i = 0; i < z.size(); ++i) {
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
-        ASSERT_EQ(pola.size(), 16);
+        ASSERT_EQ(pola.size(), 17);
         bool ok = false;
         if (z[i].Niepewnosc) {
             EXPECT_GE(Polska(pola[13], &ok), 0.01);
