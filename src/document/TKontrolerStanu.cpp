@@ -175,11 +175,17 @@ void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
 
 std::unique_ptr<TElementPlaszczyzna> TKontrolerStanu::NowyPlanGlowny(const QImage &AObraz)
 {
+    std::unique_ptr<TElementPlaszczyzna> plan = NowyPlanGlowny(AObraz.size());
+    plan->StanWidoku().Bitmapa = AObraz;
+    return plan;
+}
+
+std::unique_ptr<TElementPlaszczyzna> TKontrolerStanu::NowyPlanGlowny(QSize ARozmiar)
+{
     auto stan = std::make_unique<TStanWidoku>();
-    stan->Bitmapa = AObraz;
     auto plan = std::make_unique<TElementPlaszczyzna>(nullptr, std::move(stan));
-    const auto w = static_cast<float>(AObraz.width());
-    const auto h = static_cast<float>(AObraz.height());
+    const auto w = static_cast<float>(ARozmiar.width());
+    const auto h = static_cast<float>(ARozmiar.height());
     *plan->Punkty() = TListaPunktow{{0.0f, h}, {0.0f, 0.0f}, {w, 0.0f}, {w, h}};
     // The root plan's space is the picture itself: the corners onto the
     // corners. Its rectangle gets the default shape all the same.

@@ -147,6 +147,13 @@ public:
     // the open drawing stays as it is when the picture cannot be read. Without
     // a drawing the picture is opened as the first sheet (WczytajObraz).
     void DodajArkusz(const QString &ASciezkaObrazu, const TOpisArkusza &AOpis);
+    // Several pictures as sheets after the last one, one step; the first of
+    // them is shown. Without ADekoduj the pictures (pages this program
+    // rendered) are not decoded now: each waits on disk until it is shown.
+    void DodajArkusze(const std::vector<std::pair<QString, TOpisArkusza>> &AObrazy, bool ADekoduj);
+    // A new document of these pictures as its sheets, the first shown, as
+    // WczytajObraz opens one.
+    void WczytajArkusze(const std::vector<std::pair<QString, TOpisArkusza>> &AObrazy, bool ADekoduj);
     // One step each; a name of blanks clears the name.
     void ZmienNazweArkusza(int AIndeks, const QString &ANazwa);
     void PrzesunArkusz(int AZ, int ANa);
@@ -161,6 +168,9 @@ public:
     bool UstawSkaleRysunku(double AMianownik, double ADpi = 0);
     // Metres one pixel of the picture stands for at that scale and resolution.
     static double MetryNaPiksel(double AMianownik, double ADpi);
+    // The n of a scale as drawings print it ("1:100", "1 : 50", "M 1:200",
+    // "100"); 0 for anything else.
+    static double MianownikSkali(const QString &ATekst);
 
     // ---- elements freed
     // Whoever keeps a pointer to an element past one call listens here: the
@@ -532,7 +542,7 @@ private:
     std::uint64_t IdAktywnego() const;
     // Puts a sheet at AIndeks of the order and shows it; takes one out
     // (showing a neighbour when it was shown).
-    void WstawArkusz(int AIndeks, std::unique_ptr<TArkusz> AArkusz);
+    void WstawArkusz(int AIndeks, std::unique_ptr<TArkusz> AArkusz, bool APokaz = true);
     std::unique_ptr<TArkusz> WyjmijArkusz(int AIndeks);
     // Frees a sheet out of the order with everything on it, each element announced.
     void ZwolnijArkusz(std::unique_ptr<TArkusz> AArkusz);
@@ -543,6 +553,10 @@ private:
     static QImage WczytajObrazArkusza(const QString &ASciezka);
     // A root plan over the picture (its corners the picture's corners).
     static std::unique_ptr<TElementPlaszczyzna> NowyPlanGlowny(const QImage &AObraz);
+    static std::unique_ptr<TElementPlaszczyzna> NowyPlanGlowny(QSize ARozmiar);
+    // A sheet over the picture, parked, its picture copy held.
+    std::unique_ptr<TArkusz> NowyArkusz(const QString &ASciezkaObrazu, const TOpisArkusza &AOpis,
+                                        bool ADekoduj);
     // The picture of a new sheet decoded (a turned photo kept as shown) and
     // its locked copy among the picture copies.
     static std::unique_ptr<TPlikZBlokada> PrzygotujObrazArkusza(const QString &ASciezka, QImage &OObraz,

@@ -5,6 +5,7 @@
 #include "document/IPresenterKontrolera.h"
 #include "document/TArkusz.h"
 #include "document/TKontrolerStanu.h"
+#include "document/TObrazek.h"
 #include "document/TZmianaDokumentu.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
@@ -12,6 +13,8 @@
 #include "errors/Wyjatki.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -57,6 +60,9 @@ public:
 
     int Indeks = 0;
     int Cel = 0;
+    // A sheet coming back is shown; one of many added at once is not (the
+    // first of them is, once all are in).
+    bool Pokaz = true;
     QString Przed, Po;
     std::unique_ptr<TArkusz> Trzymany() { return std::move(_trzymany); }
     void Trzymaj(std::unique_ptr<TArkusz> AArkusz) { _trzymany = std::move(AArkusz); }
@@ -68,7 +74,7 @@ private:
         case Dodanie:
         case Usuniecie:
             if ((_rodzaj == Dodanie) != ACofnij)
-                _k.WstawArkusz(Indeks, std::move(_trzymany));
+                _k.WstawArkusz(Indeks, std::move(_trzymany), Pokaz);
             else
                 _trzymany = _k.WyjmijArkusz(Indeks);
             break;
@@ -266,13 +272,14 @@ void TKontrolerStanu::ZwolnijArkusz(std::unique_ptr<TArkusz> AArkusz)
     plan->UstawObslugeUsuniec({});
 }
 
-void TKontrolerStanu::WstawArkusz(int AIndeks, std::unique_ptr<TArkusz> AArkusz)
+void TKontrolerStanu::WstawArkusz(int AIndeks, std::unique_ptr<TArkusz> AArkusz, bool APokaz)
 {
     if (!AArkusz)
         return;
     AIndeks = std::clamp(AIndeks, 0, LiczbaArkuszy());
     _arkusze.insert(_arkusze.begin() + AIndeks, std::move(AArkusz));
-    PokazArkusz(AIndeks);
+    if (APokaz)
+        PokazArkusz(AIndeks);
 }
 
 std::unique_ptr<TArkusz> TKontrolerStanu::WyjmijArkusz(int AIndeks)
@@ -307,34 +314,93 @@ std::unique_ptr<TArkusz> TKontrolerStanu::WyjmijArkusz(int AIndeks)
     return arkusz;
 }
 
-void TKontrolerStanu::DodajArkusz(const QString &ASciezkaObrazu, const TOpisArkusza &AOpis)
+std::unique_ptr<TArkusz> TKontrolerStanu::NowyArkusz(const QString &ASciezkaObrazu, const TOpisArkusza &AOpis,
+                                                     bool ADekoduj)
 {
-    if (!_planGlowny) {
-        WczytajObraz(ASciezkaObrazu);
-        UstawOpisAktywnego(AOpis);
-        return;
-    }
-    bool jpg = false;
     auto arkusz = std::make_unique<TArkusz>();
-    {
+    bool jpg = false;
+    if (ADekoduj) {
+        // A picture the user chose is read whole now: a damaged one is refused
+        // before it becomes a sheet, a turned photo is kept as shown.
         QImage obraz;
         std::unique_ptr<TPlikZBlokada> kopia = PrzygotujObrazArkusza(ASciezkaObrazu, obraz, jpg);
         arkusz->Plan = NowyPlanGlowny(obraz);
-        obraz = QImage();
-        arkusz->Plan->StanWidoku().Bitmapa = QImage();
         arkusz->Obraz = std::move(kopia);
+    } else {
+        // A page this program rendered: its size is in its header, its pixels
+        // wait on disk until the sheet is shown.
+        const QSize rozmiar = QImageReader(ASciezkaObrazu).size();
+        if (!rozmiar.isValid() || rozmiar.isEmpty())
+            throw EBlad(
+                QCoreApplication::translate("TKontrolerStanu", "Nie można odczytać rozmiaru obrazu '%1'.")
+                    .arg(ASciezkaObrazu));
+        arkusz->Obraz = KopiujObrazTymczasowo(ASciezkaObrazu);
+        jpg = TObrazek::Rozszerzenie(ASciezkaObrazu).toLower() == QStringLiteral(".jpg");
+        arkusz->Plan = NowyPlanGlowny(rozmiar);
     }
+    arkusz->Plan->StanWidoku().Bitmapa = QImage();
     arkusz->Id = NoweIdArkusza();
     arkusz->Opis = AOpis;
     arkusz->Jpg = jpg;
     arkusz->Stany.push_back(&arkusz->Plan->StanWidoku());
     arkusz->Plan->UstawObslugeUsuniec([this](TElement *AElement) { PrzedUsunieciem(AElement); });
+    return arkusz;
+}
+
+void TKontrolerStanu::DodajArkusz(const QString &ASciezkaObrazu, const TOpisArkusza &AOpis)
+{
+    DodajArkusze({{ASciezkaObrazu, AOpis}}, true);
+}
+
+void TKontrolerStanu::DodajArkusze(const std::vector<std::pair<QString, TOpisArkusza>> &AObrazy,
+                                   bool ADekoduj)
+{
+    if (AObrazy.empty())
+        return;
+    if (!_planGlowny) {
+        WczytajArkusze(AObrazy, ADekoduj);
+        return;
+    }
+    // Every sheet is made before any is added: one picture that cannot be read
+    // adds none.
+    std::vector<std::unique_ptr<TArkusz>> nowe;
+    for (const auto &[sciezka, opis] : AObrazy)
+        nowe.push_back(NowyArkusz(sciezka, opis, ADekoduj));
     OpuscArkusz();
-    auto *krok = new TPolecenieArkusza(*this, TPolecenieArkusza::Dodanie,
-                                       QCoreApplication::translate("TKontrolerStanu", "Dodanie arkusza"));
-    krok->Indeks = LiczbaArkuszy();
-    krok->Trzymaj(std::move(arkusz));
-    _stos->push(krok);
+    const QString nazwa = nowe.size() == 1
+                              ? QCoreApplication::translate("TKontrolerStanu", "Dodanie arkusza")
+                              : QCoreApplication::translate("TKontrolerStanu", "Dodanie arkuszy");
+    if (nowe.size() > 1)
+        _stos->beginMacro(nazwa);
+    // The first of them is shown at the end.
+    const int pierwszy = LiczbaArkuszy();
+    for (auto &a : nowe) {
+        auto *krok = new TPolecenieArkusza(*this, TPolecenieArkusza::Dodanie, nazwa);
+        krok->Indeks = LiczbaArkuszy();
+        krok->Pokaz = nowe.size() == 1;
+        krok->Trzymaj(std::move(a));
+        _stos->push(krok);
+    }
+    if (nowe.size() > 1) {
+        _stos->endMacro();
+        PokazArkusz(pierwszy);
+    }
+}
+
+void TKontrolerStanu::WczytajArkusze(const std::vector<std::pair<QString, TOpisArkusza>> &AObrazy,
+                                     bool ADekoduj)
+{
+    if (AObrazy.empty())
+        return;
+    std::vector<std::unique_ptr<TArkusz>> dalsze;
+    for (size_t i = 1; i < AObrazy.size(); ++i)
+        dalsze.push_back(NowyArkusz(AObrazy[i].first, AObrazy[i].second, ADekoduj));
+    WczytajObraz(AObrazy.front().first);
+    if (_aktywny)
+        _aktywny->Opis = AObrazy.front().second;
+    for (auto &a : dalsze)
+        _arkusze.push_back(std::move(a));
+    PowiadomOArkuszach();
 }
 
 void TKontrolerStanu::ZmienNazweArkusza(int AIndeks, const QString &ANazwa)
@@ -393,6 +459,23 @@ double TKontrolerStanu::MetryNaPiksel(double AMianownik, double ADpi)
         return 0;
     // An inch is 0.0254 m of paper; at 1:n every metre of paper is n of the building.
     return 0.0254 / ADpi * AMianownik;
+}
+
+double TKontrolerStanu::MianownikSkali(const QString &ATekst)
+{
+    static const QRegularExpression wzor(
+        QStringLiteral(R"(^\s*(?:[Mm]\.?\s*)?(?:(\d+(?:[.,]\d+)?)\s*:\s*)?(\d+(?:[.,]\d+)?)\s*$)"));
+    const QRegularExpressionMatch m = wzor.match(ATekst);
+    if (!m.hasMatch())
+        return 0;
+    const auto liczba = [](QString ATekst) {
+        return ATekst.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    const double licznik = m.captured(1).isEmpty() ? 1.0 : liczba(m.captured(1));
+    const double mianownik = liczba(m.captured(2));
+    if (!(licznik > 0) || !(mianownik > 0) || !std::isfinite(mianownik / licznik))
+        return 0;
+    return mianownik / licznik;
 }
 
 bool TKontrolerStanu::UstawSkaleRysunku(double AMianownik, double ADpi)
