@@ -26,6 +26,7 @@
 #include <functional>
 #include <typeinfo>
 #include <unordered_set>
+#include <utility>
 
 std::unique_ptr<QAbstractTableModel> UtworzPrzedmiarDS();
 
@@ -48,6 +49,13 @@ TPresenterMain::~TPresenterMain()
     _timer->stop();
     ZatrzymajKopie();
     CzekajNaPrzedmiar();
+    // Every save asked for is written before the presenter goes; nobody is
+    // left to be told how it went.
+    while (_watekZapisu) {
+        std::exchange(_watekZapisu, nullptr)->wait();
+        _zapisy.pop_front();
+        UruchomNastepnyZapis();
+    }
     // Finished copy threads are children of the receiver and go with it; the
     // queued notices still waiting for it are dropped.
     _odbiorca.reset();

@@ -10,15 +10,19 @@
 // document or its path.
 #include "app/IMainView.h"
 #include "app/IPresenterMain.h"
+#include "document/TObrazek.h"
 #include "drawing/elements/TElementWIelokat.h"
 #include "estimate/bill/TWiersz.h"
 #include "persistence/THistoria.h"
+#include "persistence/TMigawkaProjektu.h"
 
 #include <QImage>
 #include <QJsonObject>
 #include <QMutex>
 #include <QString>
 
+#include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -199,13 +203,25 @@ public:
 
     // ---- file flows
     const TListaHistorii &Historia() const { return _historia; }
-    // Saves to the path: the project, then the modified flag cleared, the
-    // path taken, the recent files and the caption. Errors are the caller's.
-    void ZapiszDoPliku(const QString &APlik);
-    // The same for the save commands: a file that cannot be written (no
-    // space, no rights, read-only) is told to the user naming the file and the
-    // cause; the document stays unsaved. False then.
+    // Saves to the path in the background: the snapshot of the document is
+    // taken now, on this thread (a copy of its values, the picture held
+    // open), and written, checked and flushed to disk on a worker, one save
+    // after another. The caption says "zapisywanie…" meanwhile. When a save
+    // ends (the event loop, or CzekajNaZapisy): the modified flag is cleared
+    // if the document has not changed since its snapshot, the path taken,
+    // the recent files and the caption updated. A file that cannot be
+    // written (no space, no rights, read-only) is told to the user naming the
+    // file and the cause; the document stays unsaved and its path as it was.
+    // False when nothing was started (no snapshot could be taken: told too).
     bool ZapiszDoPlikuZKomunikatem(const QString &APlik);
+    // Blocks until every save started or waiting is written, and ends them
+    // as above. True when none of them failed.
+    bool CzekajNaZapisy();
+    // A save is being written or waits for its turn.
+    bool CzyZapisTrwa() const { return !_zapisy.empty(); }
+    // Runs on a save's worker just before it writes: lets a test hold a save
+    // in the middle while the document goes on.
+    std::function<void()> PrzedZapisemWTle;
     // Called first thing by Uruchom (the window sets it): clears what earlier
     // runs left behind in the program's temporary folders. Its errors are ignored.
     void UstawSprzatanieTymczasowych(std::function<void()> ASprzatanie);
@@ -328,6 +344,30 @@ private:
     std::unique_ptr<QObject> _odbiorca;
     QThread *_zadanieKopii = nullptr;
     QMutex _sekcjaKopii;
+    // Saves of the document: the first one is being written by _watekZapisu,
+    // the others wait for their turn.
+    struct TZapis
+    {
+        TMigawkaProjektu Migawka;
+        QString Plik;
+        PObrazek Obrazek;         // the document it was taken of
+        std::uint64_t Wersja = 0; // the document's version at the snapshot
+    };
+    // What the worker leaves behind for the end of a save.
+    struct TWynikZapisu
+    {
+        std::exception_ptr Wyjatek;
+        QString Blad; // set for our own errors (EBlad): told in a message box
+    };
+    std::deque<TZapis> _zapisy;
+    QThread *_watekZapisu = nullptr;
+    std::shared_ptr<TWynikZapisu> _wynikZapisu;
+    bool _zapisyUdane = true;
+    void UruchomNastepnyZapis();
+    void ZakonczZapis();
+    // Where the next "Zapisz" writes: the file of the newest save asked for,
+    // until it ends, else the document's own path.
+    QString SciezkaZapisu() const;
     std::function<void()> _sprzatanieTymczasowych;
     bool _bezFolderuDanych = false;
 };

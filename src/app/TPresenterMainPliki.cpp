@@ -25,6 +25,7 @@
 #include <limits>
 #include <optional>
 #include <signal.h>
+#include <utility>
 
 namespace {
 // The hourglass for the life of a file operation; Zwolnij and Ustaw let a
@@ -337,10 +338,13 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
         if (odpowiedz != 100)
             return false;
     }
+    // A save still being written ends first: whether the document has
+    // unsaved changes is known only then, and a failure is told now.
+    CzekajNaZapisy();
     if (_kontrolerStanu->Obrazek()->CzyZmodyfikowany()) {
         const int odpowiedz = ZapytajOZapisPrzedOtwarciem();
         if (odpowiedz == 100) {
-            if (!Zapisz())
+            if (!Zapisz() || !CzekajNaZapisy())
                 return false;
         } else if (odpowiedz != 101) {
             return false;
@@ -436,9 +440,10 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
 
 bool TPresenterMain::Zapisz()
 {
-    const PObrazek &obrazek = _kontrolerStanu->Obrazek();
-    if (obrazek->CzyProjekt()) {
-        const bool zapisano = ZapiszDoPlikuZKomunikatem(obrazek->PodajSciezke());
+    // While a "save as" is being written, its file is the one saved again.
+    const QString sciezka = SciezkaZapisu();
+    if (TObrazek::Rozszerzenie(sciezka).compare(QLatin1String(".wmr"), Qt::CaseInsensitive) == 0) {
+        const bool zapisano = ZapiszDoPlikuZKomunikatem(sciezka);
         _view->UpdateControls();
         return zapisano;
     }
@@ -461,46 +466,153 @@ bool TPresenterMain::ZapiszJako()
     return zapisano;
 }
 
+QString TPresenterMain::SciezkaZapisu() const
+{
+    const PObrazek &obrazek = _kontrolerStanu->Obrazek();
+    if (!_zapisy.empty() && _zapisy.back().Obrazek == obrazek)
+        return _zapisy.back().Plik;
+    return obrazek->PodajSciezke();
+}
+
 bool TPresenterMain::ZapiszDoPlikuZKomunikatem(const QString &APlik)
 {
+    TZapis zapis;
     try {
-        ZapiszDoPliku(APlik);
-        return true;
+        // The drag in progress, if any, becomes a step first: the snapshot
+        // and the version it is marked with must agree.
+        _kontrolerStanu->ZatwierdzZmianeWToku();
+        zapis.Migawka = _kontrolerStanu->Migawka();
+        zapis.Plik = APlik;
+        zapis.Obrazek = _kontrolerStanu->Obrazek();
+        zapis.Wersja = _kontrolerStanu->WersjaDokumentu();
     } catch (const EBlad &blad) {
-        // A full disk, a read-only folder, a folder where the file should be:
-        // the user's document is fine and stays open, unsaved, and the old
-        // file on disk is untouched. Faults of the program itself (anything
-        // that is not one of our errors) still go to the error dialog.
+        // The picture copy is gone, a value cannot be written: the user's
+        // document is fine and stays open, unsaved. Faults of the program
+        // itself (anything that is not one of our errors) still go to the
+        // error dialog.
         ZapiszCicho(std::current_exception());
         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu(),
                               teksty::TekstBleduZapisu().arg(APlik, blad.Komunikat()));
         return false;
     }
+    if (zapis.Migawka.CzyPusta())
+        return false;
+    // A save of the same file that has not started yet would be overwritten
+    // by this one at once: this one, newer, takes its place.
+    if (_zapisy.size() > 1 && _zapisy.back().Plik == APlik)
+        _zapisy.back() = std::move(zapis);
+    else
+        _zapisy.push_back(std::move(zapis));
+    UruchomNastepnyZapis();
+    UstawNazwePliku();
+    return true;
 }
 
-void TPresenterMain::ZapiszDoPliku(const QString &APlik)
+void TPresenterMain::UruchomNastepnyZapis()
 {
-    TKlepsydra klepsydra(_view);
-    _kontrolerStanu->ZapiszProjekt(APlik);
-    _kontrolerStanu->OznaczZapisany();
-    _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
-    DodajDoHistorii(_historia, APlik);
-    // The project is written: a recent-files list that cannot be stored does
-    // not make the save a failure.
-    ZapiszHistorieBezpiecznie();
-    PokazHistorie();
+    if (_watekZapisu || _zapisy.empty())
+        return;
+    // The worker gets its own copies of the snapshot and the path; the queue
+    // stays on this thread.
+    const TMigawkaProjektu migawka = _zapisy.front().Migawka;
+    const QString plik = _zapisy.front().Plik;
+    auto wynik = std::make_shared<TWynikZapisu>();
+    QThread *watek = QThread::create([migawka, plik, wynik, przed = PrzedZapisemWTle] {
+        try {
+            if (przed)
+                przed();
+            migawka.Zapisz(plik);
+        } catch (const EBlad &blad) {
+            wynik->Blad = blad.Komunikat();
+            wynik->Wyjatek = std::current_exception();
+        } catch (...) {
+            wynik->Wyjatek = std::current_exception();
+        }
+    });
+    watek->setParent(_odbiorca.get());
+    QObject::connect(watek, &QThread::finished, _odbiorca.get(), [this, watek] {
+        // Ended already by CzekajNaZapisy when it is not the current one.
+        if (watek == _watekZapisu)
+            ZakonczZapis();
+    });
+    _watekZapisu = watek;
+    _wynikZapisu = std::move(wynik);
+    watek->start();
+}
+
+void TPresenterMain::ZakonczZapis()
+{
+    QThread *watek = std::exchange(_watekZapisu, nullptr);
+    if (!watek)
+        return;
+    watek->wait();
+    watek->deleteLater();
+    const std::shared_ptr<TWynikZapisu> wynik = std::move(_wynikZapisu);
+    const TZapis zapis = std::move(_zapisy.front());
+    _zapisy.pop_front();
+    // The next one is written while this one is being told about (a message
+    // box waits for the user).
+    UruchomNastepnyZapis();
+
+    if (!wynik->Wyjatek) {
+        // Only the state the snapshot held is the saved one: an edit made
+        // meanwhile keeps the document modified.
+        if (zapis.Obrazek == _kontrolerStanu->Obrazek())
+            _kontrolerStanu->OznaczZapisany(zapis.Wersja);
+        // Only a project actually written becomes the document's file: after
+        // a failed "save as" the next save must not aim at a file that never came.
+        zapis.Obrazek->UstawSciezke(zapis.Plik);
+        DodajDoHistorii(_historia, zapis.Plik);
+        // The project is written: a recent-files list that cannot be stored
+        // does not make the save a failure.
+        ZapiszHistorieBezpiecznie();
+        PokazHistorie();
+        UstawNazwePliku();
+        _view->UpdateControls();
+        return;
+    }
+    _zapisyUdane = false;
     UstawNazwePliku();
+    _view->UpdateControls();
+    if (wynik->Blad.isNull())
+        std::rethrow_exception(wynik->Wyjatek);
+    // A full disk, a read-only folder, a folder where the file should be: the
+    // user's document is fine and stays open, unsaved, and the old file on
+    // disk is untouched.
+    ZapiszCicho(wynik->Wyjatek);
+    _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu(),
+                          teksty::TekstBleduZapisu().arg(zapis.Plik, wynik->Blad));
+}
+
+bool TPresenterMain::CzekajNaZapisy()
+{
+    _zapisyUdane = true;
+    if (!_watekZapisu)
+        return true;
+    TKlepsydra klepsydra(_view);
+    while (_watekZapisu) {
+        _watekZapisu->wait();
+        ZakonczZapis();
+    }
+    return _zapisyUdane;
 }
 
 void TPresenterMain::UstawNazwePliku()
 {
-    _view->UstawNazwePliku(CzyDokument() ? _kontrolerStanu->Obrazek()->PodajNazwePliku() : QString());
+    QString nazwa = CzyDokument() ? _kontrolerStanu->Obrazek()->PodajNazwePliku() : QString();
+    if (!nazwa.isEmpty() && CzyZapisTrwa())
+        nazwa = teksty::NazwaWCzasieZapisu().arg(nazwa);
+    _view->UstawNazwePliku(nazwa);
 }
 
 // ---- closing and start-up
 
 bool TPresenterMain::ZamknijProgram()
 {
+    // A save being written is waited for: the program never ends in the
+    // middle of one, and one that failed leaves the document modified, so
+    // the user is asked below.
+    CzekajNaZapisy();
     bool wynik = true;
     if (_kontrolerStanu->Obrazek()->CzyZmodyfikowany()) {
         TZadanie zadanie;
@@ -510,7 +622,7 @@ bool TPresenterMain::ZamknijProgram()
         zadanie.Przyciski = teksty::PrzyciskiZamykania();
         const int odpowiedz = _view->PokazZadanie(zadanie);
         if (odpowiedz == 100)
-            wynik = Zapisz();
+            wynik = Zapisz() && CzekajNaZapisy();
         else
             wynik = odpowiedz == 101;
     }

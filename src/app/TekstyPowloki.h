@@ -155,6 +155,11 @@ inline QString TekstWadliwejKopii()
                   "W razie pytań skontaktuj się z producentem programu.");
 }
 // A save that failed (%1: the path, %2: the cause, naming the file).
+// The file name in the caption while the document is being saved.
+inline QString NazwaWCzasieZapisu()
+{
+    return QCoreApplication::translate("teksty", "%1 – zapisywanie…");
+}
 inline QString NaglowekBleduZapisu()
 {
     return QCoreApplication::translate("teksty", "Błąd zapisu pliku");

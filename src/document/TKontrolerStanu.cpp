@@ -60,7 +60,10 @@ TKontrolerStanu::TKontrolerStanu(TRysownikElementow *ARysownik)
     : _obrazek(std::make_shared<TObrazek>()), _rysownik(ARysownik), _stos(std::make_unique<QUndoStack>())
 {
     _stos->setUndoLimit(LimitKrokow);
-    QObject::connect(_stos.get(), &QUndoStack::indexChanged, [this](int) { OdswiezFlageZmian(); });
+    QObject::connect(_stos.get(), &QUndoStack::indexChanged, [this](int) {
+        ++_wersjaDokumentu;
+        OdswiezFlageZmian();
+    });
 }
 
 TKontrolerStanu::~TKontrolerStanu()

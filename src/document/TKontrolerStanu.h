@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,16 @@ public:
     bool CzyCofnieciePorzuciRysowany() const;
     // The document was written: this is its saved state.
     void OznaczZapisany();
+    // Counts every change of the document (each step done, undone or redone,
+    // a new document): a save that took its snapshot at AWersja and finished
+    // later marks the document saved only when nothing changed since. After
+    // a change its saved state is no step on the stack any more, so the
+    // document stays modified whichever way the user goes.
+    std::uint64_t WersjaDokumentu() const { return _wersjaDokumentu; }
+    void OznaczZapisany(std::uint64_t AWersja);
+    // A change being dragged becomes a step of its own now (a snapshot is
+    // about to be taken).
+    void ZatwierdzZmianeWToku() { ZatwierdzPrzygotowana(); }
     // The document differs from its file whatever the stack says (a recovery
     // copy was opened in its place).
     void OznaczZmianeBazowa();
@@ -318,6 +329,16 @@ public:
     // elements, selection, grid, cross, hover highlights and, with AZOpisami,
     // the labels. Needs a renderer; without one nothing is drawn.
     void RysujScene(QPainter &APlotno, bool AZOpisami);
+    // While set, the labels of a scene keep the colours they had in the last
+    // labelled scene, except those of the elements in the set (and any never
+    // coloured), which take theirs from the frame as always: for a part of a
+    // frame repainted where those elements changed, where the frame around a
+    // label is not there to be read. Not owned; null (the default) colours
+    // every label from its frame.
+    void UstawPrzeliczaneOpisy(const std::unordered_set<const TElement *> *AElementy)
+    {
+        _przeliczaneOpisy = AElementy;
+    }
     // Black or white, whichever stood out more under the element's name when
     // its labels were last drawn (or, before that, against the label
     // background); the alpha is the element's.
@@ -351,7 +372,11 @@ public:
     // the open one: a picture or project that cannot be read leaves the open
     // drawing as it was. Element numbering starts again at 1.
     void WczytajObraz(const QString &ASciezka);
-    void WczytajProjekt(const QString &ASciezka);
+    // ABezPikseli: the picture is checked in the project (its kind, its size,
+    // that it is whole) but neither unpacked nor decoded. Values, the tree and
+    // the tables of quantities need no pixels (the report command prints its
+    // table so); such a document has no picture to draw and none to save.
+    void WczytajProjekt(const QString &ASciezka, bool ABezPikseli = false);
     // Writes the whole drawing with its own copy of the picture; nothing
     // without a drawing. The modified flag is the caller's business. Once the
     // file is written the document's path becomes ASciezka; a failed save
@@ -569,6 +594,9 @@ private:
     // each way under the name), or with no frame from the label background;
     // remembered for KolorOpisu.
     std::uint32_t KolorOpisu(TElement *AElement, const QImage *AKlatka);
+    // KolorOpisu from the frame, or the colour kept while UstawPrzeliczaneOpisy
+    // leaves the element out.
+    std::uint32_t KolorOpisuSceny(TElement *AElement, const QImage *AKlatka);
     // The element's name and value labels in the given colour.
     void RysujOpis(TElement *AElement, std::uint32_t AKolor);
 
@@ -598,6 +626,7 @@ private:
     void WymienLinijkeZapisane(TElementPlaszczyzna *APlan, bool APozioma,
                                std::unique_ptr<TElementLinijkaKalibracyjna> ALinijka);
     void OdswiezFlageZmian();
+    std::uint64_t _wersjaDokumentu = 0;
     // Tells the presenter what a step changed.
     void PowiadomOZmianach(const std::vector<TElement *> &ADodane, const std::vector<TElement *> &AUsuniete,
                            const std::vector<TElement *> &AZmienione);
@@ -670,6 +699,11 @@ private:
     // and the figures one scene labels with their colours.
     std::unordered_map<const TElement *, std::uint32_t> _koloryOpisow;
     std::vector<std::pair<TElement *, std::uint32_t>> _opisywane;
+    const std::unordered_set<const TElement *> *_przeliczaneOpisy = nullptr;
+    // The widest glyph of the label font at a device scale (CzyOpisWidoczny).
+    mutable QSize _znakOpisu;
+    mutable int _znakOpisuCzcionka = -1;
+    mutable double _znakOpisuSkala = 0;
     QImage _tloOpisow;
     // The scene changed since the label background was rendered.
     bool _tloOpisowNieaktualne = true;

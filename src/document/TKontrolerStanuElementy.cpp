@@ -84,16 +84,8 @@ private:
 // "'plan.jpg'", or "z projektu 'plan.wmr'" for the project it came from). Its kind and size are read from
 // the header first: a picture too big is refused before anything is decoded,
 // and a JPEG cut short before it would decode as grey.
-// With APoOrientacji the picture is turned as its EXIF orientation says (a
-// phone's upright portrait is stored lying on its side), as every photo viewer
-// shows it; OObrocony then tells whether it was turned. A project's picture is
-// taken as stored: it was stored upright, and one from before stays as it was
-// measured.
-QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis, bool APoOrientacji = false,
-                      bool *OObrocony = nullptr)
+TNaglowekObrazu SprawdzObraz(const QString &ASciezka, const QString &AOpis)
 {
-    if (OObrocony)
-        *OObrocony = false;
     const QString obraz = QStringLiteral("Obraz ") + AOpis;
     QFile plik(ASciezka);
     if (!plik.open(QIODevice::ReadOnly))
@@ -122,7 +114,21 @@ QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis, bool APoOri
     if (mapa)
         plik.unmap(const_cast<uchar *>(mapa));
     plik.close();
+    return naglowek;
+}
 
+// With APoOrientacji the picture is turned as its EXIF orientation says (a
+// phone's upright portrait is stored lying on its side), as every photo viewer
+// shows it; OObrocony then tells whether it was turned. A project's picture is
+// taken as stored: it was stored upright, and one from before stays as it was
+// measured.
+QImage WczytajBitmape(const QString &ASciezka, const QString &AOpis, bool APoOrientacji = false,
+                      bool *OObrocony = nullptr)
+{
+    if (OObrocony)
+        *OObrocony = false;
+    const QString obraz = QStringLiteral("Obraz ") + AOpis;
+    const TNaglowekObrazu naglowek = SprawdzObraz(ASciezka, AOpis);
     QImageReader czytnik(ASciezka);
     czytnik.setAutoTransform(APoOrientacji);
     const QSize rozmiar = czytnik.size();
@@ -282,7 +288,7 @@ void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
     OdswiezTloOpisow();
 }
 
-void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
+void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
 {
     std::unique_ptr<TElementPlaszczyzna> plan;
     std::unique_ptr<TPlikZBlokada> kopia;
@@ -298,12 +304,18 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
         const QString folderKopii = FolderPlikowTymczasowych();
         TWmr wmr(TLimityWmr(), folderKopii);
         QString dane, bitmapa;
-        wmr.Wczytaj(ASciezka, dane, bitmapa, format);
+        // Without pixels the container still checks the picture as far as
+        // its file tells (its kind, its size, whether it is whole), so the
+        // same pictures are refused either way; it is not unpacked.
+        wmr.Wczytaj(ASciezka, dane, bitmapa, format, ABezPikseli);
         plan = TWczytywaczStanu(CzytajPlikTekstowy(dane)).ZwrocStan();
-        // The picture's file is a temporary one: messages name the project.
-        plan->StanWidoku().Bitmapa = WczytajBitmape(
-            bitmapa, QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
-        kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
+        if (!ABezPikseli) {
+            // The picture's file is a temporary one: messages name the project.
+            plan->StanWidoku().Bitmapa = WczytajBitmape(
+                bitmapa,
+                QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
+            kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
+        }
         const std::vector<TArkuszWmr> &arkusze = wmr.Arkusze();
         if (!arkusze.empty())
             opisPierwszego = arkusze.front().Opis;
@@ -314,8 +326,10 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
             a->Plan->StanWidoku().Tryb = TrybBezczynny;
             a->Stany.push_back(&a->Plan->StanWidoku());
             a->Jpg = arkusze[i].Format == TFJPG;
-            a->Obraz = TPlikZBlokada::Przenies(arkusze[i].Bitmapa, folderKopii,
-                                               TObrazek::Rozszerzenie(arkusze[i].Bitmapa));
+            // Without pixels the sheet has its values alone.
+            if (!arkusze[i].Bitmapa.isEmpty())
+                a->Obraz = TPlikZBlokada::Przenies(arkusze[i].Bitmapa, folderKopii,
+                                                   TObrazek::Rozszerzenie(arkusze[i].Bitmapa));
             dalsze.push_back(std::move(a));
         }
     }
@@ -371,7 +385,9 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka)
             Ostrzez(TytulZlegoPlanu(), TekstPlanowBezProstokata().arg(zle.join(QStringLiteral(", "))));
     }
     OdswiezRysownik();
-    Wysrodkuj();
+    // Without pixels there is nothing to fit.
+    if (!ABezPikseli)
+        Wysrodkuj();
     std::vector<TElement *> wszystkie;
     Zbierz(*_planGlowny, wszystkie);
     for (TElement *e : wszystkie)
@@ -422,12 +438,14 @@ TMigawkaProjektu TKontrolerStanu::Migawka() const
 {
     if (_stany.empty())
         return {};
+    // Only a copy of the values of each sheet is taken here; the text is made by
+    // whoever writes it.
     TMigawkaProjektu migawka;
     for (const auto &a : _arkusze) {
         const bool pokazany = a.get() == _aktywny;
         TStanWidoku &stan = pokazany ? *_stany.front() : a->Plan->StanWidoku();
         const QString obraz = pokazany ? ObrazTymczasowy() : (a->Obraz ? a->Obraz->Sciezka() : QString());
-        TMigawkaProjektu arkusz(TZapisywaczStanu::ZapiszTekst(stan), obraz,
+        TMigawkaProjektu arkusz(TZapisywaczStanu::Kopiuj(stan), obraz,
                                 (pokazany ? _obrazJpg : a->Jpg) ? TFJPG : TFPNG);
         arkusz.UstawOpis(a->Opis);
         if (migawka.CzyPusta())

@@ -200,8 +200,21 @@ void TKontrolerStanu::OznaczZapisany()
     OdswiezFlageZmian();
 }
 
+void TKontrolerStanu::OznaczZapisany(std::uint64_t AWersja)
+{
+    ZatwierdzPrzygotowana();
+    if (AWersja == _wersjaDokumentu) {
+        OznaczZapisany();
+        return;
+    }
+    // The file holds a state the stack has left: no step is the saved one now.
+    _stos->resetClean();
+    OdswiezFlageZmian();
+}
+
 void TKontrolerStanu::OznaczZmianeBazowa()
 {
+    ++_wersjaDokumentu;
     _zmianaBazowa = true;
     OdswiezFlageZmian();
 }

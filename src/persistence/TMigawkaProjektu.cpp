@@ -19,6 +19,13 @@ public:
     const int Fd;
 };
 
+TMigawkaProjektu::TMigawkaProjektu(std::shared_ptr<const TKopiaStanuWidoku> AKopia,
+                                   const QString &ASciezkaObrazu, TFormat AFormat)
+    : TMigawkaProjektu(std::string(), ASciezkaObrazu, AFormat)
+{
+    _kopia = std::move(AKopia);
+}
+
 TMigawkaProjektu::TMigawkaProjektu(std::string ADane, const QString &ASciezkaObrazu, TFormat AFormat)
     : _dane(std::move(ADane)), _sciezkaObrazu(ASciezkaObrazu), _format(AFormat)
 {
@@ -51,10 +58,15 @@ void TMigawkaProjektu::Zapisz(const QString &ASciezka) const
         return;
     TWmr wmr;
     wmr.DodajObraz(_obraz->Fd, _format, _sciezkaObrazu);
-    wmr.DodajPlik(_dane);
+    wmr.DodajPlik(Dane());
     wmr.UstawOpisPierwszego(_opis);
     for (const TMigawkaProjektu &a : _dalsze)
-        wmr.DodajArkusz(a._obraz->Fd, a._format, a._sciezkaObrazu, QByteArray::fromStdString(a._dane),
+        wmr.DodajArkusz(a._obraz->Fd, a._format, a._sciezkaObrazu, QByteArray::fromStdString(a.Dane()),
                         a._opis);
     wmr.Zapisz(ASciezka);
+}
+
+std::string TMigawkaProjektu::Dane() const
+{
+    return _kopia ? TZapisywaczStanu::ZapiszTekst(*_kopia) : _dane;
 }

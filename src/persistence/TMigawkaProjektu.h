@@ -1,9 +1,11 @@
 #pragma once
 // A project save taken apart in two: the snapshot is taken on the thread that owns the
-// drawing (the state as text, the picture copy held open, its format) and can then be
-// written on any thread. Writing reads nothing but the snapshot, so the drawing may go on
-// changing meanwhile, and the document's own path is never touched by it.
+// drawing (a plain copy of the state, the picture copy held open, its format) and can then
+// be turned into text and written on any thread. Writing reads nothing but the snapshot,
+// so the drawing may go on changing meanwhile, and the document's own path is never
+// touched by it.
 #include "persistence/TWmr.h"
+#include "persistence/TZapisywaczStanu.h"
 
 #include <QString>
 #include <memory>
@@ -19,10 +21,14 @@ public:
     // when its name is removed (a new drawing drops the old picture copy): the file goes
     // only when the last copy of the snapshot does. EBladProjektu when it cannot be opened.
     TMigawkaProjektu(std::string ADane, const QString &ASciezkaObrazu, TFormat AFormat);
+    // The same from a copy of the state (TZapisywaczStanu::Kopiuj): the text is made
+    // only when the snapshot is written, on the thread that writes it.
+    TMigawkaProjektu(std::shared_ptr<const TKopiaStanuWidoku> AKopia, const QString &ASciezkaObrazu,
+                     TFormat AFormat);
 
     bool CzyPusta() const { return !_obraz; }
-    // The state document as ZapiszTekst wrote it.
-    const std::string &Dane() const { return _dane; }
+    // The state document as ZapiszTekst writes it.
+    std::string Dane() const;
     // Where the picture copy was when the snapshot was taken (for messages).
     const QString &SciezkaObrazu() const { return _sciezkaObrazu; }
     TFormat Format() const { return _format; }
@@ -43,6 +49,7 @@ public:
 private:
     class TUchwyt;
     std::string _dane;
+    std::shared_ptr<const TKopiaStanuWidoku> _kopia; // when set, _dane is made from it
     QString _sciezkaObrazu;
     TFormat _format = TFPNG;
     std::shared_ptr<const TUchwyt> _obraz;

@@ -58,22 +58,42 @@ QString Element(const QString &ATablica, size_t AIndeks)
                          .arg(AKlucz, ASciezka));
 }
 
-// A value together with its key (for messages) and its full path.
+// A value together with where it stands: its parent and its key or index.
+// The key and the full path, for messages, are spelt out only when a message
+// needs them; a value never outlives its parent (each is a parameter or a
+// local of a call below its parent's).
 struct TWartosc
 {
     const ordered_json &J;
-    QString Klucz;
-    QString Sciezka;
+    const TWartosc *Rodzic = nullptr;
+    const char *Nazwa = nullptr; // the key in the parent object, or none
+    size_t Indeks = 0;           // the index in the parent array, when Nazwa is none
+    bool WTablicy = false;
+
+    QString Klucz() const
+    {
+        if (WTablicy)
+            return ::Element(Rodzic->Klucz(), Indeks);
+        return Nazwa ? QString(QLatin1String(Nazwa)) : QString();
+    }
+    QString Sciezka() const
+    {
+        if (WTablicy)
+            return ::Element(Rodzic->Sciezka(), Indeks);
+        if (!Nazwa)
+            return {};
+        return ::Sciezka(Rodzic ? Rodzic->Sciezka() : QString(), QLatin1String(Nazwa));
+    }
 
     TWartosc Pole(const char *ANazwa) const
     {
-        const QString klucz = QLatin1String(ANazwa);
-        const QString sciezka = ::Sciezka(Sciezka, klucz);
         const auto it = J.find(ANazwa);
         // A key set to null counts as missing, like a key that is not there.
-        if (it == J.end() || it->is_null())
-            BrakKlucza(klucz, sciezka);
-        return {*it, klucz, sciezka};
+        if (it == J.end() || it->is_null()) {
+            const TWartosc brak{J, this, ANazwa};
+            BrakKlucza(brak.Klucz(), brak.Sciezka());
+        }
+        return {*it, this, ANazwa};
     }
     // Null when the key is missing or null.
     const ordered_json *Opcjonalne(const char *ANazwa) const
@@ -82,38 +102,31 @@ struct TWartosc
         return it == J.end() || it->is_null() ? nullptr : &*it;
     }
     // A value found with Opcjonalne, with its key and path.
-    TWartosc Przy(const ordered_json &AJ, const char *ANazwa) const
-    {
-        return {AJ, QLatin1String(ANazwa), ::Sciezka(Sciezka, QLatin1String(ANazwa))};
-    }
+    TWartosc Przy(const ordered_json &AJ, const char *ANazwa) const { return {AJ, this, ANazwa}; }
 
     const TWartosc &Obiekt() const
     {
         if (!J.is_object())
-            ZlyTyp(Klucz, Sciezka, QStringLiteral("obiekt"));
+            ZlyTyp(Klucz(), Sciezka(), QStringLiteral("obiekt"));
         return *this;
     }
     const TWartosc &Tablica() const
     {
         if (!J.is_array())
-            ZlyTyp(Klucz, Sciezka, QStringLiteral("tablica"));
+            ZlyTyp(Klucz(), Sciezka(), QStringLiteral("tablica"));
         return *this;
     }
-    TWartosc Pozycja(size_t AIndeks) const
-    {
-        const QString klucz = ::Element(Klucz, AIndeks);
-        return {J[AIndeks], klucz, ::Element(Sciezka, AIndeks)};
-    }
+    TWartosc Pozycja(size_t AIndeks) const { return {J[AIndeks], this, nullptr, AIndeks, true}; }
 
     // Any JSON number, which must be finite (the parser already refuses
     // literals beyond the double range; a number is never NaN).
     double Liczba() const
     {
         if (!J.is_number())
-            ZlyTyp(Klucz, Sciezka, QStringLiteral("liczba"));
+            ZlyTyp(Klucz(), Sciezka(), QStringLiteral("liczba"));
         const double d = J.get<double>();
         if (!std::isfinite(d))
-            PozaZakresem(Klucz, Sciezka);
+            PozaZakresem(Klucz(), Sciezka());
         return d;
     }
     // A coordinate: a double that would overflow a single (1e300 is a fine
@@ -122,34 +135,34 @@ struct TWartosc
     {
         const double d = Liczba();
         if (std::fabs(d) > static_cast<double>(FLT_MAX))
-            PozaZakresem(Klucz, Sciezka);
+            PozaZakresem(Klucz(), Sciezka());
         return static_cast<float>(d);
     }
     std::int64_t Calkowita(std::int64_t AMin, std::int64_t AMax) const
     {
         if (!J.is_number_integer())
-            ZlyTyp(Klucz, Sciezka, QCoreApplication::translate("TWczytywaczStanu", "liczba całkowita"));
+            ZlyTyp(Klucz(), Sciezka(), QCoreApplication::translate("TWczytywaczStanu", "liczba całkowita"));
         if (J.is_number_unsigned()) {
             const auto u = J.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(AMax))
-                PozaZakresem(Klucz, Sciezka);
+                PozaZakresem(Klucz(), Sciezka());
             return static_cast<std::int64_t>(u);
         }
         const auto i = J.get<std::int64_t>();
         if (i < AMin || i > AMax)
-            PozaZakresem(Klucz, Sciezka);
+            PozaZakresem(Klucz(), Sciezka());
         return i;
     }
     bool Logiczna() const
     {
         if (!J.is_boolean())
-            ZlyTyp(Klucz, Sciezka, QCoreApplication::translate("TWczytywaczStanu", "wartość logiczna"));
+            ZlyTyp(Klucz(), Sciezka(), QCoreApplication::translate("TWczytywaczStanu", "wartość logiczna"));
         return J.get<bool>();
     }
     QString Tekst() const
     {
         if (!J.is_string())
-            ZlyTyp(Klucz, Sciezka, QStringLiteral("tekst"));
+            ZlyTyp(Klucz(), Sciezka(), QStringLiteral("tekst"));
         return QString::fromStdString(J.get_ref<const std::string &>());
     }
     TPoint2 Punkt() const
@@ -166,7 +179,7 @@ struct TWartosc
                                  "Błąd danych rysunku: element ma %1 punktów, a może mieć najwyżej %2 (%3)")
                                  .arg(J.size())
                                  .arg(TWczytywaczStanu::MaksymalnaLiczbaPunktow)
-                                 .arg(Sciezka));
+                                 .arg(Sciezka()));
         std::vector<TPoint2> punkty;
         punkty.reserve(J.size());
         for (size_t i = 0; i < J.size(); ++i)
@@ -214,7 +227,7 @@ void WspolneKlucze(TElement &AElement, const TWartosc &AObiekt)
                                  "TWczytywaczStanu", "Błąd danych rysunku: %1 niepewności na %2 punktów (%3)")
                                  .arg(n->size())
                                  .arg(punkty.size())
-                                 .arg(tablica.Sciezka));
+                                 .arg(tablica.Sciezka()));
         // Older files kept half a screen pixel at the zoom of the click, never
         // under half a picture pixel, and nothing of the picture: that zoom
         // with the present click model and a photo's one-pixel blur.
@@ -417,7 +430,7 @@ std::unique_ptr<TElementPlaszczyzna> CzytajStanWidoku(TElement *ARodzic, const T
                              "TWczytywaczStanu",
                              "Błąd danych rysunku: plany zagnieżdżone zbyt głęboko, najwyżej %1 poziomy (%2)")
                              .arg(TWczytywaczStanu::MaksymalneZagniezdzenie)
-                             .arg(podStany.Sciezka));
+                             .arg(podStany.Sciezka()));
     std::vector<TElement *> plany;
     plany.reserve(podStany.J.size());
     for (size_t i = 0; i < podStany.J.size(); ++i)
@@ -653,7 +666,7 @@ std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
             "TWczytywaczStanu", "Błąd danych rysunku: dokument nie jest obiektem stanu widoku"));
     // A newer document may hold what this reader would silently drop; the
     // user keeps the file and hears why it did not open.
-    const TWartosc korzen{dokument, QString(), QString()};
+    const TWartosc korzen{dokument};
     if (const ordered_json *wersja = korzen.Opcjonalne("WersjaFormatu")) {
         const double numer = korzen.Przy(*wersja, "WersjaFormatu").Liczba();
         if (numer > TZapisywaczStanu::WersjaFormatu)
@@ -664,7 +677,7 @@ std::unique_ptr<TElementPlaszczyzna> TWczytywaczStanu::ZwrocStan() const
                                  .arg(numer)
                                  .arg(TZapisywaczStanu::WersjaFormatu));
     }
-    return CzytajStanWidoku(nullptr, TWartosc{dokument, QString(), QString()}, 0);
+    return CzytajStanWidoku(nullptr, korzen, 0);
 }
 
 std::unique_ptr<TElement> TWczytywaczStanu::ZwrocElement(TElement *ARodzic, const ordered_json &ADane) const
@@ -672,5 +685,5 @@ std::unique_ptr<TElement> TWczytywaczStanu::ZwrocElement(TElement *ARodzic, cons
     if (!ADane.is_object())
         throw EBladStanu(QCoreApplication::translate("TWczytywaczStanu",
                                                      "Błąd danych rysunku: element nie jest obiektem"));
-    return CzytajElement(ARodzic, TWartosc{ADane, QString(), QString()}, false);
+    return CzytajElement(ARodzic, TWartosc{ADane}, false);
 }

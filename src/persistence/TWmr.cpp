@@ -149,6 +149,9 @@ struct TWpis
     TNaglowekObrazu naglowek;
     // A picture whose data ends before what its header promises.
     bool niepelny = false;
+    // The bytes the entry holds, and its first ones (a BMP's header).
+    qint64 rozmiar = 0;
+    QByteArray poczatek;
 };
 
 QString NazwaRodzaju(const TNaglowekObrazu &ANaglowek)
@@ -263,7 +266,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             break;
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
-        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}, false};
+        TWpis opis{NazwaWpisu(wpis), CzyZwyklyPlik(wpis), {}, false, 0, {}};
         // Declared sizes are only a quick first refusal; the real count is below.
         if (archive_entry_size_is_set(wpis))
             deklarowane += std::max<qint64>(0, archive_entry_size(wpis));
@@ -296,6 +299,7 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             qint64 sprawdzone = 0;
             CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
                 AOdczyt.Policz(ARozmiar);
+                opis.rozmiar = std::max(opis.rozmiar, AOffset + qint64(ARozmiar));
                 if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo && AOffset == poczatek.size() &&
                     poczatek.size() < g_najdluzszyNaglowek) {
                     poczatek.append(ABlok, qsizetype(std::min<qint64>(
@@ -340,6 +344,8 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
             if (opis.naglowek.Stan == TNaglowekObrazu::ZaMalo)
                 opis.naglowek.Stan =
                     poczatek.isEmpty() ? TNaglowekObrazu::NieObraz : TNaglowekObrazu::Uszkodzony;
+            if (opis.naglowek.Rodzaj == TRO_Bmp)
+                opis.poczatek = poczatek.left(64);
             if (kontrola && !kontrola->Kompletny())
                 opis.niepelny = true;
         }
@@ -743,7 +749,7 @@ void TWmr::Zapisz(const QString &ANazwa)
     ZakonczPlikObok(fd, tymczasowy, ANazwa);
 }
 
-void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat)
+void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat, bool ABezObrazu)
 {
     ODane.clear();
     _arkusze.clear();
@@ -766,6 +772,20 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     if (MiedzyPrzejsciami)
         MiedzyPrzejsciami();
     const TManifest manifest = CzytajManifest(odczyt, spis);
+    if (ABezObrazu) {
+        // Whether the rows of a BMP are all there is otherwise found out when it
+        // is decoded, with the same words.
+        for (const TManifestArkusza &m : manifest.arkusze) {
+            const TWpis &obraz = spis.wpisy[m.indeksBitmapy];
+            if (obraz.naglowek.Rodzaj == TRO_Bmp &&
+                !CzyBmpKompletny(obraz.poczatek.constData(), size_t(obraz.poczatek.size()), obraz.naglowek,
+                                 obraz.rozmiar))
+                throw EBladProjektu(
+                    QCoreApplication::translate("TWmr", "Obraz z projektu '%1' jest uszkodzony: plik "
+                                                        "BMP jest krótszy, niż zapowiada jego nagłówek.")
+                        .arg(APlik));
+        }
+    }
 
     // Our own names inside our own folder: nothing in the archive decides where a file goes.
     std::vector<TArkuszWmr> arkusze;
@@ -777,10 +797,13 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
         a.Opis = m.opis;
         a.Format = m.format;
         a.Dane = _tempDir + QStringLiteral("/dane") + przyrostek + QStringLiteral(".json");
-        a.Bitmapa = _tempDir + QStringLiteral("/obraz") + przyrostek +
-                    (m.format == TFJPG ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+        // Without pictures only the states are unpacked.
+        if (!ABezObrazu)
+            a.Bitmapa = _tempDir + QStringLiteral("/obraz") + przyrostek +
+                        (m.format == TFJPG ? QStringLiteral(".jpg") : QStringLiteral(".png"));
         cele[m.indeksDanych].push_back({a.Dane, m.nazwaDanych, _limity.Dane});
-        cele[m.indeksBitmapy].push_back({a.Bitmapa, m.nazwaBitmapy, m.limitBitmapy});
+        if (!ABezObrazu)
+            cele[m.indeksBitmapy].push_back({a.Bitmapa, m.nazwaBitmapy, m.limitBitmapy});
         arkusze.push_back(std::move(a));
     }
     try {
@@ -789,7 +812,8 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
         // A failed load leaves the working folder empty.
         for (const TArkuszWmr &a : arkusze) {
             QFile::remove(a.Dane);
-            QFile::remove(a.Bitmapa);
+            if (!a.Bitmapa.isEmpty())
+                QFile::remove(a.Bitmapa);
         }
         throw;
     }

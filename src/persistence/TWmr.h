@@ -89,7 +89,10 @@ public:
     // Loading: unpacks the state and the picture named by the manifest into the working
     // folder and returns their paths (valid until this object is destroyed) and the format.
     // The state file keeps its byte-order mark; CzytajPlikTekstowy skips it.
-    void Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat);
+    // ABezObrazu: the picture is checked as always (its kind, its size, that it
+    // is whole) but not unpacked; OBitmapa stays empty.
+    void Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat,
+                 bool ABezObrazu = false);
 
     // After Wczytaj: every sheet of the project in its order, the first being the one
     // Wczytaj answered. A project that lists no sheets has that one alone.

@@ -53,7 +53,7 @@ ordered_json Punkt(TPoint2 APunkt)
     return p;
 }
 
-ordered_json Punkty(const TListaPunktow &APunkty)
+ordered_json Punkty(const std::vector<TPoint2> &APunkty)
 {
     ordered_json tablica = ordered_json::array();
     for (const TPoint2 &p : APunkty)
@@ -61,156 +61,243 @@ ordered_json Punkty(const TListaPunktow &APunkty)
     return tablica;
 }
 
+// ---- the copy
+
+TKopiaElementu KopiaElementu(const TElement &AElement);
+
 // Name, colour and points: every element object starts with these.
-void WspolneKlucze(const TElement &AElement, ordered_json &AWynik)
+TKopiaElementu KopiaWspolna(const TElement &AElement, TTypObiektu ATyp)
 {
-    AWynik = ordered_json::object();
-    AWynik["Nazwa"] = AElement.ZwrocNazwe().toStdString();
-    AWynik["Kolor"] = AElement.Kolor();
-    AWynik["Punkty"] = Punkty(*AElement.Punkty());
+    TKopiaElementu k;
+    k.Typ = ATyp;
+    k.Nazwa = AElement.ZwrocNazwe();
+    k.Kolor = AElement.Kolor();
+    k.Punkty = AElement.Punkty()->Punkty();
+    k.Niepewnosci = AElement.Punkty()->Niepewnosci();
+    return k;
+}
+
+TKopiaElementu KopiaPlanu(const TElementPlaszczyzna &AElement)
+{
+    TKopiaElementu k = KopiaWspolna(AElement, TTO_Plaszczyzna);
+    k.OdejmujMnie = AElement.OdejmujMnie();
+    // A calibration ruler still being drawn (one point) is not kept.
+    if (AElement.LinijkaH() && AElement.LinijkaH()->LiczbaPunktow() == 2)
+        k.LinijkaH = std::make_unique<TKopiaElementu>(KopiaElementu(*AElement.LinijkaH()));
+    if (AElement.LinijkaV() && AElement.LinijkaV()->LiczbaPunktow() == 2)
+        k.LinijkaV = std::make_unique<TKopiaElementu>(KopiaElementu(*AElement.LinijkaV()));
+    // Where each written child stands in the plan's list: figures, nested plans
+    // (written with their view states) and the calibration rulers travel apart,
+    // and subtraction and the tree's numbering depend on the order.
+    k.Podelementy.reserve(static_cast<size_t>(AElement.Podelementy().Count()));
+    for (const TElement *e : AElement.Podelementy()) {
+        switch (e->Rodzaj()) {
+        case TRodzajElementu::LinijkaKalibracyjna:
+            if (e == AElement.LinijkaH() && k.LinijkaH)
+                k.Kolejnosc.push_back(TKS_LinijkaH);
+            else if (e == AElement.LinijkaV() && k.LinijkaV)
+                k.Kolejnosc.push_back(TKS_LinijkaV);
+            continue;
+        case TRodzajElementu::Plan:
+            k.Kolejnosc.push_back(TKS_Plan);
+            continue;
+        default:
+            break;
+        }
+        if (e->LiczbaPunktow() == 0)
+            continue;
+        k.Podelementy.push_back(KopiaElementu(*e));
+        k.Kolejnosc.push_back(TKS_Podelement);
+    }
+    k.PunktyPrzeksztalcenia = AElement.Przeksztalcenie().Punkty()->Punkty();
+    return k;
+}
+
+TKopiaElementu KopiaElementu(const TElement &AElement)
+{
+    switch (AElement.Rodzaj()) {
+    case TRodzajElementu::Plan:
+        return KopiaPlanu(static_cast<const TElementPlaszczyzna &>(AElement));
+    case TRodzajElementu::Prostokat:
+    case TRodzajElementu::Wielokat: {
+        const auto &pole = static_cast<const TElementWIelokat &>(AElement);
+        TKopiaElementu k = KopiaWspolna(
+            AElement, AElement.Rodzaj() == TRodzajElementu::Prostokat ? TTO_Prostokat : TTO_Wielokat);
+        k.OdejmujMnie = pole.OdejmujMnie();
+        return k;
+    }
+    case TRodzajElementu::LinijkaKalibracyjna: {
+        const auto &l = static_cast<const TElementLinijkaKalibracyjna &>(AElement);
+        TKopiaElementu k = KopiaWspolna(AElement, TTO_LinijkaKalibracyjna);
+        k.TypLinijki = static_cast<int>(l.TypLinijki());
+        k.Wartosc = l.Wartosc();
+        return k;
+    }
+    case TRodzajElementu::Linijka: {
+        TKopiaElementu k = KopiaWspolna(AElement, TTO_Linijka);
+        k.WymiarPodany = static_cast<const TElementLinijka &>(AElement).WymiarPodany();
+        return k;
+    }
+    case TRodzajElementu::LinijkaObrotowa: {
+        TKopiaElementu k = KopiaWspolna(AElement, TTO_LinijkaObrotowa);
+        k.TypLinijkiObrotowej =
+            static_cast<int>(static_cast<const TElementLinijkaObrotowa &>(AElement).TypLinijkiObrotowej());
+        return k;
+    }
+    case TRodzajElementu::Lamana:
+        return KopiaWspolna(AElement, TTO_Lamana);
+    }
+    throw EBlad(
+        QCoreApplication::translate("TZapisywaczStanu", "Nie można zapisać rysunku: nieznany element"));
+}
+
+TKopiaStanuWidoku KopiaStanu(const TStanWidoku &AStan)
+{
+    TKopiaStanuWidoku k;
+    k.Skala = AStan.StanPodgladu->Skala;
+    k.Rotacja = static_cast<double>(AStan.StanPodgladu->Rotacja);
+    k.Przesuniecie = AStan.StanPodgladu->Przesuniecie;
+    if (!AStan.Plaszczyzna)
+        throw EBlad(
+            QCoreApplication::translate("TZapisywaczStanu", "Nie można zapisać rysunku: widok nie ma planu"));
+    k.Plaszczyzna = KopiaPlanu(*AStan.Plaszczyzna);
+    k.GestoscSiatki = AStan.GestoscSiatki;
+    // Nested plans travel in their own view states, in the order of the child list.
+    for (const TElement *e : AStan.Plaszczyzna->Podelementy())
+        if (e->Rodzaj() == TRodzajElementu::Plan)
+            k.PodStany.push_back(KopiaStanu(static_cast<const TElementPlaszczyzna *>(e)->StanWidoku()));
+    return k;
+}
+
+// ---- the text
+
+ordered_json JsonPodgladu(double ASkala, double ARotacja, TPoint2 APrzesuniecie)
+{
+    ordered_json wynik = ordered_json::object();
+    wynik["Typ"] = TTO_StanPodgladu;
+    wynik["Skala"] = Skonczona(ASkala, "Skala");
+    wynik["Rotacja"] = Skonczona(ARotacja, "Rotacja");
+    wynik["Przesuniecie"] = Punkt(APrzesuniecie);
+    return wynik;
+}
+
+ordered_json JsonElementu(const TKopiaElementu &AKopia)
+{
+    ordered_json w = ordered_json::object();
+    w["Nazwa"] = AKopia.Nazwa.toStdString();
+    w["Kolor"] = AKopia.Kolor;
+    w["Punkty"] = Punkty(AKopia.Punkty);
     // How sure each point is: one sigma in picture pixels per point, from
     // the zoom it was placed at and the picture's sharpness under it. Left
     // out while every point has the default, so that drawings without placed
     // points are written as before; older readers ignore both keys. The model
     // number tells these sigmas from the older ones (half a screen pixel
     // alone), which readers convert.
-    const std::vector<float> &niepewnosci = AElement.Punkty()->Niepewnosci();
-    if (!niepewnosci.empty()) {
+    if (!AKopia.Niepewnosci.empty()) {
         ordered_json tablica = ordered_json::array();
-        for (const float s : niepewnosci)
+        for (const float s : AKopia.Niepewnosci)
             tablica.push_back(JakoLiczba(s, "Niepewnosci"));
-        AWynik["Niepewnosci"] = std::move(tablica);
-        AWynik["ModelNiepewnosci"] = ModelNiepewnosci;
+        w["Niepewnosci"] = std::move(tablica);
+        w["ModelNiepewnosci"] = ModelNiepewnosci;
     }
+    const bool pole =
+        AKopia.Typ == TTO_Plaszczyzna || AKopia.Typ == TTO_Prostokat || AKopia.Typ == TTO_Wielokat;
+    if (pole)
+        w["OdejmujMnie"] = AKopia.OdejmujMnie;
+    w["Typ"] = AKopia.Typ;
+    switch (AKopia.Typ) {
+    case TTO_Plaszczyzna: {
+        if (AKopia.LinijkaH)
+            w["LinijkaH"] = JsonElementu(*AKopia.LinijkaH);
+        if (AKopia.LinijkaV)
+            w["LinijkaV"] = JsonElementu(*AKopia.LinijkaV);
+        ordered_json podelementy = ordered_json::array();
+        for (const TKopiaElementu &e : AKopia.Podelementy)
+            podelementy.push_back(JsonElementu(e));
+        w["PunktyPrzeksztalcenia"] = Punkty(AKopia.PunktyPrzeksztalcenia);
+        w["Podelementy"] = std::move(podelementy);
+        w["Kolejnosc"] = AKopia.Kolejnosc;
+        break;
+    }
+    case TTO_LinijkaKalibracyjna:
+        w["TypLinijki"] = AKopia.TypLinijki;
+        w["Wartosc"] = Punkt(AKopia.Wartosc);
+        break;
+    case TTO_Linijka:
+        // Only with a scale check: readers that do not know the key pass it by.
+        if (AKopia.WymiarPodany > 0)
+            w["WymiarPodany"] = AKopia.WymiarPodany;
+        break;
+    case TTO_LinijkaObrotowa:
+        w["TypLinijkiObrotowej"] = AKopia.TypLinijkiObrotowej;
+        break;
+    default:
+        break;
+    }
+    return w;
 }
 
-void KluczePola(const TElementWIelokat &AElement, ordered_json &AWynik)
+ordered_json JsonStanu(const TKopiaStanuWidoku &AKopia)
 {
-    WspolneKlucze(AElement, AWynik);
-    AWynik["OdejmujMnie"] = AElement.OdejmujMnie();
+    ordered_json w = ordered_json::object();
+    w["Typ"] = TTO_StanWidoku;
+    w["StanPodgladu"] = JsonPodgladu(AKopia.Skala, AKopia.Rotacja, AKopia.Przesuniecie);
+    w["Plaszczyzna"] = JsonElementu(AKopia.Plaszczyzna);
+    w["GestoscSiatki"] = Skonczona(AKopia.GestoscSiatki, "GestoscSiatki");
+    ordered_json podStany = ordered_json::array();
+    for (const TKopiaStanuWidoku &s : AKopia.PodStany)
+        podStany.push_back(JsonStanu(s));
+    w["PodStany"] = std::move(podStany);
+    return w;
 }
 
 } // namespace
 
+// Every visit goes through the copy: one description of what is written,
+// whether it is written at once or later on another thread.
 void TZapisywaczStanu::OdwiedzStanWidoku(TStanWidoku &AStan, ordered_json &AWynik)
 {
-    AWynik = ordered_json::object();
-    AWynik["Typ"] = TTO_StanWidoku;
-    ordered_json podglad;
-    AStan.StanPodgladu->Akceptuj(*this, podglad);
-    AWynik["StanPodgladu"] = std::move(podglad);
-    if (!AStan.Plaszczyzna)
-        throw EBlad(
-            QCoreApplication::translate("TZapisywaczStanu", "Nie można zapisać rysunku: widok nie ma planu"));
-    ordered_json plan;
-    AStan.Plaszczyzna->Akceptuj(*this, plan);
-    AWynik["Plaszczyzna"] = std::move(plan);
-    AWynik["GestoscSiatki"] = Skonczona(AStan.GestoscSiatki, "GestoscSiatki");
-    // Nested plans travel in their own view states, in the order of the child list.
-    ordered_json podStany = ordered_json::array();
-    for (TElement *e : AStan.Plaszczyzna->Podelementy())
-        if (auto *plan = dynamic_cast<TElementPlaszczyzna *>(e)) {
-            ordered_json stan;
-            plan->StanWidoku().Akceptuj(*this, stan);
-            podStany.push_back(std::move(stan));
-        }
-    AWynik["PodStany"] = std::move(podStany);
+    AWynik = JsonStanu(KopiaStanu(AStan));
 }
 
 void TZapisywaczStanu::OdwiedzStanPodgladu(TStanPodgladu &AStan, ordered_json &AWynik)
 {
-    AWynik = ordered_json::object();
-    AWynik["Typ"] = TTO_StanPodgladu;
-    AWynik["Skala"] = Skonczona(AStan.Skala, "Skala");
-    AWynik["Rotacja"] = Skonczona(static_cast<double>(AStan.Rotacja), "Rotacja");
-    AWynik["Przesuniecie"] = Punkt(AStan.Przesuniecie);
+    AWynik = JsonPodgladu(AStan.Skala, static_cast<double>(AStan.Rotacja), AStan.Przesuniecie);
 }
 
 void TZapisywaczStanu::OdwiedzPlaszczyzne(TElementPlaszczyzna &AElement, ordered_json &AWynik)
 {
-    KluczePola(AElement, AWynik);
-    AWynik["Typ"] = TTO_Plaszczyzna;
-    // A calibration ruler still being drawn (one point) is not kept.
-    if (AElement.LinijkaH() && AElement.LinijkaH()->LiczbaPunktow() == 2) {
-        ordered_json linijka;
-        AElement.LinijkaH()->Akceptuj(*this, linijka);
-        AWynik["LinijkaH"] = std::move(linijka);
-    }
-    if (AElement.LinijkaV() && AElement.LinijkaV()->LiczbaPunktow() == 2) {
-        ordered_json linijka;
-        AElement.LinijkaV()->Akceptuj(*this, linijka);
-        AWynik["LinijkaV"] = std::move(linijka);
-    }
-    const bool zapisanaH = AWynik.contains("LinijkaH"), zapisanaV = AWynik.contains("LinijkaV");
-    ordered_json podelementy = ordered_json::array();
-    // Where each written child stands in the plan's list: figures, nested plans
-    // (written with their view states) and the calibration rulers travel apart,
-    // and subtraction and the tree's numbering depend on the order.
-    ordered_json kolejnosc = ordered_json::array();
-    for (TElement *e : AElement.Podelementy()) {
-        if (dynamic_cast<TElementLinijkaKalibracyjna *>(e)) {
-            if (e == AElement.LinijkaH() && zapisanaH)
-                kolejnosc.push_back(TKS_LinijkaH);
-            else if (e == AElement.LinijkaV() && zapisanaV)
-                kolejnosc.push_back(TKS_LinijkaV);
-            continue;
-        }
-        if (dynamic_cast<TElementPlaszczyzna *>(e)) {
-            kolejnosc.push_back(TKS_Plan);
-            continue;
-        }
-        if (e->LiczbaPunktow() == 0)
-            continue;
-        ordered_json element;
-        e->Akceptuj(*this, element);
-        podelementy.push_back(std::move(element));
-        kolejnosc.push_back(TKS_Podelement);
-    }
-    AWynik["PunktyPrzeksztalcenia"] = Punkty(*AElement.Przeksztalcenie().Punkty());
-    AWynik["Podelementy"] = std::move(podelementy);
-    AWynik["Kolejnosc"] = std::move(kolejnosc);
+    AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
 void TZapisywaczStanu::OdwiedzProstokat(TElementProstokat &AElement, ordered_json &AWynik)
 {
-    KluczePola(AElement, AWynik);
-    AWynik["Typ"] = TTO_Prostokat;
+    AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
 void TZapisywaczStanu::OdwiedzWielokat(TElementWIelokat &AElement, ordered_json &AWynik)
 {
-    KluczePola(AElement, AWynik);
-    AWynik["Typ"] = TTO_Wielokat;
+    AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
 void TZapisywaczStanu::OdwiedzLinijkeKalibracyjna(TElementLinijkaKalibracyjna &AElement, ordered_json &AWynik)
 {
-    WspolneKlucze(AElement, AWynik);
-    AWynik["Typ"] = TTO_LinijkaKalibracyjna;
-    AWynik["TypLinijki"] = static_cast<int>(AElement.TypLinijki());
-    AWynik["Wartosc"] = Punkt(AElement.Wartosc());
+    AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
 void TZapisywaczStanu::OdwiedzLinijke(TElementLinijka &AElement, ordered_json &AWynik)
 {
-    WspolneKlucze(AElement, AWynik);
-    AWynik["Typ"] = TTO_Linijka;
-    // Only with a scale check: readers that do not know the key pass it by.
-    if (AElement.WymiarPodany() > 0)
-        AWynik["WymiarPodany"] = AElement.WymiarPodany();
+    AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
 void TZapisywaczStanu::OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement, ordered_json &AWynik)
 {
-    WspolneKlucze(AElement, AWynik);
-    AWynik["Typ"] = TTO_LinijkaObrotowa;
-    AWynik["TypLinijkiObrotowej"] = static_cast<int>(AElement.TypLinijkiObrotowej());
+    AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
 void TZapisywaczStanu::OdwiedzLamana(TElementProstaLamana &AElement, ordered_json &AWynik)
 {
-    WspolneKlucze(AElement, AWynik);
-    AWynik["Typ"] = TTO_Lamana;
+    AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
 ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
@@ -223,7 +310,17 @@ ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
 
 std::string TZapisywaczStanu::ZapiszTekst(TStanWidoku &AStan)
 {
-    ordered_json wynik = Zapisz(AStan);
+    return ZapiszTekst(*Kopiuj(AStan));
+}
+
+std::shared_ptr<const TKopiaStanuWidoku> TZapisywaczStanu::Kopiuj(const TStanWidoku &AStan)
+{
+    return std::make_shared<const TKopiaStanuWidoku>(KopiaStanu(AStan));
+}
+
+std::string TZapisywaczStanu::ZapiszTekst(const TKopiaStanuWidoku &AKopia)
+{
+    ordered_json wynik = JsonStanu(AKopia);
     wynik["WersjaFormatu"] = WersjaFormatu;
     return wynik.dump();
 }

@@ -3,11 +3,19 @@
 // plan's figures and, recursively, the view state of every nested plan. Any
 // single element can be written on its own too (the element clipboard keeps
 // one this way). Keys stand in a fixed order; the reader looks them up by name.
+#include "geometry/TPoint2.h"
 #include "geometry/TWizytator.h"
 
+#include <QString>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 class TElement;
+struct TKopiaStanuWidoku;
 
 class TZapisywaczStanu : public TWizytator
 {
@@ -28,6 +36,12 @@ public:
     // view state tree (what a project stores).
     static nlohmann::ordered_json Zapisz(TWizytowalny &AObiekt);
     static std::string ZapiszTekst(TStanWidoku &AStan);
+
+    // A save in two steps: the copy of everything the text holds, taken on the
+    // thread that owns the drawing, and the text made from it on any thread.
+    // ZapiszTekst(AStan) is ZapiszTekst(Kopiuj(AStan)).
+    static std::shared_ptr<const TKopiaStanuWidoku> Kopiuj(const TStanWidoku &AStan);
+    static std::string ZapiszTekst(const TKopiaStanuWidoku &AKopia);
 
     // The version of the stored document, last key of the root object. It goes
     // up only when a change would be misread by a reader that ignores the keys
@@ -58,4 +72,40 @@ enum TKolejnoscSkladnika : int {
     TKS_Plan = 1,       // the next nested plan of the view state's "PodStany"
     TKS_LinijkaH = 2,   // "LinijkaH"
     TKS_LinijkaV = 3,   // "LinijkaV"
+};
+
+// What the writer reads from an element or a view state, copied out as plain
+// values: no element objects, nothing shared with the drawing (names are
+// implicitly shared strings, copied on write), so the drawing may change
+// while the copy is being written.
+struct TKopiaElementu
+{
+    TTypObiektu Typ = TTO_Linijka;
+    QString Nazwa; // as ZwrocNazwe gives it
+    std::uint32_t Kolor = 0;
+    std::vector<TPoint2> Punkty;
+    std::vector<float> Niepewnosci;
+    bool OdejmujMnie = false;    // plans, rectangles and polygons
+    int TypLinijki = 0;          // calibration ruler
+    TPoint2 Wartosc;             // calibration ruler
+    double WymiarPodany = 0;     // ruler
+    int TypLinijkiObrotowej = 0; // levelling ruler
+    // A plan: its calibration rulers that are written (two points), its
+    // transform's rectangle, the figures written (nested plans and empty
+    // figures left out) and where each written child stands in its list.
+    std::unique_ptr<TKopiaElementu> LinijkaH, LinijkaV;
+    std::vector<TPoint2> PunktyPrzeksztalcenia;
+    std::vector<TKopiaElementu> Podelementy;
+    std::vector<int> Kolejnosc;
+};
+
+struct TKopiaStanuWidoku
+{
+    double Skala = 1.0;
+    double Rotacja = 0.0;
+    TPoint2 Przesuniecie;
+    TKopiaElementu Plaszczyzna;
+    double GestoscSiatki = 1.0;
+    // The view states of the nested plans, in the order of the child list.
+    std::vector<TKopiaStanuWidoku> PodStany;
 };

@@ -134,6 +134,16 @@ QString Komunikat(const std::exception &E)
 
 } // namespace
 
+bool ZestawienieRysuje(const QStringList &AArgumenty)
+{
+    try {
+        const TArgumenty a = Czytaj(AArgumenty);
+        return a.IdPlanu || !a.PlikPDF.isEmpty();
+    } catch (const TBladArgumentow &) {
+        return false;
+    }
+}
+
 QString UzycieZestawienia()
 {
     return QCoreApplication::translate(
@@ -182,11 +192,16 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         return KodZestawieniaBlad;
     }
 
+    // The table needs the picture's size only, which its file's header
+    // gives: its pixels are decoded (and a renderer made) only for what
+    // draws them.
+    const bool piksele = argumenty.IdPlanu || !argumenty.PlikPDF.isEmpty();
     std::unique_ptr<TRysownikElementow> rysownik;
     TPrezenterKomendy prezenter(OKomunikaty);
     std::unique_ptr<TKontrolerStanu> kontroler;
     try {
-        rysownik = std::make_unique<TRysownikElementow>();
+        if (piksele)
+            rysownik = std::make_unique<TRysownikElementow>();
         kontroler = std::make_unique<TKontrolerStanu>(rysownik.get());
         kontroler->UstawPrezentera(&prezenter);
         // The area the report's drawing is fitted into; the opened view is
@@ -197,7 +212,7 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         return KodZestawieniaBlad;
     }
     try {
-        kontroler->WczytajProjekt(argumenty.Projekt);
+        kontroler->WczytajProjekt(argumenty.Projekt, !piksele);
     } catch (const std::exception &E) {
         // The project's own errors name the file already.
         const QString komunikat = Komunikat(E);

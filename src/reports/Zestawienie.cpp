@@ -54,11 +54,16 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
 
 // A number as the default locale writes it, two decimals, no grouping: a
 // grouping space inside a number makes spreadsheets take it for text.
-QString LiczbaCSV(double AWartosc)
+QString LiczbaCSV(const QLocale &ALocale, double AWartosc)
+{
+    return ALocale.toString(ZaokraglijJakFormatN(AWartosc), 'f', 2);
+}
+
+QLocale LocaleCSV()
 {
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(ZaokraglijJakFormatN(AWartosc), 'f', 2);
+    return l;
 }
 
 QString TekstCSV(QString ATekst)
@@ -139,29 +144,35 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
 
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
 {
+    // One locale for the whole table, and every cell appended in place: a
+    // table of 100 000 rows is written in a blink.
+    const QLocale locale = LocaleCSV();
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
                                "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
                                "Niepewność obwodu;Arkusz\r\n");
+    t.reserve(t.size() + AZestawienie.size() * 128);
+    const auto pole = [&t](const QString &ATekst) {
+        t += ATekst;
+        t += QLatin1Char(';');
+    };
     for (const TWierszZestawienia &w : AZestawienie) {
-        const QStringList pola{QString::number(w.Id),
-                               w.IdRodzica ? QString::number(w.IdRodzica) : QString(),
-                               TekstCSV(NazwaRodzaju(w.Rodzaj)),
-                               TekstCSV(w.Nazwa),
-                               LiczbaCSV(w.Wartosc),
-                               TekstCSV(w.Opis),
-                               w.Obwod ? LiczbaCSV(*w.Obwod) : QString(),
-                               TekstCSV(w.OpisObwodu),
-                               TekstCSV(w.Jednostka),
-                               TakNie(w.Odejmowany),
-                               TakNie(w.PlanSkalibrowany),
-                               w.WymiarPodany ? LiczbaCSV(*w.WymiarPodany) : QString(),
-                               w.Odchylka ? LiczbaCSV(*w.Odchylka) : QString(),
-                               w.Niepewnosc ? LiczbaCSV(ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString(),
-                               TakNie(w.Niepewny),
-                               w.NiepewnoscObwodu ? LiczbaCSV(ZaokraglijNiepewnosc(*w.NiepewnoscObwodu))
-                                                  : QString(),
-                               TekstCSV(w.Arkusz)};
-        t += pola.join(QLatin1Char(';'));
+        pole(QString::number(w.Id));
+        pole(w.IdRodzica ? QString::number(w.IdRodzica) : QString());
+        pole(TekstCSV(NazwaRodzaju(w.Rodzaj)));
+        pole(TekstCSV(w.Nazwa));
+        pole(LiczbaCSV(locale, w.Wartosc));
+        pole(TekstCSV(w.Opis));
+        pole(w.Obwod ? LiczbaCSV(locale, *w.Obwod) : QString());
+        pole(TekstCSV(w.OpisObwodu));
+        pole(TekstCSV(w.Jednostka));
+        pole(TakNie(w.Odejmowany));
+        pole(TakNie(w.PlanSkalibrowany));
+        pole(w.WymiarPodany ? LiczbaCSV(locale, *w.WymiarPodany) : QString());
+        pole(w.Odchylka ? LiczbaCSV(locale, *w.Odchylka) : QString());
+        pole(w.Niepewnosc ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString());
+        pole(TakNie(w.Niepewny));
+        pole(w.NiepewnoscObwodu ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)) : QString());
+        t += TekstCSV(w.Arkusz);
         t += QStringLiteral("\r\n");
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + t.toUtf8();

@@ -16,16 +16,19 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace fixtury;
 
@@ -219,6 +222,148 @@ TEST_F(Pliki, ZapiszIAnulowanyDialogZachowujaDokument)
     EXPECT_TRUE(widok.StosKursorow.empty());
 }
 
+// A save held on its worker (the test lets it go) while the user goes on:
+// "Zapisz" pressed again waits for its turn and writes the newer state, to the
+// file the first one is writing; an edit made meanwhile keeps the document
+// modified after the first ends; the caption says the save is running.
+class ZapisWTle : public Pliki
+{
+protected:
+    void SetUp() override
+    {
+        Pliki::SetUp();
+        p->PrzedZapisemWTle = [this] {
+            wszedl.release();
+            puszczony.acquire();
+        };
+    }
+    void TearDown() override
+    {
+        // Whatever the test left held is let go before the presenter waits for it.
+        puszczony.release(100);
+        Pliki::TearDown();
+    }
+    // Until the next save is on its worker; its start needs the event loop
+    // (the previous one ends there).
+    bool CzekajNaWejscie()
+    {
+        QElapsedTimer czas;
+        czas.start();
+        while (!wszedl.tryAcquire(1, 10)) {
+            QCoreApplication::processEvents();
+            if (czas.elapsed() > 10000)
+                return false;
+        }
+        return true;
+    }
+    // How many figures the project on disk holds, read as the program reads it.
+    int FiguryWPliku(const QString &APlik)
+    {
+        TKontrolerStanu inny;
+        inny.WczytajProjekt(APlik);
+        return inny.PlanGlowny()->Podelementy().Count();
+    }
+    QSemaphore wszedl, puszczony;
+};
+
+TEST_F(ZapisWTle, DrugiZapisCzekaIZapisujeNowszyStan)
+{
+    OtworzIZmien(Obraz());
+    const QString projekt = pliki.filePath(QStringLiteral("plan.wmr"));
+    widok.PlikDoZapisu = projekt;
+    ASSERT_TRUE(p->ZapiszJako());
+    ASSERT_TRUE(CzekajNaWejscie());
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("plan.jpg – zapisywanie…"));
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+
+    // An edit while the first save is being written, then Ctrl+S again: no
+    // second dialog, the file of the save running is the one saved.
+    Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{100, 10}, {160, 10}, {160, 60}});
+    k.UstawKolor(2, 0x0000FFu);
+    ASSERT_TRUE(p->Zapisz());
+    EXPECT_EQ(widok.DialogiZapisu.size(), 1u);
+
+    // The first ends: its state is on disk, the edit keeps the document modified.
+    puszczony.release();
+    ASSERT_TRUE(CzekajNaWejscie());
+    EXPECT_EQ(FiguryWPliku(projekt), 1);
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), projekt);
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("plan.wmr – zapisywanie…"));
+
+    // The second writes the newer state and the document is saved.
+    puszczony.release();
+    EXPECT_TRUE(p->CzekajNaZapisy());
+    EXPECT_EQ(FiguryWPliku(projekt), 2);
+    EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("plan.wmr"));
+    EXPECT_EQ(widok.Historia.first(), projekt);
+    EXPECT_TRUE(widok.Komunikaty.empty());
+    // Undo back past the save: modified again, as after any save.
+    k.Cofnij();
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+}
+
+TEST_F(ZapisWTle, EdycjaCofnietaWCzasieZapisuZostawiaZmiane)
+{
+    // The user undoes the last change while the save of it is written: the
+    // file then holds the change, the document does not, so it is modified
+    // however it compared with the file before.
+    OtworzIZmien(Obraz());
+    widok.PlikDoZapisu = pliki.filePath(QStringLiteral("plan.wmr"));
+    ASSERT_TRUE(p->ZapiszJako());
+    ASSERT_TRUE(CzekajNaWejscie());
+    k.Cofnij();
+    puszczony.release();
+    EXPECT_TRUE(p->CzekajNaZapisy());
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+}
+
+TEST_F(ZapisWTle, ZamykanieCzekaNaZapis)
+{
+    OtworzIZmien(Obraz());
+    const QString projekt = pliki.filePath(QStringLiteral("plan.wmr"));
+    widok.PlikDoZapisu = projekt;
+    ASSERT_TRUE(p->ZapiszJako());
+    ASSERT_TRUE(CzekajNaWejscie());
+    // The window is closed while the save is still held; it is let go a
+    // moment later from elsewhere. Closing waits, finds the document saved
+    // and asks nothing.
+    std::thread puszczajacy([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        puszczony.release();
+    });
+    const bool zamknieto = p->ZamknijProgram();
+    puszczajacy.join();
+    EXPECT_TRUE(zamknieto);
+    EXPECT_TRUE(widok.Zadania.empty());
+    EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(FiguryWPliku(projekt), 1);
+}
+
+TEST_F(ZapisWTle, NieudanyZapisWTleZostawiaDokumentZmieniony)
+{
+    // The failure reaches the user from the event loop, with nothing waiting
+    // for it; the document keeps its path and stays modified.
+    p->PrzedZapisemWTle = nullptr;
+    const QString obraz = Obraz();
+    OtworzIZmien(obraz);
+    widok.PlikDoZapisu = pliki.filePath(QStringLiteral("nie_ma/plan.wmr"));
+    ASSERT_TRUE(p->ZapiszJako());
+    QElapsedTimer czas;
+    czas.start();
+    while (p->CzyZapisTrwa() && czas.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(p->CzyZapisTrwa());
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduZapisu());
+    EXPECT_TRUE(widok.Komunikaty[0].Tekst.contains(widok.PlikDoZapisu));
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), obraz);
+    EXPECT_EQ(widok.NazwaPliku, QStringLiteral("plan.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(widok.PlikDoZapisu));
+}
+
 // A save that cannot be written is an ordinary error: a message naming the
 // file and the cause, the document still open and unsaved, the old file on
 // disk as it was, and the program going on. Full and read-only disks are
@@ -285,6 +430,7 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
     OtworzIZmien(Obraz());
     widok.PlikDoZapisu = staryProjekt;
     ASSERT_TRUE(p->ZapiszJako());
+    ASSERT_TRUE(p->CzekajNaZapisy());
     QFile stary(staryProjekt);
     ASSERT_TRUE(stary.open(QIODevice::ReadOnly));
     const QByteArray bajtyStarego = stary.readAll();
@@ -300,7 +446,8 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
         k.ZmienNazwe(k.PlanGlowny()->Elementy().Count(), QStringLiteral("Nowy"));
         widok.Komunikaty.clear();
         widok.PlikDoZapisu = c.Cel();
-        const bool zapisano = p->ZapiszJako();
+        // The save is started; it fails on its worker, and ends as failed.
+        const bool zapisano = p->ZapiszJako() && p->CzekajNaZapisy();
         c.Sprzatanie();
         EXPECT_FALSE(zapisano);
         ASSERT_EQ(widok.Komunikaty.size(), 1u);
@@ -329,6 +476,7 @@ TEST_F(Pliki, NieudanyZapisToZwyklyBlad)
     EXPECT_FALSE(zamknieto);
     EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
     EXPECT_TRUE(p->Zapisz());
+    EXPECT_TRUE(p->CzekajNaZapisy());
     EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
     for (const QByteArray &folder : zamontowane)
         EXPECT_EQ(::umount2(folder.constData(), MNT_DETACH), 0);
@@ -507,7 +655,8 @@ TEST_F(Pliki, FolderDanychBezZapisuNieZatrzymujeProgramu)
     ASSERT_TRUE(p->Otworz(Obraz(), false));
     Dodaj<TElementWIelokat>(*k.PlanGlowny(), {{10, 10}, {60, 10}, {60, 60}});
     const QString projekt = pliki.filePath(QStringLiteral("dom.wmr"));
-    p->ZapiszDoPliku(projekt);
+    ASSERT_TRUE(p->ZapiszDoPlikuZKomunikatem(projekt));
+    ASSERT_TRUE(p->CzekajNaZapisy());
     const QString plik = ZapiszPlik(QStringLiteral("plik"), "zwykły plik");
     // The picture's copy goes to the system's temporary folder then: the test's own.
     QTemporaryDir systemowy;
@@ -598,7 +747,8 @@ TEST_F(Pliki, KoniecSesjiZachowujeZmianyWKopiiAwaryjnej)
 
     // Saved, then the session ends: nothing is left to offer.
     const QString projekt = pliki.filePath(QStringLiteral("plan.wmr"));
-    p->ZapiszDoPliku(projekt);
+    ASSERT_TRUE(p->ZapiszDoPlikuZKomunikatem(projekt));
+    ASSERT_TRUE(p->CzekajNaZapisy());
     for (int i = 0; i < 30; ++i)
         p->OnTimer();
     p->ZatrzymajKopie();

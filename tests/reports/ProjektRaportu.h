@@ -8,6 +8,7 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "render/TRysownikElementow.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 // A plan drawn over the corners in its parent's space, its own space made
@@ -33,10 +34,15 @@ protected:
     static inline const QString NazwaOtworu = QStringLiteral("Okno \"O1\"");
 
     // Root picture 1200 x 1200 pixels for 12 x 12 m: 100 pixels to the metre.
-    QString ZbudujProjekt(const QString &ANazwa = QStringLiteral("projekt.wmr"))
+    // AObraz: the picture the drawing is made on (its extension says its kind);
+    // a grey one of the right size is written when no such file exists.
+    QString ZbudujProjekt(const QString &ANazwa = QStringLiteral("projekt.wmr"),
+                          const QString &AObraz = QStringLiteral("rzut.png"))
     {
         using namespace fixtury;
-        k.WczytajObraz(ZapiszObraz(QStringLiteral("rzut.png"), 1200, 1200, qRgb(200, 200, 200)));
+        const QString obraz = pliki.filePath(AObraz);
+        k.WczytajObraz(QFileInfo::exists(obraz) ? obraz
+                                                : ZapiszObraz(AObraz, 1200, 1200, qRgb(200, 200, 200)));
         TElementPlaszczyzna &root = *k.PlanGlowny();
         Kalibruj(root, 1200, 12, 1200, 12);
         auto *sciana = Dodaj<TElementWIelokat>(root, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});

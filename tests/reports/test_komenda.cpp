@@ -7,11 +7,14 @@
 #include "app/BudowaDrzewa.h"
 #include "drawing/elements/FormatN.h"
 #include "pdf/TPDFReader.h"
+#include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPisarz7z.h"
 #include "reports/Eksport.h"
+#include "reports/KomendaZestawienia.h"
 #include "reports/RaportPDF.h"
 #include "reports/Zestawienie.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -202,6 +205,102 @@ TEST_F(Komenda, WypisujeZestawienieJakCSVIJSONBezEkranu)
                 std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 40;
         }
     EXPECT_GT(kolorowych, strona.width() * strona.height() / 100);
+}
+
+// A JPEG of the grey picture with an EXIF block saying the camera was turned
+// (orientation 6): the size its frame header gives is not the size it shows.
+QByteArray JpegZExif(const QImage &AObraz)
+{
+    QByteArray jpeg;
+    QBuffer bufor(&jpeg);
+    bufor.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(AObraz.save(&bufor, "JPG", 90));
+    // TIFF, little-endian: one directory of one entry, tag 0x0112 = 6.
+    const QByteArray tiff = QByteArray("II*\0\x08\0\0\0", 8) + QByteArray("\x01\0", 2) +
+                            QByteArray("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12) + QByteArray("\0\0\0\0", 4);
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    const int dlugosc = int(exif.size()) + 2;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char(dlugosc >> 8)).append(char(dlugosc & 0xFF)).append(exif);
+    return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+// The table needs no pixel of the picture: printed without decoding it, it is
+// byte for byte the table printed when the picture is decoded (for the PDF
+// report), on pictures of every kind a project holds, with and without
+// metadata; the in-program opening without pixels decodes nothing and the
+// pixels come later as they would have come at once.
+TEST_F(Komenda, TabelaBezPikseliJakZPikselami)
+{
+    {
+        const QImage szary = [] {
+            QImage o(1200, 900, QImage::Format_RGB32);
+            o.fill(qRgb(200, 200, 200));
+            return o;
+        }();
+        QFile plik(pliki.filePath(QStringLiteral("obrocony.jpg")));
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write(JpegZExif(szary));
+    }
+    for (const char *obraz : {"rzut.png", "rzut.jpg", "rzut.bmp", "obrocony.jpg"}) {
+        SCOPED_TRACE(obraz);
+        const QString projekt =
+            ZbudujProjekt(QStringLiteral("%1.wmr").arg(QLatin1String(obraz)), QLatin1String(obraz));
+        const QString pdf = pliki.filePath(QStringLiteral("raport.pdf"));
+        for (const char *format : {"csv", "json"}) {
+            const TWynikKomendy bezPikseli =
+                Uruchom({QStringLiteral("--format"), QLatin1String(format), projekt});
+            const TWynikKomendy zPikselami = Uruchom(
+                {QStringLiteral("--format"), QLatin1String(format), QStringLiteral("--pdf"), pdf, projekt});
+            ASSERT_EQ(bezPikseli.Kod, 0) << bezPikseli.Bledy.toStdString();
+            ASSERT_EQ(zPikselami.Kod, 0) << zPikselami.Bledy.toStdString();
+            EXPECT_FALSE(bezPikseli.Wyjscie.isEmpty());
+            EXPECT_EQ(bezPikseli.Wyjscie, zPikselami.Wyjscie);
+        }
+
+        const std::unique_ptr<TKontrolerStanu> pelny = Otworz(projekt);
+        TKontrolerStanu bez;
+        bez.WczytajProjekt(projekt, true);
+        EXPECT_TRUE(bez.PlanGlowny()->StanWidoku().Bitmapa.isNull());
+        EXPECT_TRUE(bez.ObrazTymczasowy().isEmpty());
+        EXPECT_EQ(ZestawienieCSV(Zestawienie(*bez.PlanGlowny())),
+                  ZestawienieCSV(Zestawienie(*pelny->PlanGlowny())));
+    }
+}
+
+// A picture cut short is refused by the table as by the drawing: the table
+// does not print values of a project the program would not open.
+TEST_F(Komenda, UcietyObrazOdrzucanyZPikselamiIBez)
+{
+    ZbudujProjekt();
+    const std::string stan = k.Migawka().Dane();
+    for (const char *rodzaj : {"BMP", "JPG", "PNG"}) {
+        SCOPED_TRACE(rodzaj);
+        QImage obraz(600, 400, QImage::Format_RGB32);
+        obraz.fill(qRgb(90, 160, 30));
+        QByteArray bajty;
+        QBuffer bufor(&bajty);
+        ASSERT_TRUE(bufor.open(QIODevice::WriteOnly) && obraz.save(&bufor, rodzaj));
+        const QString uciety =
+            pliki.filePath(QStringLiteral("uciety.%1").arg(QString::fromLatin1(rodzaj).toLower()));
+        {
+            QFile plik(uciety);
+            ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+            plik.write(bajty.left(bajty.size() * 2 / 3));
+        }
+        const QString projekt = pliki.filePath(QStringLiteral("uciety_%1.wmr").arg(QLatin1String(rodzaj)));
+        TMigawkaProjektu(stan, uciety, QLatin1String(rodzaj) == QLatin1String("JPG") ? TFJPG : TFPNG)
+            .Zapisz(projekt);
+        const TWynikKomendy bezPikseli = Uruchom({projekt});
+        const TWynikKomendy zPikselami =
+            Uruchom({QStringLiteral("--pdf"), pliki.filePath(QStringLiteral("r.pdf")), projekt});
+        EXPECT_EQ(bezPikseli.Kod, KodZestawieniaBlad);
+        EXPECT_EQ(zPikselami.Kod, KodZestawieniaBlad);
+        EXPECT_TRUE(bezPikseli.Wyjscie.isEmpty());
+        EXPECT_TRUE(bezPikseli.Bledy.contains(QStringLiteral("uszkodzony")))
+            << bezPikseli.Bledy.toStdString();
+        EXPECT_EQ(bezPikseli.Bledy, zPikselami.Bledy);
+    }
 }
 
 // Areas from a hundredth to above a million, measured in the program and sent

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -27,22 +28,27 @@ QString FormatN(double AWartosc)
     const QLocale locale;
     if (!std::isfinite(AWartosc))
         return locale.toString(AWartosc, 'f', 2);
+    // The digits as the C locale writes them; the locale's signs are asked
+    // for once (a tree of 100 000 rows formats half a million numbers).
     const QString cyfry = QLocale::c().toString(std::fabs(AWartosc), 'f', 2);
     const qsizetype kropka = cyfry.indexOf(QLatin1Char('.'));
-    const QString calkowite = cyfry.left(kropka);
-    const QString ulamek = cyfry.mid(kropka + 1);
+    const QStringView calkowite = QStringView(cyfry).left(kropka);
+    const QStringView ulamek = QStringView(cyfry).mid(kropka + 1);
     const bool grupuj = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
-    QString wynik;
-    for (qsizetype i = 0; i < calkowite.size(); ++i) {
-        if (grupuj && i > 0 && (calkowite.size() - i) % 3 == 0)
-            wynik += locale.groupSeparator();
-        wynik += calkowite[i];
-    }
-    wynik += locale.decimalPoint() + ulamek;
+    const QString separator = grupuj ? locale.groupSeparator() : QString();
     // No "-0,00": a value that shows as zero shows without a sign.
     const bool zero = calkowite == QLatin1String("0") && ulamek == QLatin1String("00");
+    QString wynik;
+    wynik.reserve(cyfry.size() + (calkowite.size() / 3) * separator.size() + 4);
     if (AWartosc < 0 && !zero)
-        wynik.prepend(locale.negativeSign());
+        wynik += locale.negativeSign();
+    for (qsizetype i = 0; i < calkowite.size(); ++i) {
+        if (grupuj && i > 0 && (calkowite.size() - i) % 3 == 0)
+            wynik += separator;
+        wynik += calkowite[i];
+    }
+    wynik += locale.decimalPoint();
+    wynik += ulamek;
     return wynik;
 }
 
@@ -52,7 +58,12 @@ double ZaokraglijJakFormatN(double AWartosc)
         return AWartosc;
     // The digits FormatN prints, taken as a number: our own C-locale text,
     // never a display text.
-    return QLocale::c().toDouble(QLocale::c().toString(AWartosc, 'f', 2)) + 0.0;
+    // Read back exactly (both ways are correctly rounded) without the
+    // locale's parser, which is made for texts people type.
+    const QByteArray tekst = QLocale::c().toString(AWartosc, 'f', 2).toLatin1();
+    double wynik = 0;
+    std::from_chars(tekst.constData(), tekst.constData() + tekst.size(), wynik);
+    return wynik + 0.0;
 }
 
 QString FormatPrzedmiaru(double AWartosc)

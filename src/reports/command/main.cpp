@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -33,13 +34,22 @@ int main(int argc, char **argv)
 
     int kod = KodZestawieniaBlad;
     {
-        QGuiApplication app(argc, argv);
-        QGuiApplication::setApplicationName(QStringLiteral("wymiarnia-zestawienie"));
+        QStringList argumenty;
+        for (int i = 1; i < argc; ++i)
+            argumenty.append(QString::fromLocal8Bit(argv[i]));
+        // A table alone needs no fonts and no platform: starting one would
+        // cost more than reading the project.
+        std::unique_ptr<QCoreApplication> app;
+        if (ZestawienieRysuje(argumenty))
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        else
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("wymiarnia-zestawienie"));
         ZainstalujTlumaczenia();
         TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
         QByteArray wyjscie;
         QString komunikaty;
-        kod = UruchomZestawienie(QGuiApplication::arguments().mid(1), wyjscie, komunikaty);
+        kod = UruchomZestawienie(QCoreApplication::arguments().mid(1), wyjscie, komunikaty);
         if (!wyjscie.isEmpty() && (std::fwrite(wyjscie.constData(), 1, static_cast<size_t>(wyjscie.size()),
                                                stdout) != static_cast<size_t>(wyjscie.size()) ||
                                    std::fflush(stdout) != 0)) {
