@@ -1,6 +1,6 @@
 #include "dialogs/TFormSkalaRysunku.h"
 
-#include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -14,11 +14,13 @@ TFormSkalaRysunku::TFormSkalaRysunku(QWidget *AParent) : QDialog(AParent)
 {
     setObjectName(QStringLiteral("formSkalaRysunku"));
     setWindowTitle(QCoreApplication::translate("TFormSkalaRysunku", "Skala rysunku"));
-    _skala = new QComboBox(this);
-    _skala->setObjectName(QStringLiteral("cbSkala"));
-    _skala->setEditable(true);
-    _skala->addItems(SkaleTypowe());
-    _skala->setCurrentText(QStringLiteral("1:100"));
+    // Typed or picked from the common scales the completer offers; Enter
+    // confirms the dialog as in any other prompt.
+    _skala = new QLineEdit(QStringLiteral("1:100"), this);
+    _skala->setObjectName(QStringLiteral("txtSkala"));
+    auto *podpowiedzi = new QCompleter(SkaleTypowe(), _skala);
+    podpowiedzi->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    _skala->setCompleter(podpowiedzi);
     _dpi = new QDoubleSpinBox(this);
     _dpi->setObjectName(QStringLiteral("txtDpiSkali"));
     _dpi->setRange(1, 5000);
@@ -50,7 +52,7 @@ TFormSkalaRysunku::TFormSkalaRysunku(QWidget *AParent) : QDialog(AParent)
     uklad->addWidget(_opisDpi);
     uklad->addWidget(przyciski);
     _skala->setFocus();
-    _skala->lineEdit()->selectAll();
+    _skala->selectAll();
 }
 
 QStringList TFormSkalaRysunku::SkaleTypowe()
@@ -64,12 +66,12 @@ QStringList TFormSkalaRysunku::SkaleTypowe()
 
 QString TFormSkalaRysunku::Skala() const
 {
-    return _skala->currentText();
+    return _skala->text();
 }
 
 void TFormSkalaRysunku::UstawSkale(const QString &ASkala)
 {
-    _skala->setCurrentText(ASkala);
+    _skala->setText(ASkala);
 }
 
 double TFormSkalaRysunku::Dpi() const

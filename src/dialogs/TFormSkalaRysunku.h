@@ -4,7 +4,7 @@
 // given by the user for a scan. Together they calibrate the sheet.
 #include <QDialog>
 
-class QComboBox;
+class QLineEdit;
 class QDoubleSpinBox;
 class QLabel;
 
@@ -26,7 +26,7 @@ public:
     static bool Zapytaj(QWidget *AParent, double ADpi, QString &OSkala, double &ODpi);
 
 private:
-    QComboBox *_skala;
+    QLineEdit *_skala;
     QDoubleSpinBox *_dpi;
     QLabel *_opisDpi;
 };
