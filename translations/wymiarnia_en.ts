@@ -302,6 +302,27 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Linijka obrotowa</source>
         <translation>Levelling ruler</translation>
     </message>
+    <message>
+        <source>otwór: %1 = %2 m²</source>
+        <translation>opening: %1 = %2 m²</translation>
+    </message>
+    <message>
+        <source>ściany: %1 = %2 m²</source>
+        <translation>walls: %1 = %2 m²</translation>
+    </message>
+    <message>
+        <source>objętość: %1 = %2 m³</source>
+        <translation>volume: %1 = %2 m³</translation>
+    </message>
+    <message>
+        <source>m² ścian</source>
+        <comment>the unit of a subtotal of wall areas</comment>
+        <translation>m² of walls</translation>
+    </message>
+    <message>
+        <source>Licznik</source>
+        <translation>Count</translation>
+    </message>
 </context>
 <context>
     <name>SzukaczPlanu</name>
@@ -322,20 +343,8 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>The quadrilateral around the point clicked goes beyond the photo: it is not seen whole.</translation>
     </message>
     <message>
-        <source>Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: sprawdź narożniki.</source>
-        <translation>The quadrilateral&apos;s edges are faint, broken or not quite straight: check the corners.</translation>
-    </message>
-    <message>
         <source>Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy zaproponowany jest tym właściwym.</source>
         <translation>There are several similar quadrilaterals around the point clicked: check that the one proposed is the right one.</translation>
-    </message>
-    <message>
-        <source>Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź narożniki.</source>
-        <translation>The quadrilateral&apos;s angles are unusual for a photographed rectangle: check the corners.</translation>
-    </message>
-    <message>
-        <source>Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: sprawdź narożniki.</source>
-        <translation>The edges fitted at full resolution do not agree with those found: check the corners.</translation>
     </message>
     <message>
         <source>Krawędzie czworokąta wokół klikniętego punktu są słabo widoczne, przerwane albo niezupełnie proste.</source>
@@ -344,6 +353,54 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Wokół klikniętego punktu jest kilka podobnych czworokątów i żaden się nie wyróżnia.</source>
         <translation>There are several similar quadrilaterals around the clicked point and none stands out.</translation>
+    </message>
+    <message>
+        <source>lewy dolny</source>
+        <translation>bottom left</translation>
+    </message>
+    <message>
+        <source>lewy górny</source>
+        <translation>top left</translation>
+    </message>
+    <message>
+        <source>prawy górny</source>
+        <translation>top right</translation>
+    </message>
+    <message>
+        <source>prawy dolny</source>
+        <translation>bottom right</translation>
+    </message>
+    <message>
+        <source>narożnik %1</source>
+        <translation>the %1 corner</translation>
+    </message>
+    <message>
+        <source>narożniki %1 i %2</source>
+        <translation>the %1 and %2 corners</translation>
+    </message>
+    <message>
+        <source>narożniki %1, %2 i %3</source>
+        <translation>the %1, %2 and %3 corners</translation>
+    </message>
+    <message>
+        <source>narożniki</source>
+        <translation>the corners</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste.</source>
+        <translation>Check %1: the quadrilateral&apos;s edges are faint, broken or not quite straight.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: kąty czworokąta są nietypowe dla sfotografowanego prostokąta.</source>
+        <translation>Check %1: the quadrilateral&apos;s angles are unusual for a photographed rectangle.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi.</source>
+        <translation>Check %1: the edges fitted at full resolution disagree with the ones found.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: wzdłuż boku biegnie druga, niemal równie wyraźna krawędź.</source>
+        <translation>Check %1: a second, almost as distinct edge runs along a side.</translation>
     </message>
 </context>
 <context>
@@ -405,6 +462,13 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Plan bez wymiarów</source>
         <translation>Plan without dimensions</translation>
+    </message>
+</context>
+<context>
+    <name>TElementLicznik</name>
+    <message>
+        <source>Licznik #%1</source>
+        <translation>Count #%1</translation>
     </message>
 </context>
 <context>
@@ -888,6 +952,42 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Dopasowane narożniki: %1 z 4, przesunięte o %2 px.</source>
         <translation>Corners fitted: %1 of 4, moved by %2 px.</translation>
     </message>
+    <message>
+        <source>Licznik</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Wysokość [m]...</source>
+        <translation>Height [m]...</translation>
+    </message>
+    <message>
+        <source>Grubość [m]...</source>
+        <translation>Depth [m]...</translation>
+    </message>
+    <message>
+        <source>Odejmuj od ścian</source>
+        <translation>Subtract from walls</translation>
+    </message>
+    <message>
+        <source>Licz dalej</source>
+        <translation>Count on</translation>
+    </message>
+    <message>
+        <source>Enter lub Esc kończy</source>
+        <translation>Enter or Esc ends</translation>
+    </message>
+    <message>
+        <source>każde kliknięcie to jedna sztuka</source>
+        <translation>every click is one piece</translation>
+    </message>
+    <message>
+        <source>Wysokość ścian [m] (0 usuwa pole ścian):</source>
+        <translation>Wall height [m] (0 removes the wall area):</translation>
+    </message>
+    <message>
+        <source>Grubość [m] (0 usuwa objętość):</source>
+        <translation>Depth [m] (0 removes the volume):</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1185,6 +1285,46 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Propozycja %1 z %2 — Tab: następna, Enter: przyjmij, Esc: odrzuć</source>
         <translation>Proposal %1 of %2 — Tab: next, Enter: accept, Esc: reject</translation>
     </message>
+    <message>
+        <source>dodanie licznika</source>
+        <translation>adding a count</translation>
+    </message>
+    <message>
+        <source>dodanie znacznika</source>
+        <translation>adding a marker</translation>
+    </message>
+    <message>
+        <source>usunięcie znacznika</source>
+        <translation>removing a marker</translation>
+    </message>
+    <message>
+        <source>wysokość ścian</source>
+        <translation>wall height</translation>
+    </message>
+    <message>
+        <source>grubość</source>
+        <translation>depth</translation>
+    </message>
+    <message>
+        <source>wyłączenie odejmowania od ścian</source>
+        <translation>no longer subtracting from walls</translation>
+    </message>
+    <message>
+        <source>odejmowanie od ścian</source>
+        <translation>subtracting from walls</translation>
+    </message>
+    <message>
+        <source>otwór</source>
+        <translation>opening</translation>
+    </message>
+    <message>
+        <source>ściany</source>
+        <translation>walls</translation>
+    </message>
+    <message>
+        <source>objętość: %1 m3</source>
+        <translation>volume: %1 m3</translation>
+    </message>
 </context>
 <context>
     <name>TKontrolerStanuElementy</name>
@@ -1332,6 +1472,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>niepewność %1 % &gt; próg %2 % — zmierz dokładniej</source>
         <translation>uncertainty %1 % &gt; threshold %2 % — measure more precisely</translation>
+    </message>
+    <message>
+        <source>otwór</source>
+        <translation>opening</translation>
+    </message>
+    <message>
+        <source>ściany</source>
+        <translation>walls</translation>
+    </message>
+    <message>
+        <source>objętość</source>
+        <translation>volume</translation>
     </message>
 </context>
 <context>
@@ -1554,6 +1706,26 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Prostokąt: kliknij przeciwległy bok, w dowolnym jego miejscu.</source>
         <translation>Rectangle: click the opposite side, anywhere along it.</translation>
+    </message>
+    <message>
+        <source>Licznik „%1”: %2 szt. Kliknij kolejne miejsce; prawy przycisk na znaczniku go usuwa, Enter lub Esc kończy.</source>
+        <translation>Count “%1”: %2 pcs. Click the next place; the right button on a marker removes it, Enter or Esc ends.</translation>
+    </message>
+    <message>
+        <source>Licznik: kliknij pierwsze liczone miejsce; każde kliknięcie dodaje znacznik.</source>
+        <translation>Count: click the first place to count; every click adds a marker.</translation>
+    </message>
+    <message>
+        <source>liczbę sztuk</source>
+        <translation>the number of pieces</translation>
+    </message>
+    <message>
+        <source>pole ścian</source>
+        <translation>the wall area</translation>
+    </message>
+    <message>
+        <source>objętość</source>
+        <translation>the volume</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,23 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
         if (w.Obwod && w.Niepewnosc && nod->Element() &&
             NiepewnoscWartosci(*nod->Element(), TWielkosc::Obwod, sigmaObwodu) && std::isfinite(sigmaObwodu))
             w.NiepewnoscObwodu = sigmaObwodu;
+        if (nod->WysokoscScian() > 0)
+            w.WysokoscScian = nod->WysokoscScian();
+        if (const std::optional<TWartoscPochodna> sc = nod->Sciany()) {
+            w.PoleScian = sc->Wartosc;
+            w.OpisScian = sc->Wzor;
+            if (sc->Niepewnosc >= 0)
+                w.NiepewnoscScian = sc->Niepewnosc;
+            w.OtworSciany = nod->OtworSciany();
+        }
+        if (nod->Grubosc() > 0)
+            w.Grubosc = nod->Grubosc();
+        if (const std::optional<TWartoscPochodna> o = nod->Objetosc()) {
+            w.Objetosc = o->Wartosc;
+            w.OpisObjetosci = o->Wzor;
+            if (o->Niepewnosc >= 0)
+                w.NiepewnoscObjetosci = o->Niepewnosc;
+        }
         AWynik.append(w);
         Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1, AProg);
     }
@@ -64,6 +81,14 @@ QLocale LocaleCSV()
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l;
+}
+
+// A typed size (to the millimetre) as the default locale writes it.
+QString LiczbaWymiaruCSV(double AMetry)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(AMetry, 'f', std::fmod(std::round(AMetry * 1000.0), 10.0) == 0.0 ? 2 : 3);
 }
 
 QString TekstCSV(QString ATekst)
@@ -104,6 +129,8 @@ QString NazwaRodzaju(TRodzajElementu ARodzaj)
         return QStringLiteral("Linijka kalibracyjna");
     case TRodzajElementu::LinijkaObrotowa:
         return QStringLiteral("Linijka obrotowa");
+    case TRodzajElementu::Licznik:
+        return QStringLiteral("Licznik");
     }
     return {};
 }
@@ -135,9 +162,16 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
         case TRodzajElementu::Linijka:
             s.Dlugosc += ZaokraglijJakFormatN(w.Wartosc);
             break;
+        case TRodzajElementu::Licznik:
+            s.Sztuki += w.Wartosc;
+            break;
         default:
             break;
         }
+        if (w.PoleScian && !w.OtworSciany)
+            s.Sciany += ZaokraglijJakFormatN(*w.PoleScian);
+        if (w.Objetosc)
+            s.Objetosc += ZaokraglijJakFormatN(*w.Objetosc);
     }
     return s;
 }
@@ -149,8 +183,10 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
     const QLocale locale = LocaleCSV();
     QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
                                "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
-                               "Niepewność obwodu;Arkusz\r\n");
-    t.reserve(t.size() + AZestawienie.size() * 128);
+                               "Niepewność obwodu;"
+                               "Wysokość ścian;Ściany;Opis ścian;Niepewność ścian;Otwór w ścianie;"
+                               "Grubość;Objętość;Opis objętości;Niepewność objętości;Arkusz\r\n");
+    t.reserve(t.size() + AZestawienie.size() * 160);
     const auto pole = [&t](const QString &ATekst) {
         t += ATekst;
         t += QLatin1Char(';');
@@ -172,6 +208,16 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
         pole(w.Niepewnosc ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString());
         pole(TakNie(w.Niepewny));
         pole(w.NiepewnoscObwodu ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)) : QString());
+        pole(w.WysokoscScian ? LiczbaWymiaruCSV(*w.WysokoscScian) : QString());
+        pole(w.PoleScian ? LiczbaCSV(locale, *w.PoleScian) : QString());
+        pole(TekstCSV(w.OpisScian));
+        pole(w.NiepewnoscScian ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscScian)) : QString());
+        pole(TakNie(w.OtworSciany));
+        pole(w.Grubosc ? LiczbaWymiaruCSV(*w.Grubosc) : QString());
+        pole(w.Objetosc ? LiczbaCSV(locale, *w.Objetosc) : QString());
+        pole(TekstCSV(w.OpisObjetosci));
+        pole(w.NiepewnoscObjetosci ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci))
+                                   : QString());
         t += TekstCSV(w.Arkusz);
         t += QStringLiteral("\r\n");
     }
@@ -208,6 +254,26 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         e["niepewnoscObwodu"] =
             w.NiepewnoscObwodu ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)))
                                : ordered_json(nullptr);
+        // Only rows with a derived quantity carry its keys.
+        if (w.PoleScian) {
+            e["wysokoscScian"] = w.WysokoscScian ? ordered_json(*w.WysokoscScian) : ordered_json(nullptr);
+            e["scianyM2"] = ZaokraglijJakFormatN(*w.PoleScian);
+            e["opisScian"] = w.OpisScian.toStdString();
+            e["niepewnoscScian"] =
+                w.NiepewnoscScian
+                    ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscScian)))
+                    : ordered_json(nullptr);
+            e["otworWScianie"] = w.OtworSciany;
+        }
+        if (w.Objetosc) {
+            e["grubosc"] = w.Grubosc ? ordered_json(*w.Grubosc) : ordered_json(nullptr);
+            e["objetoscM3"] = ZaokraglijJakFormatN(*w.Objetosc);
+            e["opisObjetosci"] = w.OpisObjetosci.toStdString();
+            e["niepewnoscObjetosci"] =
+                w.NiepewnoscObjetosci
+                    ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)))
+                    : ordered_json(nullptr);
+        }
         e["arkusz"] = w.Arkusz.toStdString();
         elementy.push_back(std::move(e));
     }
@@ -215,7 +281,11 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
     ordered_json dokument;
     dokument["projekt"] = ANazwaProjektu.toStdString();
     dokument["elementy"] = std::move(elementy);
-    dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)}, {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)}};
+    dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)},
+                        {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)},
+                        {"sztuki", s.Sztuki},
+                        {"sciany", ZaokraglijJakFormatN(s.Sciany)},
+                        {"objetosc", ZaokraglijJakFormatN(s.Objetosc)}};
     // The totals of each sheet, in the sheets' order.
     ordered_json arkusze = ordered_json::array();
     for (qsizetype i = 0; i < AZestawienie.size();) {
@@ -223,10 +293,13 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         while (j < AZestawienie.size() && AZestawienie[j].Arkusz == AZestawienie[i].Arkusz)
             ++j;
         const TSumyZestawienia sa = Sumy(AZestawienie.mid(i, j - i));
-        arkusze.push_back(
-            {{"nazwa", AZestawienie[i].Arkusz.toStdString()},
-             {"sumy",
-              {{"pole", ZaokraglijJakFormatN(sa.Pole)}, {"dlugosc", ZaokraglijJakFormatN(sa.Dlugosc)}}}});
+        arkusze.push_back({{"nazwa", AZestawienie[i].Arkusz.toStdString()},
+                           {"sumy",
+                            {{"pole", ZaokraglijJakFormatN(sa.Pole)},
+                             {"dlugosc", ZaokraglijJakFormatN(sa.Dlugosc)},
+                             {"sztuki", sa.Sztuki},
+                             {"sciany", ZaokraglijJakFormatN(sa.Sciany)},
+                             {"objetosc", ZaokraglijJakFormatN(sa.Objetosc)}}}});
         i = j;
     }
     dokument["arkusze"] = std::move(arkusze);

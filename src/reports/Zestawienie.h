@@ -43,6 +43,18 @@ struct TWierszZestawienia
     std::optional<double> NiepewnoscObwodu;
     // The name of the project's sheet the row lies on.
     QString Arkusz;
+    // The derived quantities: the height typed and the wall area (m2) with
+    // its formula and sigma (an opening's own width × height, marked), the
+    // depth typed and the volume (m3); empty without them.
+    std::optional<double> WysokoscScian;
+    std::optional<double> PoleScian;
+    QString OpisScian;
+    std::optional<double> NiepewnoscScian;
+    bool OtworSciany = false;
+    std::optional<double> Grubosc;
+    std::optional<double> Objetosc;
+    QString OpisObjetosci;
+    std::optional<double> NiepewnoscObjetosci;
 
     bool operator==(const TWierszZestawienia &) const = default;
 };
@@ -69,11 +81,16 @@ struct TSumyZestawienia
 {
     double Pole = 0;
     double Dlugosc = 0;
+    // Counts' pieces, wall areas (openings already taken off, so the
+    // openings' own rows are not added) and volumes.
+    double Sztuki = 0;
+    double Sciany = 0;
+    double Objetosc = 0;
 };
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
 
 // ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends
-// (the uncertainties, then the sheet, are the last columns);
+// (the uncertainty and its mark, the derived quantities' columns, then the sheet);
 // numbers with the default locale's decimal separator and no grouping, so a
 // spreadsheet in the user's language reads them as numbers.
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie);

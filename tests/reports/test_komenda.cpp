@@ -6,6 +6,7 @@
 
 #include "app/BudowaDrzewa.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "pdf/TPDFReader.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPisarz7z.h"
@@ -616,6 +617,42 @@ TEST_F(Komenda, RaportPoAngielskuNieMaPolskichNazwRodzajow)
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(angielskie))) << angielskie << "\n"
                                                                    << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Page %1 of %1").arg(stron)));
+}
+
+// The report command prints a count in szt. and a room's wall area and
+// volume from a project, as the program exports them.
+TEST_F(Komenda, LicznikIScianyWychodzaZKomendy)
+{
+    using namespace fixtury;
+    k.WczytajObraz(ZapiszObraz(QStringLiteral("rzut.png"), 1200, 1200, qRgb(200, 200, 200)));
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12);
+    auto *pokoj = Dodaj<TElementProstokat>(root, Prost(100, 100, 700, 550));
+    pokoj->UstawWysokoscScian(2.7);
+    pokoj->UstawGrubosc(0.15);
+    auto *drzwi = Dodaj<TElementLinijka>(root, {{200, 100}, {290, 100}});
+    drzwi->UstawWysokoscScian(2);
+    drzwi->UstawOdejmujOdScian(true);
+    Dodaj<TElementLicznik>(root, {{100, 900}, {200, 900}, {300, 900}});
+    const QString projekt = pliki.filePath(QStringLiteral("licznik.wmr"));
+    k.ZapiszProjekt(projekt);
+
+    const TWynikKomendy csv = Uruchom({projekt});
+    ASSERT_EQ(csv.Kod, 0) << csv.Bledy.toStdString();
+    const std::unique_ptr<TKontrolerStanu> otwarty = Otworz(projekt);
+    EXPECT_EQ(csv.Wyjscie, ZestawienieCSV(ZestawienieProjektu(*otwarty)));
+    const QString tekst = QString::fromUtf8(csv.Wyjscie);
+    EXPECT_TRUE(tekst.contains(QStringLiteral(";Licznik;Licznik #3;3,00;3;;;szt.;"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral(";2,70;54,90;21,00*2,70 - (0,90*2,00);")))
+        << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral(";0,15;4,05;27,00*0,15;"))) << tekst.toStdString();
+
+    const TWynikKomendy json = Uruchom({QStringLiteral("--format"), QStringLiteral("json"), projekt});
+    ASSERT_EQ(json.Kod, 0) << json.Bledy.toStdString();
+    const auto j = nlohmann::json::parse(json.Wyjscie.toStdString());
+    EXPECT_EQ(j["sumy"]["sztuki"], 3.0);
+    EXPECT_EQ(j["sumy"]["sciany"], 54.90);
+    EXPECT_EQ(j["sumy"]["objetosc"], 4.05);
 }
 
 // A project of two sheets: every row names its sheet, ids run on through the
