@@ -63,24 +63,6 @@
         <translation>No project given.</translation>
     </message>
     <message>
-        <source>Użycie: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] PROJEKT.wmr
-Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.
-  --format csv|json        format zestawienia (domyślnie csv)
-  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)
-  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie
-  -h, --help               wyświetla tę pomoc
-  -v, --version            wyświetla wersję programu
-</source>
-        <translation>Usage: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID FILE.png] [--pdf FILE.pdf] PROJECT.wmr
-Prints the quantities of the project&apos;s elements (as in the element tree) on standard output.
-  --format csv|json        the table&apos;s format (default csv)
-  --obraz-planu ID FILE    writes the straightened picture of plan number ID (PNG or JPEG)
-  --pdf FILE               writes the PDF report: the drawing and the table
-  -h, --help               prints this help
-  -v, --version            prints the program&apos;s version
-</translation>
-    </message>
-    <message>
         <source>Plik &apos;%1&apos; nie istnieje.
 </source>
         <translation>The file &apos;%1&apos; does not exist.
@@ -106,6 +88,30 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Element numer %1 („%2”) nie jest planem.
 </source>
         <translation>The element number %1 (“%2”) is not a plan.
+</translation>
+    </message>
+    <message>
+        <source>Nieznany język nagłówków &apos;%1&apos;: dozwolone są pl i en.</source>
+        <translation>Unknown header language &apos;%1&apos;: pl and en are allowed.</translation>
+    </message>
+    <message>
+        <source>Użycie: wymiarnia-zestawienie [--format csv|json] [--naglowki pl|en] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] PROJEKT.wmr
+Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.
+  --format csv|json        format zestawienia (domyślnie csv)
+  --naglowki pl|en         nazwy kolumn i rodzajów w CSV po polsku (domyślnie) lub po angielsku
+  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)
+  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie
+  -h, --help               wyświetla tę pomoc
+  -v, --version            wyświetla wersję programu
+</source>
+        <translation>Usage: wymiarnia-zestawienie [--format csv|json] [--naglowki pl|en] [--obraz-planu ID FILE.png] [--pdf FILE.pdf] PROJECT.wmr
+Prints the quantities of the project&apos;s elements (as in the element tree) on standard output.
+  --format csv|json        the table&apos;s format (default csv)
+  --naglowki pl|en         the CSV&apos;s column and kind names in Polish (default) or in English
+  --obraz-planu ID FILE    writes the straightened picture of plan number ID (PNG or JPEG)
+  --pdf FILE               writes the PDF report: the drawing and the table
+  -h, --help               prints this help
+  -v, --version            prints the program&apos;s version
 </translation>
     </message>
 </context>

@@ -105,9 +105,38 @@ QString TekstCSV(QString ATekst)
     return ATekst;
 }
 
-QString TakNie(bool A)
+QString TakNie(bool A, bool AAngielskie)
 {
+    if (AAngielskie)
+        return A ? QStringLiteral("yes") : QStringLiteral("no");
     return A ? QStringLiteral("tak") : QStringLiteral("nie");
+}
+
+// The kind as scripts read it: the Polish names are the stable ones, the
+// English ones a stable alternative; neither follows the desktop's language.
+QString NazwaRodzajuCSV(TRodzajElementu ARodzaj, bool AAngielskie)
+{
+    if (!AAngielskie)
+        return NazwaRodzaju(ARodzaj);
+    switch (ARodzaj) {
+    case TRodzajElementu::Plan:
+        return QStringLiteral("Plan");
+    case TRodzajElementu::Wielokat:
+        return QStringLiteral("Polygon");
+    case TRodzajElementu::Prostokat:
+        return QStringLiteral("Rectangle");
+    case TRodzajElementu::Lamana:
+        return QStringLiteral("Polyline");
+    case TRodzajElementu::Linijka:
+        return QStringLiteral("Ruler");
+    case TRodzajElementu::LinijkaKalibracyjna:
+        return QStringLiteral("Calibration ruler");
+    case TRodzajElementu::LinijkaObrotowa:
+        return QStringLiteral("Levelling ruler");
+    case TRodzajElementu::Licznik:
+        return QStringLiteral("Count");
+    }
+    return {};
 }
 
 } // namespace
@@ -176,16 +205,24 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
     return s;
 }
 
-QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
+QByteArray ZestawienieCSV(const TZestawienie &AZestawienie, bool AAngielskieNazwy)
 {
     // One locale for the whole table, and every cell appended in place: a
     // table of 100 000 rows is written in a blink.
     const QLocale locale = LocaleCSV();
-    QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
-                               "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
-                               "Niepewność obwodu;"
-                               "Wysokość ścian;Ściany;Opis ścian;Niepewność ścian;Otwór w ścianie;"
-                               "Grubość;Objętość;Opis objętości;Niepewność objętości;Arkusz\r\n");
+    QString t =
+        AAngielskieNazwy
+            ? QStringLiteral("Id;Parent;Kind;Name;Value;Formula;Perimeter;Perimeter formula;Unit;Subtracted;"
+                             "Plan calibrated;Stated length;Deviation [%];Uncertainty;Uncertain;"
+                             "Perimeter uncertainty;"
+                             "Wall height;Walls;Walls formula;Walls uncertainty;Wall opening;"
+                             "Depth;Volume;Volume formula;Volume uncertainty;Sheet\r\n")
+            : QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
+                             "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
+                             "Niepewność obwodu;"
+                             "Wysokość ścian;Ściany;Opis ścian;Niepewność ścian;Otwór w ścianie;"
+                             "Grubość;Objętość;Opis objętości;Niepewność objętości;Arkusz\r\n");
+    const auto TakNie = [AAngielskieNazwy](bool A) { return ::TakNie(A, AAngielskieNazwy); };
     t.reserve(t.size() + AZestawienie.size() * 160);
     const auto pole = [&t](const QString &ATekst) {
         t += ATekst;
@@ -194,7 +231,7 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
     for (const TWierszZestawienia &w : AZestawienie) {
         pole(QString::number(w.Id));
         pole(w.IdRodzica ? QString::number(w.IdRodzica) : QString());
-        pole(TekstCSV(NazwaRodzaju(w.Rodzaj)));
+        pole(TekstCSV(NazwaRodzajuCSV(w.Rodzaj, AAngielskieNazwy)));
         pole(TekstCSV(w.Nazwa));
         pole(LiczbaCSV(locale, w.Wartosc));
         pole(TekstCSV(w.Opis));

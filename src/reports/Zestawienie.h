@@ -93,7 +93,10 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
 // (the uncertainty and its mark, the derived quantities' columns, then the sheet);
 // numbers with the default locale's decimal separator and no grouping, so a
 // spreadsheet in the user's language reads them as numbers.
-QByteArray ZestawienieCSV(const TZestawienie &AZestawienie);
+// The column names, the kind names and "tak"/"nie" are a stable interface for
+// scripts, Polish whatever the desktop's language; with AAngielskieNazwy they
+// are the stable English ones instead ("Kind", "Rectangle", "yes").
+QByteArray ZestawienieCSV(const TZestawienie &AZestawienie, bool AAngielskieNazwy = false);
 // {"projekt": name, "elementy": [...], "sumy", "arkusze": [{"nazwa", "sumy"}]} in
 // UTF-8 without a byte-order mark, each element naming its "arkusz";
 // numbers as JSON numbers, texts as the tree shows them.

@@ -655,6 +655,42 @@ TEST_F(Komenda, LicznikIScianyWychodzaZKomendy)
     EXPECT_EQ(j["sumy"]["objetosc"], 4.05);
 }
 
+// The CSV's names are a stable interface in Polish on every desktop; a script
+// that wants them in English asks for it, and gets the same numbers.
+TEST_F(Komenda, NaglowkiCSVPoAngielskuNaZyczenie)
+{
+    const QString projekt = ZbudujProjekt();
+    const TWynikKomendy pl = Uruchom({projekt}, QStringLiteral("en_US.UTF-8"));
+    const TWynikKomendy en = Uruchom({QStringLiteral("--naglowki"), QStringLiteral("en"), projekt});
+    ASSERT_EQ(pl.Kod, 0) << pl.Bledy.toStdString();
+    ASSERT_EQ(en.Kod, 0) << en.Bledy.toStdString();
+    const QStringList wierszePl = QString::fromUtf8(pl.Wyjscie).split(QStringLiteral("\r\n"));
+    const QStringList wierszeEn = QString::fromUtf8(en.Wyjscie).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(wierszePl.front().contains(QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;")));
+    EXPECT_TRUE(wierszeEn.front().contains(QStringLiteral("Id;Parent;Kind;Name;Value;")));
+    ASSERT_EQ(wierszeEn.size(), wierszePl.size());
+    EXPECT_EQ(wierszeEn.front().count(u';'), wierszePl.front().count(u';'));
+    // The kind column and the yes/no columns of every row (names stay as the user typed them).
+    const QStringList rodzaje{QStringLiteral("Plan"),           QStringLiteral("Polygon"),
+                              QStringLiteral("Rectangle"),      QStringLiteral("Polyline"),
+                              QStringLiteral("Ruler"),          QStringLiteral("Calibration ruler"),
+                              QStringLiteral("Levelling ruler")};
+    for (qsizetype i = 1; i < wierszeEn.size(); ++i) {
+        // A quoted name may hold the separator: those rows are read by the CSV tests.
+        if (wierszeEn[i].isEmpty() || wierszeEn[i].contains(u'"'))
+            continue;
+        const QStringList pola = wierszeEn[i].split(u';');
+        ASSERT_GT(pola.size(), 10) << wierszeEn[i].toStdString();
+        EXPECT_TRUE(rodzaje.contains(pola[2])) << pola[2].toStdString();
+        for (int j : {9, 10})
+            EXPECT_TRUE(pola[j] == QStringLiteral("yes") || pola[j] == QStringLiteral("no"))
+                << pola[j].toStdString();
+    }
+
+    const TWynikKomendy zle = Uruchom({QStringLiteral("--naglowki"), QStringLiteral("de"), projekt});
+    EXPECT_EQ(zle.Kod, KodZestawieniaUzycie);
+}
+
 // A project of two sheets: every row names its sheet, ids run on through the
 // sheets, each sheet has its totals; --arkusz picks one by number or name.
 TEST_F(Komenda, ZestawienieArkuszyMaArkuszeISumyKazdego)
