@@ -224,6 +224,14 @@ QIcon Ikona(const QString &ARodzaj)
     } else if (ARodzaj == QLatin1String("pionowy")) {
         g.setPen(QPen(czerwony, 2.2));
         znaczniki({16, 4}, {16, 28}, {6, 0});
+    } else if (ARodzaj == QLatin1String("skala")) {
+        // A scale bar: alternate parts filled, as drawings print it.
+        g.setPen(QPen(czerwony, 1.6));
+        g.drawRect(QRectF(4, 13, 24, 6));
+        g.fillRect(QRectF(4, 13, 6, 6), czerwony);
+        g.fillRect(QRectF(16, 13, 6, 6), czerwony);
+        g.drawLine(QPointF(4, 22), QPointF(4, 26));
+        g.drawLine(QPointF(28, 22), QPointF(28, 26));
     } else if (ARodzaj == QLatin1String("poziomuj")) {
         g.setPen(QPen(Qt::gray, 1.5, Qt::DashLine));
         g.drawLine(QPointF(4, 22), QPointF(28, 22));
@@ -929,7 +937,7 @@ void TFormMain::UtworzAkcje()
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     dodaj("actSkalaRysunku", QCoreApplication::translate("TFormMain", "Skala rysunku..."), false, [this] {
         UstawSkaleRysunku();
-    })->setIcon(Ikona(QStringLiteral("linijkaH")));
+    })->setIcon(Ikona(QStringLiteral("skala")));
     dodaj("actEksportuj", QCoreApplication::translate("TFormMain", "Eksportuj..."), false, [this] {
         Eksportuj();
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -1577,9 +1585,12 @@ void TFormMain::PokazArkusze(const QStringList &ANazwy, int AAktywny)
         _pasekArkuszy->setCurrentIndex(AAktywny);
     // One sheet needs no strip: the drawing keeps all the room.
     const bool widoczny = ANazwy.size() > 1;
-    if (_pasekArkuszy->isVisible() != widoczny) {
+    if (_pasekArkuszy->isHidden() == widoczny) {
+        // The strip takes its height from the drawing: a sheet fitted a moment
+        // ago is fitted again once the drawing has its new size.
+        if (widoczny)
+            _dopasujPoZmianieRozmiaru = true;
         _pasekArkuszy->setVisible(widoczny);
-        UstawObszarRysowania();
     }
 }
 
