@@ -196,7 +196,7 @@ void BM_ZapisZestawu(benchmark::State &AStan)
     AStan.counters["kopia_z_fsync_ms"] = kopiaMs / double(AStan.iterations());
     AStan.counters["MiB"] = double(QFile(cel).size()) / (1 << 20);
 }
-BENCHMARK(BM_ZapisZestawu)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ZapisZestawu)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 } // namespace
 

@@ -34,10 +34,11 @@ struct TStronaPDF
 };
 
 // The same for a set: the user picks the pages (one, some or all) and one
-// resolution, each page is rendered into a PNG of its own. False with nothing
-// made when the user cancelled. On an error no file is left behind. AOdswiez,
-// when given, hears after each page how many of how many are done and answers
-// false to stop (nothing is kept then, and the answer is false).
+// resolution, each page is rendered into a PNG of its own, several pages at
+// once on their own threads. False with nothing made when the user
+// cancelled. On an error no file is left behind. AOdswiez, when given, hears
+// of the pages in order, how many of how many are done, and answers false to
+// stop (nothing is kept then, and the answer is false).
 bool WczytajStronyPDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno,
                       std::vector<TStronaPDF> &OStrony, QString *OOstrzezenie = nullptr,
                       const std::function<bool(int, int)> &AOdswiez = {});
