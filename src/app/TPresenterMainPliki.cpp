@@ -196,8 +196,148 @@ void TPresenterMain::UsunPlikStronyPDF()
     _plikStronyPDF.clear();
 }
 
+namespace {
+
+// Pages rendered for sheets, named "Strona n", their PNGs removed once copied.
+std::vector<std::pair<QString, TOpisArkusza>> ArkuszeStron(const std::vector<TStronaPDF> &AStrony)
+{
+    std::vector<std::pair<QString, TOpisArkusza>> wynik;
+    for (const TStronaPDF &s : AStrony)
+        wynik.push_back({s.PlikPNG,
+                         {QCoreApplication::translate("TPresenterMain", "Strona %1").arg(s.Strona), s.Strona,
+                          double(s.Dpi)}});
+    return wynik;
+}
+
+void UsunPliki(const std::vector<TStronaPDF> &AStrony)
+{
+    for (const TStronaPDF &s : AStrony)
+        QFile::remove(s.PlikPNG);
+}
+
+} // namespace
+
+bool TPresenterMain::DodajArkusze(const QString &APlik)
+{
+    if (!CzyDokument())
+        return Otworz(APlik, false);
+    if (!QFileInfo::exists(APlik)) {
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBrakPliku(),
+                              teksty::TekstBrakPliku().arg(APlik));
+        return false;
+    }
+    bool wynik = true;
+    {
+        TKlepsydra klepsydra(_view);
+        std::vector<TStronaPDF> strony;
+        try {
+            if (TObrazek::Rozszerzenie(APlik).toLower() == QLatin1String(".pdf")) {
+                QString ostrzezenie;
+                if (!WczytajStronyPDF(
+                        APlik, [this] { return _view->UtworzPodajStrone(); }, strony, &ostrzezenie))
+                    return false;
+                // Pages this program rendered: each waits on disk until it is shown.
+                _kontrolerStanu->DodajArkusze(ArkuszeStron(strony), false);
+                UsunPliki(strony);
+                if (!ostrzezenie.isEmpty()) {
+                    klepsydra.Zwolnij();
+                    _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBleduOdczytu(),
+                                          ostrzezenie);
+                    klepsydra.Ustaw();
+                }
+            } else {
+                _kontrolerStanu->DodajArkusz(APlik, {QFileInfo(APlik).completeBaseName(), 0, 0});
+            }
+        } catch (...) {
+            UsunPliki(strony);
+            wynik = false;
+            ZapiszCicho(std::current_exception());
+            klepsydra.Zwolnij();
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
+                                  teksty::TekstBleduOdczytu().arg(APlik));
+            klepsydra.Ustaw();
+        }
+        OdswiezDrzewoIWidok();
+        UstawNazwePliku();
+    }
+    return wynik;
+}
+
+void TPresenterMain::PokazArkusz(int AIndeks)
+{
+    try {
+        TKlepsydra klepsydra(_view);
+        _kontrolerStanu->PokazArkusz(AIndeks);
+    } catch (const EBlad &blad) {
+        // A picture gone bad on disk: the sheet shown stays, the user is told.
+        ZapiszCicho(std::current_exception());
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(), blad.Komunikat());
+    }
+    PoZmianieArkuszy();
+}
+
+void TPresenterMain::ZmienNazweArkusza(int AIndeks, const QString &ANazwa)
+{
+    _kontrolerStanu->ZmienNazweArkusza(AIndeks, ANazwa);
+    PoZmianieArkuszy();
+}
+
+void TPresenterMain::PrzesunArkusz(int AZ, int ANa)
+{
+    _kontrolerStanu->PrzesunArkusz(AZ, ANa);
+    PoZmianieArkuszy();
+}
+
+void TPresenterMain::UsunArkusz(int AIndeks)
+{
+    _kontrolerStanu->UsunArkusz(AIndeks);
+    PoZmianieArkuszy();
+}
+
+bool TPresenterMain::UstawSkaleRysunku(const QString &ASkala, double ADpi)
+{
+    const double mianownik = TKontrolerStanu::MianownikSkali(ASkala);
+    if (!(mianownik > 0) || !(ADpi > 0) || !_kontrolerStanu->UstawSkaleRysunku(mianownik, ADpi)) {
+        _view->PokazKomunikat(
+            TRodzajKomunikatu::TRK_Blad, QCoreApplication::translate("TPresenterMain", "Skala rysunku"),
+            QCoreApplication::translate(
+                "TPresenterMain", "Skala „%1” przy %2 DPI nie kalibruje arkusza: podaj skalę jak na rysunku "
+                                  "(np. 1:100) i rozdzielczość obrazu większą od zera.")
+                .arg(ASkala)
+                .arg(ADpi));
+        return false;
+    }
+    OdswiezDrzewoIWidok();
+    return true;
+}
+
+void TPresenterMain::PoZmianieArkuszy()
+{
+    OdswiezDrzewoIWidok();
+}
+
 bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
 {
+    // A picture or PDF opened while a project is open may join it as sheets.
+    if (!ACicho && CzyDokument() &&
+        (_kontrolerStanu->Obrazek()->CzyProjekt() || _kontrolerStanu->LiczbaArkuszy() > 1) &&
+        TObrazek::Rozszerzenie(APlik).toLower() != QLatin1String(".wmr") && QFileInfo::exists(APlik)) {
+        TZadanie zadanie;
+        zadanie.Tytul = QCoreApplication::translate("TPresenterMain", "Wczytywanie");
+        zadanie.Instrukcja =
+            QCoreApplication::translate("TPresenterMain", "Dodać „%1” do otwartego projektu?")
+                .arg(QFileInfo(APlik).fileName());
+        zadanie.Tresc = QCoreApplication::translate(
+            "TPresenterMain", "Obraz albo strony PDF mogą stać się arkuszami otwartego projektu.");
+        zadanie.Przyciski = QCoreApplication::translate(
+            "TPresenterMain", "Otwórz osobno\\nJako nowy rysunek\nDodaj jako arkusze\\nDo otwartego "
+                              "projektu\nAnuluj\\nNic nie rób");
+        const int odpowiedz = _view->PokazZadanie(zadanie);
+        if (odpowiedz == 101)
+            return DodajArkusze(APlik);
+        if (odpowiedz != 100)
+            return false;
+    }
     // A save still being written ends first: whether the document has
     // unsaved changes is known only then, and a failure is told now.
     CzekajNaZapisy();
@@ -229,14 +369,32 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
             if (rozszerzenie == QLatin1String(".wmr")) {
                 _kontrolerStanu->WczytajProjekt(APlik);
             } else if (rozszerzenie == QLatin1String(".pdf")) {
-                QString png;
+                std::vector<TStronaPDF> strony;
                 QString ostrzezenie;
-                const bool wybrano = WczytajStronePDF(
-                    APlik, [this] { return _view->UtworzPodajStrone(); }, png, &ostrzezenie);
-                _plikStronyPDF = png;
+                const bool wybrano = WczytajStronyPDF(
+                    APlik, [this] { return _view->UtworzPodajStrone(); }, strony, &ostrzezenie);
                 anulowano = !wybrano;
-                if (wybrano) {
+                if (wybrano && strony.size() > 1) {
+                    // A set: every page a sheet, only the first decoded now.
+                    try {
+                        _kontrolerStanu->WczytajArkusze(ArkuszeStron(strony), false);
+                    } catch (...) {
+                        UsunPliki(strony);
+                        throw;
+                    }
+                    UsunPliki(strony);
+                    strony.clear();
+                }
+                const QString png = strony.empty() ? QString() : strony.front().PlikPNG;
+                _plikStronyPDF = png;
+                if (wybrano && !png.isEmpty()) {
                     _kontrolerStanu->WczytajObraz(png);
+                    // The page and its resolution stay known: the drawing's printed
+                    // scale calibrates it.
+                    _kontrolerStanu->UstawOpisAktywnego(
+                        {QString(), strony.front().Strona, double(strony.front().Dpi)});
+                }
+                if (wybrano) {
                     // The document is named after the PDF, not the page's picture.
                     _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
                     // A page of a damaged file may be incomplete: the user must

@@ -7,6 +7,7 @@
 #include "dialogs/TFormOProgramie.h"
 #include "dialogs/TFormObrazek.h"
 #include "dialogs/TFormPodajStrone.h"
+#include "dialogs/TFormSkalaRysunku.h"
 #include "dialogs/TFormZadanie.h"
 #include "dialogs/TFormZwrocNazwe.h"
 #include "dialogs/TMenuWyboruElementu.h"
@@ -46,6 +47,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
@@ -221,6 +224,14 @@ QIcon Ikona(const QString &ARodzaj)
     } else if (ARodzaj == QLatin1String("pionowy")) {
         g.setPen(QPen(czerwony, 2.2));
         znaczniki({16, 4}, {16, 28}, {6, 0});
+    } else if (ARodzaj == QLatin1String("skala")) {
+        // A scale bar: alternate parts filled, as drawings print it.
+        g.setPen(QPen(czerwony, 1.6));
+        g.drawRect(QRectF(4, 13, 24, 6));
+        g.fillRect(QRectF(4, 13, 6, 6), czerwony);
+        g.fillRect(QRectF(16, 13, 6, 6), czerwony);
+        g.drawLine(QPointF(4, 22), QPointF(4, 26));
+        g.drawLine(QPointF(28, 22), QPointF(28, 26));
     } else if (ARodzaj == QLatin1String("poziomuj")) {
         g.setPen(QPen(Qt::gray, 1.5, Qt::DashLine));
         g.drawLine(QPointF(4, 22), QPointF(28, 22));
@@ -641,7 +652,16 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
 
     _powierzchnia = new TPowierzchniaRysunku(this);
     _powierzchnia->setObjectName(QStringLiteral("rysunek"));
-    setCentralWidget(_powierzchnia);
+    {
+        auto *srodek = new QWidget(this);
+        auto *uklad = new QVBoxLayout(srodek);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        uklad->setSpacing(0);
+        UtworzPasekArkuszy(srodek);
+        uklad->addWidget(_pasekArkuszy);
+        uklad->addWidget(_powierzchnia, 1);
+        setCentralWidget(srodek);
+    }
     UtworzAkcje();
     UtworzWstazke();
     UtworzDrzewo();
@@ -912,6 +932,12 @@ void TFormMain::UtworzAkcje()
           [this] { DopasujNaroza(false); });
     dodaj("actDopasujNarozaTL", QCoreApplication::translate("TFormMain", "Dopasuj narożniki"), false,
           [this] { DopasujNaroza(true); });
+    dodaj("actDodajArkusz", QCoreApplication::translate("TFormMain", "Dodaj arkusz..."), false, [this] {
+        DodajArkusze();
+    })->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    dodaj("actSkalaRysunku", QCoreApplication::translate("TFormMain", "Skala rysunku..."), false, [this] {
+        UstawSkaleRysunku();
+    })->setIcon(Ikona(QStringLiteral("skala")));
     dodaj("actEksportuj", QCoreApplication::translate("TFormMain", "Eksportuj..."), false, [this] {
         Eksportuj();
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -1122,7 +1148,7 @@ void TFormMain::UtworzWstazke()
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
     pasek->addWidget(duzy("actZnajdzPlan"));
     grupa();
-    pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
+    pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV"), maly("actSkalaRysunku")}));
     grupa();
     pasek->addLayout(kolumna({maly("actDodajObrotPoziomy"), maly("actDodajObrotPionowy")}));
     grupa();
@@ -1231,6 +1257,7 @@ void TFormMain::UtworzWstazke()
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actOtworzObrazek")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZapisz")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZapiszJako")));
+    _backstage->DodajPolecenie(Akcja(QStringLiteral("actDodajArkusz")));
     _backstage->Polecenia->addSpacing(16);
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actOProgramie")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZamknij")));
@@ -1511,6 +1538,118 @@ void TFormMain::ZmienionoZakladke(int AIndeks)
     }
 }
 
+void TFormMain::UtworzPasekArkuszy(QWidget *ARodzic)
+{
+    _pasekArkuszy = new QTabBar(ARodzic);
+    _pasekArkuszy->setObjectName(QStringLiteral("arkusze"));
+    _pasekArkuszy->setMovable(true);
+    _pasekArkuszy->setExpanding(false);
+    _pasekArkuszy->setDocumentMode(true);
+    _pasekArkuszy->setContextMenuPolicy(Qt::CustomContextMenu);
+    _pasekArkuszy->hide();
+    connect(_pasekArkuszy, &QTabBar::currentChanged, this, [this](int AIndeks) {
+        if (!_wypelnianieArkuszy && _presenter && AIndeks >= 0) {
+            _presenter->PokazArkusz(AIndeks);
+            Zadaj();
+        }
+    });
+    connect(_pasekArkuszy, &QTabBar::tabMoved, this, [this](int AZ, int ANa) {
+        if (!_wypelnianieArkuszy && _presenter)
+            // The strip moved its tab already; the order comes back from the project.
+            QTimer::singleShot(0, this, [this, AZ, ANa] {
+                if (_presenter)
+                    _presenter->PrzesunArkusz(AZ, ANa);
+            });
+    });
+    connect(_pasekArkuszy, &QTabBar::tabBarDoubleClicked, this, [this](int AIndeks) {
+        if (AIndeks >= 0)
+            ZmienNazweArkusza(AIndeks);
+    });
+    connect(_pasekArkuszy, &QWidget::customContextMenuRequested, this, [this](const QPoint &APunkt) {
+        MenuArkusza(_pasekArkuszy->tabAt(APunkt), _pasekArkuszy->mapToGlobal(APunkt));
+    });
+}
+
+void TFormMain::PokazArkusze(const QStringList &ANazwy, int AAktywny)
+{
+    const QScopedValueRollback blokada(_wypelnianieArkuszy, true);
+    while (_pasekArkuszy->count() > ANazwy.size())
+        _pasekArkuszy->removeTab(_pasekArkuszy->count() - 1);
+    for (int i = 0; i < ANazwy.size(); ++i) {
+        if (i < _pasekArkuszy->count())
+            _pasekArkuszy->setTabText(i, ANazwy[i]);
+        else
+            _pasekArkuszy->addTab(ANazwy[i]);
+    }
+    if (AAktywny >= 0)
+        _pasekArkuszy->setCurrentIndex(AAktywny);
+    // One sheet needs no strip: the drawing keeps all the room.
+    const bool widoczny = ANazwy.size() > 1;
+    if (_pasekArkuszy->isHidden() == widoczny) {
+        // The strip takes its height from the drawing: a sheet fitted a moment
+        // ago is fitted again once the drawing has its new size.
+        if (widoczny)
+            _dopasujPoZmianieRozmiaru = true;
+        _pasekArkuszy->setVisible(widoczny);
+    }
+}
+
+void TFormMain::MenuArkusza(int AIndeks, const QPoint &AGdzie)
+{
+    if (!_presenter || !_kontrolerStanu->PlanGlowny())
+        return;
+    QMenu menu(this);
+    if (AIndeks >= 0) {
+        menu.addAction(QCoreApplication::translate("TFormMain", "Zmień nazwę arkusza..."), this,
+                       [this, AIndeks] { ZmienNazweArkusza(AIndeks); });
+        QAction *usun =
+            menu.addAction(QCoreApplication::translate("TFormMain", "Usuń arkusz"), this, [this, AIndeks] {
+                _presenter->UsunArkusz(AIndeks);
+                Zadaj();
+            });
+        usun->setEnabled(_kontrolerStanu->LiczbaArkuszy() > 1);
+        menu.addSeparator();
+    }
+    menu.addAction(Akcja(QStringLiteral("actDodajArkusz")));
+    menu.addAction(Akcja(QStringLiteral("actSkalaRysunku")));
+    menu.exec(AGdzie);
+}
+
+void TFormMain::ZmienNazweArkusza(int AIndeks)
+{
+    bool ok = false;
+    const QString nazwa =
+        QInputDialog::getText(this, QCoreApplication::translate("TFormMain", "Nazwa arkusza"),
+                              QCoreApplication::translate("TFormMain", "Nazwa:"), QLineEdit::Normal,
+                              _kontrolerStanu->NazwaArkusza(AIndeks), &ok);
+    if (ok && _presenter)
+        _presenter->ZmienNazweArkusza(AIndeks, nazwa);
+}
+
+void TFormMain::DodajArkusze()
+{
+    const QString plik =
+        QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFormMain", "Dodaj arkusz"),
+                                     QString(), FiltrQt(teksty::FiltrOtwierania()));
+    if (!plik.isEmpty() && _presenter) {
+        _presenter->DodajArkusze(plik);
+        Zadaj();
+    }
+}
+
+void TFormMain::UstawSkaleRysunku()
+{
+    if (!_presenter || !_kontrolerStanu->PlanGlowny())
+        return;
+    QString skala;
+    double dpi = 0;
+    if (TFormSkalaRysunku::Zapytaj(this, _kontrolerStanu->OpisArkusza(_kontrolerStanu->AktywnyArkusz()).Dpi,
+                                   skala, dpi)) {
+        _presenter->UstawSkaleRysunku(skala, dpi);
+        Zadaj();
+    }
+}
+
 void TFormMain::OtworzPlik()
 {
     const QString plik =
@@ -1619,6 +1758,8 @@ void TFormMain::UpdateControls()
                                       : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
+    ustaw("actDodajArkusz", _kontrolerStanu->PlanGlowny() != nullptr);
+    ustaw("actSkalaRysunku", _kontrolerStanu->PlanGlowny() != nullptr);
     // Another tool started takes over the pointer from "Znajdź plan".
     if (_szukaniePlanuUzbrojone && _kontrolerStanu->NowyElement()) {
         _szukaniePlanuUzbrojone = false;

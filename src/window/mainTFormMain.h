@@ -106,6 +106,7 @@ public:
     void PokazKomunikat(TRodzajKomunikatu ARodzaj, const QString &ANaglowek, const QString &ATekst) override;
     bool ZapytajOPlikDoZapisu(const TDialogZapisu &ADialog, QString &OPlik) override;
     std::unique_ptr<IPodajStrone> UtworzPodajStrone() override;
+    void PokazArkusze(const QStringList &ANazwy, int AAktywny) override;
     void UstawTekstSchowka(const QString &ATekst) override;
 
     // The estimate's name received over the link (empty: none); in the caption.
@@ -238,6 +239,14 @@ private:
     QLabel *_panelPropozycji = nullptr;
     QLabel *_podpowiedz = nullptr;
     TPowierzchniaRysunku *_powierzchnia = nullptr;
+    // The sheet strip above the drawing; shown for a project of several sheets.
+    QTabBar *_pasekArkuszy = nullptr;
+    bool _wypelnianieArkuszy = false;
+    void UtworzPasekArkuszy(QWidget *ARodzic);
+    void MenuArkusza(int AIndeks, const QPoint &AGdzie);
+    void ZmienNazweArkusza(int AIndeks);
+    void DodajArkusze();
+    void UstawSkaleRysunku();
     QMenu *_menuRysunku = nullptr;
     QMenu *_menuDrzewa = nullptr;
     TMenuWyboruElementu *_menuWyboru = nullptr;

@@ -1038,3 +1038,69 @@ TEST_F(Pliki, KopiaPrzetrwaZabicieProcesu)
     EXPECT_EQ(widok.DialogiZapisu[0].FolderPoczatkowy, pliki.path());
     EXPECT_EQ(widok.DialogiZapisu[0].NazwaPoczatkowa, QStringLiteral("plan.wmr"));
 }
+
+// A PDF of three pages opened as a set: three sheets, the first shown and the
+// others waiting undecoded; measured on sheets 1 and 3 (sheet 3 calibrated by
+// its printed scale), saved, reopened: the same values. A picture opened while
+// the project is open joins it as a sheet when the user says so.
+TEST_F(Pliki, ZestawPDFToArkuszeZWartosciamiPoZapisie)
+{
+    QByteArray tresc = "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                       "2 0 obj<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R]/Count 3>>endobj\n";
+    for (int i = 3; i <= 5; ++i)
+        tresc += QByteArray::number(i) + " 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 " +
+                 QByteArray::number(100 + 50 * i) + " 200]>>endobj\n";
+    tresc += "trailer<</Root 1 0 R>>\n%%EOF\n";
+    const QString pdf = ZapiszPlik(QStringLiteral("zestaw.pdf"), tresc);
+    widok.StronaWybrana = true;
+    widok.StronyDoWybrania = QStringLiteral("wszystkie");
+    ASSERT_TRUE(p->Otworz(pdf, false));
+    ASSERT_EQ(k.LiczbaArkuszy(), 3);
+    EXPECT_EQ(widok.Arkusze, (QStringList{QStringLiteral("Strona 1"), QStringLiteral("Strona 2"),
+                                          QStringLiteral("Strona 3")}));
+    EXPECT_EQ(widok.AktywnyArkusz, 0);
+    EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_TRUE(k.PlanArkusza(2)->StanWidoku().Bitmapa.isNull()) << "a page not shown is not decoded";
+    // 300 DPI: a 250 pt page is 1042 px wide.
+    EXPECT_EQ(k.OpisArkusza(2).Dpi, 300);
+    EXPECT_EQ(k.OpisArkusza(2).StronaPdf, 3);
+
+    ASSERT_TRUE(p->UstawSkaleRysunku(QStringLiteral("1:100"), 300));
+    fixtury::Dodaj<TElementProstokat>(*k.PlanGlowny(), fixtury::Prost(10, 10, 310, 110))
+        ->UstawNazwe(QStringLiteral("A"));
+    p->PokazArkusz(2);
+    EXPECT_EQ(widok.AktywnyArkusz, 2);
+    EXPECT_EQ(k.PlanGlowny()->StanWidoku().Bitmapa.width(), 1459) << "a 350 pt page at 300 DPI";
+    ASSERT_TRUE(p->UstawSkaleRysunku(QStringLiteral("1:50"), 300));
+    fixtury::Dodaj<TElementProstokat>(*k.PlanGlowny(), fixtury::Prost(10, 10, 210, 210))
+        ->UstawNazwe(QStringLiteral("C"));
+    const auto pole = [&](int AArkusz, const QString &ANazwa) {
+        for (TElement *e : k.PlanArkusza(AArkusz)->Podelementy())
+            if (e->ZwrocNazwe() == ANazwa)
+                return e->ZwrocPole();
+        ADD_FAILURE() << ANazwa.toStdString();
+        return -1.0;
+    };
+    const double a = pole(0, QStringLiteral("A")), c = pole(2, QStringLiteral("C"));
+    EXPECT_NEAR(a, 2.54 * 0.85, 0.011);
+    EXPECT_NEAR(c, 0.85 * 0.85, 0.011);
+
+    const QString projekt = pliki.filePath(QStringLiteral("zestaw.wmr"));
+    widok.PlikDoZapisu = projekt;
+    ASSERT_TRUE(p->ZapiszJako());
+    ASSERT_TRUE(p->Otworz(projekt, false));
+    ASSERT_EQ(k.LiczbaArkuszy(), 3);
+    EXPECT_EQ(pole(0, QStringLiteral("A")), a);
+    EXPECT_EQ(pole(2, QStringLiteral("C")), c);
+    EXPECT_EQ(k.NazwaArkusza(2), QStringLiteral("Strona 3"));
+
+    // A picture opened now joins the project as a fourth sheet.
+    widok.OdpowiedziZadan = {101};
+    ASSERT_TRUE(p->Otworz(Obraz(), false));
+    ASSERT_EQ(k.LiczbaArkuszy(), 4);
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), projekt);
+    EXPECT_EQ(widok.Arkusze.back(), QStringLiteral("plan"));
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    p->Cofnij();
+    EXPECT_EQ(k.LiczbaArkuszy(), 3);
+}
