@@ -114,6 +114,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
   -v, --version            prints the program&apos;s version
 </translation>
     </message>
+    <message>
+        <source>  --arkusz N|NAZWA         tylko arkusz o numerze N albo o tej nazwie (domyślnie wszystkie arkusze)
+</source>
+        <translation>  --arkusz N|NAME          only the sheet numbered N or of that name (all sheets by default)
+</translation>
+    </message>
+    <message>
+        <source>Projekt nie ma arkusza „%1”; ma ich %2.
+</source>
+        <translation>The project has no sheet “%1”; it has %2.
+</translation>
+    </message>
 </context>
 <context>
     <name>NaglowekObrazu</name>
@@ -328,6 +340,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Licznik</source>
         <translation>Count</translation>
+    </message>
+    <message>
+        <source>Razem na arkuszu „%1”</source>
+        <translation>Total on sheet “%1”</translation>
+    </message>
+    <message>
+        <source>%1 (poza planami)</source>
+        <translation>%1 (outside plans)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>
@@ -994,6 +1018,34 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Grubość [m] (0 usuwa objętość):</source>
         <translation>Depth [m] (0 removes the volume):</translation>
     </message>
+    <message>
+        <source>Dodaj arkusz...</source>
+        <translation>Add sheet...</translation>
+    </message>
+    <message>
+        <source>Skala rysunku...</source>
+        <translation>Drawing scale...</translation>
+    </message>
+    <message>
+        <source>Zmień nazwę arkusza...</source>
+        <translation>Rename sheet...</translation>
+    </message>
+    <message>
+        <source>Usuń arkusz</source>
+        <translation>Remove sheet</translation>
+    </message>
+    <message>
+        <source>Nazwa arkusza</source>
+        <translation>Sheet name</translation>
+    </message>
+    <message>
+        <source>Nazwa:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Dodaj arkusz</source>
+        <translation>Add sheet</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1046,6 +1098,49 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Anuluj</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Strony jako arkusze:</source>
+        <translation>Pages as sheets:</translation>
+    </message>
+    <message>
+        <source>np. 1-3, 5 albo wszystkie</source>
+        <translation>e.g. 1-3, 5 or all</translation>
+    </message>
+</context>
+<context>
+    <name>TFormSkalaRysunku</name>
+    <message>
+        <source>Skala rysunku</source>
+        <translation>Drawing scale</translation>
+    </message>
+    <message>
+        <source>Skala wydrukowana na rysunku kalibruje cały arkusz w obu osiach. Nie używaj jej, gdy rysunek jest „bez skali” albo PDF był zmniejszany; sprawdź wynik linijką z podanym wymiarem.</source>
+        <translation>The scale printed on the drawing calibrates the whole sheet in both axes. Do not use it when the drawing is “not to scale” or the PDF was resized; check the result with a ruler against a stated dimension.</translation>
+    </message>
+    <message>
+        <source>Skala:</source>
+        <translation>Scale:</translation>
+    </message>
+    <message>
+        <source>Rozdzielczość (DPI):</source>
+        <translation>Resolution (DPI):</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Rozdzielczość, z jaką wczytano stronę PDF; zmień ją tylko, gdy wiesz, że jest inna.</source>
+        <translation>The resolution the PDF page was rendered at; change it only when you know it differs.</translation>
+    </message>
+    <message>
+        <source>Obraz nie pochodzi z PDF: podaj rozdzielczość, z jaką go zeskanowano.</source>
+        <translation>The picture is not from a PDF: give the resolution it was scanned at.</translation>
     </message>
 </context>
 <context>
@@ -1330,6 +1425,38 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>objętość: %1 m3</source>
         <translation>volume: %1 m3</translation>
+    </message>
+    <message>
+        <source>Arkusz %1</source>
+        <translation>Sheet %1</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać rozmiaru obrazu &apos;%1&apos;.</source>
+        <translation>Cannot read the size of the picture &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Dodanie arkusza</source>
+        <translation>Adding a sheet</translation>
+    </message>
+    <message>
+        <source>Dodanie arkuszy</source>
+        <translation>Adding sheets</translation>
+    </message>
+    <message>
+        <source>Zmiana nazwy arkusza</source>
+        <translation>Renaming a sheet</translation>
+    </message>
+    <message>
+        <source>Przesunięcie arkusza</source>
+        <translation>Moving a sheet</translation>
+    </message>
+    <message>
+        <source>Usunięcie arkusza</source>
+        <translation>Removing a sheet</translation>
+    </message>
+    <message>
+        <source>Skala rysunku</source>
+        <translation>Drawing scale</translation>
     </message>
 </context>
 <context>
@@ -1618,6 +1745,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Podaj numer strony (1-%1):</source>
         <translation>Page number (1-%1):</translation>
     </message>
+    <message>
+        <source>wszystkie</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>„%1” nie jest numerem ani zakresem stron.</source>
+        <translation>“%1” is neither a page number nor a range of pages.</translation>
+    </message>
+    <message>
+        <source>Dokument ma strony od 1 do %1.</source>
+        <translation>The document has pages 1 to %1.</translation>
+    </message>
 </context>
 <context>
     <name>TPresenterMain</name>
@@ -1732,6 +1871,38 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>objętość</source>
         <translation>the volume</translation>
+    </message>
+    <message>
+        <source>Strona %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>Skala rysunku</source>
+        <translation>Drawing scale</translation>
+    </message>
+    <message>
+        <source>Skala „%1” przy %2 DPI nie kalibruje arkusza: podaj skalę jak na rysunku (np. 1:100) i rozdzielczość obrazu większą od zera.</source>
+        <translation>The scale “%1” at %2 DPI does not calibrate the sheet: give the scale as printed on the drawing (e.g. 1:100) and a picture resolution above zero.</translation>
+    </message>
+    <message>
+        <source>Wczytywanie</source>
+        <translation>Opening</translation>
+    </message>
+    <message>
+        <source>Dodać „%1” do otwartego projektu?</source>
+        <translation>Add “%1” to the open project?</translation>
+    </message>
+    <message>
+        <source>Obraz albo strony PDF mogą stać się arkuszami otwartego projektu.</source>
+        <translation>A picture or the pages of a PDF can become sheets of the open project.</translation>
+    </message>
+    <message>
+        <source>Otwórz osobno\nJako nowy rysunek
+Dodaj jako arkusze\nDo otwartego projektu
+Anuluj\nNic nie rób</source>
+        <translation>Open separately\nAs a new drawing
+Add as sheets\nTo the open project
+Cancel\nDo nothing</translation>
     </message>
 </context>
 <context>
@@ -1982,6 +2153,14 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Obraz z projektu &apos;%1&apos; jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.</source>
         <translation>The picture in project &apos;%1&apos; is damaged: the BMP file is shorter than its header announces.</translation>
+    </message>
+    <message>
+        <source>lista arkuszy w pliku MANIFEST jest błędna.</source>
+        <translation>the list of sheets in the MANIFEST file is invalid.</translation>
+    </message>
+    <message>
+        <source>projekt ma więcej niż %1 arkuszy.</source>
+        <translation>the project has more than %1 sheets.</translation>
     </message>
 </context>
 <context>
