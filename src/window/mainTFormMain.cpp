@@ -55,6 +55,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
@@ -480,6 +481,14 @@ void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, d
     AWiersz->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
     AWiersz->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
     AWiersz->setData(1, RolaNiepewnosc, teksty.Niepewnosc);
+    // What a screen reader says for the row: its lines in order, not only
+    // the name the cell's text holds.
+    QStringList slowa = {teksty.Nazwa, teksty.PoleDlugosc, teksty.Obwod, teksty.Sprawdzenie,
+                         teksty.Niepewnosc};
+    slowa.removeAll(QString());
+    const QString mowa = slowa.join(QStringLiteral(", "));
+    AWiersz->setData(0, Qt::AccessibleTextRole, mowa);
+    AWiersz->setData(1, Qt::AccessibleTextRole, mowa);
     AWiersz->setToolTip(
         1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
                (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
@@ -506,6 +515,17 @@ protected:
 private:
     QString _napis;
 };
+
+// A button's name for a screen reader: its caption without the ellipsis and
+// the mnemonic's ampersand, kept even when the ribbon shows its icon only.
+void NazwijDlaCzytnika(QToolButton *AB)
+{
+    QString nazwa = AB->text();
+    nazwa.remove(QStringLiteral("..."));
+    nazwa.remove(QStringLiteral("\u2026"));
+    nazwa.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    AB->setAccessibleName(nazwa.trimmed());
+}
 
 } // namespace
 
@@ -552,6 +572,7 @@ public:
         up->addWidget(linia);
         Galeria = new QListWidget(prawa);
         Galeria->setObjectName(QStringLiteral("galeriaHistorii"));
+        Galeria->setAccessibleName(naglowek->text());
         Galeria->setFrameShape(QFrame::NoFrame);
         Galeria->setSelectionMode(QAbstractItemView::NoSelection);
         up->addWidget(Galeria, 1);
@@ -597,6 +618,7 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
 
     _powierzchnia = new TPowierzchniaRysunku(this);
     _powierzchnia->setObjectName(QStringLiteral("rysunek"));
+    _powierzchnia->setAccessibleName(QCoreApplication::translate("TFormMain", "Rysunek"));
     setCentralWidget(_powierzchnia);
     UtworzAkcje();
     UtworzWstazke();
@@ -604,15 +626,18 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     UtworzPrzedmiar();
     UtworzMenu();
     _panelStatusu = new QLabel(this);
+    _panelStatusu->setAccessibleName(QCoreApplication::translate("TFormMain", "Stan"));
     statusBar()->addWidget(_panelStatusu, 1);
     _panelPropozycji = new QLabel(this);
     _panelPropozycji->setObjectName(QStringLiteral("panelPropozycji"));
     _panelPropozycji->setTextFormat(Qt::PlainText);
+    _panelPropozycji->setAccessibleName(QCoreApplication::translate("TFormMain", "Znaleziony plan"));
     _panelPropozycji->hide();
     statusBar()->addPermanentWidget(_panelPropozycji);
     // What the tool being used expects next.
     _podpowiedz = new QLabel(this);
     _podpowiedz->setObjectName(QStringLiteral("podpowiedzNarzedzia"));
+    _podpowiedz->setAccessibleName(QCoreApplication::translate("TFormMain", "Następny krok"));
     statusBar()->addPermanentWidget(_podpowiedz);
     statusBar()->setSizeGripEnabled(true);
     _alerty = new TMojdxAlertManager(this, this);
@@ -983,6 +1008,7 @@ void TFormMain::UtworzWstazke()
     _zakladki->addTab(NapisPrzedmiaru());
     _zakladki->setDrawBase(false);
     _zakladki->setExpanding(false);
+    _zakladki->setAccessibleName(QCoreApplication::translate("TFormMain", "Karty wstążki"));
     gora->addWidget(_zakladki);
     gora->addStretch(1);
     auto *pomoc = new QToolButton(wstazka);
@@ -990,6 +1016,7 @@ void TFormMain::UtworzWstazke()
     pomoc->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     pomoc->setAutoRaise(true);
     pomoc->setToolTip(QCoreApplication::translate("TFormMain", "Pomoc (F1)"));
+    pomoc->setAccessibleName(QCoreApplication::translate("TFormMain", "Pomoc"));
     connect(pomoc, &QToolButton::clicked, this, [this] { Pomoc::OtworzPomoc(this); });
     gora->addWidget(pomoc);
     uklad->addLayout(gora);
@@ -1010,6 +1037,7 @@ void TFormMain::UtworzWstazke()
         b->setIconSize(QSize(32, 32));
         b->setAutoRaise(true);
         b->setMinimumWidth(58);
+        NazwijDlaCzytnika(b);
         return b;
     };
     const auto maly = [this, strona](const char *AAkcja, const QString &ANapis = QString()) {
@@ -1020,6 +1048,7 @@ void TFormMain::UtworzWstazke()
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(true);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        NazwijDlaCzytnika(b);
         return b;
     };
     const auto kolumna = [](std::initializer_list<QWidget *> AWidzety) {
@@ -1091,9 +1120,12 @@ void TFormMain::UtworzWstazke()
     grupa();
     auto *pola = new QGridLayout;
     pola->setVerticalSpacing(3);
-    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Siatka [m]"), strona), 0, 0);
+    auto *etykietaSiatki = new QLabel(QCoreApplication::translate("TFormMain", "Siatka [m]"), strona);
+    pola->addWidget(etykietaSiatki, 0, 0);
     _spinSiatka = new QDoubleSpinBox(strona);
     _spinSiatka->setObjectName(QStringLiteral("spinSiatka"));
+    etykietaSiatki->setBuddy(_spinSiatka);
+    _spinSiatka->setAccessibleName(QCoreApplication::translate("TFormMain", "Odstęp siatki w metrach"));
     _spinSiatka->setRange(0.1, 50);
     _spinSiatka->setSingleStep(0.1);
     _spinSiatka->setDecimals(2);
@@ -1101,17 +1133,24 @@ void TFormMain::UtworzWstazke()
     _spinSiatka->setAccelerated(true);
     _spinSiatka->setKeyboardTracking(false);
     pola->addWidget(_spinSiatka, 0, 1);
-    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Czcionka"), strona), 1, 0);
+    auto *etykietaCzcionki = new QLabel(QCoreApplication::translate("TFormMain", "Czcionka"), strona);
+    pola->addWidget(etykietaCzcionki, 1, 0);
     _cbCzcionka = new QComboBox(strona);
     _cbCzcionka->setObjectName(QStringLiteral("cbCzcionka"));
+    etykietaCzcionki->setBuddy(_cbCzcionka);
+    _cbCzcionka->setAccessibleName(QCoreApplication::translate("TFormMain", "Wielkość czcionki opisów"));
     pola->addWidget(_cbCzcionka, 1, 1);
     pola->setRowStretch(2, 1);
     pasek->addLayout(pola);
     // The relative uncertainty beyond which a value is marked (tree, labels,
     // reports), under the label font: the ribbon has no width to spare.
-    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Próg [%]"), strona), 2, 0);
+    auto *etykietaProgu = new QLabel(QCoreApplication::translate("TFormMain", "Próg [%]"), strona);
+    pola->addWidget(etykietaProgu, 2, 0);
     _spinProgNiepewnosci = new QDoubleSpinBox(strona);
     _spinProgNiepewnosci->setObjectName(QStringLiteral("spinProgNiepewnosci"));
+    etykietaProgu->setBuddy(_spinProgNiepewnosci);
+    _spinProgNiepewnosci->setAccessibleName(
+        QCoreApplication::translate("TFormMain", "Próg niepewności w procentach"));
     _spinProgNiepewnosci->setRange(NajmniejszyProgNiepewnosciProcent, NajwiekszyProgNiepewnosciProcent);
     _spinProgNiepewnosci->setSingleStep(0.1);
     _spinProgNiepewnosci->setDecimals(2);
@@ -1143,7 +1182,9 @@ void TFormMain::UtworzWstazke()
     });
     pasek->addStretch(1);
     // The page fits any window: captions give way, then it scrolls.
-    _stronyWstazki->addWidget(new TPasekWstazki(strona, _stronyWstazki));
+    auto *pasekRysunku = new TPasekWstazki(strona, _stronyWstazki);
+    pasekRysunku->setAccessibleName(QCoreApplication::translate("TFormMain", "Narzędzia rysunku"));
+    _stronyWstazki->addWidget(pasekRysunku);
     auto *przedmiar = new QWidget(_stronyWstazki);
     przedmiar->setObjectName(QStringLiteral("stronaPrzedmiar"));
     przedmiar->setAttribute(Qt::WA_StyledBackground);
@@ -1187,6 +1228,7 @@ void TFormMain::UtworzDrzewo()
     _dokDrzewa->setFeatures(QDockWidget::NoDockWidgetFeatures);
     _drzewo = new QTreeWidget(_dokDrzewa);
     _drzewo->setObjectName(QStringLiteral("drzewo"));
+    _drzewo->setAccessibleName(QCoreApplication::translate("TFormMain", "Elementy rysunku"));
     _drzewo->setColumnCount(2);
     _drzewo->setHeaderHidden(true);
     _drzewo->setIndentation(10);
@@ -1240,6 +1282,11 @@ void TFormMain::UtworzPrzedmiar()
     _dokPrzedmiaru->setFeatures(QDockWidget::NoDockWidgetFeatures);
     _siatka = new QTableView(_dokPrzedmiaru);
     _siatka->setObjectName(QStringLiteral("siatkaPrzedmiaru"));
+    _siatka->setAccessibleName(NapisPrzedmiaru());
+    // One row at a time is chosen: the corner's select-all has nothing to do.
+    _siatka->setCornerButtonEnabled(false);
+    for (QAbstractButton *b : _siatka->findChildren<QAbstractButton *>())
+        b->setAccessibleName(QCoreApplication::translate("TFormMain", "Zaznacz wszystko"));
     _siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     _siatka->setSelectionMode(QAbstractItemView::SingleSelection);
     _siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -1418,9 +1465,39 @@ void TFormMain::Zadaj()
         _powierzchnia->Petla().ZadajKlatke();
     if (_presenter && _podpowiedz) {
         const QString podpowiedz = _presenter->PodpowiedzRysowania();
-        if (podpowiedz != _podpowiedz->text())
+        if (podpowiedz != _podpowiedz->text()) {
             _podpowiedz->setText(podpowiedz);
+            OpiszRysunek();
+        }
     }
+}
+
+void TFormMain::OpiszRysunek()
+{
+    // A screen reader cannot see the drawing: it is told what is selected
+    // (the tree row's own words, with its values) and what the tool expects next.
+    if (!_powierzchnia || !_kontrolerStanu)
+        return;
+    QStringList opis;
+    if (const TElement *zaznaczony = _kontrolerStanu->Zaznaczony()) {
+        QString slowa;
+        for (const auto &[nod, wiersz] : _wiersze)
+            if (nod->Element() == zaznaczony) {
+                slowa = wiersz->data(1, Qt::AccessibleTextRole).toString();
+                break;
+            }
+        if (slowa.isEmpty())
+            slowa = _kontrolerStanu->ZwrocNazwe();
+        opis << QCoreApplication::translate("TFormMain", "Zaznaczony: %1").arg(slowa);
+    } else if (!_kontrolerStanu->PlanGlowny()) {
+        opis << QCoreApplication::translate(
+            "TFormMain", "Brak rysunku: Wczytaj (Ctrl+O) otwiera obraz, stronę PDF albo projekt");
+    }
+    if (_podpowiedz && !_podpowiedz->text().isEmpty())
+        opis << _podpowiedz->text();
+    const QString tekst = opis.join(QStringLiteral(". "));
+    if (tekst != _powierzchnia->accessibleDescription())
+        _powierzchnia->setAccessibleDescription(tekst);
 }
 
 void TFormMain::ZmienionoZakladke(int AIndeks)
@@ -1535,6 +1612,7 @@ void TFormMain::UpdateControls()
     ustaw("actZapiszWyprostowanyTL", PlanDoZapisu(true) != nullptr);
     PokazPropozycje();
     Zadaj();
+    OpiszRysunek();
 }
 
 void TFormMain::WyswietlPopupMenuPlaszczyzny()
@@ -1951,6 +2029,7 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         pinezka->setIconSize(QSize(20, 20));
         pinezka->setToolTip(h->CzyPrzyklejony() ? QCoreApplication::translate("TFormMain", "Odepnij")
                                                 : QCoreApplication::translate("TFormMain", "Przypnij"));
+        pinezka->setAccessibleName(pinezka->toolTip() + QStringLiteral(": ") + h->PodajNazwe());
         u->addWidget(pinezka);
         const QString sciezka = h->PodajOpis();
         const int tag = static_cast<int>(i);

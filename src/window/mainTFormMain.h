@@ -181,6 +181,8 @@ private:
     void ZmienionoZakladke(int AIndeks);
     void OtworzPlik();
     void Zadaj();
+    // The drawing's words for a screen reader: the selection and the next step.
+    void OpiszRysunek();
     // Keys and pointer; true when the event is consumed.
     bool Klawisz(QObject *AObiekt, QKeyEvent *AEvent);
     bool ZdarzenieRysunku(QEvent *AEvent);
