@@ -26,6 +26,8 @@
 #include "window/mainTPasekWstazki.h"
 #include "window/mainTPowierzchniaRysunku.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QActionEvent>
 #include <QApplication>
 #include <QCheckBox>
@@ -516,6 +518,54 @@ private:
     QString _napis;
 };
 
+// A ribbon tool is a button that stays pressed while its tool is in use; Qt
+// would announce a checkable tool button as a check box.
+class TPrzyciskWstazkiDlaCzytnika : public QAccessibleWidget
+{
+public:
+    explicit TPrzyciskWstazkiDlaCzytnika(QToolButton *AB) : QAccessibleWidget(AB, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const auto *b = static_cast<const QToolButton *>(widget());
+        s.checkable = b->isCheckable();
+        s.checked = b->isChecked();
+        s.pressed = b->isDown() || b->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text AT) const override
+    {
+        QString t = QAccessibleWidget::text(AT);
+        if (AT == QAccessible::Name && t.isEmpty())
+            t = static_cast<const QToolButton *>(widget())->text();
+        return t;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &AAkcja) override
+    {
+        if (AAkcja == pressAction()) {
+            if (widget()->isEnabled())
+                static_cast<QToolButton *>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(AAkcja);
+    }
+};
+
+constexpr const char *CechaPrzyciskuWstazki = "wymiarniaPrzyciskWstazki";
+
+QAccessibleInterface *FabrykaDlaCzytnika(const QString &, QObject *AObiekt)
+{
+    auto *b = qobject_cast<QToolButton *>(AObiekt);
+    if (b && b->property(CechaPrzyciskuWstazki).toBool())
+        return new TPrzyciskWstazkiDlaCzytnika(b);
+    return nullptr;
+}
+
 // A button's name for a screen reader: its caption without the ellipsis and
 // the mnemonic's ampersand, kept even when the ribbon shows its icon only.
 void NazwijDlaCzytnika(QToolButton *AB)
@@ -525,6 +575,13 @@ void NazwijDlaCzytnika(QToolButton *AB)
     nazwa.remove(QStringLiteral("\u2026"));
     nazwa.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     AB->setAccessibleName(nazwa.trimmed());
+}
+
+// Before anything asks the button for its interface: it is made once.
+template <class T> T *PrzyciskWstazki(T *AB)
+{
+    AB->setProperty(CechaPrzyciskuWstazki, true);
+    return AB;
 }
 
 } // namespace
@@ -609,6 +666,11 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
 {
     setWindowTitle(Tytul);
     resize(986, 731);
+    static const bool fabryka = [] {
+        QAccessible::installFactory(FabrykaDlaCzytnika);
+        return true;
+    }();
+    (void)fabryka;
 
     // 1. Flags, the error handler, the picture preview.
     _olejMousedownPoDblClick = false;
@@ -1030,7 +1092,7 @@ void TFormMain::UtworzWstazke()
     pasek->setSpacing(2);
 
     const auto duzy = [this, strona](const char *AAkcja) {
-        auto *b = new QToolButton(strona);
+        auto *b = PrzyciskWstazki(new QToolButton(strona));
         b->setDefaultAction(Akcja(QLatin1String(AAkcja)));
         b->setObjectName(QLatin1String("btn_") + QLatin1String(AAkcja));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -1041,7 +1103,8 @@ void TFormMain::UtworzWstazke()
         return b;
     };
     const auto maly = [this, strona](const char *AAkcja, const QString &ANapis = QString()) {
-        QToolButton *b = ANapis.isEmpty() ? new QToolButton(strona) : new TPrzyciskZNapisem(ANapis, strona);
+        QToolButton *b = PrzyciskWstazki(ANapis.isEmpty() ? new QToolButton(strona)
+                                                          : new TPrzyciskZNapisem(ANapis, strona));
         b->setDefaultAction(Akcja(QLatin1String(AAkcja)));
         b->setObjectName(QLatin1String("btn_") + QLatin1String(AAkcja));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -116,6 +116,17 @@ TEST_F(DostepnoscOkna, KazdaKontrolkaMaNazwe)
         }
         EXPECT_GT(sprawdzone, 20);
     }
+    // A tool is a button that stays pressed, not a check box.
+    auto *prostokat = okno->findChild<QToolButton *>(QStringLiteral("btn_actProstokat"));
+    ASSERT_NE(prostokat, nullptr);
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(prostokat);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Button);
+    EXPECT_TRUE(i->state().checkable);
+    ASSERT_NE(i->actionInterface(), nullptr);
+    i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(okno->Akcja(QStringLiteral("actProstokat"))->isChecked());
+    EXPECT_TRUE(i->state().checked);
 }
 
 TEST_F(DostepnoscOkna, KomorkiDrzewaIRysunekMowiaSwojeWartosci)
