@@ -611,6 +611,7 @@ public:
         kolumna->setObjectName(QStringLiteral("kolumnaPolecen"));
         kolumna->setAttribute(Qt::WA_StyledBackground);
         kolumna->setFixedWidth(170);
+        _kolumna = kolumna;
         Polecenia = new QVBoxLayout(kolumna);
         Polecenia->setContentsMargins(0, 12, 0, 12);
         Polecenia->setSpacing(2);
@@ -640,24 +641,33 @@ public:
     {
         auto *b = new QToolButton(this);
         b->setDefaultAction(AAkcja);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        Polecenia->addWidget(b);
-        return b;
+        return Dodaj(b);
     }
 
     QToolButton *DodajPrzycisk(const QString &ATekst)
     {
         auto *b = new QToolButton(this);
         b->setText(ATekst);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        Polecenia->addWidget(b);
-        return b;
+        return Dodaj(b);
     }
 
     QVBoxLayout *Polecenia;
     QListWidget *Galeria;
+
+private:
+    // The column is as wide as its longest caption in the user's language
+    // and font: a caption is never cut.
+    QToolButton *Dodaj(QToolButton *AB)
+    {
+        AB->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        AB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Polecenia->addWidget(AB);
+        AB->ensurePolished();
+        _kolumna->setFixedWidth(std::max(_kolumna->width(), AB->sizeHint().width() + 8));
+        return AB;
+    }
+
+    QWidget *_kolumna = nullptr;
 };
 
 // ------------------------------------------------------------------ start-up
@@ -836,6 +846,14 @@ void TFormMain::UtworzAkcje()
     auto *zamknij = new QAction(QCoreApplication::translate("TFormMain", "Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("actZamknij"));
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
+    // Ctrl+Q ends the program as the window's close does: unsaved changes are asked about.
+    // (Qt knows the desktop's Quit keys only under a desktop's own platform theme.)
+    QList<QKeySequence> klawiszeZamkniecia = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!klawiszeZamkniecia.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        klawiszeZamkniecia.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    zamknij->setShortcuts(klawiszeZamkniecia);
+    zamknij->setShortcutContext(Qt::WindowShortcut);
+    addAction(zamknij);
     _akcje.insert(zamknij->objectName(), zamknij);
     auto *oProgramie = new QAction(QCoreApplication::translate("TFormMain", "O programie"), this);
     oProgramie->setObjectName(QStringLiteral("actOProgramie"));
@@ -1526,6 +1544,11 @@ void TFormMain::Zadaj()
 {
     if (_powierzchnia)
         _powierzchnia->Petla().ZadajKlatke();
+    // Every change of the document passes here (commands, undo, saves).
+    const bool zmieniony =
+        _kontrolerStanu && _kontrolerStanu->Obrazek() && _kontrolerStanu->Obrazek()->CzyZmodyfikowany();
+    if (zmieniony != isWindowModified())
+        setWindowModified(zmieniony);
     if (_presenter && _podpowiedz) {
         const QString podpowiedz = _presenter->PodpowiedzRysowania();
         if (podpowiedz != _podpowiedz->text()) {
@@ -2068,7 +2091,9 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         auto *wiersz = new QListWidgetItem(g);
         wiersz->setData(Qt::UserRole, static_cast<int>(i));
         wiersz->setData(Qt::UserRole + 1, h->PodajOpis());
-        wiersz->setText(h->PodajNazwe());
+        // The row's widget draws the name and the path; a text of the item
+        // itself would be painted again under it, over the icon.
+        wiersz->setData(Qt::AccessibleTextRole, h->PodajNazwe() + QStringLiteral(", ") + h->PodajOpis());
         wiersz->setToolTip(h->PodajOpis());
         auto *w = new QWidget(g);
         auto *u = new QHBoxLayout(w);
@@ -2081,6 +2106,8 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         opis->setFlat(true);
         opis->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
         opis->setText(h->PodajNazwe() + QLatin1Char('\n') + h->PodajOpis());
+        opis->setAccessibleName(h->PodajNazwe());
+        opis->setAccessibleDescription(h->PodajOpis());
         opis->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         u->addWidget(opis, 1);
         auto *pinezka = new QToolButton(w);
@@ -2144,8 +2171,9 @@ void TFormMain::UstawNazwePrzedmiaru(const QString &ANazwa)
 void TFormMain::PrzebudujTytul()
 {
     QString t = _caption;
+    // "[*]": the desktop's unsaved-changes mark, shown while the document is modified.
     if (!_nazwaPliku.isEmpty())
-        t += QStringLiteral(" - ") + _nazwaPliku;
+        t += QStringLiteral(" - ") + _nazwaPliku + QStringLiteral("[*]");
     if (!_nazwaPrzedmiaru.isEmpty())
         t += QStringLiteral(" (") + _nazwaPrzedmiaru + QLatin1Char(')');
     setWindowTitle(t);
