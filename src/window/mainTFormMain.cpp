@@ -483,14 +483,13 @@ void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, d
     AWiersz->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
     AWiersz->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
     AWiersz->setData(1, RolaNiepewnosc, teksty.Niepewnosc);
-    // What a screen reader says for the row: its lines in order, not only
-    // the name the cell's text holds.
-    QStringList slowa = {teksty.Nazwa, teksty.PoleDlugosc, teksty.Obwod, teksty.Sprawdzenie,
-                         teksty.Niepewnosc};
+    // What a screen reader says after the row's name: its value lines in
+    // order. The thumbnail's cell is named as what it is.
+    QStringList slowa = {teksty.PoleDlugosc, teksty.Obwod, teksty.Sprawdzenie, teksty.Niepewnosc};
     slowa.removeAll(QString());
-    const QString mowa = slowa.join(QStringLiteral(", "));
-    AWiersz->setData(0, Qt::AccessibleTextRole, mowa);
-    AWiersz->setData(1, Qt::AccessibleTextRole, mowa);
+    AWiersz->setData(1, Qt::AccessibleDescriptionRole, slowa.join(QStringLiteral(", ")));
+    AWiersz->setData(0, Qt::AccessibleTextRole, QCoreApplication::translate("TFormMain", "Miniatura"));
+    AWiersz->setData(0, Qt::AccessibleDescriptionRole, teksty.Nazwa);
     AWiersz->setToolTip(
         1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
                (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
@@ -1569,7 +1568,8 @@ void TFormMain::OpiszRysunek()
         QString slowa;
         for (const auto &[nod, wiersz] : _wiersze)
             if (nod->Element() == zaznaczony) {
-                slowa = wiersz->data(1, Qt::AccessibleTextRole).toString();
+                slowa = wiersz->text(1) + QStringLiteral(", ") +
+                        wiersz->data(1, Qt::AccessibleDescriptionRole).toString();
                 break;
             }
         if (slowa.isEmpty())

@@ -147,7 +147,7 @@ TEST_F(DostepnoscOkna, KomorkiDrzewaIRysunekMowiaSwojeWartosci)
     QApplication::processEvents();
     ASSERT_EQ(okno->Kontroler()->PlanGlowny()->Elementy().Count(), 1);
 
-    // The row's cell speaks its name and its values, not the name only.
+    // The row's cell speaks its name, then its values.
     QTreeWidget *drzewo = okno->Drzewo();
     ASSERT_EQ(drzewo->topLevelItemCount(), 1);
     QTreeWidgetItem *wiersz = drzewo->topLevelItem(0);
@@ -158,9 +158,10 @@ TEST_F(DostepnoscOkna, KomorkiDrzewaIRysunekMowiaSwojeWartosci)
     ASSERT_NE(drzewoDlaCzytnika->tableInterface(), nullptr);
     QAccessibleInterface *komorka = drzewoDlaCzytnika->tableInterface()->cellAt(0, 1);
     ASSERT_NE(komorka, nullptr);
-    const QString mowa = komorka->text(QAccessible::Name);
-    EXPECT_TRUE(mowa.startsWith(wiersz->text(1))) << mowa.toStdString();
+    EXPECT_EQ(komorka->text(QAccessible::Name), wiersz->text(1));
+    const QString mowa = komorka->text(QAccessible::Description);
     EXPECT_TRUE(mowa.contains(pole)) << mowa.toStdString();
+    EXPECT_FALSE(drzewoDlaCzytnika->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).isEmpty());
 
     // Selected on the drawing: the drawing names it with its values.
     Klik({300, 250});
