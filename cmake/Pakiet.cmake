@@ -15,7 +15,7 @@ install(FILES data/icons/wymiarnia.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icon
 install(FILES data/wymiarnia-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME wymiarnia.xml)
 install(FILES data/wymiarnia.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME pl.wymiarnia.wymiarnia.metainfo.xml)
-install(FILES docs/wymiarnia.html data/dom.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/wymiarnia)
+install(FILES docs/wymiarnia.html docs/wymiarnia.en.html data/dom.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/wymiarnia)
 
 # Manual pages and the changelog, compressed as Debian wants them: gzip -n keeps
 # no name or time, so the same sources give the same package.
