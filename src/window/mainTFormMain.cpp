@@ -504,6 +504,11 @@ class TPrzyciskZNapisem : public QToolButton
 {
 public:
     TPrzyciskZNapisem(const QString &ANapis, QWidget *AParent) : QToolButton(AParent), _napis(ANapis) {}
+    void UstawNapis(const QString &ANapis)
+    {
+        _napis = ANapis;
+        setText(_napis);
+    }
 
 protected:
     void actionEvent(QActionEvent *AEvent) override
@@ -516,6 +521,22 @@ protected:
 private:
     QString _napis;
 };
+
+// ACaption with "&" before its first letter not in AZajete (a plain Latin one
+// if there is one), that letter taken; unchanged when none is free.
+QString ZMnemonikiem(const QString &ANapis, QString &AZajete)
+{
+    for (const bool tylkoLacinskie : {true, false})
+        for (qsizetype i = 0; i < ANapis.size(); ++i) {
+            const QChar z = ANapis[i].toLower();
+            if (!z.isLetter() || (tylkoLacinskie && (z < QLatin1Char('a') || z > QLatin1Char('z'))) ||
+                AZajete.contains(z))
+                continue;
+            AZajete += z;
+            return ANapis.left(i) + QLatin1Char('&') + ANapis.mid(i);
+        }
+    return ANapis;
+}
 
 // A ribbon tool is a button that stays pressed while its tool is in use; Qt
 // would announce a checkable tool button as a check box.
@@ -696,6 +717,7 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
     UtworzDrzewo();
     UtworzPrzedmiar();
     UtworzMenu();
+    UstawSkrotyLiter();
     _panelStatusu = new QLabel(this);
     _panelStatusu->setAccessibleName(QCoreApplication::translate("TFormMain", "Stan"));
     statusBar()->addWidget(_panelStatusu, 1);
@@ -1298,6 +1320,41 @@ void TFormMain::UtworzWstazke()
         _backstage->setGeometry(QRect(lg, QSize(width(), height() - _btnAplikacji->geometry().bottom() - 1)));
         _backstage->show();
     });
+}
+
+void TFormMain::UstawSkrotyLiter()
+{
+    QString zajete;
+    _btnAplikacji->setText(ZMnemonikiem(_btnAplikacji->text(), zajete));
+    _zakladki->setTabText(0, ZMnemonikiem(_zakladki->tabText(0), zajete));
+    // The bill's tab takes the estimate's own name when the link gives one:
+    // its key is a shortcut of the window's, not a mark in the caption.
+    const QString przedmiar = ZMnemonikiem(_zakladki->tabText(1), zajete);
+    const QKeySequence klawisz = QKeySequence::mnemonic(przedmiar);
+    if (!klawisz.isEmpty()) {
+        auto *skrot = new QAction(this);
+        skrot->setShortcut(klawisz);
+        skrot->setShortcutContext(Qt::WindowShortcut);
+        connect(skrot, &QAction::triggered, this, [this] { _zakladki->setCurrentIndex(1); });
+        addAction(skrot);
+    }
+    // The ribbon's controls in the order they were made, which is the order
+    // they stand in.
+    QWidget *strona = findChild<QWidget *>(QStringLiteral("stronaRysunek"));
+    if (!strona)
+        return;
+    for (QWidget *w : strona->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (auto *z = dynamic_cast<TPrzyciskZNapisem *>(w)) {
+            z->UstawNapis(ZMnemonikiem(z->text(), zajete));
+        } else if (auto *b = qobject_cast<QToolButton *>(w); b && b->defaultAction()) {
+            // A tool button shows its action's icon text: the key goes there.
+            b->defaultAction()->setIconText(ZMnemonikiem(b->defaultAction()->iconText(), zajete));
+        } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
+            c->setText(ZMnemonikiem(c->text(), zajete));
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            l->setText(ZMnemonikiem(l->text(), zajete));
+        }
+    }
 }
 
 void TFormMain::UtworzDrzewo()
@@ -2336,6 +2393,11 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
         return false;
     if (AEvent->key() == Qt::Key_Escape && PrzerwijSzukaniePlanu())
         return true;
+    // Arrows, Space and Tab on the drawing draw; in the ribbon and the tree they
+    // keep moving the focus.
+    const bool naRysunku = fokus == _powierzchnia || fokus == nullptr || fokus == this;
+    if (naRysunku && KlawiszRysowania(AEvent))
+        return true;
     const bool propozycja = _kontrolerStanu->PropozycjaPlanu() != nullptr;
     // Tab goes through the plans found, not through the window's controls.
     if (propozycja && (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab)) {
@@ -2410,6 +2472,10 @@ bool TFormMain::ZdarzenieRysunku(QEvent *AEvent)
         _kontrolerStanu->OnMouseDown(punkt, przycisk());
         return true;
     case QEvent::MouseMove:
+        // The pointer takes over from the keyboard's cursor.
+        if (_kursorKlawiatury)
+            UstawKursorKlawiatury(std::nullopt);
+        _kursorPrzesuniety = false;
         _kontrolerStanu->OnMouseMove(punkt);
         return true;
     case QEvent::MouseButtonRelease:

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QAction;
@@ -45,6 +46,8 @@ class TPresenterMain;
 class TRysownikElementow;
 class TBackstage;
 class TElementPlaszczyzna;
+class TElement;
+class QKeyEvent;
 enum class TFormatZestawienia;
 class TLacze;
 
@@ -195,6 +198,16 @@ private:
     void UtraconoKosztorys();
     void UstalCzyBylamPierwsza();
     bool Kolko(QWheelEvent *AEvent);
+    // ---- keyboard take-off (mainKlawiatura.cpp); true when the key was theirs
+    bool KlawiszRysowania(QKeyEvent *AEvent);
+    QPointF PoczatekKursora() const;
+    void UstawKursorKlawiatury(std::optional<QPointF> AKursor);
+    void PostawPunktKursorem();
+    TPoint2 PunktNaEkranie(const TElement &AElement, int AIndeks) const;
+    bool WybierzPunkt(int AKierunek);
+    bool PrzesunWybranyPunkt(QPointF AO);
+    // Alt+letter on every ribbon command and tab, letters picked in order.
+    void UstawSkrotyLiter();
     bool CzyWOknie(QObject *AObiekt) const;
     // The node's row with its children's rows, not yet in the tree.
     QTreeWidgetItem *UtworzWiersz(const PNod &ANod);
@@ -282,6 +295,13 @@ private:
     std::shared_ptr<TZnalezionyPlan> _wynikSzukania;
     const void *_stanSzukania = nullptr;
     qint64 _obrazSzukania = 0;
+    // The drawing cursor of the keyboard (drawing-surface pixels), shown from
+    // the first arrow key; whether it moved since it last placed a point; the
+    // selected element's point that Tab chose (-1 none) and that element.
+    std::optional<QPointF> _kursorKlawiatury;
+    bool _kursorPrzesuniety = false;
+    int _punktKlawiatury = -1;
+    const TElement *_elementPunktu = nullptr;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.
     int _liniaDrzewa = 1;
 };

@@ -459,9 +459,14 @@ TEST_F(Zainstalowany, F1PokazujePomocWOknieProgramuWJezykuPulpitu)
         ASSERT_TRUE(Czekaj([&] { return x.state() == QProcess::NotRunning; }, 20000));
         EXPECT_EQ(x.exitCode(), 0);
         const QString nazwa = QString::fromUtf8(tytul);
-        wezly = CzekajNaOkno(
-            [&](const std::vector<TWezel> &W) { return Jest(W, QStringLiteral("frame"), nazwa); });
-        EXPECT_TRUE(Jest(wezly, QStringLiteral("frame"), nazwa));
+        // The help window by its title, as the window system has it.
+        QProcess okno;
+        okno.start(QStringLiteral("timeout"),
+                   {QStringLiteral("30"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                    QStringLiteral("--sync"), QStringLiteral("--name"),
+                    QLatin1Char('^') + nazwa + QLatin1Char('$')});
+        ASSERT_TRUE(Czekaj([&] { return okno.state() == QProcess::NotRunning; }, 40000));
+        EXPECT_EQ(okno.exitCode(), 0) << "no window named " << nazwa.toStdString();
         Zakoncz();
     }
 }
