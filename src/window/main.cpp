@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     // A logout ends the program as a close would, with the unsaved changes in
     // a recovery copy: nobody is there to answer a question.
     TAplikacja::PrzechwycKoniecSesji([w = okno.get()] { w->ZakonczSesje(); });
-    okno->show();
+    okno->PokazNaStarcie();
     const int kod = QApplication::exec();
     TAplikacja::PrzechwycKoniecSesji({});
     TBugLogger::UstawZapisKopiiAwaryjnej({});

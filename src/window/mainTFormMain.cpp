@@ -58,6 +58,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
@@ -769,7 +770,7 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
         if (const QByteArray g =
                 QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
             !g.isEmpty())
-            restoreGeometry(g);
+            _geometriaOdtworzona = restoreGeometry(g);
     }
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
     _kontrolerStanu->UstawOpcje(_opcje);
@@ -829,11 +830,22 @@ void TFormMain::UtworzAkcje()
         auto *a = new QAction(ATekst, this);
         a->setObjectName(QLatin1String(ANazwa));
         a->setCheckable(ATickable);
-        connect(a, &QAction::triggered, this, [this, AOnUse] {
+        // A drawing tool, however started (a click, its Alt letter), hands
+        // the keyboard to the drawing, where the arrows and Space draw.
+        static const QStringList narzedzia = {
+            QStringLiteral("actDodajPlaszczyzne"),  QStringLiteral("actZnajdzPlan"),
+            QStringLiteral("actDodajLinijkeH"),     QStringLiteral("actDodajLinijkeV"),
+            QStringLiteral("actDodajObrotPoziomy"), QStringLiteral("actDodajObrotPionowy"),
+            QStringLiteral("actDodajLinijke"),      QStringLiteral("actProstokat"),
+            QStringLiteral("actWielokat"),          QStringLiteral("actDodajProstaLamana")};
+        const bool narzedzie = narzedzia.contains(QLatin1String(ANazwa));
+        connect(a, &QAction::triggered, this, [this, AOnUse, a, narzedzie] {
             if (!_presenter)
                 return;
             AOnUse();
             UpdateControls();
+            if (narzedzie && a->isChecked() && _powierzchnia->isVisible())
+                _powierzchnia->setFocus(Qt::OtherFocusReason);
         });
         _akcje.insert(QLatin1String(ANazwa), a);
         return a;
@@ -1474,6 +1486,34 @@ void TFormMain::UtworzMenu()
     };
     wstaw(QCoreApplication::translate("TFormMain", "Wstaw pole"), "actWstawPole", TNW_Pole);
     wstaw(QCoreApplication::translate("TFormMain", "Wstaw obwód"), "actWstawObwod", TNW_Obowd);
+}
+
+QRect TFormMain::PierwszaGeometria(const QRect &AEkran, bool &OMaksymalizuj)
+{
+    // Up to a laptop's 1 366 x 768 (at any scale) every pixel is needed: the
+    // window fills the screen. A larger screen gets four fifths of it, the
+    // rest left for what the user works with beside the program.
+    OMaksymalizuj = AEkran.width() <= 1400 || AEkran.height() <= 800;
+    const QSize rozmiar = (QSizeF(AEkran.size()) * 0.8).toSize();
+    QRect r(QPoint(), rozmiar);
+    r.moveCenter(AEkran.center());
+    return r;
+}
+
+void TFormMain::PokazNaStarcie()
+{
+    if (_geometriaOdtworzona) {
+        show();
+        return;
+    }
+    bool maksymalizuj = false;
+    const QScreen *ekran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (ekran)
+        setGeometry(PierwszaGeometria(ekran->availableGeometry(), maksymalizuj));
+    if (maksymalizuj)
+        showMaximized();
+    else
+        show();
 }
 
 void TFormMain::showEvent(QShowEvent *AEvent)

@@ -109,6 +109,12 @@ public:
     std::unique_ptr<IPodajStrone> UtworzPodajStrone() override;
     void UstawTekstSchowka(const QString &ATekst) override;
 
+    // Shows the window as the last run left it; the first time, maximised on
+    // a small screen and at four fifths of a larger one, centred.
+    void PokazNaStarcie();
+    // The size the first start gives a window on a screen's available area.
+    static QRect PierwszaGeometria(const QRect &AEkran, bool &OMaksymalizuj);
+
     // The estimate's name received over the link (empty: none); in the caption.
     void UstawNazwePrzedmiaru(const QString &ANazwa);
     // The application-wide error handler: stops the frames and hands the error
@@ -275,6 +281,8 @@ private:
     // round of discovery is over, whichever comes later.
     bool _pierwszaUstalona = false;
     bool _pokazane = false;
+    // The size and place of the last run were found and given to the window.
+    bool _geometriaOdtworzona = false;
     // The window's size and place are kept in this file between runs.
     QString _plikOkna;
     // Tree values shown with their uncertainty ("27,04 ± 0,08 m2"); kept with

@@ -183,3 +183,28 @@ TEST_F(ZwyczajeOkna, ProjektRozpoznanyPoNazwieIPoZawartosci)
 }
 
 } // namespace
+
+namespace {
+// The first start fits the screen: a laptop's screen (whatever its scale, in
+// logical pixels) is filled, a larger one gets four fifths of it, centred.
+TEST(PierwszeUruchomienie, OknoPasujeDoEkranu)
+{
+    struct TPrzypadek
+    {
+        QRect Ekran;
+        bool Maksymalizuj;
+    };
+    for (const TPrzypadek &c :
+         {TPrzypadek{QRect(0, 0, 1920, 1168), false}, TPrzypadek{QRect(0, 0, 2560, 1400), false},
+          TPrzypadek{QRect(0, 0, 1366, 736), true}, TPrzypadek{QRect(0, 0, 1280, 688), true},
+          TPrzypadek{QRect(0, 0, 1093, 590), true}, TPrzypadek{QRect(1920, 32, 1920, 1168), false}}) {
+        bool maks = false;
+        const QRect r = TFormMain::PierwszaGeometria(c.Ekran, maks);
+        EXPECT_EQ(maks, c.Maksymalizuj) << c.Ekran.width() << "x" << c.Ekran.height();
+        EXPECT_TRUE(c.Ekran.contains(r));
+        EXPECT_NEAR(r.width(), c.Ekran.width() * 0.8, 1);
+        EXPECT_NEAR(r.height(), c.Ekran.height() * 0.8, 1);
+        EXPECT_LE(std::abs(r.center().x() - c.Ekran.center().x()), 1);
+    }
+}
+} // namespace
