@@ -322,20 +322,8 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>The quadrilateral around the point clicked goes beyond the photo: it is not seen whole.</translation>
     </message>
     <message>
-        <source>Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: sprawdź narożniki.</source>
-        <translation>The quadrilateral&apos;s edges are faint, broken or not quite straight: check the corners.</translation>
-    </message>
-    <message>
         <source>Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy zaproponowany jest tym właściwym.</source>
         <translation>There are several similar quadrilaterals around the point clicked: check that the one proposed is the right one.</translation>
-    </message>
-    <message>
-        <source>Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź narożniki.</source>
-        <translation>The quadrilateral&apos;s angles are unusual for a photographed rectangle: check the corners.</translation>
-    </message>
-    <message>
-        <source>Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: sprawdź narożniki.</source>
-        <translation>The edges fitted at full resolution do not agree with those found: check the corners.</translation>
     </message>
     <message>
         <source>Krawędzie czworokąta wokół klikniętego punktu są słabo widoczne, przerwane albo niezupełnie proste.</source>
@@ -344,6 +332,54 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Wokół klikniętego punktu jest kilka podobnych czworokątów i żaden się nie wyróżnia.</source>
         <translation>There are several similar quadrilaterals around the clicked point and none stands out.</translation>
+    </message>
+    <message>
+        <source>lewy dolny</source>
+        <translation>bottom left</translation>
+    </message>
+    <message>
+        <source>lewy górny</source>
+        <translation>top left</translation>
+    </message>
+    <message>
+        <source>prawy górny</source>
+        <translation>top right</translation>
+    </message>
+    <message>
+        <source>prawy dolny</source>
+        <translation>bottom right</translation>
+    </message>
+    <message>
+        <source>narożnik %1</source>
+        <translation>the %1 corner</translation>
+    </message>
+    <message>
+        <source>narożniki %1 i %2</source>
+        <translation>the %1 and %2 corners</translation>
+    </message>
+    <message>
+        <source>narożniki %1, %2 i %3</source>
+        <translation>the %1, %2 and %3 corners</translation>
+    </message>
+    <message>
+        <source>narożniki</source>
+        <translation>the corners</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste.</source>
+        <translation>Check %1: the quadrilateral&apos;s edges are faint, broken or not quite straight.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: kąty czworokąta są nietypowe dla sfotografowanego prostokąta.</source>
+        <translation>Check %1: the quadrilateral&apos;s angles are unusual for a photographed rectangle.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi.</source>
+        <translation>Check %1: the edges fitted at full resolution disagree with the ones found.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: wzdłuż boku biegnie druga, niemal równie wyraźna krawędź.</source>
+        <translation>Check %1: a second, almost as distinct edge runs along a side.</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,11 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
             _stany.erase(widok, _stany.end());
             OdswiezRysownik();
         }
+        // A nested plan waits in its undo step without its straightened
+        // picture, which is made again when the plan is opened: a hundred
+        // steps of deleted plans would otherwise hold a hundred pictures.
+        if (_wyjmowanie && plan != _planGlowny.get() && JakoPlan(plan->Rodzic()))
+            plan->StanWidoku().Bitmapa = QImage();
     }
     // A listener may stop listening (or start) while it hears.
     const std::vector<std::weak_ptr<TObslugaUsuniecia>> sluchacze = _sluchaczeUsuniec;

@@ -685,8 +685,8 @@ private:
     // The quadrilaterals the search offers and which of them is proposed.
     std::vector<TPropozycjaPlanu> _kandydaciPlanu;
     int _numerPropozycji = -1;
-    TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza,
-                                         const TPropozycjaPlanu *ABoki);
+    TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza, const TPropozycjaPlanu *ABoki,
+                                         const QString &ANazwa = {});
 };
 
 // Records one change for as long as it lives; nested, it joins the change

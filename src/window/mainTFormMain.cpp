@@ -68,6 +68,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -75,6 +76,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 // ------------------------------------------------------------------ helpers
@@ -702,6 +704,16 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
         return true;
     }();
     (void)fabryka;
+
+    // The program's thread pool serves the raster engine's large fills and
+    // scaled pictures and the tree's thumbnails. Left to itself it keeps a
+    // thread for every core, each idle one for half a minute; a fill gains
+    // little past a handful, so the pool holds half the cores (four to
+    // eight) and lets an idle one go after ten seconds.
+    QThreadPool *pula = QThreadPool::globalInstance();
+    if (pula->maxThreadCount() > 4)
+        pula->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 4, 8));
+    pula->setExpiryTimeout(10000);
 
     // 1. Flags, the error handler, the picture preview.
     _olejMousedownPoDblClick = false;
