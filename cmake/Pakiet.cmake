@@ -13,8 +13,13 @@ install(FILES data/wymiarnia.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applic
 install(FILES data/icons/wymiarnia.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/icons/wymiarnia.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES data/wymiarnia-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME wymiarnia.xml)
-install(FILES data/wymiarnia.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-        RENAME pl.wymiarnia.wymiarnia.metainfo.xml)
+# The AppStream id is the packager's to choose (-DWYMIARNIA_ID=org.example.Wymiarnia):
+# a reverse domain name the packager controls. The default names no real domain.
+set(WYMIARNIA_ID "pl.wymiarnia.wymiarnia" CACHE STRING "The AppStream id of the desktop application")
+file(READ ${CMAKE_SOURCE_DIR}/data/wymiarnia.metainfo.xml metainfo)
+string(REPLACE "<id>pl.wymiarnia.wymiarnia</id>" "<id>${WYMIARNIA_ID}</id>" metainfo "${metainfo}")
+file(WRITE ${CMAKE_BINARY_DIR}/pakiet/${WYMIARNIA_ID}.metainfo.xml "${metainfo}")
+install(FILES ${CMAKE_BINARY_DIR}/pakiet/${WYMIARNIA_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES docs/wymiarnia.html docs/wymiarnia.en.html data/dom.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/wymiarnia)
 
 # Manual pages and the changelog, compressed as Debian wants them: gzip -n keeps
@@ -48,6 +53,9 @@ set(CPACK_PACKAGE_VENDOR "The Wymiarnia developers")
 set(WYMIARNIA_OPIEKUN "The Wymiarnia developers <wymiarnia@wymiarnia.invalid>"
     CACHE STRING "The Debian package's maintainer: name <address>")
 set(CPACK_PACKAGE_CONTACT "${WYMIARNIA_OPIEKUN}")
+# The project's web page, the packager's as well; the default is a reserved name.
+set(WYMIARNIA_STRONA "https://wymiarnia.invalid/" CACHE STRING "The package's Homepage")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${WYMIARNIA_STRONA}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quantity take-off from construction drawings")
 # The extended description; CPack puts the summary above it as the synopsis
 # and indents every line.
@@ -65,7 +73,16 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# MuPDF is linked statically (Debian ships it as archives only): the package
+# names the source it was built from, as Debian's policy asks. CPack has no
+# field for it, so it rides on the line before.
+execute_process(COMMAND dpkg-query -W "-f=\${source:Package}=\${source:Version}" libmupdf-dev
+                OUTPUT_VARIABLE mupdf_zrodlo OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(mupdf_zrodlo MATCHES "^([^=]+)=(.+)$")
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional\nBuilt-Using: ${CMAKE_MATCH_1} (= ${CMAKE_MATCH_2})")
+else()
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+endif()
 # The libraries the programs link, as dpkg-shlibdeps finds them; the help page
 # opens in the desktop's browser, the .wmr type needs the MIME database, and
 # xdg-open without a desktop reads that database only through mimetype (file

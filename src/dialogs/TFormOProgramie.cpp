@@ -77,8 +77,9 @@ TFormOProgramie::TFormOProgramie(QWidget *AParent) : QDialog(AParent)
            "twojego wyboru, dowolnej późniejszej. Program rozpowszechniany jest BEZ JAKIEJKOLWIEK "
            "GWARANCJI, nawet domyślnej gwarancji PRZYDATNOŚCI HANDLOWEJ albo PRZYDATNOŚCI DO "
            "OKREŚLONYCH ZASTOSOWAŃ.<br><br>"
-           "Program korzysta z bibliotek Qt, MuPDF, libarchive, Eigen, Clipper i nlohmann::json "
-           "oraz z czcionki DejaVu Sans; ich licencje wymienia plik copyright programu.")
+           "Program korzysta z bibliotek Qt, MuPDF (Artifex Software, AGPL-3.0), OpenCV, libdeflate, "
+           "libarchive, Boost, Eigen, Clipper i nlohmann::json oraz z czcionek URW (z MuPDF) i DejaVu "
+           "Sans; ich licencje wymienia plik copyright programu.")
             .arg(odnosnik.toHtmlEscaped()),
         grpLicencja);
     lblLicencja->setObjectName(QStringLiteral("lblLicencja"));

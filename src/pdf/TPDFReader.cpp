@@ -435,7 +435,7 @@ QString TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) 
 // them all. A take-off program needs the drawing's lines, not its text in every
 // script of the world: these lookups, defined here, replace the library's own
 // (so its font table is never linked) and keep only the fourteen standard PDF
-// fonts (URW's, GPL-2 with the font exception / AGPL-compatible), which CAD
+// fonts (URW's, under the SIL Open Font Licence 1.1), which CAD
 // drawings name without embedding. Text in other scripts that a PDF does not
 // embed is drawn without glyphs, as MuPDF's own font-less builds draw it.
 extern "C" {
