@@ -55,7 +55,9 @@ bool TFormMain::KlawiszRysowania(QKeyEvent *AEvent)
         PostawPunktKursorem();
         return true;
     }
-    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !propozycja && !_kontrolerStanu->NowyElement())
+    // Ctrl+Tab is left to the window: it always leads out of the drawing.
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(mod & Qt::ControlModifier) && !propozycja &&
+        !_kontrolerStanu->NowyElement())
         return WybierzPunkt(k == Qt::Key_Backtab ? -1 : 1);
     if (k == Qt::Key_Escape) {
         _punktKlawiatury = -1;
