@@ -13,11 +13,14 @@ install(FILES data/wymiarnia.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applic
 install(FILES data/icons/wymiarnia.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/icons/wymiarnia.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES data/wymiarnia-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME wymiarnia.xml)
+# The project's web page, the packager's as well; the default is a reserved name.
+set(WYMIARNIA_STRONA "https://wymiarnia.invalid/" CACHE STRING "The package's Homepage")
 # The AppStream id is the packager's to choose (-DWYMIARNIA_ID=org.example.Wymiarnia):
 # a reverse domain name the packager controls. The default names no real domain.
 set(WYMIARNIA_ID "pl.wymiarnia.wymiarnia" CACHE STRING "The AppStream id of the desktop application")
 file(READ ${CMAKE_SOURCE_DIR}/data/wymiarnia.metainfo.xml metainfo)
 string(REPLACE "<id>pl.wymiarnia.wymiarnia</id>" "<id>${WYMIARNIA_ID}</id>" metainfo "${metainfo}")
+string(REPLACE "https://wymiarnia.invalid/" "${WYMIARNIA_STRONA}" metainfo "${metainfo}")
 file(WRITE ${CMAKE_BINARY_DIR}/pakiet/${WYMIARNIA_ID}.metainfo.xml "${metainfo}")
 install(FILES ${CMAKE_BINARY_DIR}/pakiet/${WYMIARNIA_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES docs/wymiarnia.html docs/wymiarnia.en.html data/dom.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/wymiarnia)
@@ -53,8 +56,6 @@ set(CPACK_PACKAGE_VENDOR "The Wymiarnia developers")
 set(WYMIARNIA_OPIEKUN "The Wymiarnia developers <wymiarnia@wymiarnia.invalid>"
     CACHE STRING "The Debian package's maintainer: name <address>")
 set(CPACK_PACKAGE_CONTACT "${WYMIARNIA_OPIEKUN}")
-# The project's web page, the packager's as well; the default is a reserved name.
-set(WYMIARNIA_STRONA "https://wymiarnia.invalid/" CACHE STRING "The package's Homepage")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${WYMIARNIA_STRONA}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quantity take-off from construction drawings")
 # The extended description; CPack puts the summary above it as the synopsis
