@@ -9,20 +9,35 @@
 # Desktop integration: the menu entry, the icons, the ".wmr" type, the
 # AppStream description, the help page (found by the program in
 # ../share/wymiarnia next to its bin folder) and the sample drawing.
-install(FILES data/wymiarnia.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/icons/wymiarnia.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES data/icons/wymiarnia.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-install(FILES data/wymiarnia-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME wymiarnia.xml)
-# The project's web page, the packager's as well; the default is a reserved name.
-set(WYMIARNIA_STRONA "https://wymiarnia.invalid/" CACHE STRING "The package's Homepage")
 # The AppStream id is the packager's to choose (-DWYMIARNIA_ID=org.example.Wymiarnia):
 # a reverse domain name the packager controls. The default names no real domain.
+# The desktop entry and the icon are named after it, as AppStream asks.
 set(WYMIARNIA_ID "pl.wymiarnia.wymiarnia" CACHE STRING "The AppStream id of the desktop application")
-file(READ ${CMAKE_SOURCE_DIR}/data/wymiarnia.metainfo.xml metainfo)
-string(REPLACE "<id>pl.wymiarnia.wymiarnia</id>" "<id>${WYMIARNIA_ID}</id>" metainfo "${metainfo}")
-string(REPLACE "https://wymiarnia.invalid/" "${WYMIARNIA_STRONA}" metainfo "${metainfo}")
-file(WRITE ${CMAKE_BINARY_DIR}/pakiet/${WYMIARNIA_ID}.metainfo.xml "${metainfo}")
-install(FILES ${CMAKE_BINARY_DIR}/pakiet/${WYMIARNIA_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The project's web page, the packager's as well; the default is a reserved name.
+set(WYMIARNIA_STRONA "https://wymiarnia.invalid/" CACHE STRING "The package's Homepage")
+# The program tells the desktop which entry its windows belong to.
+if(TARGET wymiarnia)
+  target_compile_definitions(wymiarnia PRIVATE WYMIARNIA_ID="${WYMIARNIA_ID}")
+endif()
+# data/ holds the files under the default names; the installed copies carry the id.
+function(zainstaluj_z_id ZRODLO CEL FOLDER)
+  file(READ ${CMAKE_SOURCE_DIR}/${ZRODLO} tresc)
+  string(REPLACE "pl.wymiarnia.wymiarnia" "${WYMIARNIA_ID}" tresc "${tresc}")
+  string(REPLACE "Icon=wymiarnia" "Icon=${WYMIARNIA_ID}" tresc "${tresc}")
+  string(REPLACE "<generic-icon name=\"wymiarnia\"/>" "<icon name=\"${WYMIARNIA_ID}\"/>" tresc "${tresc}")
+  string(REPLACE "<launchable type=\"desktop-id\">wymiarnia.desktop</launchable>"
+                 "<launchable type=\"desktop-id\">${WYMIARNIA_ID}.desktop</launchable>" tresc "${tresc}")
+  string(REPLACE "https://wymiarnia.invalid/" "${WYMIARNIA_STRONA}" tresc "${tresc}")
+  file(WRITE ${CMAKE_BINARY_DIR}/pakiet/${CEL} "${tresc}")
+  install(FILES ${CMAKE_BINARY_DIR}/pakiet/${CEL} DESTINATION ${FOLDER})
+endfunction()
+zainstaluj_z_id(data/wymiarnia.desktop ${WYMIARNIA_ID}.desktop ${CMAKE_INSTALL_DATADIR}/applications)
+zainstaluj_z_id(data/wymiarnia.metainfo.xml ${WYMIARNIA_ID}.metainfo.xml ${CMAKE_INSTALL_DATADIR}/metainfo)
+zainstaluj_z_id(data/wymiarnia-mime.xml wymiarnia.xml ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES data/icons/wymiarnia.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${WYMIARNIA_ID}.svg)
+install(FILES data/icons/wymiarnia.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
+        RENAME ${WYMIARNIA_ID}.png)
 install(FILES docs/wymiarnia.html docs/wymiarnia.en.html data/dom.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/wymiarnia)
 
 # Manual pages and the changelog, compressed as Debian wants them: gzip -n keeps

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 
-desktop-file-validate data/wymiarnia.desktop
+desktop-file-validate data/wymiarnia.desktop "$BUILD"/pakiet/*.desktop
 appstreamcli validate --no-net --pedantic data/wymiarnia.metainfo.xml
 
 # Every library linked statically into the program (an archive found for a -l
