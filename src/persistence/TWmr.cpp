@@ -510,9 +510,11 @@ TWmr::TWmr(const TLimityWmr &ALimity, const QString &AFolderBazowy) : _limity(AL
                 return;
             }
             const int blad = errno;
+            // Gone before it was held: another instance's start-up sweep took
+            // it for a leftover in that instant. A new name is tried.
             if (fd >= 0)
                 ::close(fd);
-            else
+            else if (blad != ENOENT)
                 throw EBladProjektu(
                     QCoreApplication::translate("TWmr", "Nie można utworzyć katalogu roboczego '%1': %2")
                         .arg(folder, OpisBledu(blad)));

@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,22 @@ public:
         QDBusMessage adres =
             QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                            QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-        const QDBusReply<QString> odpowiedz = QDBusConnection::sessionBus().call(adres, QDBus::Block, 10000);
-        if (odpowiedz.isValid())
-            _szyna.emplace(QDBusConnection::connectToBus(odpowiedz.value(), QStringLiteral("dostepnosc")));
+        // The launcher is started by the first call; while suites start side by
+        // side on one session bus, an early call can find it not ready yet.
+        for (int proba = 0; proba < 20 && !_szyna; ++proba) {
+            const QDBusReply<QString> odpowiedz =
+                QDBusConnection::sessionBus().call(adres, QDBus::Block, 10000);
+            if (odpowiedz.isValid() && !odpowiedz.value().isEmpty()) {
+                QDBusConnection szyna =
+                    QDBusConnection::connectToBus(odpowiedz.value(), QStringLiteral("dostepnosc"));
+                if (szyna.isConnected()) {
+                    _szyna.emplace(szyna);
+                    break;
+                }
+                QDBusConnection::disconnectFromBus(QStringLiteral("dostepnosc"));
+            }
+            QThread::msleep(500);
+        }
     }
     ~TCzytnikDostepnosci() { QDBusConnection::disconnectFromBus(QStringLiteral("dostepnosc")); }
 
