@@ -182,10 +182,6 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Nie znaleziono pliku pomocy %1.</source>
         <translation>The help page %1 was not found.</translation>
     </message>
-    <message>
-        <source>Nie udało się otworzyć pliku pomocy %1.</source>
-        <translation>Could not open the help page %1.</translation>
-    </message>
 </context>
 <context>
     <name>PrzyciskiDialogu</name>
@@ -1046,6 +1042,66 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Dodaj arkusz</source>
         <translation>Add sheet</translation>
     </message>
+    <message>
+        <source>Punkt %1 z %2: strzałki przesuwają go, Esc kończy</source>
+        <translation>Point %1 of %2: the arrows move it, Esc ends</translation>
+    </message>
+    <message>
+        <source>Miniatura</source>
+        <translation>Thumbnail</translation>
+    </message>
+    <message>
+        <source>Stan</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Znaleziony plan</source>
+        <translation>Plan found</translation>
+    </message>
+    <message>
+        <source>Następny krok</source>
+        <translation>Next step</translation>
+    </message>
+    <message>
+        <source>Karty wstążki</source>
+        <translation>Ribbon tabs</translation>
+    </message>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Odstęp siatki w metrach</source>
+        <translation>Grid spacing in metres</translation>
+    </message>
+    <message>
+        <source>Wielkość czcionki opisów</source>
+        <translation>Label font size</translation>
+    </message>
+    <message>
+        <source>Próg niepewności w procentach</source>
+        <translation>Uncertainty threshold in percent</translation>
+    </message>
+    <message>
+        <source>Narzędzia rysunku</source>
+        <translation>Drawing tools</translation>
+    </message>
+    <message>
+        <source>Elementy rysunku</source>
+        <translation>Drawing elements</translation>
+    </message>
+    <message>
+        <source>Zaznacz wszystko</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zaznaczony: %1</source>
+        <translation>Selected: %1</translation>
+    </message>
+    <message>
+        <source>Brak rysunku: Wczytaj (Ctrl+O) otwiera obraz, stronę PDF albo projekt</source>
+        <translation>No drawing: Load (Ctrl+O) opens a picture, a PDF page or a project</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1075,6 +1131,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Zamknij</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>Przedmiar robót z rysunków budowlanych: pomiary w metrach i metrach kwadratowych na obrazie albo stronie rysunku PDF.</source>
+        <translation>Quantity take-off from construction drawings: measuring in metres and square metres on a picture or a page of a PDF drawing.</translation>
+    </message>
+    <message>
+        <source>Licencja</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 Twórcy Wymiarni.&lt;br&gt;&lt;br&gt;Wymiarnia jest wolnym oprogramowaniem: możesz ją rozpowszechniać i zmieniać na warunkach &lt;a href=&quot;%1&quot;&gt;Powszechnej Licencji Publicznej GNU Affero&lt;/a&gt; w wersji 3 albo, według twojego wyboru, dowolnej późniejszej. Program rozpowszechniany jest BEZ JAKIEJKOLWIEK GWARANCJI, nawet domyślnej gwarancji PRZYDATNOŚCI HANDLOWEJ albo PRZYDATNOŚCI DO OKREŚLONYCH ZASTOSOWAŃ.&lt;br&gt;&lt;br&gt;Program korzysta z bibliotek Qt, MuPDF (Artifex Software, AGPL-3.0), OpenCV, libdeflate, libarchive, Boost, Eigen, Clipper i nlohmann::json oraz z czcionek URW (z MuPDF) i DejaVu Sans; ich licencje wymienia plik copyright programu.</source>
+        <translation>Copyright © 2026 The Wymiarnia developers.&lt;br&gt;&lt;br&gt;Wymiarnia is free software: you can redistribute it and/or modify it under the terms of the &lt;a href=&quot;%1&quot;&gt;GNU Affero General Public License&lt;/a&gt; version 3 or, at your option, any later version. It is distributed WITHOUT ANY WARRANTY, without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.&lt;br&gt;&lt;br&gt;The program uses the libraries Qt, MuPDF (Artifex Software, AGPL-3.0), OpenCV, libdeflate, libarchive, Boost, Eigen, Clipper and nlohmann::json and the URW fonts (from MuPDF) and DejaVu Sans; their licences are listed in the program&apos;s copyright file.</translation>
     </message>
 </context>
 <context>
@@ -2226,6 +2294,30 @@ Cancel\nDo nothing</translation>
         <source>Przedmiar z rysunków budowlanych: pomiary w metrach i metrach kwadratowych na obrazie lub stronie PDF.</source>
         <translation>Quantity take-off from construction drawings: measurements in metres and square metres on a picture or a PDF page.</translation>
     </message>
+    <message>
+        <source>Wyświetla tę pomoc i kończy.</source>
+        <translation>Displays this help and exits.</translation>
+    </message>
+    <message>
+        <source>Wyświetla wersję programu i kończy.</source>
+        <translation>Displays the program&apos;s version and exits.</translation>
+    </message>
+    <message>
+        <source>PLIK</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Obraz (JPEG, PNG, BMP), rysunek PDF albo projekt Wymiarni (.wmr) do otwarcia.</source>
+        <translation>A picture (JPEG, PNG, BMP), a PDF drawing or a Wymiarnia project (.wmr) to open.</translation>
+    </message>
+    <message>
+        <source>[PLIK]</source>
+        <translation>[FILE]</translation>
+    </message>
+    <message>
+        <source>Podaj jeden plik, nie więcej.</source>
+        <translation>Give one file, no more.</translation>
+    </message>
 </context>
 <context>
     <name>Wyjatki</name>
@@ -2430,10 +2522,6 @@ The changes were not saved; the file on disk is as it was.</translation>
         <translation>An error occurred while reading the recent files. If it happens again, contact the makers. Error: </translation>
     </message>
     <message>
-        <source>Zapisz kopii awaryjnej...</source>
-        <translation>Saving a recovery copy...</translation>
-    </message>
-    <message>
         <source>Wymiar skopiowany</source>
         <translation>Dimension copied</translation>
     </message>
@@ -2534,6 +2622,10 @@ Program działa dalej, ale do końca tej sesji nie zapisuje kopii awaryjnych, li
         <translation>%1
 
 The program goes on, but until it is closed it keeps no recovery copies, no list of recent files and no settings.</translation>
+    </message>
+    <message>
+        <source>Zapisywanie kopii awaryjnej...</source>
+        <translation>Saving a recovery copy...</translation>
     </message>
 </context>
 </TS>

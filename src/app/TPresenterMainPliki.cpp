@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -65,6 +66,43 @@ void ZapiszCicho(std::exception_ptr E)
     } catch (...) {
         // The queue itself failed: nothing more we can do about it here.
     }
+}
+
+// A file that cannot be read or written, a damaged project, a full disk: the
+// user is told in our words and nothing of it is a fault of the program, so
+// nothing goes to the error reports. What is not one of our errors still does.
+void ZapiszCichoUsterke(std::exception_ptr E)
+{
+    try {
+        std::rethrow_exception(E);
+    } catch (const EBlad &) {
+        return;
+    } catch (...) {
+    }
+    ZapiszCicho(E);
+}
+
+// The folder a "save as" starts in: the document's own, unless nobody may
+// write there (the installed sample, a read-only disk, the system's data
+// folders): then the user's documents folder.
+QString FolderZapisu(const QString &AFolder)
+{
+    const QString folder = QDir::cleanPath(AFolder);
+    bool systemowy = !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable();
+    QStringList dane = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (dane.isEmpty())
+        dane = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    for (const QString &d : dane) {
+        const QString korzen = QDir::cleanPath(d);
+        if (folder == korzen || folder.startsWith(korzen + QLatin1Char('/')))
+            systemowy = true;
+    }
+    if (!systemowy)
+        return AFolder;
+    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumenty.isEmpty() && QFileInfo(dokumenty).isDir())
+        return dokumenty;
+    return QDir::homePath();
 }
 
 // While a file is opened at start-up, its path lies in the data folder. A
@@ -419,7 +457,7 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
         } catch (...) {
             wynik = false;
             const std::exception_ptr blad = std::current_exception();
-            ZapiszCicho(blad);
+            ZapiszCichoUsterke(blad);
             UsunZHistorii(_historia, APlik);
             ZapiszHistorieBezpiecznie();
             PokazHistorie();
@@ -442,7 +480,10 @@ bool TPresenterMain::Zapisz()
 {
     // While a "save as" is being written, its file is the one saved again.
     const QString sciezka = SciezkaZapisu();
-    if (TObrazek::Rozszerzenie(sciezka).compare(QLatin1String(".wmr"), Qt::CaseInsensitive) == 0) {
+    // A project where nobody may write (the installed sample) is saved as a new file.
+    const QString folder = QFileInfo(sciezka).absolutePath();
+    if (TObrazek::Rozszerzenie(sciezka).compare(QLatin1String(".wmr"), Qt::CaseInsensitive) == 0 &&
+        FolderZapisu(folder) == folder) {
         const bool zapisano = ZapiszDoPlikuZKomunikatem(sciezka);
         _view->UpdateControls();
         return zapisano;
@@ -457,7 +498,7 @@ bool TPresenterMain::ZapiszJako()
     dialog.Filtr = teksty::FiltrZapisu();
     dialog.IndeksFiltra = 1;
     dialog.DomyslneRozszerzenie = teksty::RozszerzenieProjektu;
-    dialog.FolderPoczatkowy = projekt.absolutePath();
+    dialog.FolderPoczatkowy = FolderZapisu(projekt.absolutePath());
     dialog.NazwaPoczatkowa = projekt.fileName();
     QString plik;
     const bool wybrano = _view->ZapytajOPlikDoZapisu(dialog, plik) && !plik.isEmpty();
@@ -490,7 +531,7 @@ bool TPresenterMain::ZapiszDoPlikuZKomunikatem(const QString &APlik)
         // document is fine and stays open, unsaved. Faults of the program
         // itself (anything that is not one of our errors) still go to the
         // error dialog.
-        ZapiszCicho(std::current_exception());
+        ZapiszCichoUsterke(std::current_exception());
         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu(),
                               teksty::TekstBleduZapisu().arg(APlik, blad.Komunikat()));
         return false;
@@ -579,7 +620,7 @@ void TPresenterMain::ZakonczZapis()
     // A full disk, a read-only folder, a folder where the file should be: the
     // user's document is fine and stays open, unsaved, and the old file on
     // disk is untouched.
-    ZapiszCicho(wynik->Wyjatek);
+    ZapiszCichoUsterke(wynik->Wyjatek);
     _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu(),
                           teksty::TekstBleduZapisu().arg(zapis.Plik, wynik->Blad));
 }

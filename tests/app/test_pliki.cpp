@@ -6,6 +6,7 @@
 #include "common/Fixtury.h"
 #include "common/PlikiTestowe.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "errors/TBugLogger.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPisarz7z.h"
@@ -1103,4 +1104,55 @@ TEST_F(Pliki, ZestawPDFToArkuszeZWartosciamiPoZapisie)
     EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
     p->Cofnij();
     EXPECT_EQ(k.LiczbaArkuszy(), 3);
+}
+
+// The installed sample lies where nobody may write: "Zapisz jako" proposes the
+// user's documents folder, and "Zapisz" of a project there asks for a new file.
+// A save that fails for an ordinary cause (here: a folder where the file should
+// be) is told to the user and is no error report.
+TEST_F(Pliki, ProbkaZFolderuSystemuZapisujeSieWDokumentachABladZapisuNieJestRaportem)
+{
+    QTemporaryDir dom;
+    ASSERT_TRUE(dom.isValid());
+    ASSERT_TRUE(QDir(dom.path()).mkpath(QStringLiteral("Dokumenty")));
+    ASSERT_TRUE(QDir(dom.path()).mkpath(QStringLiteral("config")));
+    {
+        QFile katalogi(dom.filePath(QStringLiteral("config/user-dirs.dirs")));
+        ASSERT_TRUE(katalogi.open(QIODevice::WriteOnly));
+        katalogi.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    }
+    ASSERT_TRUE(QDir(pliki.path()).mkpath(QStringLiteral("share/wymiarnia")));
+    const QByteArray stare[] = {qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_DIRS")};
+    qputenv("HOME", dom.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", dom.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_DIRS", pliki.filePath(QStringLiteral("share")).toUtf8());
+    const QString kolejka = dom.filePath(QStringLiteral("kolejka.json"));
+    TBugLogger::UstawKolejke([kolejka] { return kolejka; });
+
+    const QString probka = Obraz(QStringLiteral("share/wymiarnia/dom.jpg"));
+    OtworzIZmien(probka);
+    EXPECT_FALSE(p->ZapiszJako());
+    ASSERT_EQ(widok.DialogiZapisu.size(), 1u);
+    EXPECT_EQ(widok.DialogiZapisu[0].FolderPoczatkowy, dom.filePath(QStringLiteral("Dokumenty")));
+    EXPECT_EQ(widok.DialogiZapisu[0].NazwaPoczatkowa, QStringLiteral("dom.wmr"));
+    // The same picture elsewhere: its own folder, as before.
+    widok.OdpowiedziZadan = {101};
+    OtworzIZmien(Obraz(QStringLiteral("plan.jpg")));
+    EXPECT_FALSE(p->ZapiszJako());
+    EXPECT_EQ(widok.DialogiZapisu.back().FolderPoczatkowy, pliki.path());
+
+    const QString zajete = pliki.filePath(QStringLiteral("zajete.wmr"));
+    ASSERT_TRUE(QDir().mkpath(zajete));
+    widok.PlikDoZapisu = zajete;
+    EXPECT_TRUE(p->ZapiszJako());
+    p->CzekajNaZapisy();
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduZapisu());
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_TRUE(TBugLogger::ZwrocRaporty().isEmpty());
+
+    TBugLogger::UstawKolejke({});
+    qputenv("HOME", stare[0]);
+    qputenv("XDG_CONFIG_HOME", stare[1]);
+    qputenv("XDG_DATA_DIRS", stare[2]);
 }
