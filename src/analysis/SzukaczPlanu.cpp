@@ -18,6 +18,9 @@ constexpr double Pi = std::numbers::pi;
 // Lines the search considers: enough for a cluttered desk, few enough that
 // every quadrilateral of four of them can be tried.
 constexpr int LiczbaLinii = 56;
+// And beside them the strongest steps not among those: on wood grain or woven
+// cloth the sheet's sides have fewer edge pixels than dozens of faint lines.
+constexpr int LiczbaLiniiKontrastowych = 28;
 // Neighbouring sides of a photographed rectangle turn by 25..155 degrees
 // (tilts up to about 60 degrees and a normal lens).
 constexpr double NajmniejszyZwrot = 25.0 * Pi / 180;
@@ -47,7 +50,10 @@ struct TKandydat
     std::array<QPointF, 4> Naroza{}; // working pixels, corner i between side i-1 and side i
     double Wynik = 0.0;
     double NajslabszyBok = 0.0; // smallest share of a side seen
-    bool Uciety = false;        // runs off the picture
+    // Every side seen over less than WidocznyZOstrzezeniem is seen at both
+    // its ends: something lies over its middle, its corners are there.
+    bool KonceWidoczne = true;
+    bool Uciety = false; // runs off the picture
 };
 
 bool Przetnij(const TLiniaRobocza &A, const TLiniaRobocza &B, QPointF &OPunkt)
@@ -168,6 +174,7 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
                     for (const QPointF &p : kand.Naroza)
                         poza = poza || p.x() < -0.5 || p.y() < -0.5 || p.x() > W + 0.5 || p.y() > H + 0.5;
                     double wynik = 0, najslabszy = 1.0;
+                    bool konceWidoczne = true;
                     int widocznych = 0;
                     for (int i = 0; i < 4 && dobry; ++i) {
                         const TLiniaRobocza &l =
@@ -190,6 +197,13 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
                         const double udzial = pokryte / widoczna;
                         if (udzial < NajmniejszePokrycie)
                             dobry = false;
+                        if (udzial < WidocznyZOstrzezeniem) {
+                            const double koniec = std::max(4.0, 0.15 * dlugosc);
+                            const double z = t2 >= t1 ? 1.0 : -1.0;
+                            if (l.Pokryte(t1, t1 + z * koniec) < 0.6 * koniec ||
+                                l.Pokryte(t2 - z * koniec, t2) < 0.6 * koniec)
+                                konceWidoczne = false;
+                        }
                         najslabszy = std::min(najslabszy, udzial);
                         wynik += pokryte - KaraZaBrak * (widoczna - pokryte);
                     }
@@ -197,6 +211,7 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
                         continue;
                     kand.Wynik = wynik;
                     kand.NajslabszyBok = najslabszy;
+                    kand.KonceWidoczne = konceWidoczne;
                     kand.Uciety = poza;
                     (poza ? OUciete : OCale).push_back(kand);
                 }
@@ -295,6 +310,41 @@ bool CzyUjscie(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandy
         }
     }
     return false;
+}
+
+// Whether a quadrilateral that runs off the picture is a sheet the photo
+// cuts: each side that reaches the picture's edge is seen right up to it. A
+// side that stops short of the edge ends at a corner of the picture (a side
+// of the sheet the search did not keep), and the border only closes it by
+// chance.
+bool CzyDochodziDoBrzegu(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandydat, double W,
+                         double H)
+{
+    auto naBrzegu = [&](QPointF P) {
+        return P.x() < 1.5 || P.y() < 1.5 || P.x() > W - 1.5 || P.y() > H - 1.5;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TLiniaRobocza &l = ALinie[static_cast<size_t>(AKandydat.Linie[static_cast<size_t>(i)])];
+        if (l.Brzeg)
+            continue;
+        const QPointF p = AKandydat.Naroza[static_cast<size_t>(i)];
+        const QPointF q = AKandydat.Naroza[static_cast<size_t>((i + 1) % 4)];
+        const double t1 = -l.Ny * p.x() + l.Nx * p.y(), t2 = -l.Ny * q.x() + l.Nx * q.y();
+        const double a = std::clamp(std::min(t1, t2), l.TMin, l.TMax);
+        const double b = std::clamp(std::max(t1, t2), l.TMin, l.TMax);
+        const double kawalek = std::max(6.0, 0.15 * (b - a));
+        const bool pNaBrzegu = naBrzegu(p), qNaBrzegu = naBrzegu(q);
+        // The end of the side at a corner on or past the edge, inside the picture.
+        for (const bool przyA : {true, false}) {
+            const bool naKoncu = (t1 <= t2) == przyA ? pNaBrzegu : qNaBrzegu;
+            if (!naKoncu)
+                continue;
+            const double pokryte = przyA ? l.Pokryte(a, a + kawalek) : l.Pokryte(b - kawalek, b);
+            if (pokryte < 0.5 * kawalek)
+                return false;
+        }
+    }
+    return true;
 }
 
 double Pole(const std::array<QPointF, 4> &ANaroza)
@@ -791,9 +841,10 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
         TPowodPlanu Powod;
     };
     const TMiara miary[] = {
-        {AKandydat.NajslabszyBok >= DobrzeWidoczny
-             ? 1.0
-             : 0.15 + 0.44 * Liniowo(AKandydat.NajslabszyBok, WidocznyZOstrzezeniem, DobrzeWidoczny),
+        {AKandydat.NajslabszyBok >= DobrzeWidoczny ? 1.0
+         : AKandydat.NajslabszyBok >= WidocznyZOstrzezeniem
+             ? 0.15 + 0.44 * Liniowo(AKandydat.NajslabszyBok, WidocznyZOstrzezeniem, DobrzeWidoczny)
+             : 0.15 + 0.2 * Liniowo(AKandydat.NajslabszyBok, NajmniejszePokrycie, WidocznyZOstrzezeniem),
          TPowodPlanu::SlabeKrawedzie},
         {Liniowo(pokrycie, 0.35, 0.8), TPowodPlanu::SlabeKrawedzie},
         {Liniowo(blad, 1.1, 0.45), TPowodPlanu::SlabeKrawedzie},
@@ -884,7 +935,8 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     const TObrazRoboczy roboczy = AObraz.Zmniejsz(krok);
     if (przerwano())
         return Przerwany();
-    const std::vector<TLiniaRobocza> linie = WykryjLinie(roboczy, LiczbaLinii, APrzerwij);
+    const std::vector<TLiniaRobocza> linie =
+        WykryjLinie(roboczy, LiczbaLinii, LiczbaLiniiKontrastowych, APrzerwij);
     if (przerwano())
         return Przerwany();
 
@@ -903,7 +955,7 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     // not when faint edges merely close on the border.
     const TKandydat *ucietyWidoczny = nullptr;
     for (const TKandydat &k : uciete)
-        if (k.NajslabszyBok >= 0.75) {
+        if (k.NajslabszyBok >= 0.75 && CzyDochodziDoBrzegu(linie, k, W / krok, H / krok)) {
             ucietyWidoczny = &k;
             break;
         }
@@ -917,7 +969,8 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     for (const TKandydat &k : cale) {
         if (obrysy.size() >= 200)
             break;
-        if (k.NajslabszyBok < WidocznyZOstrzezeniem || NajkrotszyBok(k.Naroza) < 10.0 || CzyUjscie(linie, k))
+        if ((k.NajslabszyBok < WidocznyZOstrzezeniem && !k.KonceWidoczne) || NajkrotszyBok(k.Naroza) < 10.0 ||
+            CzyUjscie(linie, k))
             continue;
         bool nowy = true;
         for (const TKandydat *w : obrysy)

@@ -150,7 +150,7 @@ bool Dopasuj(const std::vector<cv::Point2d> &APunkty, TLiniaRobocza &ALinia)
 
 } // namespace
 
-std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
+std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, int AIleKontrastowych,
                                        const std::atomic_bool *APrzerwij)
 {
     auto przerwano = [APrzerwij] { return APrzerwij && APrzerwij->load(std::memory_order_relaxed); };
@@ -177,6 +177,10 @@ std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
     const int d = static_cast<int>(std::ceil(std::hypot(w, h))) + 2;
     const int rzedy = 2 * d + 1;
     std::vector<int> glosy(static_cast<size_t>(LiczbaKatow) * rzedy, 0);
+    // The same vote weighted by the step across the edge: a sheet's edge
+    // against the desk is a strong step all along, wood grain and the weave of
+    // cloth give as many edge pixels of a faint one.
+    std::vector<float> kontrast(glosy.size(), 0.0f);
     std::array<double, LiczbaKatow> cosy{}, siny{};
     for (int i = 0; i < LiczbaKatow; ++i) {
         cosy[static_cast<size_t>(i)] = std::cos(i * Pi / LiczbaKatow);
@@ -193,6 +197,8 @@ std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
             if (kat < 0)
                 kat += Pi;
             const int srodek = static_cast<int>(std::lround(kat * LiczbaKatow / Pi));
+            const auto waga = static_cast<float>(
+                std::min(std::hypot(static_cast<double>(gx[x]), static_cast<double>(gy[x])), 600.0));
             for (int o = -ZasiegGlosu; o <= ZasiegGlosu; ++o) {
                 int b = srodek + o;
                 double znak = 1.0;
@@ -208,98 +214,114 @@ std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
                                            (y + 0.5) * siny[static_cast<size_t>(b)]);
                 const int r = static_cast<int>(std::lround(rho)) + d;
                 ++glosy[static_cast<size_t>(b) * rzedy + r];
+                kontrast[static_cast<size_t>(b) * rzedy + r] += waga;
             }
         }
     }
     if (przerwano())
         return {};
 
-    // Local maxima of the vote, the strongest first.
+    // Local maxima of a vote, the strongest first.
     const int prog = std::max(12, std::min(w, h) / 40);
     struct TSzczyt
     {
-        int Glosy, Kat, Rzad;
+        double Glosy;
+        int Kat, Rzad;
     };
-    std::vector<TSzczyt> szczyty;
-    for (int b = 0; b < LiczbaKatow; ++b) {
-        const int *wiersz = glosy.data() + static_cast<size_t>(b) * rzedy;
-        for (int r = 0; r < rzedy; ++r) {
-            const int v = wiersz[r];
-            if (v < prog)
-                continue;
-            bool maksimum = true;
-            for (int db = -3; db <= 3 && maksimum; ++db) {
-                int bb = b + db;
-                int rr0 = r;
-                if (bb < 0 || bb >= LiczbaKatow) {
-                    bb = (bb + LiczbaKatow) % LiczbaKatow;
-                    rr0 = 2 * d - r; // the mirrored distance across the wrap
-                }
-                const int *inny = glosy.data() + static_cast<size_t>(bb) * rzedy;
-                for (int dr = -5; dr <= 5; ++dr) {
-                    const int rr = rr0 + dr;
-                    if ((db == 0 && dr == 0) || rr < 0 || rr >= rzedy)
-                        continue;
-                    // Ties go to the first cell, so a flat top gives one peak.
-                    const int u = inny[rr];
-                    if (u > v || (u == v && (bb * rzedy + rr) < (b * rzedy + r))) {
-                        maksimum = false;
-                        break;
+    auto szczytyGlosu = [&](const auto &AGlosy) {
+        std::vector<TSzczyt> szczyty;
+        for (int b = 0; b < LiczbaKatow; ++b) {
+            const auto *wiersz = AGlosy.data() + static_cast<size_t>(b) * rzedy;
+            const int *ile = glosy.data() + static_cast<size_t>(b) * rzedy;
+            for (int r = 0; r < rzedy; ++r) {
+                const auto v = wiersz[r];
+                if (ile[r] < prog)
+                    continue;
+                bool maksimum = true;
+                for (int db = -3; db <= 3 && maksimum; ++db) {
+                    int bb = b + db;
+                    int rr0 = r;
+                    if (bb < 0 || bb >= LiczbaKatow) {
+                        bb = (bb + LiczbaKatow) % LiczbaKatow;
+                        rr0 = 2 * d - r; // the mirrored distance across the wrap
+                    }
+                    const auto *inny = AGlosy.data() + static_cast<size_t>(bb) * rzedy;
+                    for (int dr = -5; dr <= 5; ++dr) {
+                        const int rr = rr0 + dr;
+                        if ((db == 0 && dr == 0) || rr < 0 || rr >= rzedy)
+                            continue;
+                        // Ties go to the first cell, so a flat top gives one peak.
+                        const auto u = inny[rr];
+                        if (u > v || (u == v && (bb * rzedy + rr) < (b * rzedy + r))) {
+                            maksimum = false;
+                            break;
+                        }
                     }
                 }
+                if (maksimum)
+                    szczyty.push_back({static_cast<double>(v), b, r});
             }
-            if (maksimum)
-                szczyty.push_back({v, b, r});
         }
-    }
-    std::sort(szczyty.begin(), szczyty.end(), [](const TSzczyt &A, const TSzczyt &B) {
-        if (A.Glosy != B.Glosy)
-            return A.Glosy > B.Glosy;
-        return A.Kat != B.Kat ? A.Kat < B.Kat : A.Rzad < B.Rzad;
-    });
-    // A few more than wanted: some merge with a stronger neighbour below.
-    if (szczyty.size() > static_cast<size_t>(AIle) * 3 / 2)
-        szczyty.resize(static_cast<size_t>(AIle) * 3 / 2);
+        std::sort(szczyty.begin(), szczyty.end(), [](const TSzczyt &A, const TSzczyt &B) {
+            if (A.Glosy != B.Glosy)
+                return A.Glosy > B.Glosy;
+            return A.Kat != B.Kat ? A.Kat < B.Kat : A.Rzad < B.Rzad;
+        });
+        return szczyty;
+    };
 
     std::vector<cv::Point2d> punkty;
-    for (const TSzczyt &s : szczyty) {
-        if (przerwano())
-            return {};
-        TLiniaRobocza l;
-        l.Nx = cosy[static_cast<size_t>(s.Kat)];
-        l.Ny = siny[static_cast<size_t>(s.Kat)];
-        l.Rho = s.Rzad - d;
-        if (!Przytnij(l, w, h))
-            continue;
-        // The vote's line is good to a bin; its own pixels place it better.
-        punkty.clear();
-        ZbierzWzdluz(k, l, 2.0, &punkty);
-        if (!Dopasuj(punkty, l) || !Przytnij(l, w, h))
-            continue;
-        ZbierzWzdluz(k, l, 1.5, nullptr);
-        if (l.Pokrycie.back() < prog)
-            continue;
-        // The same edge found twice (a thick stroke, a wrap of the angle): keep the first.
-        bool powtorzona = false;
-        for (const TLiniaRobocza &m : linie) {
-            const double cosKata = l.Nx * m.Nx + l.Ny * m.Ny;
-            if (std::fabs(cosKata) < std::cos(1.5 * Pi / 180))
+    // Lines from the peaks in turn until AIlu more are kept; false if stopped.
+    auto dodaj = [&](std::vector<TSzczyt> ASzczyty, int AIlu) {
+        // A few more than wanted: some merge with a stronger neighbour below.
+        if (ASzczyty.size() > static_cast<size_t>(AIlu) * 3 / 2)
+            ASzczyty.resize(static_cast<size_t>(AIlu) * 3 / 2);
+        int dodanych = 0;
+        for (const TSzczyt &s : ASzczyty) {
+            if (przerwano())
+                return false;
+            TLiniaRobocza l;
+            l.Nx = cosy[static_cast<size_t>(s.Kat)];
+            l.Ny = siny[static_cast<size_t>(s.Kat)];
+            l.Rho = s.Rzad - d;
+            if (!Przytnij(l, w, h))
                 continue;
-            const double znak = cosKata < 0 ? -1.0 : 1.0;
-            // Distance of the new line's middle point from the other line.
-            const double t = 0.5 * (l.TMin + l.TMax);
-            const double px = l.Nx * l.Rho - l.Ny * t, py = l.Ny * l.Rho + l.Nx * t;
-            if (std::fabs(m.Nx * px + m.Ny * py - m.Rho) < 2.0 && std::fabs(l.Rho - znak * m.Rho) < 4.0) {
-                powtorzona = true;
-                break;
+            // The vote's line is good to a bin; its own pixels place it better.
+            punkty.clear();
+            ZbierzWzdluz(k, l, 2.0, &punkty);
+            if (!Dopasuj(punkty, l) || !Przytnij(l, w, h))
+                continue;
+            ZbierzWzdluz(k, l, 1.5, nullptr);
+            if (l.Pokrycie.back() < prog)
+                continue;
+            // The same edge found twice (a thick stroke, a wrap of the angle): keep the first.
+            bool powtorzona = false;
+            for (const TLiniaRobocza &m : linie) {
+                const double cosKata = l.Nx * m.Nx + l.Ny * m.Ny;
+                if (std::fabs(cosKata) < std::cos(1.5 * Pi / 180))
+                    continue;
+                const double znak = cosKata < 0 ? -1.0 : 1.0;
+                // Distance of the new line's middle point from the other line.
+                const double t = 0.5 * (l.TMin + l.TMax);
+                const double px = l.Nx * l.Rho - l.Ny * t, py = l.Ny * l.Rho + l.Nx * t;
+                if (std::fabs(m.Nx * px + m.Ny * py - m.Rho) < 2.0 && std::fabs(l.Rho - znak * m.Rho) < 4.0) {
+                    powtorzona = true;
+                    break;
+                }
             }
+            if (powtorzona)
+                continue;
+            linie.push_back(std::move(l));
+            if (++dodanych >= AIlu)
+                break;
         }
-        if (powtorzona)
-            continue;
-        linie.push_back(std::move(l));
-        if (linie.size() >= static_cast<size_t>(AIle))
-            break;
-    }
+        return true;
+    };
+    // The most voted lines, then the strongest steps among those not yet
+    // kept: on a textured desk the sheet's sides may have fewer edge pixels
+    // than dozens of grain lines, never a weaker step.
+    if (!dodaj(szczytyGlosu(glosy), AIle) || !dodaj(szczytyGlosu(kontrast), AIleKontrastowych))
+        return {};
 
     // The picture's borders, x = 0, y = 0, x = w, y = h.
     const double brzegi[4][3] = {

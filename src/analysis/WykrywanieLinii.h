@@ -32,7 +32,8 @@ struct TLiniaRobocza
     double WObrazie(double t1, double t2) const;
 };
 
-// At most AIle lines, strongest first, followed by the four borders. Empty if
-// APrzerwij was set.
-std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
+// At most AIle lines with the most edge pixels, strongest first, then at most
+// AIleKontrastowych more with the strongest step across them (summed along
+// the line), followed by the four borders. Empty if APrzerwij was set.
+std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, int AIleKontrastowych,
                                        const std::atomic_bool *APrzerwij);
