@@ -406,7 +406,39 @@ double Obwod(const std::array<QPointF, 4> &ANaroza)
 // - not a scrap: scored at least a fifth of the best one.
 // With none well seen the best scored one is taken, and its weak sides lower
 // the confidence as they would anyway.
-const TKandydat *Wybierz(const std::vector<const TKandydat *> &AObrysy)
+// Whether A, around B and sharing lines with it, goes on along each shared
+// line past B's side as a seen edge: the house's outer wall runs on past the
+// room's corner, the sheet's edge does not run on across the desk to a seam
+// of the planks that closes a bigger quadrilateral.
+bool CzyPrzedluzeniaWidoczne(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &A, const TKandydat &B)
+{
+    auto zakres = [&](const TKandydat &K, int ABok, const TLiniaRobocza &l) {
+        const QPointF p = K.Naroza[static_cast<size_t>(ABok)];
+        const QPointF q = K.Naroza[static_cast<size_t>((ABok + 1) % 4)];
+        const double t1 = -l.Ny * p.x() + l.Nx * p.y(), t2 = -l.Ny * q.x() + l.Nx * q.y();
+        return std::pair<double, double>(std::min(t1, t2), std::max(t1, t2));
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int linia = A.Linie[static_cast<size_t>(i)];
+        const auto j = std::find(B.Linie.begin(), B.Linie.end(), linia) - B.Linie.begin();
+        if (j == 4)
+            continue;
+        const TLiniaRobocza &l = ALinie[static_cast<size_t>(linia)];
+        if (l.Brzeg)
+            continue;
+        const auto [a1, a2] = zakres(A, i, l);
+        const auto [b1, b2] = zakres(B, static_cast<int>(j), l);
+        for (const auto &[od, doT] : {std::pair<double, double>(a1, b1), std::pair<double, double>(b2, a2)}) {
+            const double widoczna = l.WObrazie(od, doT);
+            if (doT - od >= 3.0 && widoczna >= 3.0 && l.Pokryte(od, doT) < 0.75 * widoczna)
+                return false;
+        }
+    }
+    return true;
+}
+
+const TKandydat *Wybierz(const std::vector<TLiniaRobocza> &ALinie,
+                         const std::vector<const TKandydat *> &AObrysy)
 {
     std::vector<const TKandydat *> widoczne;
     for (const TKandydat *k : AObrysy)
@@ -421,7 +453,7 @@ const TKandydat *Wybierz(const std::vector<const TKandydat *> &AObrysy)
             if (a == b || Pole(a->Naroza) <= pole || a->NajslabszyBok < b->NajslabszyBok - TylezSamo ||
                 !Zawiera(a->Naroza, b->Naroza, 1.0))
                 continue;
-            if (WspolneLinie(*a, *b) > 0 ||
+            if ((WspolneLinie(*a, *b) > 0 && CzyPrzedluzeniaWidoczne(ALinie, *a, *b)) ||
                 RoznicaNarozy(a->Naroza, b->Naroza) <= Obwodka * NajkrotszyBok(a->Naroza)) {
                 czesc = true;
                 break;
@@ -987,7 +1019,7 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     if (obrysy.empty())
         return Odmowa(ucietyWidoczny ? TPowodPlanu::PozaZdjeciem : TPowodPlanu::SlabeKrawedzie);
 
-    const TKandydat *wybrany = Wybierz(obrysy);
+    const TKandydat *wybrany = Wybierz(linie, obrysy);
     // The ones nested with it and with each other, the innermost first; the
     // inner face of a band gives way to its outer face as in Wybierz.
     std::vector<const TKandydat *> wedlugPola = obrysy;

@@ -1,6 +1,8 @@
 #pragma once
-// Straight edges of the small working picture: edge pixels (Canny), a Hough
-// vote in which each edge pixel votes only near its own gradient direction,
+// Straight edges of the small working picture: edge pixels (Canny) of the
+// grey picture or, where the colour steps more than the grey (a grey sheet on
+// a wooden desk), of the colour, a Hough vote in which each edge pixel votes
+// only near its own gradient direction,
 // the strongest lines fitted again to their pixels, and for each line where
 // along it the picture really has an edge. The quadrilateral search then asks
 // in constant time how much of any stretch of a line is seen.
