@@ -949,29 +949,15 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
     return ocena;
 }
 
-} // namespace
-
-TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
-                           const std::atomic_bool *APrzerwij, const TUstawieniaSzukania &AUstawienia)
+// The search among the lines of the working picture (ZnajdzPlan has checked the picture and the click).
+TZnalezionyPlan SzukajWsrodLinii(const TObrazAnalizy &AObraz, const std::vector<TLiniaRobocza> &linie,
+                                 TPoint2 AKlikniecie, int krok, const std::atomic_bool *APrzerwij,
+                                 const TUstawieniaSzukania &AUstawienia)
 {
     auto przerwano = [APrzerwij] { return APrzerwij && APrzerwij->load(std::memory_order_relaxed); };
-    if (AObraz.CzyPusty() || AObraz.Szerokosc() < 32 || AObraz.Wysokosc() < 32)
-        return Odmowa(TPowodPlanu::PustyObraz);
+    if (przerwano())
+        return Przerwany();
     const double W = AObraz.Szerokosc(), H = AObraz.Wysokosc();
-    if (!(AKlikniecie.X >= 0 && AKlikniecie.Y >= 0 && AKlikniecie.X < W && AKlikniecie.Y < H))
-        return Odmowa(TPowodPlanu::PunktPozaObrazem);
-
-    // The working picture: the longer side between BokRoboczy and twice that.
-    const int bok = std::max(64, AUstawienia.BokRoboczy);
-    const int krok = std::max(1, std::max(AObraz.Szerokosc(), AObraz.Wysokosc()) / bok);
-    const TObrazRoboczy roboczy = AObraz.Zmniejsz(krok);
-    if (przerwano())
-        return Przerwany();
-    const std::vector<TLiniaRobocza> linie =
-        WykryjLinie(roboczy, LiczbaLinii, LiczbaLiniiKontrastowych, APrzerwij);
-    if (przerwano())
-        return Przerwany();
-
     const QPointF klik(AKlikniecie.X / krok, AKlikniecie.Y / krok);
     std::vector<TKandydat> cale, uciete;
     // Off the photo means off the whole photo: the working picture leaves out
@@ -1099,6 +1085,40 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     wynik.PokrycieKrawedzi = p.PokrycieKrawedzi;
     wynik.BladKrawedzi = p.BladKrawedzi;
     return wynik;
+}
+
+} // namespace
+
+TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
+                           const std::atomic_bool *APrzerwij, const TUstawieniaSzukania &AUstawienia)
+{
+    auto przerwano = [APrzerwij] { return APrzerwij && APrzerwij->load(std::memory_order_relaxed); };
+    if (AObraz.CzyPusty() || AObraz.Szerokosc() < 32 || AObraz.Wysokosc() < 32)
+        return Odmowa(TPowodPlanu::PustyObraz);
+    const double W = AObraz.Szerokosc(), H = AObraz.Wysokosc();
+    if (!(AKlikniecie.X >= 0 && AKlikniecie.Y >= 0 && AKlikniecie.X < W && AKlikniecie.Y < H))
+        return Odmowa(TPowodPlanu::PunktPozaObrazem);
+
+    // The working picture: the longer side between BokRoboczy and twice that.
+    const int bok = std::max(64, AUstawienia.BokRoboczy);
+    const int krok = std::max(1, std::max(AObraz.Szerokosc(), AObraz.Wysokosc()) / bok);
+    const TObrazRoboczy roboczy = AObraz.Zmniejsz(krok);
+    if (przerwano())
+        return Przerwany();
+    const TZnalezionyPlan wynik = SzukajWsrodLinii(
+        AObraz, WykryjLinie(roboczy, LiczbaLinii, LiczbaLiniiKontrastowych, false, APrzerwij), AKlikniecie,
+        krok, APrzerwij, AUstawienia);
+    if (wynik.Status != TStatusPlanu::NieZnaleziony || roboczy.Barwa.empty())
+        return wynik;
+    // Nothing among the edges of the grey picture: once more among those of
+    // grey and colour together (paper on a coloured cloth or a wooden desk is
+    // often a step in colour more than in grey). Not at first: the colour
+    // moves the edges of a photo's clutter, and a plain desk's sheet is found
+    // as well without it. A refusal keeps the first reason.
+    const TZnalezionyPlan wBarwie =
+        SzukajWsrodLinii(AObraz, WykryjLinie(roboczy, LiczbaLinii, LiczbaLiniiKontrastowych, true, APrzerwij),
+                         AKlikniecie, krok, APrzerwij, AUstawienia);
+    return wBarwie.Status == TStatusPlanu::NieZnaleziony ? wynik : wBarwie;
 }
 
 TZnalezionyPlan ZnajdzPlan(const QImage &AObraz, TPoint2 AKlikniecie, const std::atomic_bool *APrzerwij,

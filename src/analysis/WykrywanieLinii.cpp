@@ -151,7 +151,7 @@ bool Dopasuj(const std::vector<cv::Point2d> &APunkty, TLiniaRobocza &ALinia)
 } // namespace
 
 std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, int AIleKontrastowych,
-                                       const std::atomic_bool *APrzerwij)
+                                       bool ABarwaWszedzie, const std::atomic_bool *APrzerwij)
 {
     auto przerwano = [APrzerwij] { return APrzerwij && APrzerwij->load(std::memory_order_relaxed); };
     std::vector<TLiniaRobocza> linie;
@@ -239,7 +239,8 @@ std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, in
     TKrawedzie k;
     std::vector<int> glosy;
     std::vector<float> kontrast;
-    glosuj(false, k, glosy, kontrast);
+    const bool barwa = ABarwaWszedzie && !AObraz.Barwa.empty();
+    glosuj(barwa, k, glosy, kontrast);
     if (przerwano())
         return {};
 
@@ -357,7 +358,7 @@ std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, in
     // a step in grey), and seen along the edges of both.
     if (!dodaj(k, szczytyGlosu(glosy, glosy), AIle))
         return {};
-    if (!AObraz.Barwa.empty()) {
+    if (!AObraz.Barwa.empty() && !barwa) {
         glosuj(true, k, glosy, kontrast);
         if (przerwano())
             return {};

@@ -36,6 +36,8 @@ struct TLiniaRobocza
 
 // At most AIle lines with the most edge pixels, strongest first, then at most
 // AIleKontrastowych more with the strongest step across them (summed along
-// the line), followed by the four borders. Empty if APrzerwij was set.
+// the line), followed by the four borders. The first are edges of the grey
+// picture, or with ABarwaWszedzie of grey and colour together; the others
+// always of both. Empty if APrzerwij was set.
 std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, int AIleKontrastowych,
-                                       const std::atomic_bool *APrzerwij);
+                                       bool ABarwaWszedzie, const std::atomic_bool *APrzerwij);
