@@ -138,9 +138,10 @@ BENCHMARK(BM_ZestawZdjec)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecon
 struct TWynikPrzypadku
 {
     int Zdjec = 0, Znalezione = 0, Ostrzezenia = 0, OstrzezeniaDobre = 0, Odmowy = 0, PewnieZle = 0;
-    std::vector<double> Bledy; // the worst corner of each confident answer
-    std::string Zle;           // the photos confidently wrong, and the worst warned
-    double Czas = 0.0;         // the searches' time added up, ms (four run at once)
+    int OdmowyPozaZdjeciem = 0; // refusals of a whole sheet that blame the photo's edge
+    std::vector<double> Bledy;  // the worst corner of each confident answer
+    std::string Zle;            // the photos confidently wrong, and the worst warned
+    double Czas = 0.0;          // the searches' time added up, ms (four run at once)
 };
 
 void BM_TrudneZdjecia(benchmark::State &AStan)
@@ -177,6 +178,7 @@ void BM_TrudneZdjecia(benchmark::State &AStan)
                 char opis[256] = "";
                 if (plan.Status == TStatusPlanu::NieZnaleziony) {
                     ++w.Odmowy;
+                    w.OdmowyPozaZdjeciem += !z.Uciety && plan.Powod == TPowodPlanu::PozaZdjeciem ? 1 : 0;
                 } else if (plan.Status == TStatusPlanu::ZOstrzezeniem) {
                     ++w.Ostrzezenia;
                     w.OstrzezeniaDobre += blad <= 1.5 ? 1 : 0;
@@ -216,12 +218,15 @@ void BM_TrudneZdjecia(benchmark::State &AStan)
             razem.PewnieZle += w.PewnieZle;
             razem.Bledy.insert(razem.Bledy.end(), w.Bledy.begin(), w.Bledy.end());
             razem.Czas += w.Czas;
+            razem.OdmowyPozaZdjeciem += w.OdmowyPozaZdjeciem;
             razem.Zle += w.Zle;
         }
         std::printf("  %-22s %6d %11d %7d (%3d) %7d %10d %9.2f %8.1f\n", "razem", razem.Zdjec,
                     razem.Znalezione, razem.Ostrzezenia, razem.OstrzezeniaDobre, razem.Odmowy,
                     razem.PewnieZle, Percentyl(razem.Bledy, 0.95), razem.Czas / std::max(1, razem.Zdjec));
-        std::printf("  (z ostrzez.: w nawiasie ile z nich w granicy 1,5 px)\n%s", razem.Zle.c_str());
+        std::printf("  (z ostrzez.: w nawiasie ile z nich w granicy 1,5 px)\n"
+                    "  odmowy calego arkusza jako wychodzacego poza zdjecie: %d\n%s",
+                    razem.OdmowyPozaZdjeciem, razem.Zle.c_str());
         AStan.counters["znalezione_%"] = 100.0 * razem.Znalezione / std::max(1, razem.Zdjec);
         AStan.counters["ostrzezenia"] = razem.Ostrzezenia;
         AStan.counters["odmowy"] = razem.Odmowy;

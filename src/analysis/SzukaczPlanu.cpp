@@ -1052,8 +1052,11 @@ TZnalezionyPlan SzukajWsrodLinii(const TObrazAnalizy &AObraz, const std::vector<
         if (przerwanoOceny)
             return Przerwany();
         if (k == wybrany) {
+            // Its corners lie inside the photo at the working scale: one
+            // that the full resolution puts off it is an edge fitted wrong,
+            // not a sheet the photo cuts.
             if (ocena.PozaZdjeciem)
-                return Odmowa(TPowodPlanu::PozaZdjeciem);
+                return Odmowa(TPowodPlanu::NiezgodneDopasowanie);
             // A cut-off quadrilateral around the click that is better seen
             // than the whole one found: the whole one is likely something
             // smaller inside it.
