@@ -23,10 +23,12 @@ bool Przerwane(const std::atomic_bool *APrzerwij)
     return APrzerwij && APrzerwij->load(std::memory_order_relaxed);
 }
 
-int Nieparzysty(double APiksele, int ANajmniej)
+// A structuring element's side: odd (an even one moves the faces it closes
+// or opens by a pixel), three pixels at least, so that a line two pixels wide
+// is never a wall.
+int Rozmiar(double APiksele)
 {
-    int n = std::max(ANajmniej, static_cast<int>(std::lround(APiksele)));
-    return n | 1;
+    return std::max(3, static_cast<int>(std::lround(APiksele))) | 1;
 }
 
 // What the search reads the picture as: its walls, the gaps closed in them,
@@ -131,14 +133,11 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
     const double prog = cv::threshold(OMapa.Szary, ciemne, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
     if (Przerwane(APrzerwij))
         return false;
-    // Hatching between a wall's outlines is filled first, then everything
-    // thinner than the thinnest wall is taken away.
-    const int zamkniecie = Nieparzysty(0.6 * U.NajcienszaSciana * ppm, 3);
-    const int otwarcie = Nieparzysty(0.7 * U.NajcienszaSciana * ppm, 3);
+    // Everything thinner than the thinnest wall is taken away: text, door
+    // swings, furniture, dimension lines.
+    const int otwarcie = Rozmiar(0.7 * U.NajcienszaSciana * ppm);
     cv::Mat sciany;
-    cv::morphologyEx(ciemne, sciany, cv::MORPH_CLOSE,
-                     cv::getStructuringElement(cv::MORPH_RECT, {zamkniecie, zamkniecie}));
-    cv::morphologyEx(sciany, sciany, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {otwarcie, otwarcie}));
+    cv::morphologyEx(ciemne, sciany, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {otwarcie, otwarcie}));
     if (Przerwane(APrzerwij))
         return false;
     // Paper and wall grey, for where a face lies.
@@ -154,23 +153,37 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
     cv::threshold(OMapa.Szary, slad, papier[0] - 0.25 * (papier[0] - tusz[0]), 255, cv::THRESH_BINARY_INV);
     const int grubosc = static_cast<int>(std::ceil(U.NajgrubszaSciana * ppm * 1.15));
     const int dlugosc = std::max(otwarcie + 1, static_cast<int>(0.1 * ppm));
-    const int drzwi = static_cast<int>(std::lround(U.SzerokoscPrzejscia * ppm)) + 2;
-    const int okno = static_cast<int>(std::lround(std::max(U.SzerokoscOkna, U.SzerokoscPrzejscia) * ppm)) + 2;
-    cv::Mat zamkniete = sciany.clone();
-    // Doors: any wall may end a gap, a perpendicular one too (a door beside
-    // the corner). Windows, wider: only between walls running along the gap,
-    // with the frame's line across it.
-    // Only walls end a door's gap: not a room's name, a number's box or a
-    // symbol, islands of ink smaller than a room's wall.
+    // Odd lengths: a closing by an even one moves faces by a pixel.
+    const int drzwi = (static_cast<int>(std::lround(U.SzerokoscPrzejscia * ppm)) + 2) | 1;
+    const int okno = (static_cast<int>(std::lround(std::max(U.SzerokoscOkna, U.SzerokoscPrzejscia) * ppm)) + 2) | 1;
+    // Only walls end a gap: not a room's name, a number's box or a symbol.
+    // The building's walls hold together but for their openings; what stands
+    // apart, short, with a small share of all the ink and not solid, is no wall.
     cv::Mat siec = sciany.clone();
     {
         cv::Mat etykiety, statystyki, srodki;
         const int n = cv::connectedComponentsWithStats(sciany, etykiety, statystyki, srodki, 8, CV_32S);
-        const int wyspa = static_cast<int>(1.5 * ppm);
-        std::vector<std::uint8_t> usun(static_cast<size_t>(n), 0);
+        long long razem = 0;
         for (int i = 1; i < n; ++i)
-            usun[static_cast<size_t>(i)] = statystyki.at<int>(i, cv::CC_STAT_WIDTH) < wyspa &&
-                                           statystyki.at<int>(i, cv::CC_STAT_HEIGHT) < wyspa;
+            razem += statystyki.at<int>(i, cv::CC_STAT_AREA);
+        const int dluga = static_cast<int>(2.0 * ppm);
+        std::vector<std::uint8_t> usun(static_cast<size_t>(n), 0);
+        // Ink per component as drawn, before the hatching was filled: a wall is
+        // solid, letters closed into a word are not.
+        std::vector<int> tuszu(static_cast<size_t>(n), 0);
+        for (int y = 0; y < etykiety.rows; ++y) {
+            const int *e = etykiety.ptr<int>(y);
+            const auto *c = ciemne.ptr<std::uint8_t>(y);
+            for (int x = 0; x < etykiety.cols; ++x)
+                if (e[x] && c[x])
+                    ++tuszu[static_cast<size_t>(e[x])];
+        }
+        for (int i = 1; i < n; ++i) {
+            const int pole = statystyki.at<int>(i, cv::CC_STAT_AREA);
+            usun[static_cast<size_t>(i)] =
+                statystyki.at<int>(i, cv::CC_STAT_WIDTH) < dluga && statystyki.at<int>(i, cv::CC_STAT_HEIGHT) < dluga &&
+                (pole < 0.02 * ppm * ppm || (pole < razem / 40 && tuszu[static_cast<size_t>(i)] < 0.85 * pole));
+        }
         for (int y = 0; y < siec.rows; ++y) {
             const int *e = etykiety.ptr<int>(y);
             auto *s = siec.ptr<std::uint8_t>(y);
@@ -179,14 +192,20 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
                     s[x] = 0;
         }
     }
-    for (const bool poziomo : {true, false})
-        ZamknijPrzerwy(siec, slad, poziomo, drzwi, drzwi, grubosc, zamkniete);
+    // Windows first, wider: only between walls running along the gap, with
+    // the frame's line across it. Then doors, between any walls (a
+    // perpendicular one too: a door beside the corner).
+    cv::Mat okna = siec.clone();
     for (const bool poziomo : {true, false}) {
-        const cv::Mat wzdluz = ScianyWzdluz(sciany, poziomo, dlugosc, grubosc);
-        ZamknijPrzerwy(wzdluz, slad, poziomo, drzwi, okno, grubosc, zamkniete);
+        const cv::Mat wzdluz = ScianyWzdluz(siec, poziomo, dlugosc, grubosc);
+        ZamknijPrzerwy(wzdluz, slad, poziomo, drzwi, okno, grubosc, okna);
         if (Przerwane(APrzerwij))
             return false;
     }
+    cv::Mat zdrzwiami = okna.clone();
+    for (const bool poziomo : {true, false})
+        ZamknijPrzerwy(okna, slad, poziomo, drzwi, drzwi, grubosc, zdrzwiami);
+    const cv::Mat zamkniete = sciany | zdrzwiami;
     OMapa.Sciany = zamkniete;
     if (std::getenv("POM_DEBUG")) {
         QImage d(zamkniete.cols, zamkniete.rows, QImage::Format_RGB32);
@@ -327,6 +346,19 @@ TZnalezionePomieszczenie Obrys(const TMapaScian &M, int ANumer, const TUstawieni
             if (odl < eps || sinus < 0.12) {
                 indeksy.erase(indeksy.begin() + static_cast<long>(i));
                 zmiana = true;
+            }
+        }
+    }
+    // Steps shorter than the thinnest wall are the pixels' or a stroke's, not the room's.
+    for (bool krotki = true; krotki && indeksy.size() > 4;) {
+        krotki = false;
+        for (size_t i = 0; i < indeksy.size(); ++i) {
+            const cv::Point a = kontur[static_cast<size_t>(indeksy[i])];
+            const cv::Point b = kontur[static_cast<size_t>(indeksy[(i + 1) % indeksy.size()])];
+            if (std::hypot(b.x - a.x, b.y - a.y) < std::max(3.0, 0.1 * ppm)) {
+                indeksy.erase(indeksy.begin() + static_cast<long>(i));
+                krotki = true;
+                break;
             }
         }
     }

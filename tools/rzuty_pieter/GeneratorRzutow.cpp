@@ -172,6 +172,7 @@ TRzutPietra GenerujRzut(std::uint64_t AZiarno, const TUstawieniaRzutu &U)
     g.scale(ppm, ppm);
     const QRectF ramkaBudynku(budynek.X0, budynek.Y0, W, H);
     QPainterPath wnetrza;
+    wnetrza.setFillRule(Qt::WindingFill);
     for (size_t i = 0; i < pokoje.size(); ++i)
         if (!sciezki[i].isEmpty())
             wnetrza.addPath(sciezki[i]);
