@@ -182,7 +182,9 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
             const int pole = statystyki.at<int>(i, cv::CC_STAT_AREA);
             usun[static_cast<size_t>(i)] =
                 statystyki.at<int>(i, cv::CC_STAT_WIDTH) < dluga && statystyki.at<int>(i, cv::CC_STAT_HEIGHT) < dluga &&
-                (pole < 0.02 * ppm * ppm || (pole < razem / 40 && tuszu[static_cast<size_t>(i)] < 0.85 * pole));
+                (pole < 0.02 * ppm * ppm || (pole < razem / 40 && tuszu[static_cast<size_t>(i)] < 0.85 * pole) ||
+                 std::max(statystyki.at<int>(i, cv::CC_STAT_WIDTH), statystyki.at<int>(i, cv::CC_STAT_HEIGHT)) <
+                     0.6 * ppm);
         }
         for (int y = 0; y < siec.rows; ++y) {
             const int *e = etykiety.ptr<int>(y);
