@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -108,7 +107,7 @@ void ZamknijPrzerwy(const cv::Mat &AWzdluz, const cv::Mat &ACiemne, bool APoziom
         bool zamknij = szer <= ADrzwi;
         for (int y = y0; !zamknij && y < y0 + wys; ++y) {
             const int ciemne = cv::countNonZero(c(cv::Rect(x0, y, szer, 1)));
-            zamknij = ciemne >= 0.9 * szer;
+            zamknij = ciemne >= 0.85 * szer;
         }
         if (!zamknij)
             continue;
@@ -137,7 +136,8 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
     // swings, furniture, dimension lines.
     const int otwarcie = Rozmiar(0.7 * U.NajcienszaSciana * ppm);
     cv::Mat sciany;
-    cv::morphologyEx(ciemne, sciany, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {otwarcie, otwarcie}));
+    cv::morphologyEx(ciemne, sciany, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, {otwarcie, otwarcie}));
     if (Przerwane(APrzerwij))
         return false;
     // Paper and wall grey, for where a face lies.
@@ -147,15 +147,16 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
     const cv::Scalar tusz = cv::countNonZero(rdzen) > 0 ? cv::mean(OMapa.Szary, rdzen) : cv::Scalar(prog / 2);
     OMapa.Polowa = (papier[0] + tusz[0]) / 2;
 
-    // A window's frame lines are thin and soft: any ink darker than a quarter
+    // A window's frame lines are thin and soft: any ink darker than a seventh
     // of the way from paper to wall counts for them.
     cv::Mat slad;
-    cv::threshold(OMapa.Szary, slad, papier[0] - 0.25 * (papier[0] - tusz[0]), 255, cv::THRESH_BINARY_INV);
+    cv::threshold(OMapa.Szary, slad, papier[0] - 0.15 * (papier[0] - tusz[0]), 255, cv::THRESH_BINARY_INV);
     const int grubosc = static_cast<int>(std::ceil(U.NajgrubszaSciana * ppm * 1.15));
     const int dlugosc = std::max(otwarcie + 1, static_cast<int>(0.1 * ppm));
     // Odd lengths: a closing by an even one moves faces by a pixel.
     const int drzwi = (static_cast<int>(std::lround(U.SzerokoscPrzejscia * ppm)) + 2) | 1;
-    const int okno = (static_cast<int>(std::lround(std::max(U.SzerokoscOkna, U.SzerokoscPrzejscia) * ppm)) + 2) | 1;
+    const int okno =
+        (static_cast<int>(std::lround(std::max(U.SzerokoscOkna, U.SzerokoscPrzejscia) * ppm)) + 2) | 1;
     // Only walls end a gap: not a room's name, a number's box or a symbol.
     // The building's walls hold together but for their openings; what stands
     // apart, short, with a small share of all the ink and not solid, is no wall.
@@ -181,10 +182,12 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
         for (int i = 1; i < n; ++i) {
             const int pole = statystyki.at<int>(i, cv::CC_STAT_AREA);
             usun[static_cast<size_t>(i)] =
-                statystyki.at<int>(i, cv::CC_STAT_WIDTH) < dluga && statystyki.at<int>(i, cv::CC_STAT_HEIGHT) < dluga &&
-                (pole < 0.02 * ppm * ppm || (pole < razem / 40 && tuszu[static_cast<size_t>(i)] < 0.85 * pole) ||
-                 std::max(statystyki.at<int>(i, cv::CC_STAT_WIDTH), statystyki.at<int>(i, cv::CC_STAT_HEIGHT)) <
-                     0.6 * ppm);
+                statystyki.at<int>(i, cv::CC_STAT_WIDTH) < dluga &&
+                statystyki.at<int>(i, cv::CC_STAT_HEIGHT) < dluga &&
+                (pole < 0.02 * ppm * ppm ||
+                 (pole < razem / 40 && tuszu[static_cast<size_t>(i)] < 0.85 * pole) ||
+                 std::max(statystyki.at<int>(i, cv::CC_STAT_WIDTH),
+                          statystyki.at<int>(i, cv::CC_STAT_HEIGHT)) < 0.6 * ppm);
         }
         for (int y = 0; y < siec.rows; ++y) {
             const int *e = etykiety.ptr<int>(y);
@@ -209,13 +212,6 @@ bool ZbudujMape(const QImage &AObraz, const TUstawieniaPomieszczen &U, const std
         ZamknijPrzerwy(okna, slad, poziomo, drzwi, drzwi, grubosc, zdrzwiami);
     const cv::Mat zamkniete = sciany | zdrzwiami;
     OMapa.Sciany = zamkniete;
-    if (std::getenv("POM_DEBUG")) {
-        QImage d(zamkniete.cols, zamkniete.rows, QImage::Format_RGB32);
-        for (int y = 0; y < d.height(); ++y)
-            for (int x = 0; x < d.width(); ++x)
-                d.setPixel(x, y, zamkniete.at<uchar>(y, x) ? (sciany.at<uchar>(y, x) ? 0xff000000 : 0xffff0000) : (ciemne.at<uchar>(y,x) ? 0xffaaaaaa : 0xffffffff));
-        d.save(QString::fromLocal8Bit(std::getenv("POM_DEBUG")));
-    }
     OMapa.LiczbaObszarow = cv::connectedComponents(~zamkniete, OMapa.Obszary, 4, CV_32S) - 1;
     return !Przerwane(APrzerwij);
 }
@@ -308,8 +304,8 @@ TZnalezionePomieszczenie Obrys(const TMapaScian &M, int ANumer, const TUstawieni
     cv::findContours(obszar, kontury, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     if (kontury.empty())
         return w;
-    const auto &kontur =
-        *std::max_element(kontury.begin(), kontury.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
+    const auto &kontur = *std::max_element(kontury.begin(), kontury.end(),
+                                           [](const auto &a, const auto &b) { return a.size() < b.size(); });
     // Holes (what was left inside: islands, furniture in ink) belong to the room.
     cv::Mat pelny = cv::Mat::zeros(obszar.size(), CV_8U);
     cv::drawContours(pelny, std::vector<std::vector<cv::Point>>{kontur}, 0, cv::Scalar(255), cv::FILLED);
@@ -337,13 +333,15 @@ TZnalezionePomieszczenie Obrys(const TMapaScian &M, int ANumer, const TUstawieni
     while (zmiana && indeksy.size() > 3) {
         zmiana = false;
         for (size_t i = 0; i < indeksy.size() && indeksy.size() > 3; ++i) {
-            const cv::Point a = kontur[static_cast<size_t>(indeksy[(i + indeksy.size() - 1) % indeksy.size()])];
+            const cv::Point a =
+                kontur[static_cast<size_t>(indeksy[(i + indeksy.size() - 1) % indeksy.size()])];
             const cv::Point b = kontur[static_cast<size_t>(indeksy[i])];
             const cv::Point c = kontur[static_cast<size_t>(indeksy[(i + 1) % indeksy.size()])];
             const double abx = b.x - a.x, aby = b.y - a.y, bcx = c.x - b.x, bcy = c.y - b.y;
             const double l1 = std::hypot(abx, aby), l2 = std::hypot(bcx, bcy);
             const double lac = std::hypot(c.x - a.x, c.y - a.y);
-            const double odl = lac > 0 ? std::fabs((c.x - a.x) * (a.y - b.y) - (a.x - b.x) * (c.y - a.y)) / lac : 0;
+            const double odl =
+                lac > 0 ? std::fabs((c.x - a.x) * (a.y - b.y) - (a.x - b.x) * (c.y - a.y)) / lac : 0;
             const double sinus = l1 > 0 && l2 > 0 ? std::fabs(abx * bcy - aby * bcx) / (l1 * l2) : 0;
             if (odl < eps || sinus < 0.12) {
                 indeksy.erase(indeksy.begin() + static_cast<long>(i));
@@ -374,8 +372,8 @@ TZnalezionePomieszczenie Obrys(const TMapaScian &M, int ANumer, const TUstawieni
         const cv::Point b = kontur[static_cast<size_t>(indeksy[(i + 1) % n])];
         znak += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
     }
-    const TObrazAnalizy obraz(QImage(M.Szary.data, M.Szary.cols, M.Szary.rows, static_cast<qsizetype>(M.Szary.step),
-                                     QImage::Format_Grayscale8));
+    const TObrazAnalizy obraz(QImage(M.Szary.data, M.Szary.cols, M.Szary.rows,
+                                     static_cast<qsizetype>(M.Szary.step), QImage::Format_Grayscale8));
     std::vector<TBok> boki(n);
     for (size_t i = 0; i < n; ++i) {
         const int i0 = indeksy[i];
@@ -469,7 +467,8 @@ TZnalezionePomieszczenie Obrys(const TMapaScian &M, int ANumer, const TUstawieni
 
 // Why the region ANumer is no room, or Brak.
 TPowodPomieszczenia CzyPomieszczenie(const TMapaScian &M, int ANumer, const TUstawieniaPomieszczen &U,
-                                     const cv::Mat &AStatystyki, const cv::Mat &AOdleglosci, TPoint2 &OWnetrze)
+                                     const cv::Mat &AStatystyki, const cv::Mat &AOdleglosci,
+                                     TPoint2 &OWnetrze)
 {
     const int x0 = AStatystyki.at<int>(ANumer, cv::CC_STAT_LEFT);
     const int y0 = AStatystyki.at<int>(ANumer, cv::CC_STAT_TOP);
@@ -532,8 +531,8 @@ TZnalezionePomieszczenie ZnajdzPomieszczenie(const QImage &AObraz, TPoint2 AKlik
         return Odmowa(TPowodPomieszczenia::PustyObraz);
     const int x = static_cast<int>(std::floor(AKlikniecie.X));
     const int y = static_cast<int>(std::floor(AKlikniecie.Y));
-    if (!std::isfinite(AKlikniecie.X) || !std::isfinite(AKlikniecie.Y) || x < 0 || y < 0 || x >= AObraz.width() ||
-        y >= AObraz.height())
+    if (!std::isfinite(AKlikniecie.X) || !std::isfinite(AKlikniecie.Y) || x < 0 || y < 0 ||
+        x >= AObraz.width() || y >= AObraz.height())
         return Odmowa(TPowodPomieszczenia::PunktPozaObrazem);
     TMapaScian mapa;
     TZnalezionePomieszczenie przerwany;
@@ -546,8 +545,8 @@ TZnalezionePomieszczenie ZnajdzPomieszczenie(const QImage &AObraz, TPoint2 AKlik
         // the click means the room around it; on a wall it means nothing.
         cv::Mat wyspa = cv::Mat::zeros(mapa.Sciany.rows + 2, mapa.Sciany.cols + 2, CV_8U);
         cv::Mat sciany = mapa.Sciany.clone();
-        const int ile = cv::floodFill(sciany, wyspa, cv::Point(x, y), cv::Scalar(0), nullptr, cv::Scalar(), cv::Scalar(),
-                                      8 | cv::FLOODFILL_MASK_ONLY | (255 << 8));
+        const int ile = cv::floodFill(sciany, wyspa, cv::Point(x, y), cv::Scalar(0), nullptr, cv::Scalar(),
+                                      cv::Scalar(), 8 | cv::FLOODFILL_MASK_ONLY | (255 << 8));
         const cv::Rect r = cv::boundingRect(wyspa);
         const double ppm = AUstawienia.PikseliNaMetr;
         if (ile <= 0 || r.width >= 1.5 * ppm || r.height >= 1.5 * ppm)
@@ -575,7 +574,8 @@ TZnalezionePomieszczenie ZnajdzPomieszczenie(const QImage &AObraz, TPoint2 AKlik
     cv::Mat odleglosci;
     cv::distanceTransform(~mapa.Sciany, odleglosci, cv::DIST_L2, 3);
     TPoint2 wnetrze;
-    const TPowodPomieszczenia powod = CzyPomieszczenie(mapa, numer, AUstawienia, statystyki, odleglosci, wnetrze);
+    const TPowodPomieszczenia powod =
+        CzyPomieszczenie(mapa, numer, AUstawienia, statystyki, odleglosci, wnetrze);
     if (powod != TPowodPomieszczenia::Brak)
         return Odmowa(powod);
     if (Przerwane(APrzerwij))
@@ -607,7 +607,8 @@ std::vector<TZnalezionePomieszczenie> ZnajdzPomieszczenia(const QImage &AObraz,
         if (Przerwane(APrzerwij))
             return {};
         TPoint2 wnetrze;
-        if (CzyPomieszczenie(mapa, i, AUstawienia, statystyki, odleglosci, wnetrze) != TPowodPomieszczenia::Brak)
+        if (CzyPomieszczenie(mapa, i, AUstawienia, statystyki, odleglosci, wnetrze) !=
+            TPowodPomieszczenia::Brak)
             continue;
         TZnalezionePomieszczenie w = Obrys(mapa, i, AUstawienia);
         if (w.Status != TStatusPomieszczenia::Znalezione)

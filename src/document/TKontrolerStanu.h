@@ -40,6 +40,8 @@ class TElementLinijkaKalibracyjna;
 class TElementLinijkaObrotowa;
 class TElementPlaszczyzna;
 struct TZnalezionyPlan;
+struct TZnalezionePomieszczenie;
+class TElementWIelokat;
 class TRysownikElementow;
 class TStanWidoku;
 struct TDaneOpisow;
@@ -438,10 +440,23 @@ public:
     // keys; and what to check, when the search doubts a corner (else empty).
     QString TekstPropozycji() const;
     QString OstrzezeniePropozycji() const;
-    // The proposal while it is still selected in the current view, else null.
+    // The proposal while it is still selected in the current view, else null:
+    // a plan or a room, the plan, the room.
+    TElement *Propozycja() const;
     TElementPlaszczyzna *PropozycjaPlanu() const;
+    TElementWIelokat *PropozycjaPomieszczenia() const;
+
+    // ---- rooms found in the picture (TKontrolerStanuPomieszczenia.cpp)
+    // The current view's picture pixels to the metre, for the room finder: 0
+    // while the view's plan has no calibration.
+    double PikseliNaMetrObrazu() const;
+    // Adds the room found in the current view's picture (corners in its
+    // pixels) as a polygon of the view's plan, selected, as one undo step,
+    // kept as a proposal until PrzyjmijPropozycje or OdrzucPropozycje. Each
+    // corner is as sure as the fit of its two sides. Null when nothing was found.
+    TElementWIelokat *ZaproponujPomieszczenie(const TZnalezionePomieszczenie &APokoj);
     // The proposal becomes a plan like one drawn by hand: the size prompt,
-    // then its straightened view. False without a proposal.
+    // then its straightened view; a room is simply kept. False without a proposal.
     bool PrzyjmijPropozycje();
     // The proposal goes (undoing its step while nothing came after it).
     void OdrzucPropozycje();
@@ -659,9 +674,9 @@ private:
     std::unique_ptr<TElementLinijkaKalibracyjna> _zastapionaLinijka;
     bool _zastapionaPozioma = true;
     bool _zmianaBazowa = false;
-    // The plan found in the picture and not yet accepted; only compared with
+    // The plan (or room) found in the picture and not yet accepted; only compared with
     // (dropped when freed), and the undo index right after its step.
-    TElementPlaszczyzna *_propozycja = nullptr;
+    TElement *_propozycja = nullptr;
     int _indeksPropozycji = -1;
     // The quadrilaterals the search offers and which of them is proposed.
     std::vector<TPropozycjaPlanu> _kandydaciPlanu;

@@ -8,11 +8,13 @@
 #include "document/TZmianaDokumentu.h"
 #include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "persistence/TWczytywaczStanu.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QUndoStack>
 
 #include <cmath>
@@ -120,11 +122,15 @@ bool TKontrolerStanu::ZmienPropozycje(int AKrok)
 
 int TKontrolerStanu::NumerPropozycji() const
 {
+    if (PropozycjaPomieszczenia())
+        return 0;
     return PropozycjaPlanu() ? _numerPropozycji : -1;
 }
 
 int TKontrolerStanu::LiczbaPropozycji() const
 {
+    if (PropozycjaPomieszczenia())
+        return 1;
     return PropozycjaPlanu() ? static_cast<int>(_kandydaciPlanu.size()) : 0;
 }
 
@@ -133,6 +139,10 @@ QString TKontrolerStanu::TekstPropozycji() const
     const int n = LiczbaPropozycji();
     if (n <= 0)
         return {};
+    if (const TElementWIelokat *pokoj = PropozycjaPomieszczenia())
+        return QCoreApplication::translate("TKontrolerStanu",
+                                           "Pomieszczenie %1 m² — Enter: przyjmij, Esc: odrzuć")
+            .arg(QLocale().toString(pokoj->ZwrocPole(), 'f', 2));
     if (n == 1)
         return QCoreApplication::translate("TKontrolerStanu",
                                            "Propozycja 1 z 1 — Enter: przyjmij, Esc: odrzuć");
@@ -213,7 +223,7 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
     return plan;
 }
 
-TElementPlaszczyzna *TKontrolerStanu::PropozycjaPlanu() const
+TElement *TKontrolerStanu::Propozycja() const
 {
     const TStanWidoku *stan = AktualnyStan();
     if (!_propozycja || !stan || stan->Zaznaczony != _propozycja ||
@@ -222,10 +232,30 @@ TElementPlaszczyzna *TKontrolerStanu::PropozycjaPlanu() const
     return _propozycja;
 }
 
+TElementPlaszczyzna *TKontrolerStanu::PropozycjaPlanu() const
+{
+    return JakoPlan(Propozycja());
+}
+
+TElementWIelokat *TKontrolerStanu::PropozycjaPomieszczenia() const
+{
+    TElement *e = Propozycja();
+    return e && !JakoPlan(e) ? dynamic_cast<TElementWIelokat *>(e) : nullptr;
+}
+
 bool TKontrolerStanu::PrzyjmijPropozycje()
 {
-    TElementPlaszczyzna *plan = PropozycjaPlanu();
     TStanWidoku *stan = AktualnyStan();
+    if (PropozycjaPomieszczenia() && stan && !_edytor) {
+        _propozycja = nullptr;
+        _kandydaciPlanu.clear();
+        _numerPropozycji = -1;
+        if (_prezenter)
+            _prezenter->PokazZaznaczony();
+        ZaznaczZmiane();
+        return true;
+    }
+    TElementPlaszczyzna *plan = PropozycjaPlanu();
     if (!plan || !stan || _edytor)
         return false;
     _propozycja = nullptr;
@@ -246,7 +276,7 @@ bool TKontrolerStanu::PrzyjmijPropozycje()
 
 void TKontrolerStanu::OdrzucPropozycje()
 {
-    TElementPlaszczyzna *plan = PropozycjaPlanu();
+    TElement *plan = Propozycja();
     _propozycja = nullptr;
     _kandydaciPlanu.clear();
     _numerPropozycji = -1;

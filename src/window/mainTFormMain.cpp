@@ -190,6 +190,17 @@ QIcon Ikona(const QString &ARodzaj)
     if (ARodzaj == QLatin1String("plan")) {
         g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
         g.drawPolygon(QPolygonF({{5, 26}, {9, 6}, {27, 4}, {29, 28}}));
+    } else if (ARodzaj == QLatin1String("pomieszczenie")) {
+        // A room's walls round a click: an L of thick strokes, the floor filled.
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
+        g.drawRect(QRectF(6, 6, 20, 20));
+        g.setPen(QPen(QColor(40, 40, 40), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawPolyline(QPolygonF({{14, 5}, {5, 5}, {5, 27}, {27, 27}, {27, 5}, {22, 5}}));
+        g.setPen(QPen(czerwony, 2.0));
+        g.drawLine(QPointF(16, 13), QPointF(16, 19));
+        g.drawLine(QPointF(13, 16), QPointF(19, 16));
     } else if (ARodzaj == QLatin1String("znajdz")) {
         // The plan's quadrilateral under a magnifying glass.
         g.setPen(QPen(niebieski, 1.6, Qt::DashLine));
@@ -761,6 +772,9 @@ void TFormMain::UtworzAkcje()
     dodaj("actZnajdzPlan", QCoreApplication::translate("TFormMain", "Znajdź plan"), true, [this] {
         UzbrojSzukaniePlanu(!_szukaniePlanuUzbrojone);
     })->setIcon(Ikona(QStringLiteral("znajdz")));
+    dodaj("actPomieszczenie", QCoreApplication::translate("TFormMain", "Pomieszczenie"), true, [this] {
+        UzbrojSzukaniePomieszczenia(!_szukaniePomieszczeniaUzbrojone);
+    })->setIcon(Ikona(QStringLiteral("pomieszczenie")));
     dodaj("actDodajLinijkeH", QCoreApplication::translate("TFormMain", "Wymiar poziomy"), true, [this] {
         _presenter->DodajLinijkeH();
     })->setIcon(Ikona(QStringLiteral("poziomy")));
@@ -1049,6 +1063,7 @@ void TFormMain::UtworzWstazke()
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
     pasek->addWidget(duzy("actZnajdzPlan"));
+    pasek->addWidget(duzy("actPomieszczenie"));
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
     grupa();
@@ -1522,13 +1537,16 @@ void TFormMain::UpdateControls()
                                       : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
-    // Another tool started takes over the pointer from "Znajdź plan".
-    if (_szukaniePlanuUzbrojone && _kontrolerStanu->NowyElement()) {
+    // Another tool started takes over the pointer from "Znajdź plan" and "Pomieszczenie".
+    if ((_szukaniePlanuUzbrojone || _szukaniePomieszczeniaUzbrojone) && _kontrolerStanu->NowyElement()) {
         _szukaniePlanuUzbrojone = false;
+        _szukaniePomieszczeniaUzbrojone = false;
         WyczyscStatusBar();
     }
     ustaw("actZnajdzPlan", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
-          _szukaniePlanuUzbrojone || _watekSzukania);
+          _szukaniePlanuUzbrojone || (_watekSzukania && !_wynikPomieszczenia));
+    ustaw("actPomieszczenie", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
+          _szukaniePomieszczeniaUzbrojone || (_watekSzukania && _wynikPomieszczenia));
     ustaw("actDopasujNaroza", PlanDoZapisu(false) != nullptr);
     ustaw("actDopasujNarozaTL", PlanDoZapisu(true) != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
@@ -2166,7 +2184,7 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
         return false;
     if (AEvent->key() == Qt::Key_Escape && PrzerwijSzukaniePlanu())
         return true;
-    const bool propozycja = _kontrolerStanu->PropozycjaPlanu() != nullptr;
+    const bool propozycja = _kontrolerStanu->Propozycja() != nullptr;
     // Tab goes through the plans found, not through the window's controls.
     if (propozycja && (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab)) {
         _kontrolerStanu->ZmienPropozycje(AEvent->key() == Qt::Key_Backtab ? -1 : 1);
@@ -2176,7 +2194,7 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     }
     std::uint16_t kod = KodKlawisza(*AEvent);
     _presenter->OnKeyDown(kod, AEvent->modifiers());
-    if (propozycja && !_kontrolerStanu->PropozycjaPlanu()) {
+    if (propozycja && !_kontrolerStanu->Propozycja()) {
         WyczyscStatusBar();
         UpdateControls();
     }
@@ -2230,6 +2248,10 @@ bool TFormMain::ZdarzenieRysunku(QEvent *AEvent)
             return true;
         if (_szukaniePlanuUzbrojone && e->button() == Qt::LeftButton) {
             SzukajPlanu(punkt);
+            return true;
+        }
+        if (_szukaniePomieszczeniaUzbrojone && e->button() == Qt::LeftButton) {
+            SzukajPomieszczenia(punkt);
             return true;
         }
         // The second press of a double click belongs to the double click.

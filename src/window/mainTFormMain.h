@@ -30,6 +30,7 @@ class QStackedWidget;
 class QTabBar;
 class QThread;
 struct TZnalezionyPlan;
+struct TZnalezionePomieszczenie;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
@@ -211,6 +212,13 @@ private:
     bool PrzerwijSzukaniePlanu();
     void DopasujNaroza(bool AZDrzewa);
     void PokazPropozycje();
+    // ---- rooms found in the picture (mainZnajdzPomieszczenie.cpp)
+    // "Pomieszczenie": the next left press inside a room of a calibrated
+    // plan's picture searches for the room around it, on the same worker as
+    // "Znajdź plan"; Esc stops it.
+    void UzbrojSzukaniePomieszczenia(bool AWlaczone);
+    void SzukajPomieszczenia(TPoint2 AEkran);
+    void ZakonczonoSzukaniePomieszczenia();
     // The project's folder and name without extension, followed by ADopisek.
     QString PoczatekNazwy(const QString &ADopisek) const;
 
@@ -278,6 +286,9 @@ private:
     QThread *_watekSzukania = nullptr;
     std::shared_ptr<std::atomic_bool> _przerwijSzukanie;
     std::shared_ptr<TZnalezionyPlan> _wynikSzukania;
+    // "Pomieszczenie": armed, and the answer of its search while it runs.
+    bool _szukaniePomieszczeniaUzbrojone = false;
+    std::shared_ptr<TZnalezionePomieszczenie> _wynikPomieszczenia;
     const void *_stanSzukania = nullptr;
     qint64 _obrazSzukania = 0;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.

@@ -67,8 +67,8 @@ void Podziel(const TProstokat &A, double AGrubosc, TLosowe &L, std::vector<TPros
 
 // Where two rooms face each other across an inner wall: the wall's stretch
 // (along X for a horizontal wall), false when they do not.
-bool Sasiedzi(const TProstokat &A, const TProstokat &B, double AGrubosc, bool &OPozioma, double &OOd, double &ODo,
-              double &OSciana)
+bool Sasiedzi(const TProstokat &A, const TProstokat &B, double AGrubosc, bool &OPozioma, double &OOd,
+              double &ODo, double &OSciana)
 {
     const double e = 1e-6;
     if (std::fabs(B.X0 - A.X1 - AGrubosc) < e || std::fabs(A.X0 - B.X1 - AGrubosc) < e) {
@@ -88,8 +88,8 @@ bool Sasiedzi(const TProstokat &A, const TProstokat &B, double AGrubosc, bool &O
     return false;
 }
 
-const char *const Nazwy[] = {"SALON", "KUCHNIA", "SYPIALNIA", "ŁAZIENKA", "POKÓJ", "HOL", "GABINET", "SPIŻARNIA",
-                             "JADALNIA", "GARDEROBA", "PRALNIA", "WC"};
+const char *const Nazwy[] = {"SALON",   "KUCHNIA",   "SYPIALNIA", "ŁAZIENKA",  "POKÓJ",   "HOL",
+                             "GABINET", "SPIŻARNIA", "JADALNIA",  "GARDEROBA", "PRALNIA", "WC"};
 
 } // namespace
 
@@ -205,7 +205,8 @@ TRzutPietra GenerujRzut(std::uint64_t AZiarno, const TUstawieniaRzutu &U)
         if (d < 0.7)
             return;
         const double x = L.Z(AOd + 0.3, ADo - 0.3 - d);
-        const QRectF otwor = APozioma ? QRectF(x, APolozenie, d, AGrubosc) : QRectF(APolozenie, x, AGrubosc, d);
+        const QRectF otwor =
+            APozioma ? QRectF(x, APolozenie, d, AGrubosc) : QRectF(APolozenie, x, AGrubosc, d);
         g.setPen(Qt::NoPen);
         g.setBrush(papier);
         g.drawRect(otwor);
@@ -301,7 +302,8 @@ TRzutPietra GenerujRzut(std::uint64_t AZiarno, const TUstawieniaRzutu &U)
         g.setFont(czcionka);
         g.setPen(tusz);
         const QPointF s((p.X0 + p.X1) / 2 * ppm, (p.Y0 + p.Y1) / 2 * ppm);
-        g.drawText(QRectF(s.x() - 3 * ppm, s.y() - 0.45 * ppm, 6 * ppm, 0.4 * ppm), Qt::AlignCenter, pom.Nazwa);
+        g.drawText(QRectF(s.x() - 3 * ppm, s.y() - 0.45 * ppm, 6 * ppm, 0.4 * ppm), Qt::AlignCenter,
+                   pom.Nazwa);
         QFont mala = czcionka;
         mala.setBold(false);
         mala.setPixelSize(std::max(5, static_cast<int>(0.2 * ppm)));
@@ -329,7 +331,8 @@ TRzutPietra GenerujRzut(std::uint64_t AZiarno, const TUstawieniaRzutu &U)
     if (r.Perspektywa) {
         // Photographed a little askew and straightened back: resampled twice.
         const double d = 0.01 * std::min(szer, wys);
-        const std::vector<cv::Point2f> z{{0, 0}, {float(szer), 0}, {float(szer), float(wys)}, {0, float(wys)}};
+        const std::vector<cv::Point2f> z{
+            {0, 0}, {float(szer), 0}, {float(szer), float(wys)}, {0, float(wys)}};
         std::vector<cv::Point2f> na;
         for (const auto &p : z)
             na.emplace_back(p.x + static_cast<float>(L.Z(-d, d)), p.y + static_cast<float>(L.Z(-d, d)));
