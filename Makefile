@@ -41,8 +41,12 @@ run: build
 	$(BUILD)/src/wymiarnia data/dom.jpg
 
 # New and changed texts of src/ into translations/wymiarnia_en.ts (then translate them there).
-tlumaczenia: $(BUILD)/build.ninja
-	cmake --build $(BUILD) --target update_translations
+# lupdate reads the sources as text: the CMake target's project file makes it follow
+# every include into Boost and OpenCV, which takes it twenty minutes instead of a blink.
+LUPDATE ?= $(firstword $(wildcard /usr/lib/qt6/bin/lupdate) lupdate)
+tlumaczenia: setup
+	$(LUPDATE) -recursive src -ts translations/wymiarnia_en.ts -no-obsolete -locations none \
+	  -source-language pl_PL -target-language en_US
 
 asan: setup
 	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYMIARNIA_SANITIZE=ON $(CMAKE_ARGS)

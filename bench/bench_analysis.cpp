@@ -8,6 +8,12 @@
 // photo as percentiles, the share within 1.5 px, and how many were refused,
 // proposed with a warning, or confidently wrong (a corner more than 3 px off
 // with no warning). A sheet cut by the photo's edge is right when refused.
+//
+// The hard cases (BM_TrudneZdjecia/N: N photos of each) print a table, a row
+// a case: found within 1.5 px without a warning, proposed with a warning (and
+// how many of those were within 1.5 px all the same), refused, and
+// confidently wrong (no warning, the worst corner more than 1.5 px off),
+// with the photos that went wrong named.
 #include "GeneratorZdjec.h"
 #include "WspolneBench.h"
 #include "analysis/SzukaczPlanu.h"
@@ -18,9 +24,13 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +134,94 @@ void BM_ZestawZdjec(benchmark::State &AStan)
     }
 }
 BENCHMARK(BM_ZestawZdjec)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+struct TWynikPrzypadku
+{
+    int Zdjec = 0, Znalezione = 0, Ostrzezenia = 0, OstrzezeniaDobre = 0, Odmowy = 0, PewnieZle = 0;
+    std::vector<double> Bledy; // the worst corner of each confident answer
+    std::string Zle;           // the photos confidently wrong, and the worst warned
+};
+
+void BM_TrudneZdjecia(benchmark::State &AStan)
+{
+    const int ile = static_cast<int>(AStan.range(0));
+    const TUstawieniaZdjecia podstawa{1600, 1200, 0.0};
+    for (auto _ : AStan) {
+        std::vector<TWynikPrzypadku> wyniki(LiczbaPrzypadkowZdjec);
+        std::atomic_int nastepne{0};
+        std::mutex zamek;
+        // Four at once: the photos are independent and the search keeps nothing between calls.
+        auto pracuj = [&] {
+            for (;;) {
+                const int zadanie = nastepne.fetch_add(1);
+                if (zadanie >= ile * LiczbaPrzypadkowZdjec)
+                    return;
+                const int przypadek = zadanie / ile, n = zadanie % ile;
+                TUstawieniaZdjecia u = podstawa;
+                u.Przypadek = static_cast<TPrzypadekZdjecia>(przypadek);
+                const TZdjecieArkusza z = ZdjecieZestawu(n, u);
+                const TPoint2 klik{static_cast<float>(z.Klikniecie.x()),
+                                   static_cast<float>(z.Klikniecie.y())};
+                const TZnalezionyPlan plan = ZnajdzPlan(z.Obraz, klik);
+                const double blad = plan.Status == TStatusPlanu::NieZnaleziony
+                                        ? -1.0
+                                        : NajwiekszyBlad(plan.Naroza, Prawdziwe(z));
+                const std::lock_guard<std::mutex> blokada(zamek);
+                TWynikPrzypadku &w = wyniki[static_cast<size_t>(przypadek)];
+                ++w.Zdjec;
+                char opis[256] = "";
+                if (plan.Status == TStatusPlanu::NieZnaleziony) {
+                    ++w.Odmowy;
+                } else if (plan.Status == TStatusPlanu::ZOstrzezeniem) {
+                    ++w.Ostrzezenia;
+                    w.OstrzezeniaDobre += blad <= 1.5 ? 1 : 0;
+                } else if (blad <= 1.5) {
+                    ++w.Znalezione;
+                    w.Bledy.push_back(blad);
+                } else {
+                    ++w.PewnieZle;
+                    w.Bledy.push_back(blad);
+                    std::snprintf(opis, sizeof opis,
+                                  "    %s %d (%s): PEWNIE ZLE, blad %.2f px, pewnosc %.2f\n",
+                                  NazwaPrzypadku(u.Przypadek), n, z.Odmiana, blad, plan.Pewnosc);
+                }
+                w.Zle += opis;
+            }
+        };
+        std::vector<std::thread> watki;
+        for (int i = 0; i < 4; ++i)
+            watki.emplace_back(pracuj);
+        for (std::thread &t : watki)
+            t.join();
+        TWynikPrzypadku razem;
+        std::printf("Trudne zdjecia %dx%d, %d na przypadek:\n", podstawa.Szerokosc, podstawa.Wysokosc, ile);
+        std::printf("  %-22s %6s %11s %13s %7s %10s %9s\n", "przypadek", "zdjec", "znalezione", "z ostrzez.",
+                    "odmowy", "pewnie zle", "p95 [px]");
+        for (int i = 0; i < LiczbaPrzypadkowZdjec; ++i) {
+            const TWynikPrzypadku &w = wyniki[static_cast<size_t>(i)];
+            std::printf("  %-22s %6d %11d %7d (%3d) %7d %10d %9.2f\n",
+                        NazwaPrzypadku(static_cast<TPrzypadekZdjecia>(i)), w.Zdjec, w.Znalezione,
+                        w.Ostrzezenia, w.OstrzezeniaDobre, w.Odmowy, w.PewnieZle, Percentyl(w.Bledy, 0.95));
+            razem.Zdjec += w.Zdjec;
+            razem.Znalezione += w.Znalezione;
+            razem.Ostrzezenia += w.Ostrzezenia;
+            razem.OstrzezeniaDobre += w.OstrzezeniaDobre;
+            razem.Odmowy += w.Odmowy;
+            razem.PewnieZle += w.PewnieZle;
+            razem.Bledy.insert(razem.Bledy.end(), w.Bledy.begin(), w.Bledy.end());
+            razem.Zle += w.Zle;
+        }
+        std::printf("  %-22s %6d %11d %7d (%3d) %7d %10d %9.2f\n", "razem", razem.Zdjec, razem.Znalezione,
+                    razem.Ostrzezenia, razem.OstrzezeniaDobre, razem.Odmowy, razem.PewnieZle,
+                    Percentyl(razem.Bledy, 0.95));
+        std::printf("  (z ostrzez.: w nawiasie ile z nich w granicy 1,5 px)\n%s", razem.Zle.c_str());
+        AStan.counters["znalezione_%"] = 100.0 * razem.Znalezione / std::max(1, razem.Zdjec);
+        AStan.counters["ostrzezenia"] = razem.Ostrzezenia;
+        AStan.counters["odmowy"] = razem.Odmowy;
+        AStan.counters["pewnie_zle"] = razem.PewnieZle;
+    }
+}
+BENCHMARK(BM_TrudneZdjecia)->Arg(100)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The 24 Mpx photo, made once for all the benchmarks that need it.
 const TZdjecieArkusza &Zdjecie24Mpx()

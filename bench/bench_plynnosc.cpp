@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QTreeWidget>
 
@@ -41,7 +42,17 @@ namespace {
 
 using namespace rysunek_mieszany;
 
-const std::vector<int> g_rozmiary{100, 1000, 2000, 3000, 10000};
+// WYMIARNIA_ROZMIARY (sizes separated by commas, e.g. 2000,10000,30000)
+// measures other drawings.
+std::vector<int> Rozmiary()
+{
+    std::vector<int> r;
+    for (const QString &n : qEnvironmentVariable("WYMIARNIA_ROZMIARY").split(u',', Qt::SkipEmptyParts))
+        if (const int i = n.trimmed().toInt(); i > 0)
+            r.push_back(i);
+    return r.empty() ? std::vector<int>{100, 1000, 2000, 3000, 10000} : r;
+}
+const std::vector<int> g_rozmiary = Rozmiary();
 // 60.3 Mpx.
 constexpr int SzerokoscZdjecia = 9000;
 constexpr int WysokoscZdjecia = 6700;
@@ -315,6 +326,76 @@ void BM_EdycjaDrzewa(benchmark::State &AStan)
     }
 }
 
+// The room deleted as the Delete key does, until the tree and the drawing
+// show it (usuniecie), then undone until they show it back (cofniecie_ms):
+// the change notice, the tree's rows, the frame.
+void BM_UsuniecieICofniecie(benchmark::State &AStan)
+{
+    const int n = static_cast<int>(AStan.range(0));
+    if (!W().Otwarty(n)) {
+        AStan.SkipWithError("the project did not open");
+        return;
+    }
+    TFormMain &o = *W().okno;
+    TKontrolerStanu &k = *o.Kontroler();
+    TElement *pokoj = Pokoj(k);
+    QThreadPool::globalInstance()->waitForDone();
+    W().Namaluj();
+    double cofniecie = 0;
+    const std::int64_t czesciowePrzed = o.Powierzchnia()->Klatki()->LiczbaCzesciowych();
+    for (auto _ : AStan) {
+        k.AktualnyStan()->Zaznaczony = pokoj;
+        W().Namaluj();
+        QElapsedTimer czas;
+        czas.start();
+        k.UsunElement();
+        W().Namaluj();
+        AStan.SetIterationTime(static_cast<double>(czas.nsecsElapsed()) / 1e9);
+        QElapsedTimer cofanie;
+        cofanie.start();
+        k.Cofnij();
+        W().Namaluj();
+        cofniecie += static_cast<double>(cofanie.nsecsElapsed()) / 1e6;
+        if (k.PlanGlowny()->Podelementy().IndexOf(pokoj) < 0) {
+            AStan.SkipWithError("the room did not come back");
+            break;
+        }
+    }
+    AStan.counters["cofniecie_ms"] = cofniecie / static_cast<double>(AStan.iterations());
+    AStan.counters["czesciowe"] =
+        static_cast<double>(o.Powierzchnia()->Klatki()->LiczbaCzesciowych() - czesciowePrzed);
+}
+
+// A wheel step and the full frame once the view has rested: the paint of
+// that frame.
+void BM_SpoczynekPowiekszenia(benchmark::State &AStan)
+{
+    const int n = static_cast<int>(AStan.range(0));
+    if (!W().Otwarty(n)) {
+        AStan.SkipWithError("the project did not open");
+        return;
+    }
+    TFormMain &o = *W().okno;
+    TKontrolerStanu &k = *o.Kontroler();
+    QThreadPool::globalInstance()->waitForDone();
+    W().Namaluj();
+    int krok = 0;
+    for (auto _ : AStan) {
+        if (krok++ % 2)
+            k.OnMouseWheelUp();
+        else
+            k.OnMouseWheelDown();
+        o.Powierzchnia()->repaint();
+        // The rest, then the frame that the loop would paint.
+        QThread::msleep(static_cast<unsigned long>(TKlatkiSceny::SpoczynekNs / 1000000) + 10);
+        QElapsedTimer czas;
+        czas.start();
+        o.Powierzchnia()->repaint();
+        AStan.SetIterationTime(static_cast<double>(czas.nsecsElapsed()) / 1e9);
+    }
+    W().Namaluj();
+}
+
 // The whole scene with every label, 1920 x 1080, as the frame loop paints a
 // full frame after the view changed.
 void BM_KlatkaZOpisami(benchmark::State &AStan)
@@ -391,6 +472,16 @@ void Zarejestruj()
             ->UseManualTime()
             ->Iterations(10)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_UsuniecieICofniecie/" + N).c_str(), BM_UsuniecieICofniecie)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_SpoczynekPowiekszenia/" + N).c_str(), BM_SpoczynekPowiekszenia)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_KlatkaZOpisami/" + N).c_str(), BM_KlatkaZOpisami)
             ->Arg(n)
             ->UseManualTime()
@@ -418,8 +509,9 @@ bool Podsumowanie(const TZbieraczWynikow &AWyniki)
     };
     std::printf("\nPłynność okna, rysunek mieszany na zdjęciu %d x %d (%.1f Mpx), czasy w ms:\n",
                 SzerokoscZdjecia, WysokoscZdjecia, SzerokoscZdjecia * double(WysokoscZdjecia) / 1e6);
-    std::printf("%7s %10s %12s %11s %10s %11s %10s %10s %12s\n", "N", "otwarcie", "po_drag_UI", "ruch_drag",
-                "edycja", "klatka_op", "wartosci", "szczyt_MB", "KB/element");
+    std::printf("%7s %10s %12s %11s %10s %11s %10s %10s %12s %10s %10s %10s\n", "N", "otwarcie", "po_drag_UI",
+                "ruch_drag", "edycja", "klatka_op", "wartosci", "szczyt_MB", "KB/element", "usuniecie",
+                "cofniecie", "spoczynek");
     std::vector<std::pair<double, double>> wartosci;
     const double szczyt100 = licznik("BM_Otwarcie", g_rozmiary.front(), "szczyt_MB");
     for (const int n : g_rozmiary) {
@@ -427,10 +519,12 @@ bool Podsumowanie(const TZbieraczWynikow &AWyniki)
         const double naElement = n != g_rozmiary.front() && szczyt >= 0 && szczyt100 >= 0
                                      ? (szczyt - szczyt100) * 1024.0 / (n - g_rozmiary.front())
                                      : -1.0;
-        std::printf("%7d %10.1f %12.2f %11.2f %10.2f %11.2f %10.2f %10.1f %12.2f\n", n, ms("BM_Otwarcie", n),
-                    ms("BM_KoniecPrzeciagania", n), licznik("BM_KoniecPrzeciagania", n, "najgorszy_ruch_ms"),
-                    ms("BM_EdycjaDrzewa", n), ms("BM_KlatkaZOpisami", n), ms("BM_Wartosci", n), szczyt,
-                    naElement);
+        std::printf("%7d %10.1f %12.2f %11.2f %10.2f %11.2f %10.2f %10.1f %12.2f %10.2f %10.2f %10.2f\n", n,
+                    ms("BM_Otwarcie", n), ms("BM_KoniecPrzeciagania", n),
+                    licznik("BM_KoniecPrzeciagania", n, "najgorszy_ruch_ms"), ms("BM_EdycjaDrzewa", n),
+                    ms("BM_KlatkaZOpisami", n), ms("BM_Wartosci", n), szczyt, naElement,
+                    ms("BM_UsuniecieICofniecie", n), licznik("BM_UsuniecieICofniecie", n, "cofniecie_ms"),
+                    ms("BM_SpoczynekPowiekszenia", n));
         const double el = licznik("BM_Wartosci", n, "elementy");
         if (ms("BM_Wartosci", n) > 0 && el > 0)
             wartosci.emplace_back(el, ms("BM_Wartosci", n));

@@ -195,10 +195,6 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>Kind</translation>
     </message>
     <message>
-        <source>Obwód</source>
-        <translation>Perimeter</translation>
-    </message>
-    <message>
         <source>±</source>
         <translation>±</translation>
     </message>
@@ -213,14 +209,6 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Zestawienie</source>
         <translation>Quantities</translation>
-    </message>
-    <message>
-        <source>tak</source>
-        <translation>yes</translation>
-    </message>
-    <message>
-        <source>nie</source>
-        <translation>no</translation>
     </message>
     <message>
         <source>Strona %1</source>
@@ -334,20 +322,64 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>The quadrilateral around the point clicked goes beyond the photo: it is not seen whole.</translation>
     </message>
     <message>
-        <source>Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: sprawdź narożniki.</source>
-        <translation>The quadrilateral&apos;s edges are faint, broken or not quite straight: check the corners.</translation>
-    </message>
-    <message>
         <source>Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy zaproponowany jest tym właściwym.</source>
         <translation>There are several similar quadrilaterals around the point clicked: check that the one proposed is the right one.</translation>
     </message>
     <message>
-        <source>Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź narożniki.</source>
-        <translation>The quadrilateral&apos;s angles are unusual for a photographed rectangle: check the corners.</translation>
+        <source>Krawędzie czworokąta wokół klikniętego punktu są słabo widoczne, przerwane albo niezupełnie proste.</source>
+        <translation>The edges of the quadrilateral around the clicked point are faint, broken or not quite straight.</translation>
     </message>
     <message>
-        <source>Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: sprawdź narożniki.</source>
-        <translation>The edges fitted at full resolution do not agree with those found: check the corners.</translation>
+        <source>Wokół klikniętego punktu jest kilka podobnych czworokątów i żaden się nie wyróżnia.</source>
+        <translation>There are several similar quadrilaterals around the clicked point and none stands out.</translation>
+    </message>
+    <message>
+        <source>lewy dolny</source>
+        <translation>bottom left</translation>
+    </message>
+    <message>
+        <source>lewy górny</source>
+        <translation>top left</translation>
+    </message>
+    <message>
+        <source>prawy górny</source>
+        <translation>top right</translation>
+    </message>
+    <message>
+        <source>prawy dolny</source>
+        <translation>bottom right</translation>
+    </message>
+    <message>
+        <source>narożnik %1</source>
+        <translation>the %1 corner</translation>
+    </message>
+    <message>
+        <source>narożniki %1 i %2</source>
+        <translation>the %1 and %2 corners</translation>
+    </message>
+    <message>
+        <source>narożniki %1, %2 i %3</source>
+        <translation>the %1, %2 and %3 corners</translation>
+    </message>
+    <message>
+        <source>narożniki</source>
+        <translation>the corners</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste.</source>
+        <translation>Check %1: the quadrilateral&apos;s edges are faint, broken or not quite straight.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: kąty czworokąta są nietypowe dla sfotografowanego prostokąta.</source>
+        <translation>Check %1: the quadrilateral&apos;s angles are unusual for a photographed rectangle.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi.</source>
+        <translation>Check %1: the edges fitted at full resolution disagree with the ones found.</translation>
+    </message>
+    <message>
+        <source>Sprawdź %1: wzdłuż boku biegnie druga, niemal równie wyraźna krawędź.</source>
+        <translation>Check %1: a second, almost as distinct edge runs along a side.</translation>
     </message>
 </context>
 <context>
@@ -429,12 +461,20 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>%1, odchyłka %2 %</source>
         <translation>%1, deviation %2 %</translation>
     </message>
+    <message>
+        <source>Linijka #%1</source>
+        <translation>Ruler #%1</translation>
+    </message>
 </context>
 <context>
     <name>TElementPlaszczyzna</name>
     <message>
         <source>Płaszczyzna nie jest zwymiarowana</source>
         <translation>The plan has no dimensions</translation>
+    </message>
+    <message>
+        <source>Plan #%1</source>
+        <translation>Plan #%1</translation>
     </message>
 </context>
 <context>
@@ -849,16 +889,8 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>No plan found: %1</translation>
     </message>
     <message>
-        <source>Znaleziony plan: Enter przyjmuje, narożniki można przeciągać, Esc odrzuca</source>
-        <translation>Plan found: Enter accepts, the corners can be dragged, Esc rejects</translation>
-    </message>
-    <message>
         <source>Nie udało się dopasować narożników planu.</source>
         <translation>The plan&apos;s corners could not be snapped.</translation>
-    </message>
-    <message>
-        <source>Dopasowane narożniki: %1 z 4.</source>
-        <translation>Corners snapped: %1 of 4.</translation>
     </message>
     <message>
         <source>Pokaż niepewność wartości</source>
@@ -875,6 +907,22 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Próg niepewności: wartość, której niepewność przekracza ten odsetek, jest oznaczona do ponownego pomiaru</source>
         <translation>Uncertainty threshold: a value whose uncertainty exceeds this percentage is marked for measuring again</translation>
+    </message>
+    <message>
+        <source>Przedmiar za duży</source>
+        <translation>Bill too big</translation>
+    </message>
+    <message>
+        <source>Kosztorys wysłał przedmiar o wielkości %1 MB, a Wymiarnia przyjmuje najwyżej %2 MB. Widoczny jest poprzedni przedmiar.</source>
+        <translation>The estimate sent a bill of %1 MB; Wymiarnia takes at most %2 MB. The previous bill is shown.</translation>
+    </message>
+    <message>
+        <source>Znaleziony plan: narożniki można jeszcze przeciągnąć.</source>
+        <translation>Plan found: its corners can still be dragged.</translation>
+    </message>
+    <message>
+        <source>Dopasowane narożniki: %1 z 4, przesunięte o %2 px.</source>
+        <translation>Corners fitted: %1 of 4, moved by %2 px.</translation>
     </message>
 </context>
 <context>
@@ -1165,6 +1213,14 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>dopasowanie narożników</source>
         <translation>snapping corners</translation>
     </message>
+    <message>
+        <source>Propozycja 1 z 1 — Enter: przyjmij, Esc: odrzuć</source>
+        <translation>Proposal 1 of 1 — Enter: accept, Esc: reject</translation>
+    </message>
+    <message>
+        <source>Propozycja %1 z %2 — Tab: następna, Enter: przyjmij, Esc: odrzuć</source>
+        <translation>Proposal %1 of %2 — Tab: next, Enter: accept, Esc: reject</translation>
+    </message>
 </context>
 <context>
     <name>TKontrolerStanuElementy</name>
@@ -1192,6 +1248,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>z projektu &apos;%1&apos;</source>
         <translation>of the project &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>Nie można zapisać obróconego obrazu %1: %2</source>
+        <translation>Cannot save the rotated picture %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TKontrolerStanuRysowanie</name>
@@ -1202,6 +1262,41 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Szer: %n m</source>
         <translation>W: %n m</translation>
+    </message>
+</context>
+<context>
+    <name>TLacze</name>
+    <message>
+        <source>Nie można zasubskrybować przedmiaru od %1</source>
+        <translation>Cannot subscribe to the bill of %1</translation>
+    </message>
+    <message>
+        <source>Komenda nie dotarła do %1: %2</source>
+        <translation>The command did not reach %1: %2</translation>
+    </message>
+    <message>
+        <source>Przedmiar ma %1 bajtów, więcej niż %2</source>
+        <translation>The bill has %1 bytes, more than %2</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać przedmiaru: %1</source>
+        <translation>Cannot read the bill: %1</translation>
+    </message>
+    <message>
+        <source>Przedmiar nie jest ciągiem bajtów</source>
+        <translation>The bill is not a byte array</translation>
+    </message>
+    <message>
+        <source>Przedmiar nie jest tekstem UTF-8</source>
+        <translation>The bill is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>Zasób %1 nie jest tekstem</source>
+        <translation>The resource %1 is not text</translation>
+    </message>
+    <message>
+        <source>Zasób %1 jest za długi (%2 znaków)</source>
+        <translation>The resource %1 is too long (%2 characters)</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1353,21 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Nie można odczytać obrazu &apos;%1&apos;: %2</source>
         <translation>Cannot read the picture &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TNod</name>
+    <message>
+        <source>skala: %1 z %2 sprawdzeń poza %3 %</source>
+        <translation>scale: %1 of %2 checks beyond %3 %</translation>
+    </message>
+    <message>
+        <source>niepewność &gt; próg %1 % — zmierz dokładniej</source>
+        <translation>uncertainty &gt; threshold %1 % — measure more precisely</translation>
+    </message>
+    <message>
+        <source>niepewność %1 % &gt; próg %2 % — zmierz dokładniej</source>
+        <translation>uncertainty %1 % &gt; threshold %2 % — measure more precisely</translation>
     </message>
 </context>
 <context>
@@ -1360,6 +1470,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>0x0018: Nie można utworzyć katalogu &apos;%1&apos;</source>
         <translation>0x0018: Cannot create the folder &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>Nie można zapisywać w katalogu &apos;%1&apos;: %2</source>
+        <translation>Cannot write in the folder &apos;%1&apos;: %2</translation>
+    </message>
 </context>
 <context>
     <name>TPisarz7z</name>
@@ -1434,10 +1548,6 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <translation>Rectangle: click the second corner — the end of the first side.</translation>
     </message>
     <message>
-        <source>Prostokąt: kliknij trzeci narożnik — przeciwległy bok prostokąta.</source>
-        <translation>Rectangle: click the third corner — the opposite side of the rectangle.</translation>
-    </message>
-    <message>
         <source>Wielokąt: kliknij kolejny narożnik; Enter kończy wielokąt.</source>
         <translation>Polygon: click the next corner; Enter finishes the polygon.</translation>
     </message>
@@ -1476,6 +1586,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Poziomowanie: kliknij koniec linii; Enter obraca rysunek.</source>
         <translation>Levelling: click the end of the line; Enter turns the drawing.</translation>
+    </message>
+    <message>
+        <source>Prostokąt: kliknij przeciwległy bok, w dowolnym jego miejscu.</source>
+        <translation>Rectangle: click the opposite side, anywhere along it.</translation>
     </message>
 </context>
 <context>
@@ -1591,6 +1705,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Błąd danych rysunku: element nie jest obiektem</source>
         <translation>Error in the drawing&apos;s data: an element is not an object</translation>
+    </message>
+    <message>
+        <source>Rysunek zapisano nowszą wersją programu (format %1, ta wersja czyta formaty do %2): zaktualizuj program, żeby go otworzyć</source>
+        <translation>The drawing was saved by a newer version of the program (format %1; this version reads formats up to %2): update the program to open it</translation>
     </message>
 </context>
 <context>
@@ -1719,6 +1837,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Nie można otworzyć projektu &apos;%1&apos;: to nie jest zwykły plik.</source>
         <translation>Cannot open the project &apos;%1&apos;: it is not a regular file.</translation>
     </message>
+    <message>
+        <source>Obraz z projektu &apos;%1&apos; jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.</source>
+        <translation>The picture in project &apos;%1&apos; is damaged: the BMP file is shorter than its header announces.</translation>
+    </message>
 </context>
 <context>
     <name>TWysylaczRaportow</name>
@@ -1756,6 +1878,10 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Nie można zapisać rysunku: widok nie ma planu</source>
         <translation>Cannot save the drawing: the view has no plan</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać rysunku: nieznany element</source>
+        <translation>Cannot save the drawing: unknown element</translation>
     </message>
 </context>
 <context>
@@ -2068,20 +2194,25 @@ Zostaw, gdzie jest</source>
         <translation>Move into the plan\nThe points are mapped into the plan&apos;s space
 Leave it where it is</translation>
     </message>
-</context>
-<context>
-    <name>TNod</name>
     <message>
-        <source>skala: %1 z %2 sprawdzeń poza %3 %</source>
-        <translation>scale: %1 of %2 checks beyond %3 %</translation>
+        <source>Nie udało się wczytać pliku %1: %2</source>
+        <translation>Could not open the file %1: %2</translation>
     </message>
     <message>
-        <source>niepewność &gt; próg %1 % — zmierz dokładniej</source>
-        <translation>uncertainty &gt; threshold %1 % — measure more precisely</translation>
+        <source>%1 – zapisywanie…</source>
+        <translation>%1 – saving…</translation>
     </message>
     <message>
-        <source>niepewność %1 % &gt; próg %2 % — zmierz dokładniej</source>
-        <translation>uncertainty %1 % &gt; threshold %2 % — measure more precisely</translation>
+        <source>Brak folderu danych programu</source>
+        <translation>The program&apos;s data folder cannot be used</translation>
+    </message>
+    <message>
+        <source>%1
+
+Program działa dalej, ale do końca tej sesji nie zapisuje kopii awaryjnych, listy ostatnich plików ani ustawień.</source>
+        <translation>%1
+
+The program goes on, but until it is closed it keeps no recovery copies, no list of recent files and no settings.</translation>
     </message>
 </context>
 </TS>

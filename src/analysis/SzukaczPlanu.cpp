@@ -1,6 +1,7 @@
 #include "analysis/SzukaczPlanu.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "analysis/DopasowanieKrawedzi.h"
 #include "analysis/WykrywanieLinii.h"
@@ -260,7 +261,12 @@ bool CzyUjscie(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandy
                 const double z = ku >= 0 ? 1.0 : -1.0;
                 const double wew = m.Pokryte(tm + z * 2.0, tm + z * (2.0 + ADlugosc));
                 const double zew = m.Pokryte(tm - z * 2.0, tm - z * (2.0 + ADlugosc));
-                if (wew >= 0.8 * ADlugosc && zew <= 0.3 * ADlugosc)
+                // Going on past the side means right past it: a line that
+                // comes back only after a strip of paper is the side of the
+                // next outline along (where the strips between rows and
+                // columns of rooms cross).
+                const double tuzZa = m.Pokryte(tm - z * 2.0, tm - z * 6.0);
+                if (wew >= 0.8 * ADlugosc && (zew <= 0.3 * ADlugosc || tuzZa < 2.0))
                     return true;
             }
             return false;
@@ -277,6 +283,13 @@ bool CzyUjscie(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandy
             const double dlugosc = std::max({8.0, 2.5 * (e - b), 0.12 * najkrotszy});
             if (e - b >= 2 && b > b1 && e < b2 && wchodzi(l.TMin + b, dlugosc) &&
                 wchodzi(l.TMin + e, dlugosc))
+                return true;
+            // A gap reaching the corner (a strip of paper between rooms taken
+            // into a room, the next room's side closing it) is a mouth by its
+            // other end alone, where the side of another outline leaves for
+            // most of this one's width: a folded corner's edge is far shorter.
+            const double dlugaSciana = std::max(dlugosc, 0.6 * najkrotszy);
+            if (e - b >= 2 && (b == b1) != (e == b2) && wchodzi(l.TMin + (b == b1 ? e : b), dlugaSciana))
                 return true;
             b = e;
         }
@@ -429,6 +442,61 @@ double Liniowo(double x, double zero, double jeden)
     return std::clamp((x - zero) / (jeden - zero), 0.0, 1.0);
 }
 
+QString Opis(TPowodPlanu APowod);
+
+// The corners in doubt by name, in the program's order of corners (bottom-left,
+// top-left, top-right, bottom-right): "narożnik lewy górny", "narożniki lewy
+// dolny i prawy dolny"; none or all of them: the corners.
+QString NazwyNarozy(const std::array<bool, 4> &AWatpliwe)
+{
+    const QString nazwy[4] = {QCoreApplication::translate("SzukaczPlanu", "lewy dolny"),
+                              QCoreApplication::translate("SzukaczPlanu", "lewy górny"),
+                              QCoreApplication::translate("SzukaczPlanu", "prawy górny"),
+                              QCoreApplication::translate("SzukaczPlanu", "prawy dolny")};
+    QStringList wybrane;
+    for (size_t i = 0; i < 4; ++i)
+        if (AWatpliwe[i])
+            wybrane << nazwy[i];
+    if (wybrane.size() == 1)
+        return QCoreApplication::translate("SzukaczPlanu", "narożnik %1").arg(wybrane[0]);
+    if (wybrane.size() == 2)
+        return QCoreApplication::translate("SzukaczPlanu", "narożniki %1 i %2").arg(wybrane[0], wybrane[1]);
+    if (wybrane.size() == 3)
+        return QCoreApplication::translate("SzukaczPlanu", "narożniki %1, %2 i %3")
+            .arg(wybrane[0], wybrane[1], wybrane[2]);
+    return QCoreApplication::translate("SzukaczPlanu", "narożniki");
+}
+
+// A warning naming what to check, first: a status line too narrow for the
+// whole text still shows which corner.
+QString Opis(TPowodPlanu APowod, const std::array<bool, 4> &AWatpliwe)
+{
+    const QString naroza = NazwyNarozy(AWatpliwe);
+    switch (APowod) {
+    case TPowodPlanu::SlabeKrawedzie:
+        return QCoreApplication::translate(
+                   "SzukaczPlanu",
+                   "Sprawdź %1: krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste.")
+            .arg(naroza);
+    case TPowodPlanu::NietypowyKsztalt:
+        return QCoreApplication::translate(
+                   "SzukaczPlanu",
+                   "Sprawdź %1: kąty czworokąta są nietypowe dla sfotografowanego prostokąta.")
+            .arg(naroza);
+    case TPowodPlanu::NiezgodneDopasowanie:
+        return QCoreApplication::translate("SzukaczPlanu",
+                                           "Sprawdź %1: krawędzie dopasowane w pełnej rozdzielczości nie "
+                                           "zgadzają się ze znalezionymi.")
+            .arg(naroza);
+    case TPowodPlanu::NiepewnyNaroznik:
+        return QCoreApplication::translate(
+                   "SzukaczPlanu", "Sprawdź %1: wzdłuż boku biegnie druga, niemal równie wyraźna krawędź.")
+            .arg(naroza);
+    default:
+        return Opis(APowod);
+    }
+}
+
 QString Opis(TPowodPlanu APowod)
 {
     switch (APowod) {
@@ -445,22 +513,15 @@ QString Opis(TPowodPlanu APowod)
     case TPowodPlanu::PozaZdjeciem:
         return QCoreApplication::translate(
             "SzukaczPlanu", "Czworokąt wokół klikniętego punktu wychodzi poza zdjęcie: nie widać go całego.");
-    case TPowodPlanu::SlabeKrawedzie:
-        return QCoreApplication::translate(
-            "SzukaczPlanu", "Krawędzie czworokąta są słabo widoczne, przerwane albo niezupełnie proste: "
-                            "sprawdź narożniki.");
     case TPowodPlanu::Niejednoznaczny:
         return QCoreApplication::translate(
             "SzukaczPlanu", "Wokół klikniętego punktu jest kilka podobnych czworokątów: sprawdź, czy "
                             "zaproponowany jest tym właściwym.");
+    case TPowodPlanu::SlabeKrawedzie:
     case TPowodPlanu::NietypowyKsztalt:
-        return QCoreApplication::translate(
-            "SzukaczPlanu",
-            "Kąty czworokąta są nietypowe dla sfotografowanego prostokąta: sprawdź narożniki.");
     case TPowodPlanu::NiezgodneDopasowanie:
-        return QCoreApplication::translate(
-            "SzukaczPlanu", "Krawędzie dopasowane w pełnej rozdzielczości nie zgadzają się ze znalezionymi: "
-                            "sprawdź narożniki.");
+    case TPowodPlanu::NiepewnyNaroznik:
+        return Opis(APowod, {});
     }
     return {};
 }
@@ -472,6 +533,7 @@ QString OpisOdmowy(TPowodPlanu APowod)
     case TPowodPlanu::SlabeKrawedzie:
     case TPowodPlanu::NietypowyKsztalt:
     case TPowodPlanu::NiezgodneDopasowanie:
+    case TPowodPlanu::NiepewnyNaroznik:
         return QCoreApplication::translate(
             "SzukaczPlanu", "Krawędzie czworokąta wokół klikniętego punktu są słabo widoczne, przerwane "
                             "albo niezupełnie proste.");
@@ -544,8 +606,41 @@ struct TOcena
     TPowodPlanu PowodOdmowy = TPowodPlanu::Brak;
 };
 
+// The corners at the ends of a quadrilateral's sides where they are not seen
+// (a corner folded over, a hand over it): the last quarter of a side next to
+// the corner seen over less than half, at the working scale; a side fitted
+// badly at full resolution leaves both its ends in doubt. None marked when the
+// weakness is spread along the sides.
+std::array<bool, 4> SlabeKonce(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandydat,
+                               const std::array<TDopasowanaKrawedz, 4> &AKrawedzie)
+{
+    std::array<bool, 4> wynik{};
+    for (int i = 0; i < 4; ++i) {
+        const TLiniaRobocza &l = ALinie[static_cast<size_t>(AKandydat.Linie[static_cast<size_t>(i)])];
+        const QPointF p = AKandydat.Naroza[static_cast<size_t>(i)];
+        const QPointF q = AKandydat.Naroza[static_cast<size_t>((i + 1) % 4)];
+        const TDopasowanaKrawedz &k = AKrawedzie[static_cast<size_t>(i)];
+        if (!k.Poprawna || k.Pokrycie < 0.5 || k.BladRms > 1.5) {
+            wynik[static_cast<size_t>(i)] = wynik[static_cast<size_t>((i + 1) % 4)] = true;
+            continue;
+        }
+        if (l.Brzeg)
+            continue;
+        const double t1 = -l.Ny * p.x() + l.Nx * p.y(), t2 = -l.Ny * q.x() + l.Nx * q.y();
+        const double cwierc = 0.25 * (t2 - t1);
+        if (std::fabs(cwierc) < 3.0)
+            continue;
+        if (l.Pokryte(t1, t1 + cwierc) < 0.5 * std::fabs(cwierc))
+            wynik[static_cast<size_t>(i)] = true;
+        if (l.Pokryte(t2 - cwierc, t2) < 0.5 * std::fabs(cwierc))
+            wynik[static_cast<size_t>((i + 1) % 4)] = true;
+    }
+    return wynik;
+}
+
 TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::vector<TKandydat> &ACale,
-            int AKrok, const std::atomic_bool *APrzerwij, bool &OPrzerwano)
+            const std::vector<TLiniaRobocza> &ALinie, int AKrok, const std::atomic_bool *APrzerwij,
+            bool &OPrzerwano)
 {
     TOcena ocena;
     const double W = AObraz.Szerokosc(), H = AObraz.Wysokosc();
@@ -562,7 +657,11 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
             Zawiera(k.Naroza, AKandydat.Naroza, 1.0) || Zawiera(AKandydat.Naroza, k.Naroza, 1.0))
             continue;
         const double r = std::min(k.Wynik / AKandydat.Wynik, k.Wynik / Obwod(k.Naroza) / jakosc);
-        rywal = std::max(rywal, r);
+        // The envelope of this outline and others drawn apart from it (along
+        // two of its lines, across the strip between them) is no outline, and
+        // no rival either.
+        if (r > rywal && (r <= 0.85 || WspolneLinie(k, AKandydat) < 2 || !CzyUjscie(ALinie, k)))
+            rywal = r;
     }
 
     // Each side again at full resolution, from the working line.
@@ -604,6 +703,73 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
             return ocena;
         }
 
+    // Corners in doubt, in the order of naroza. A variant (the same
+    // quadrilateral with one line another, slanted against it, scored nearly as
+    // high: two edges of the paper one over the other, a seam of the desk along
+    // the sheet's edge) leaves the corners it moves in doubt.
+    std::array<bool, 4> watpliwe{};
+    for (const TKandydat &k : ACale) {
+        if (&k == &AKandydat || WspolneLinie(k, AKandydat) != 3 || k.Wynik < 0.8 * AKandydat.Wynik ||
+            RoznicaNarozy(k.Naroza, AKandydat.Naroza) > inny || !wszystkie)
+            continue;
+        int nasz = -1, jego = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (std::count(k.Linie.begin(), k.Linie.end(), AKandydat.Linie[static_cast<size_t>(i)]) == 0)
+                nasz = i;
+            if (std::count(AKandydat.Linie.begin(), AKandydat.Linie.end(), k.Linie[static_cast<size_t>(i)]) ==
+                0)
+                jego = i;
+        }
+        if (nasz < 0 || jego < 0)
+            continue;
+        const TLiniaRobocza &a = ALinie[static_cast<size_t>(AKandydat.Linie[static_cast<size_t>(nasz)])];
+        const TLiniaRobocza &b = ALinie[static_cast<size_t>(k.Linie[static_cast<size_t>(jego)])];
+        // Parallel: the two faces of a band, which the nesting sorts out.
+        if (a.Brzeg || b.Brzeg || std::fabs(a.Nx * b.Nx + a.Ny * b.Ny) > std::cos(0.5 * Pi / 180))
+            continue;
+        // The same edge seen twice at the working scale comes together at full resolution.
+        const TDopasowanaKrawedz inna =
+            DopasujKrawedz(AObraz, k.Naroza[static_cast<size_t>(jego)] * AKrok,
+                           k.Naroza[static_cast<size_t>((jego + 1) % 4)] * AKrok, promien, APrzerwij);
+        if (!inna.Poprawna || inna.Pokrycie < 0.6)
+            continue;
+        for (const int r : {nasz, (nasz + 1) % 4})
+            if (std::fabs(inna.Prosta.Odleglosc(naroza[static_cast<size_t>(r)])) > 1.5)
+                watpliwe[static_cast<size_t>(r)] = true;
+    }
+    // A stronger edge beside a side, crossing it at a slant, or running along
+    // a faint line the side was fitted to (the paper's edge beside a seam of
+    // the desk): looked for a few pixels to each side. A band's other face
+    // keeps its distance and is about as strong: no such edge.
+    if (wszystkie)
+        for (int i = 0; i < 4; ++i) {
+            const TDopasowanaKrawedz &k = krawedzie[static_cast<size_t>(i)];
+            const QPointF a = naroza[static_cast<size_t>(i)], b = naroza[static_cast<size_t>((i + 1) % 4)];
+            const double obok = 2.0 * AKrok + 3.0 + k.SzerokoscLinii;
+            for (const double strona : {-1.0, 1.0}) {
+                const QPointF przesun = QPointF(k.Prosta.Nx, k.Prosta.Ny) * (strona * obok);
+                const TDopasowanaKrawedz inna =
+                    DopasujKrawedz(AObraz, a + przesun, b + przesun, obok + 1.0, APrzerwij);
+                if (!inna.Poprawna || inna.Pokrycie < 0.6 || inna.Kontrast < 1.2 * k.Kontrast)
+                    continue;
+                const double da = std::fabs(inna.Prosta.Odleglosc(a)),
+                             db = std::fabs(inna.Prosta.Odleglosc(b));
+                if (std::min(da, db) < 3.0 && std::max(da, db) > 4.0 + k.SzerokoscLinii) {
+                    watpliwe[static_cast<size_t>(da > db ? i : (i + 1) % 4)] = true;
+                } else if (k.SzerokoscLinii > 0 && inna.Kontrast >= 2.0 * k.Kontrast &&
+                           std::max(da, db) > 1.5) {
+                    // A faint line along a much stronger edge: the desk's seam
+                    // or a shadow beside the paper, not a line drawn on it.
+                    watpliwe[static_cast<size_t>(i)] = watpliwe[static_cast<size_t>((i + 1) % 4)] = true;
+                }
+            }
+        }
+    if (APrzerwij && APrzerwij->load(std::memory_order_relaxed)) {
+        OPrzerwano = true;
+        return ocena;
+    }
+    const bool zWatpliwym = std::count(watpliwe.begin(), watpliwe.end(), true) > 0;
+
     double pokrycie = 1.0, blad = 0.0, szerokosc = 0.0;
     for (const TDopasowanaKrawedz &k : krawedzie) {
         szerokosc = std::max(szerokosc, k.Poprawna ? k.SzerokoscLinii : 0.0);
@@ -630,7 +796,7 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
              : 0.15 + 0.44 * Liniowo(AKandydat.NajslabszyBok, WidocznyZOstrzezeniem, DobrzeWidoczny),
          TPowodPlanu::SlabeKrawedzie},
         {Liniowo(pokrycie, 0.35, 0.8), TPowodPlanu::SlabeKrawedzie},
-        {Liniowo(blad, 1.5, 0.6), TPowodPlanu::SlabeKrawedzie},
+        {Liniowo(blad, 1.1, 0.45), TPowodPlanu::SlabeKrawedzie},
         {Liniowo(rywal, 0.97, 0.85), TPowodPlanu::Niejednoznaczny},
         {std::min(Liniowo(najostrzejszy, 25.0, 35.0), Liniowo(najrozwartszy, 155.0, 145.0)),
          TPowodPlanu::NietypowyKsztalt},
@@ -640,6 +806,7 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
                              1.5 * AKrok + 2.0 + 0.75 * szerokosc)
                    : 0.0,
          TPowodPlanu::NiezgodneDopasowanie},
+        {zWatpliwym ? 0.45 : 1.0, TPowodPlanu::NiepewnyNaroznik},
     };
     double pewnosc = 1.0;
     TPowodPlanu powod = TPowodPlanu::Brak;
@@ -668,12 +835,30 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
         const double dlugosc = std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
         p.PunktyBoku[j] = static_cast<int>(k.Pokrycie * std::clamp(dlugosc / 1.5, 4.0, 400.0));
     }
+    // The corners in doubt for the reason given: those a variant or a slanted
+    // edge moves; for a side hidden in part or badly fitted, the ends of the
+    // sides where it is not seen.
+    std::array<bool, 4> wTejKolejnosci{};
+    if (powod == TPowodPlanu::NiepewnyNaroznik)
+        wTejKolejnosci = watpliwe;
+    else if (powod == TPowodPlanu::SlabeKrawedzie)
+        wTejKolejnosci = SlabeKonce(ALinie, AKandydat, krawedzie);
+    for (size_t j = 0; j < 4; ++j) {
+        double najblizej = 1e300;
+        for (size_t i = 0; i < 4; ++i) {
+            const double d = Odleglosc(QPointF(p.Naroza[j].X, p.Naroza[j].Y), naroza[i]);
+            if (d < najblizej) {
+                najblizej = d;
+                p.Watpliwe[j] = wTejKolejnosci[i];
+            }
+        }
+    }
     if (pewnosc >= 0.6) {
         p.Status = TStatusPlanu::Znaleziony;
     } else if (pewnosc >= 0.15) {
         p.Status = TStatusPlanu::ZOstrzezeniem;
         p.Powod = powod;
-        p.Opis = Opis(powod);
+        p.Opis = Opis(powod, p.Watpliwe);
     } else {
         ocena.Odrzucony = true;
         ocena.PowodOdmowy = powod == TPowodPlanu::Niejednoznaczny ? powod : TPowodPlanu::SlabeKrawedzie;
@@ -792,7 +977,7 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     int poWybranym = -1; // where the answer would stand among those kept
     for (const TKandydat *k : zagniezdzone) {
         bool przerwanoOceny = false;
-        const TOcena ocena = Ocen(AObraz, *k, cale, krok, APrzerwij, przerwanoOceny);
+        const TOcena ocena = Ocen(AObraz, *k, cale, linie, krok, APrzerwij, przerwanoOceny);
         if (przerwanoOceny)
             return Przerwany();
         if (k == wybrany) {

@@ -52,14 +52,15 @@ enum class TStatusPlanu {
 // Why a search was refused or warned about; Opis carries the text for the user.
 enum class TPowodPlanu {
     Brak,
-    PustyObraz,          // the picture has no pixels, or is too small to search
-    PunktPozaObrazem,    // the click is not on the picture
-    BrakKrawedzi,        // no four straight edges enclose the click
-    PozaZdjeciem,        // the quadrilateral runs off the photo's edge
-    SlabeKrawedzie,      // the edges are faint, broken or not straight
-    Niejednoznaczny,     // another quadrilateral around the click is nearly as good
-    NietypowyKsztalt,    // angles no photographed rectangle would show
-    NiezgodneDopasowanie // the full-resolution edges disagree with the ones found
+    PustyObraz,           // the picture has no pixels, or is too small to search
+    PunktPozaObrazem,     // the click is not on the picture
+    BrakKrawedzi,         // no four straight edges enclose the click
+    PozaZdjeciem,         // the quadrilateral runs off the photo's edge
+    SlabeKrawedzie,       // the edges are faint, broken or not straight
+    Niejednoznaczny,      // another quadrilateral around the click is nearly as good
+    NietypowyKsztalt,     // angles no photographed rectangle would show
+    NiezgodneDopasowanie, // the full-resolution edges disagree with the ones found
+    NiepewnyNaroznik // another edge nearly as good runs across a side at a slant: its far corner is in doubt
 };
 
 // A convex quadrilateral's corners in the order the program keeps a plan's
@@ -72,9 +73,12 @@ struct TPropozycjaPlanu
 {
     TStatusPlanu Status = TStatusPlanu::Znaleziony; // Znaleziony or ZOstrzezeniem
     TPowodPlanu Powod = TPowodPlanu::Brak;
-    // What to check, for a proposal with a warning.
+    // What to check, for a proposal with a warning: it names the corners in
+    // doubt where the search can tell them.
     QString Opis;
     TNarozaPlanu Naroza{};
+    // In the order of Naroza: the corners a warning is about (none marked: all of them).
+    std::array<bool, 4> Watpliwe{};
     double Pewnosc = 0.0;
     double PokrycieKrawedzi = 0.0;
     double BladKrawedzi = 0.0;

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -278,6 +279,16 @@ public:
     // elements, selection, grid, cross, hover highlights and, with AZOpisami,
     // the labels. Needs a renderer; without one nothing is drawn.
     void RysujScene(QPainter &APlotno, bool AZOpisami);
+    // While set, the labels of a scene keep the colours they had in the last
+    // labelled scene, except those of the elements in the set (and any never
+    // coloured), which take theirs from the frame as always: for a part of a
+    // frame repainted where those elements changed, where the frame around a
+    // label is not there to be read. Not owned; null (the default) colours
+    // every label from its frame.
+    void UstawPrzeliczaneOpisy(const std::unordered_set<const TElement *> *AElementy)
+    {
+        _przeliczaneOpisy = AElementy;
+    }
     // Black or white, whichever stood out more under the element's name when
     // its labels were last drawn (or, before that, against the label
     // background); the alpha is the element's.
@@ -513,6 +524,9 @@ private:
     // each way under the name), or with no frame from the label background;
     // remembered for KolorOpisu.
     std::uint32_t KolorOpisu(TElement *AElement, const QImage *AKlatka);
+    // KolorOpisu from the frame, or the colour kept while UstawPrzeliczaneOpisy
+    // leaves the element out.
+    std::uint32_t KolorOpisuSceny(TElement *AElement, const QImage *AKlatka);
     // The element's name and value labels in the given colour.
     void RysujOpis(TElement *AElement, std::uint32_t AKolor);
 
@@ -615,6 +629,11 @@ private:
     // and the figures one scene labels with their colours.
     std::unordered_map<const TElement *, std::uint32_t> _koloryOpisow;
     std::vector<std::pair<TElement *, std::uint32_t>> _opisywane;
+    const std::unordered_set<const TElement *> *_przeliczaneOpisy = nullptr;
+    // The widest glyph of the label font at a device scale (CzyOpisWidoczny).
+    mutable QSize _znakOpisu;
+    mutable int _znakOpisuCzcionka = -1;
+    mutable double _znakOpisuSkala = 0;
     QImage _tloOpisow;
     // The scene changed since the label background was rendered.
     bool _tloOpisowNieaktualne = true;
@@ -681,8 +700,8 @@ private:
     // The quadrilaterals the search offers and which of them is proposed.
     std::vector<TPropozycjaPlanu> _kandydaciPlanu;
     int _numerPropozycji = -1;
-    TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza,
-                                         const TPropozycjaPlanu *ABoki);
+    TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza, const TPropozycjaPlanu *ABoki,
+                                         const QString &ANazwa = {});
 };
 
 // Records one change for as long as it lives; nested, it joins the change

@@ -105,13 +105,15 @@ bool TKontrolerStanu::ZmienPropozycje(int AKrok)
         return false;
     // The candidates are tried in turn from the next one: one whose corners
     // give no plan is passed over.
+    // The next one keeps the name: it is the same proposal, another outline.
     std::vector<TPropozycjaPlanu> kandydaci = _kandydaciPlanu;
     const int od = _numerPropozycji;
+    const QString nazwa = PropozycjaPlanu()->Nazwa();
     OdrzucPropozycje();
     for (int i = 1; i <= n; ++i) {
         const int numer = ((od + AKrok * i) % n + n) % n;
         const TPropozycjaPlanu &kandydat = kandydaci[static_cast<std::size_t>(numer)];
-        if (DodajPropozycje(kandydat.Naroza, &kandydat)) {
+        if (DodajPropozycje(kandydat.Naroza, &kandydat, nazwa)) {
             _kandydaciPlanu = std::move(kandydaci);
             _numerPropozycji = numer;
             return true;
@@ -161,7 +163,7 @@ QString TKontrolerStanu::OstrzezeniePropozycji() const
 }
 
 TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 4> &ANaroza,
-                                                      const TPropozycjaPlanu *ABoki)
+                                                      const TPropozycjaPlanu *ABoki, const QString &ANazwa)
 {
     AnulujTworzenie();
     TStanWidoku *stan = AktualnyStan();
@@ -180,6 +182,8 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
     auto widok = std::make_unique<TStanWidoku>();
     widok->GestoscSiatki = stan->GestoscSiatki;
     auto nowy = std::make_unique<TElementPlaszczyzna>(stan->Plaszczyzna, std::move(widok));
+    if (!ANazwa.isEmpty())
+        nowy->UstawNazwe(ANazwa);
     const long double kat = stan->StanPodgladu->Rotacja;
     for (const TPoint2 &p : ANaroza)
         nowy->DodajPunkt(Obroc(p, kat));

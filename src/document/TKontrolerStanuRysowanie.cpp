@@ -219,6 +219,8 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     if (AZOpisami && !zKlatki && APlotno.device())
         PrzygotujTloOpisow(QSize(APlotno.device()->width(), APlotno.device()->height()));
     TRysownikElementow &r = *_rysownik;
+    if (AZOpisami)
+        r.PamiecRastrow().NowaKlatka();
     TPlotnoSceny plotno(r, APlotno);
     // Nested plans draw their grid only when the user asked for grids (or
     // while the plan's own rectangle is being reshaped).
@@ -233,12 +235,15 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
     r.UstawPodglad(&podglad);
 
     // The picture turns with the view's rotation; the figures are already in
-    // the turned frame.
+    // the turned frame. Its corners in device pixels, as the renderer maps.
     const auto w = static_cast<float>(stan->Bitmapa.width());
     const auto h = static_cast<float>(stan->Bitmapa.height());
-    const std::array<TPoint2, 4> rogi{
-        podglad.ObrazDoEkranu({0, 0}, true), podglad.ObrazDoEkranu({w, 0}, true),
-        podglad.ObrazDoEkranu({w, h}, true), podglad.ObrazDoEkranu({0, h}, true)};
+    const double skalaUrzadzenia = r.SkalaUrzadzenia();
+    const auto naUrzadzenie = [&](TPoint2 APunkt) {
+        return r.NaUrzadzenie(podglad.ObrazDoEkranu(APunkt, true));
+    };
+    const std::array<TPoint2, 4> rogi{naUrzadzenie({0, 0}), naUrzadzenie({w, 0}), naUrzadzenie({w, h}),
+                                      naUrzadzenie({0, h})};
 
     TElementPlaszczyzna *plan = stan->Plaszczyzna;
     if (!_daneOpisow)
@@ -273,7 +278,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         _opisywane.clear();
         for (TElement *e : plan->Podelementy())
             if (e != zaznaczony && CzyOpisWidoczny(e))
-                _opisywane.emplace_back(e, KolorOpisu(e, klatka));
+                _opisywane.emplace_back(e, KolorOpisuSceny(e, klatka));
         for (const auto &[e, kolor] : _opisywane)
             RysujOpis(e, kolor);
         _opisywane.clear();
@@ -312,6 +317,9 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
         dodaj(stan->Bitmapa.cacheKey());
         dodaj(APlotno.device()->width());
         dodaj(APlotno.device()->height());
+        dodaj(skalaUrzadzenia);
+        dodaj(r.PoczatekUrzadzenia().x());
+        dodaj(r.PoczatekUrzadzenia().y());
         dodaj(zaznaczony);
         dodaj(opisyWszystkich);
         dodaj(_opcje->Czcionka());
@@ -364,8 +372,9 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
             zaznaczony->RysujPunkt(r, stan->IndeksPunktu, false);
         // The selected element is labelled whatever the option says.
         if (AZOpisami && CzyOpisWidoczny(zaznaczony))
-            RysujOpis(zaznaczony,
-                      KolorOpisu(zaznaczony, zKlatki ? TRysownikElementow::ObrazWprost(APlotno) : nullptr));
+            RysujOpis(
+                zaznaczony,
+                KolorOpisuSceny(zaznaczony, zKlatki ? TRysownikElementow::ObrazWprost(APlotno) : nullptr));
     }
 
     if (plan && (_opcje->WyswietlajSiatke() || CzyEdytorPlanuWewnatrz())) {
@@ -476,15 +485,26 @@ std::uint32_t TKontrolerStanu::KolorOpisu(TElement *AElement, const QImage *AKla
     return ZAlfa(kolor, AElement->Przezroczystosc());
 }
 
+std::uint32_t TKontrolerStanu::KolorOpisuSceny(TElement *AElement, const QImage *AKlatka)
+{
+    if (_przeliczaneOpisy && AElement && !_przeliczaneOpisy->count(AElement))
+        if (const auto it = _koloryOpisow.find(AElement); it != _koloryOpisow.end())
+            return ZAlfa(it->second, AElement->Przezroczystosc());
+    return KolorOpisu(AElement, AKlatka);
+}
+
 bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const
 {
     if (!AElement || !_rysownik || AElement->LiczbaPunktow() == 0)
         return false;
     const TRysownikElementow &r = *_rysownik;
-    // A figure far off the screen gets no label: its colour, its value and
+    // A figure far off the device gets no label: its colour, its value and
     // its texts are not worked out at all (a zoomed-in view of a large
-    // drawing shows a few of thousands). Labels lie on the figure, at most a
-    // label's width beyond its outline.
+    // drawing shows a few of thousands, a part of a frame repainted after an
+    // edit a few dozen). The texts lie on the figure: its name and the value
+    // under it centred on it (some two dozen characters of a value, or the
+    // name's, in the widest glyphs), a checked length under those, a
+    // rectangle's sides at its edges.
     if (const QPainter *p = r.Plotno(); p && p->device() && p->deviceTransform().isIdentity()) {
         const TListaPunktow &punkty = *AElement->Punkty();
         const TPoint2 a = r.Mapuj(punkty[0]);
@@ -496,9 +516,24 @@ bool TKontrolerStanu::CzyOpisWidoczny(TElement *AElement) const
             y1 = std::min<double>(y1, e.Y);
             y2 = std::max<double>(y2, e.Y);
         }
-        constexpr double Margines = 400;
-        if (x2 < -Margines || y2 < -Margines || x1 > p->device()->width() + Margines ||
-            y1 > p->device()->height() + Margines)
+        // The widest glyph, measured once a scene.
+        if (_znakOpisu.isEmpty() || _znakOpisuCzcionka != _opcje->Czcionka() ||
+            _znakOpisuSkala != r.SkalaUrzadzenia()) {
+            _znakOpisu = r.RozmiarTekstu(QStringLiteral("W"), _opcje->Czcionka());
+            _znakOpisuCzcionka = _opcje->Czcionka();
+            _znakOpisuSkala = r.SkalaUrzadzenia();
+        }
+        const QSize znak = _znakOpisu;
+        const double s = r.SkalaUrzadzenia();
+        const auto poza = [&](double AZnaki) {
+            const double wPoziomie = AZnaki * znak.width() / 2.0 + znak.height() + 8.0 * s;
+            const double wPionie = 4.0 * znak.height() + 32.0 * s;
+            return x2 < -wPoziomie || y2 < -wPionie || x1 > p->device()->width() + wPoziomie ||
+                   y1 > p->device()->height() + wPionie;
+        };
+        // The name (which some kinds make up anew each time) only for a
+        // figure near the edge.
+        if (poza(24.0) && poza(std::max<double>(static_cast<double>(AElement->ZwrocNazwe().size()), 24.0)))
             return false;
     }
     return true;

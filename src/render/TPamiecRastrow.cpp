@@ -8,6 +8,7 @@ void TPamiecRastrow::Wyczysc()
     _wpisy.clear();
     _widziane.clear();
     _bajty = 0;
+    _pelnaWKlatce = false;
 }
 
 namespace {
@@ -61,8 +62,19 @@ const TPamiecRastrow::TRaster &TPamiecRastrow::Wstaw(const QImage &AObraz)
     _bajty += Koszt(it->first, raster.Obraz);
     wpis.Raster = std::move(raster);
     wpis.Uzycie = ++_zegar;
-    if (_bajty > _budzet)
+    if (_bajty > _budzet) {
         Zwolnij(&wpis);
+        if (_bajty > _budzet) {
+            // Only pictures of this frame are left: this one is not kept,
+            // nor any other until the next frame. Its picture is still
+            // shown once.
+            _pelnaWKlatce = true;
+            _ostatni = std::move(wpis.Raster);
+            _bajty -= Koszt(it->first, _ostatni.Obraz);
+            _wpisy.erase(it);
+            return _ostatni;
+        }
+    }
     return wpis.Raster;
 }
 
@@ -73,7 +85,7 @@ void TPamiecRastrow::Zwolnij(const TWpis *AZostaw)
     std::vector<std::pair<std::int64_t, const std::string *>> wiek;
     wiek.reserve(_wpisy.size());
     for (const auto &[klucz, wpis] : _wpisy)
-        if (&wpis != AZostaw)
+        if (&wpis != AZostaw && (_poczatekKlatki < 0 || wpis.Uzycie <= _poczatekKlatki))
             wiek.emplace_back(wpis.Uzycie, &klucz);
     std::sort(wiek.begin(), wiek.end());
     const std::int64_t cel = _budzet / 4 * 3;

@@ -71,6 +71,11 @@ public:
             it->second.Uzycie = ++_zegar;
             return &it->second.Raster;
         }
+        // This frame's pictures already fill the budget: the rest of it is
+        // painted directly rather than rasterised only to push out pictures
+        // the same frame needs.
+        if (_pelnaWKlatce)
+            return nullptr;
         const std::size_t skrot = std::hash<std::string>{}(_klucz);
         if (_widziane.insert(skrot).second) {
             // Shapes that keep moving fill this set quickly: let it go in bulk.
@@ -91,6 +96,16 @@ public:
         return &Wstaw(obraz);
     }
 
+    // A frame starts: pictures it asks for are kept over those of earlier
+    // frames. When one frame's pictures exceed the budget, those that fit are
+    // kept and the rest are painted directly, instead of each new picture
+    // pushing out one the frame will ask for again (which made every frame
+    // rasterise all of them). Without frames, the least recently used go.
+    void NowaKlatka()
+    {
+        _poczatekKlatki = _zegar;
+        _pelnaWKlatce = false;
+    }
     void Wyczysc();
     int LiczbaWpisow() const { return static_cast<int>(_wpisy.size()); }
     // Memory the kept pictures take, with their keys.
@@ -115,4 +130,10 @@ private:
     std::int64_t _bajty = 0;
     std::int64_t _zegar = 0;
     std::int64_t _utworzone = 0;
+    // The use count at the start of the current frame (-1: no frames), and
+    // whether its pictures already filled the budget.
+    std::int64_t _poczatekKlatki = -1;
+    bool _pelnaWKlatce = false;
+    // The picture made but not kept, shown by the caller once.
+    TRaster _ostatni;
 };

@@ -106,16 +106,51 @@ TRysownikElementow::TRysownikElementow(const TCzcionki &ACzcionki) : _pamiecRast
 
 void TRysownikElementow::UstawCzcionki(const TCzcionki &ACzcionki)
 {
-    _czcionki = ACzcionki;
+    _zestawy[0].Czcionki = ACzcionki;
+    UstawZestaw(_zestawy[0], 1.0);
+    if (_zestawy[1].Skala != 1.0)
+        UstawZestaw(_zestawy[1], _zestawy[1].Skala);
+}
+
+void TRysownikElementow::UstawZestaw(TZestawCzcionek &AZestaw, double ASkala)
+{
+    AZestaw.Skala = ASkala;
     for (int i = 0; i < LiczbaCzcionek; ++i) {
-        _teksty[static_cast<size_t>(i)].clear();
-        _wysokosci[static_cast<size_t>(i)] = QFontMetrics(_czcionki[static_cast<size_t>(i)]).height();
+        const auto k = static_cast<size_t>(i);
+        QFont f = _zestawy[0].Czcionki[k];
+        if (ASkala != 1.0) {
+            // The font of the same size on screen: its pixels and the space
+            // between glyphs times the scale.
+            if (f.pixelSize() > 0)
+                f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * ASkala))));
+            else
+                f.setPointSizeF(f.pointSizeF() * ASkala);
+            if (f.letterSpacingType() == QFont::AbsoluteSpacing)
+                f.setLetterSpacing(QFont::AbsoluteSpacing, f.letterSpacing() * ASkala);
+        }
+        AZestaw.Czcionki[k] = f;
+        AZestaw.Teksty[k].clear();
+        AZestaw.Wysokosci[k] = QFontMetrics(f).height();
     }
+}
+
+void TRysownikElementow::UstawSkaleUrzadzenia(double ASkala)
+{
+    if (!(ASkala > 0) || !std::isfinite(ASkala))
+        ASkala = 1.0;
+    if (ASkala == 1.0) {
+        _zestaw = 0;
+        return;
+    }
+    if (_zestawy[1].Skala != ASkala)
+        UstawZestaw(_zestawy[1], ASkala);
+    _zestaw = 1;
 }
 
 const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionka) const
 {
-    auto &teksty = _teksty[static_cast<size_t>(ACzcionka)];
+    const TZestawCzcionek &zestaw = _zestawy[_zestaw];
+    auto &teksty = zestaw.Teksty[static_cast<size_t>(ACzcionka)];
     if (const auto it = teksty.constFind(ATekst); it != teksty.cend())
         return *it;
     // Values change while figures are dragged: old texts are let go in bulk,
@@ -128,7 +163,7 @@ const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionk
     // Names are the user's own text, never markup.
     t.setTextFormat(Qt::PlainText);
     t.setPerformanceHint(QStaticText::AggressiveCaching);
-    t.prepare(QTransform(), _czcionki[static_cast<size_t>(ACzcionka)]);
+    t.prepare(QTransform(), zestaw.Czcionki[static_cast<size_t>(ACzcionka)]);
     return *teksty.insert(ATekst, t);
 }
 
@@ -141,7 +176,16 @@ void TRysownikElementow::UstawPlotno(QPainter *APlotno)
 
 TPoint2 TRysownikElementow::Mapuj(TPoint2 APunkt) const
 {
-    return _podglad ? _podglad->ObrazDoEkranu(APunkt, false) : APunkt;
+    return NaUrzadzenie(_podglad ? _podglad->ObrazDoEkranu(APunkt, false) : APunkt);
+}
+
+TPoint2 TRysownikElementow::NaUrzadzenie(TPoint2 AEkran) const
+{
+    const double s = SkalaUrzadzenia();
+    const TPoint2 p = s == 1.0 ? AEkran : AEkran * s;
+    if (_poczatek.isNull())
+        return p;
+    return {p.X - static_cast<float>(_poczatek.x()), p.Y - static_cast<float>(_poczatek.y())};
 }
 
 double TRysownikElementow::Skala() const
@@ -154,7 +198,7 @@ void TRysownikElementow::RysujLinie(TPoint2 A, TPoint2 B, std::uint32_t AKolor)
 {
     if (!_plotno)
         return;
-    QPen pioro(Kolor(AKolor), 1.0);
+    QPen pioro(Kolor(AKolor), SkalaUrzadzenia());
     pioro.setCosmetic(true);
     _plotno->setPen(pioro);
     _plotno->drawLine(DoQt(Mapuj(A)), DoQt(Mapuj(B)));
@@ -168,8 +212,8 @@ void TRysownikElementow::RysujObrys(const TListaPunktow &APunkty, std::uint32_t 
     QPolygonF wielokat;
     wielokat.reserve(n);
     for (const TPoint2 &p : APunkty)
-        wielokat << DoQt(AMapuj ? Mapuj(p) : p);
-    QPen pioro(Kolor(AKolor), 1.0);
+        wielokat << DoQt(AMapuj ? Mapuj(p) : NaUrzadzenie(p));
+    QPen pioro(Kolor(AKolor), SkalaUrzadzenia());
     pioro.setCosmetic(true);
     _plotno->setPen(pioro);
     _plotno->setBrush(Qt::NoBrush);
@@ -344,8 +388,8 @@ void TRysownikElementow::RysujWycinek(TPoint2 ASrodek, TPoint2 APromien, double 
         return;
     constexpr int Segmenty = 20;
     const TPoint2 s = Mapuj(ASrodek);
-    const double rx = APromien.X * Skala();
-    const double ry = APromien.Y * Skala();
+    const double rx = APromien.X * Skala() * SkalaUrzadzenia();
+    const double ry = APromien.Y * Skala() * SkalaUrzadzenia();
     QPolygonF wachlarz;
     wachlarz << DoQt(s);
     for (int i = 0; i <= Segmenty; ++i) {
@@ -377,6 +421,7 @@ void TRysownikElementow::RysujTlo(int ABand, const QRect &AZakryte)
 {
     if (!_plotno || ABand <= 0)
         return;
+    const double pas = ABand * SkalaUrzadzenia();
     QRectF obszar = _plotno->hasClipping() ? _plotno->clipBoundingRect() : QRectF();
     if (obszar.isEmpty() && _plotno->device())
         obszar = QRectF(0, 0, _plotno->device()->width(), _plotno->device()->height());
@@ -402,7 +447,7 @@ void TRysownikElementow::RysujTlo(int ABand, const QRect &AZakryte)
     // than the filling, so every band goes in pieces of 64 lines, cut on
     // whole pixels so that the pieces meet without seams.
     constexpr double Kawalek = 64.0;
-    const auto pas = [&](const QRectF &APas) {
+    const auto rysujPas = [&](const QRectF &APas) {
         for (int i = 0; i < liczbaCzesci; ++i) {
             const QRectF r = APas.intersected(czesci[static_cast<size_t>(i)]);
             if (r.isEmpty())
@@ -413,11 +458,15 @@ void TRysownikElementow::RysujTlo(int ABand, const QRect &AZakryte)
                                   kolor);
         }
     };
-    // Where the bands cross the colour is blended twice: darker squares.
-    for (double y = 0; y < h; y += 2.0 * ABand)
-        pas(QRectF(0, y, w, ABand));
-    for (double x = 0; x < w; x += 2.0 * ABand)
-        pas(QRectF(x, 0, ABand, h));
+    // Where the bands cross the colour is blended twice: darker squares. On
+    // a part of a frame they lie where they lie in the whole frame.
+    const double okres = 2.0 * pas;
+    for (double k = std::floor(_poczatek.y() / okres), y = k * okres - _poczatek.y(); y < h;
+         y = ++k * okres - _poczatek.y())
+        rysujPas(QRectF(0, y, w, pas));
+    for (double k = std::floor(_poczatek.x() / okres), x = k * okres - _poczatek.x(); x < w;
+         x = ++k * okres - _poczatek.x())
+        rysujPas(QRectF(x, 0, pas, h));
 }
 
 void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int ACzcionka,
@@ -428,9 +477,10 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
     const QStaticText &tekst = Tekst(ATekst, ACzcionka);
     const TPoint2 s = Mapuj(APunkt);
     const double w = tekst.size().width();
-    const int h = _wysokosci[static_cast<size_t>(ACzcionka)];
+    const TZestawCzcionek &zestaw = _zestawy[_zestaw];
+    const int h = zestaw.Wysokosci[static_cast<size_t>(ACzcionka)];
     QPointF poz(s.X - w / 2, s.Y - h / 2.0);
-    const QFont &czcionka = _czcionki[static_cast<size_t>(ACzcionka)];
+    const QFont &czcionka = zestaw.Czcionki[static_cast<size_t>(ACzcionka)];
     if (_rozsuwaj) {
         const auto wolne = [&](const QRectF &ARamka) {
             return std::none_of(_zajete.begin(), _zajete.end(),
@@ -473,6 +523,7 @@ void TRysownikElementow::RysujTekst(TPoint2 APunkt, const QString &ATekst, int A
             _pamiecRastrow.Klucz();
             _pamiecRastrow.Dodaj('T');
             _pamiecRastrow.Dodaj(ACzcionka);
+            _pamiecRastrow.Dodaj(zestaw.Skala);
             _pamiecRastrow.Dodaj(AKolor);
             _pamiecRastrow.Dodaj(obszar.size());
             _pamiecRastrow.DodajTekst(ATekst);
@@ -498,7 +549,7 @@ QSize TRysownikElementow::RozmiarTekstu(const QString &ATekst, int ACzcionka) co
     if (ACzcionka < 0 || ACzcionka >= LiczbaCzcionek)
         return {0, 0};
     return {static_cast<int>(std::ceil(Tekst(ATekst, ACzcionka).size().width())),
-            _wysokosci[static_cast<size_t>(ACzcionka)]};
+            _zestawy[_zestaw].Wysokosci[static_cast<size_t>(ACzcionka)]};
 }
 
 size_t TRysownikElementow::THashKoloru::operator()(const TKluczKoloru &K) const noexcept

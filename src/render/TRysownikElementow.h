@@ -44,15 +44,33 @@ public:
     // points are screen points.
     void UstawPodglad(const TStanPodgladu *APodglad) { _podglad = APodglad; }
     const TStanPodgladu *Podglad() const { return _podglad; }
-    const TCzcionki &Czcionki() const { return _czcionki; }
+    // The fonts as given (a screen pixel a pixel).
+    const TCzcionki &Czcionki() const { return _zestawy[0].Czcionki; }
     void UstawCzcionki(const TCzcionki &ACzcionki);
+    // Device pixels to one screen pixel of the preview state: a high-density
+    // window is painted in its own pixels, as a window at scale 1 is, with
+    // every length on screen (fonts, lines, handles, bands) that many times
+    // longer. Mapuj answers device pixels; Skala stays the preview's. 1 by
+    // default; the fonts of the last other scale are kept beside the given
+    // ones, so going back and forth costs nothing.
+    void UstawSkaleUrzadzenia(double ASkala);
+    double SkalaUrzadzenia() const { return _zestawy[_zestaw].Skala; }
+    // The device starts at this point of the preview's device pixels: a part
+    // of a larger frame (repainted only where something changed), or a frame
+    // whose window lies between device pixels (at scale 1,25 a window may
+    // start half a pixel in). Everything lands where it lands in the whole
+    // frame, moved by that much. (0, 0) by default.
+    void UstawPoczatekUrzadzenia(QPointF APoczatek) { _poczatek = APoczatek; }
+    QPointF PoczatekUrzadzenia() const { return _poczatek; }
+    // A screen point of the preview state in device pixels.
+    TPoint2 NaUrzadzenie(TPoint2 AEkran) const;
     // Fails with "Nie udało się załadować pliku fontu." when the embedded
     // font cannot be loaded.
     static TCzcionki DomyslneCzcionki();
     // The family name of the embedded label font, loaded at first use.
     static QString RodzinaCzcionki();
 
-    // Picture point to screen, rotation off.
+    // Picture point to device pixels, rotation off.
     TPoint2 Mapuj(TPoint2 APunkt) const;
     double Skala() const;
 
@@ -145,9 +163,19 @@ private:
     // places on screen in _naEkranie, each triangle turned the same way.
     void Trianguluj(const TListaPunktow &APunkty);
 
-    TCzcionki _czcionki;
-    mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> _teksty;
-    std::array<int, LiczbaCzcionek> _wysokosci{};
+    // The fonts at one device scale, with the texts laid out in them.
+    struct TZestawCzcionek
+    {
+        double Skala = 1.0;
+        TCzcionki Czcionki;
+        mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> Teksty;
+        std::array<int, LiczbaCzcionek> Wysokosci{};
+    };
+    void UstawZestaw(TZestawCzcionek &AZestaw, double ASkala);
+    // [0] the fonts as given, [1] those of the last other device scale.
+    std::array<TZestawCzcionek, 2> _zestawy;
+    int _zestaw = 0;
+    QPointF _poczatek;
     QPainter *_plotno = nullptr;
     const TStanPodgladu *_podglad = nullptr;
     std::unordered_map<TKluczKoloru, std::uint32_t, THashKoloru> _pamiecKolorow;

@@ -231,11 +231,11 @@ TPolaWiersza PolaWiersza(const TWierszZestawienia &W)
 {
     QStringList uwagi;
     if (W.Odejmowany)
-        uwagi << Tr("odejmowany");
+        uwagi << QCoreApplication::translate("RaportPDF", "odejmowany");
     if (W.WymiarPodany)
         uwagi << OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
     if (!W.PlanSkalibrowany)
-        uwagi << Tr("plan bez kalibracji");
+        uwagi << QCoreApplication::translate("RaportPDF", "plan bez kalibracji");
     return {QString::number(W.Id), W.Nazwa, NazwaRodzajuDoDruku(W.Rodzaj),
             W.Opis == FormatN(W.Wartosc) ? QString() : W.Opis, FormatN(W.Wartosc),
             JednostkaDoDruku(W.Jednostka),
@@ -290,7 +290,7 @@ public:
     void Tabela(const TZestawienie &AZestawienie)
     {
         NowaStrona(QPageLayout::Portrait);
-        _y = Naglowek(Tr("Zestawienie"));
+        _y = Naglowek(QCoreApplication::translate("RaportPDF", "Zestawienie"));
         NaglowekTabeli();
         for (const TWierszZestawienia &w : AZestawienie)
             Wiersz(PolaWiersza(w), w.Glebokosc, _tekst);
@@ -303,13 +303,16 @@ public:
         _p.setFont(_pogrubiony);
         _p.setPen(Qt::black);
         _p.drawText(QRectF(0, _y, _strona.width(), Linia(_pogrubiony)), Qt::AlignLeft | Qt::AlignVCenter,
-                    Tr("Podsumowanie"));
+                    QCoreApplication::translate("RaportPDF", "Podsumowanie"));
         _y += Linia(_pogrubiony);
         for (const TPodsumowaniePlanu &s : sumy) {
             const bool calosc = &s == &sumy.back();
-            const QString nazwa = calosc ? Tr("Razem w projekcie")
-                                         : (s.IdPlanu == 0 ? Tr("Rysunek (poza planami)")
-                                                           : Tr("%1 (Id %2)").arg(s.Nazwa).arg(s.IdPlanu));
+            const QString nazwa =
+                calosc ? QCoreApplication::translate("RaportPDF", "Razem w projekcie")
+                       : (s.IdPlanu == 0 ? QCoreApplication::translate("RaportPDF", "Rysunek (poza planami)")
+                                         : QCoreApplication::translate("RaportPDF", "%1 (Id %2)")
+                                               .arg(s.Nazwa)
+                                               .arg(s.IdPlanu));
             Suma(nazwa, s, calosc);
         }
         Stopka();
@@ -329,7 +332,8 @@ private:
             _writer.setPageLayout(Uklad(AOrientacja));
         if (_nrStrony == 0) {
             if (!_p.begin(&_writer))
-                throw EBlad(Tr("Nie można rozpocząć zapisu dokumentu PDF."));
+                throw EBlad(
+                    QCoreApplication::translate("RaportPDF", "Nie można rozpocząć zapisu dokumentu PDF."));
         } else {
             _writer.newPage();
         }
@@ -349,7 +353,7 @@ private:
         _p.setFont(_tekst);
         // The date is written as the program's language writes dates, not the desktop's.
         _p.drawText(QRectF(0, 0, _strona.width(), h), Qt::AlignRight | Qt::AlignVCenter,
-                    _dane.Data.toString(Tr("dd.MM.yyyy, HH:mm")));
+                    _dane.Data.toString(QCoreApplication::translate("RaportPDF", "dd.MM.yyyy, HH:mm")));
         const double y = h + 1 * Mm;
         _p.setPen(QPen(Qt::black, 0.3 * Mm));
         _p.drawLine(QPointF(0, y), QPointF(_strona.width(), y));
@@ -364,16 +368,17 @@ private:
         const QRectF r(0, _strona.bottom() - h, _strona.width(), h);
         _p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
                     QStringLiteral("Wymiarnia — %1").arg(_dane.NazwaProjektu));
-        _p.drawText(r, Qt::AlignRight | Qt::AlignVCenter,
-                    _stron > 0 ? Tr("Strona %1 z %2").arg(_nrStrony).arg(_stron)
-                               : Tr("Strona %1").arg(_nrStrony));
+        _p.drawText(
+            r, Qt::AlignRight | Qt::AlignVCenter,
+            _stron > 0 ? QCoreApplication::translate("RaportPDF", "Strona %1 z %2").arg(_nrStrony).arg(_stron)
+                       : QCoreApplication::translate("RaportPDF", "Strona %1").arg(_nrStrony));
     }
 
     void NowaStronaTabeli(bool ANaglowekTabeli)
     {
         Stopka();
         NowaStrona(QPageLayout::Portrait);
-        _y = Naglowek(Tr("Zestawienie (cd.)"));
+        _y = Naglowek(QCoreApplication::translate("RaportPDF", "Zestawienie (cd.)"));
         if (ANaglowekTabeli)
             NaglowekTabeli();
     }
@@ -471,7 +476,7 @@ int Zapisz(QIODevice &ACel, const TZestawienie &AZestawienie, const TDaneRaportu
     QPdfWriter writer(&ACel);
     writer.setResolution(Dpi);
     writer.setPageLayout(Uklad(QPageLayout::Portrait));
-    writer.setTitle(Tr("Zestawienie: %1").arg(ADane.NazwaProjektu));
+    writer.setTitle(QCoreApplication::translate("RaportPDF", "Zestawienie: %1").arg(ADane.NazwaProjektu));
     writer.setCreator(QStringLiteral("Wymiarnia"));
     TPisarzRaportu pisarz(writer, ADane, AStron);
     for (const TStronaRysunku &s : ADane.Rysunki)
@@ -487,19 +492,19 @@ QString NazwaRodzajuDoDruku(TRodzajElementu ARodzaj)
 {
     switch (ARodzaj) {
     case TRodzajElementu::Plan:
-        return Tr("Plan");
+        return QCoreApplication::translate("RaportPDF", "Plan");
     case TRodzajElementu::Wielokat:
-        return Tr("Wielokąt");
+        return QCoreApplication::translate("RaportPDF", "Wielokąt");
     case TRodzajElementu::Prostokat:
-        return Tr("Prostokąt");
+        return QCoreApplication::translate("RaportPDF", "Prostokąt");
     case TRodzajElementu::Lamana:
-        return Tr("Łamana");
+        return QCoreApplication::translate("RaportPDF", "Łamana");
     case TRodzajElementu::Linijka:
-        return Tr("Linijka");
+        return QCoreApplication::translate("RaportPDF", "Linijka");
     case TRodzajElementu::LinijkaKalibracyjna:
-        return Tr("Linijka kalibracyjna");
+        return QCoreApplication::translate("RaportPDF", "Linijka kalibracyjna");
     case TRodzajElementu::LinijkaObrotowa:
-        return Tr("Linijka obrotowa");
+        return QCoreApplication::translate("RaportPDF", "Linijka obrotowa");
     }
     return {};
 }
@@ -517,7 +522,7 @@ QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler)
     // with the figures of every plan carried onto it.
     {
         TStronaRysunku s;
-        s.Tytul = Tr("Rysunek");
+        s.Tytul = QCoreApplication::translate("RaportPDF", "Rysunek");
         const TStanWidoku &widok = korzen->StanWidoku();
         s.Obraz = widok.Bitmapa;
         s.ObrazDoPrzestrzeni = QTransform().rotateRadians(static_cast<double>(widok.StanPodgladu->Rotacja));
@@ -535,7 +540,7 @@ QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler)
         if (!plan || !MaFigury(*plan) || plan->Przeksztalcenie().Punkty()->Count() < 4)
             continue;
         TStronaRysunku s;
-        s.Tytul = Tr("%1 (Id %2)").arg(plan->ZwrocNazwe()).arg(id);
+        s.Tytul = QCoreApplication::translate("RaportPDF", "%1 (Id %2)").arg(plan->ZwrocNazwe()).arg(id);
         const TListaPunktow &r = *plan->Przeksztalcenie().Punkty();
         s.Obszar = QRectF(0, 0, r.Items(2).X, r.Items(0).Y);
         try {

@@ -57,8 +57,13 @@ void TPasekWstazki::wheelEvent(QWheelEvent *AEvent)
 
 bool TPasekWstazki::eventFilter(QObject *AObiekt, QEvent *AEvent)
 {
-    if (AObiekt == _strona && AEvent->type() == QEvent::LayoutRequest && !_dopasowuje)
-        QTimer::singleShot(0, this, [this] { Dopasuj(); });
+    if (AObiekt == _strona && AEvent->type() == QEvent::LayoutRequest && !_dopasowuje && !_czekaDopasowanie) {
+        _czekaDopasowanie = true;
+        QTimer::singleShot(0, this, [this] {
+            _czekaDopasowanie = false;
+            Dopasuj();
+        });
+    }
     return QScrollArea::eventFilter(AObiekt, AEvent);
 }
 
@@ -84,8 +89,12 @@ void TPasekWstazki::Dopasuj()
 {
     if (_dopasowuje)
         return;
-    _dopasowuje = true;
     const int szerokosc = width();
+    // Nothing changed since the last fit: this request is the echo of the
+    // restyling that fit did (or of one that changed nothing that counts).
+    if (szerokosc == _szerokoscDopasowana && _strona->sizeHint() == _rozmiarDopasowany)
+        return;
+    _dopasowuje = true;
     for (const TTryb tryb : {TTryb::Pelny, TTryb::MaleIkony, TTryb::SameIkony}) {
         UstawTryb(tryb);
         if (_strona->sizeHint().width() <= szerokosc)
@@ -96,5 +105,7 @@ void TPasekWstazki::Dopasuj()
         _strona->sizeHint().height() + (przewijana ? horizontalScrollBar()->sizeHint().height() : 0);
     if (height() != wysokosc)
         setFixedHeight(wysokosc);
+    _szerokoscDopasowana = width();
+    _rozmiarDopasowany = _strona->sizeHint();
     _dopasowuje = false;
 }

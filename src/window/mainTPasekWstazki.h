@@ -36,7 +36,10 @@ protected:
 
 private:
     // Picks the richest mode whose page fits the width, and the height of the
-    // page in it (with the scroll bar's when it scrolls).
+    // page in it (with the scroll bar's when it scrolls). Trying the modes
+    // restyles the buttons, and every restyle asks the page for a new layout:
+    // a fit that finds the width and the page as the last fit left them does
+    // nothing, so those echoes end there instead of fitting the page forever.
     void Dopasuj();
     void UstawTryb(TTryb ATryb);
 
@@ -45,4 +48,9 @@ private:
     // Each button's style as the page made it (the full mode).
     QHash<QToolButton *, Qt::ToolButtonStyle> _style;
     bool _dopasowuje = false;
+    // A fit queued by the page's layout requests (one at a time).
+    bool _czekaDopasowanie = false;
+    // The width fitted to last and the page's size hint it left.
+    int _szerokoscDopasowana = -1;
+    QSize _rozmiarDopasowany;
 };

@@ -151,8 +151,11 @@ void TFormMain::PokazPropozycje()
     } else {
         _panelPropozycji->setStyleSheet(
             QStringLiteral("QLabel { background: #fff0b3; color: #5c3b00; padding: 1px 6px; }"));
-        _panelPropozycji->setText(QStringLiteral("⚠ ") + ostrzezenie + QStringLiteral("  ") + tekst);
+        // On a line of its own above the keys: beside them a narrow window
+        // cut off the corner's name at the end.
+        _panelPropozycji->setText(QStringLiteral("⚠ ") + ostrzezenie + QLatin1Char('\n') + tekst);
     }
+    _panelPropozycji->setToolTip(_panelPropozycji->text());
     _panelPropozycji->show();
 }
 

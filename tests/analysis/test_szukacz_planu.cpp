@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -74,6 +75,54 @@ TEST(SzukaczPlanu, ZdjeciaArkuszy)
     }
     ASSERT_GT(ucietych, 0) << "the subset must hold a cut sheet";
     EXPECT_GE(wGranicy, 0.95 * calych) << wGranicy << " of " << calych;
+}
+
+// The hard cases of phone photos (a hand, a folded corner, things over an
+// edge, coloured paper on wood and cloth, strong perspective, shadows, blur):
+// never a confident answer off by more than 1.5 px; most found; a warning
+// about some corners names them.
+TEST(SzukaczPlanu, TrudneZdjeciaBezPewnychBledow)
+{
+    int znalezionych = 0;
+    for (int i = 0; i < 20; ++i) {
+        TUstawieniaZdjecia ustawienia{1200, 900, 0.0};
+        ustawienia.Przypadek = static_cast<TPrzypadekZdjecia>(1 + i % (LiczbaPrzypadkowZdjec - 1));
+        const TZdjecieArkusza z = ZdjecieZestawu(i, ustawienia);
+        const TZnalezionyPlan plan = ZnajdzPlan(z.Obraz, Punkt(z.Klikniecie));
+        SCOPED_TRACE(testing::Message() << NazwaPrzypadku(z.Przypadek) << " " << i << " " << z.Odmiana << ": "
+                                        << plan.Opis.toStdString());
+        if (plan.Status == TStatusPlanu::NieZnaleziony)
+            continue;
+        const double blad = NajwiekszyBlad(plan.Naroza, WKolejnosciPlanu(z.Naroza));
+        if (plan.Status == TStatusPlanu::Znaleziony) {
+            EXPECT_LE(blad, 1.5) << "a confident answer this far off";
+            znalezionych += blad <= 1.5 ? 1 : 0;
+            continue;
+        }
+        const TPropozycjaPlanu &p = plan.Kandydaci[static_cast<size_t>(plan.Wybrany)];
+        const int watpliwych = static_cast<int>(std::count(p.Watpliwe.begin(), p.Watpliwe.end(), true));
+        // The corners by name, first, in the program's order of corners.
+        const QString nazwy[4] = {QStringLiteral("lewy dolny"), QStringLiteral("lewy górny"),
+                                  QStringLiteral("prawy górny"), QStringLiteral("prawy dolny")};
+        if (watpliwych == 1) {
+            const auto i = static_cast<size_t>(std::find(p.Watpliwe.begin(), p.Watpliwe.end(), true) -
+                                               p.Watpliwe.begin());
+            EXPECT_TRUE(plan.Opis.startsWith(QStringLiteral("Sprawdź narożnik %1: ").arg(nazwy[i])));
+        } else if (watpliwych > 1 && watpliwych < 4) {
+            EXPECT_TRUE(plan.Opis.startsWith(QStringLiteral("Sprawdź narożniki ")));
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(plan.Opis.contains(nazwy[i]), p.Watpliwe[i]) << nazwy[i].toStdString();
+        }
+        // A corner off is among those named, when some are.
+        if (blad > 1.5 && watpliwych > 0 && watpliwych < 4) {
+            const TNarozaPlanu prawda = WKolejnosciPlanu(z.Naroza);
+            for (size_t i = 0; i < 4; ++i)
+                if (std::hypot(p.Naroza[i].X - prawda[i].X, p.Naroza[i].Y - prawda[i].Y) > 1.5) {
+                    EXPECT_TRUE(p.Watpliwe[i]) << nazwy[i].toStdString() << " is off, not named";
+                }
+        }
+    }
+    EXPECT_GE(znalezionych, 8) << "of 20";
 }
 
 // A clean quadrilateral in every picture format the search reads: the grey
@@ -389,7 +438,7 @@ TEST(SzukaczPlanu, KreskaDopasowanaPoSrodku)
 // and the sheet, one inside the next.
 TEST(SzukaczPlanu, MiedzyPokojamiTylkoNarysowaneObrysy)
 {
-    for (const double odstep : {18.0, 30.0}) {
+    for (const double odstep : {10.0, 18.0, 30.0}) {
         SCOPED_TRACE(testing::Message() << "rooms " << odstep << " px apart");
         const TPlanPokoi plan = PlanPokoi(odstep);
         const TNarozaPlanu ramka = WKolejnosciPlanu(plan.Ramka);

@@ -207,7 +207,8 @@ TEST_F(PlanZObrazu, DopasujNarozaDomuNaSrodekKreski)
 namespace {
 
 // The search's nested answer proposed, Tab through it and round, each
-// candidate's outline in turn as the proposal, Esc takes the whole lot away.
+// candidate's outline in turn as the proposal under one name, Esc takes the
+// whole lot away.
 TEST_F(PlanZObrazu, TabPrzechodziPrzezZagniezdzonePropozycje)
 {
     const TPlanPokoi rysunek = PlanPokoi();
@@ -222,12 +223,15 @@ TEST_F(PlanZObrazu, TabPrzechodziPrzezZagniezdzonePropozycje)
     ASSERT_GE(n, 2);
     const int krokow = k.StosZmian().index();
     ASSERT_NE(k.ZaproponujZnalezionePlany(wynik.Kandydaci, wynik.Wybrany), nullptr);
+    // The same proposal all the way round: its name does not count up with each Tab.
+    const QString nazwa = k.PropozycjaPlanu()->ZwrocNazwe();
     for (int i = 0; i <= n; ++i) {
         const int numer = (wynik.Wybrany + i) % n;
         SCOPED_TRACE(testing::Message() << "proposal " << numer);
         TElementPlaszczyzna *plan = k.PropozycjaPlanu();
         ASSERT_NE(plan, nullptr);
         EXPECT_EQ(k.NumerPropozycji(), numer);
+        EXPECT_EQ(plan->ZwrocNazwe(), nazwa);
         EXPECT_EQ(k.TekstPropozycji(),
                   QStringLiteral("Propozycja %1 z %2 — Tab: następna, Enter: przyjmij, Esc: odrzuć")
                       .arg(numer + 1)

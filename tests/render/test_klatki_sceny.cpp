@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -111,6 +112,23 @@ double Rozne(const QImage &A, const QImage &B)
     return static_cast<double>(rozne) / (A.width() * A.height());
 }
 
+// The largest difference of one channel of one pixel. A part of a frame
+// painted again rasterises a fill cut at the part's edge, whose coverage sums
+// run from there: an edge pixel may come out a few levels of 255 apart.
+int NajwiekszaRoznica(const QImage &A, const QImage &B)
+{
+    if (A.size() != B.size())
+        return 256;
+    int roznica = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+            roznica = std::max({roznica, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    return roznica;
+}
+
 } // namespace
 
 TEST(KlatkiSceny, AZoomStepIsShownAtOnceAndTheRestedViewGetsTheFullFrame)
@@ -162,7 +180,8 @@ TEST(KlatkiSceny, AFullFrameRendersNoLabelBackground)
 
 // The key holds everything the scene draws apart from the view: any change
 // gets a full frame at once, right after a zoom step or with the view as it
-// was (when nothing at all changed, the last full frame is shown again).
+// was (then only where it changed; when nothing at all changed, the last full
+// frame is shown again).
 TEST(KlatkiSceny, AnyChangeButTheViewGetsAFullFrameAtOnce)
 {
     const std::vector<std::pair<const char *, std::function<void(TScena &)>>> zmiany = {
@@ -195,10 +214,14 @@ TEST(KlatkiSceny, AnyChangeButTheViewGetsAFullFrameAtOnce)
             if (powiekszony)
                 s.Powieksz(1.1);
             zmien(s);
-            const std::int64_t pelne = s.klatki.LiczbaPelnych();
+            // Drawn in full, or where it changed when the view is as it was.
+            const std::int64_t pelne = s.klatki.LiczbaPelnych() + s.klatki.LiczbaCzesciowych();
             EXPECT_EQ(s.Klatka(obraz), 0);
-            EXPECT_EQ(s.klatki.LiczbaPelnych(), pelne + 1);
-            EXPECT_EQ(obraz, s.Pelna());
+            EXPECT_EQ(s.klatki.LiczbaPelnych() + s.klatki.LiczbaCzesciowych(), pelne + 1);
+            if (powiekszony) {
+                EXPECT_EQ(s.klatki.LiczbaCzesciowych(), 0);
+            }
+            EXPECT_LE(NajwiekszaRoznica(obraz, s.Pelna()), 4);
         }
 }
 
@@ -257,4 +280,232 @@ TEST(KlatkiSceny, ALevellingTurnIsShownQuickly)
     EXPECT_NE(s.Klatka(obraz), 0);
     EXPECT_EQ(s.klatki.LiczbaSzybkich(), 2);
     EXPECT_LT(Rozne(obraz.copy(wnetrze), s.Pelna().copy(wnetrze)), 0.04);
+}
+
+// A high-density window (its painter scaled both ways alike) gets the frame
+// the unscaled window gets, in its own pixels: the frame is painted in an
+// image of device pixels with every length on screen scaled (picture,
+// figures, bands, labels and their fonts), labels coloured from that frame,
+// kept, shown again and moved onto a new view as at scale 1. Brought back to
+// the window's own pixels it is the scale-1 frame up to the edges of shapes
+// and glyphs, which the finer grid draws a little otherwise.
+TEST(KlatkiSceny, AScaledWindowIsPaintedAsTheUnscaledOneInItsOwnPixels)
+{
+    for (const double skala : {1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(skala);
+        TScena s;
+        s.k.Opcje()->UstawWyswietlajOpisy(true);
+        s.k.AktualnyStan()->Zaznaczony = s.Szafa;
+        const QImage wzor = s.Pelna();
+        const QSize urzadzenie(static_cast<int>(std::ceil(W * skala)),
+                               static_cast<int>(std::ceil(H * skala)));
+        const auto klatka = [&] {
+            QImage obraz(urzadzenie, QImage::Format_ARGB32_Premultiplied);
+            obraz.setDevicePixelRatio(skala);
+            obraz.fill(Qt::magenta);
+            QPainter p(&obraz);
+            const std::int64_t pelna = s.klatki.Rysuj(p, QSize(W, H), Tlo);
+            p.end();
+            obraz.setDevicePixelRatio(1.0);
+            return std::make_pair(obraz, pelna);
+        };
+        const auto [obraz, pelna] = klatka();
+        EXPECT_EQ(pelna, 0);
+        EXPECT_EQ(s.klatki.LiczbaPelnych(), 1);
+        // No label background rendered apart: the colours came from the frame.
+        EXPECT_TRUE(s.k.TloOpisow().isNull());
+        // The renderer is back at screen pixels for whoever draws next.
+        EXPECT_EQ(s.rysownik.SkalaUrzadzenia(), 1.0);
+        const QImage wstecz = obraz.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(Rozne(wstecz, wzor), 0.015);
+        // The label is there at the scaled size: as much light over the
+        // dark cupboard around it, brought back, as at scale 1.
+        const QRect etykieta(QPoint(222, 112), QPoint(246, 140));
+        const auto swiatlo = [&](const QImage &AObraz) {
+            const int tlo = qGray(AObraz.pixel(etykieta.topLeft()));
+            double suma = 0;
+            for (int y = etykieta.top(); y <= etykieta.bottom(); ++y)
+                for (int x = etykieta.left(); x <= etykieta.right(); ++x)
+                    suma += std::max(0, qGray(AObraz.pixel(x, y)) - tlo);
+            return suma;
+        };
+        const double swiatloWzoru = swiatlo(wzor);
+        EXPECT_GT(swiatloWzoru, 2000);
+        EXPECT_NEAR(swiatlo(wstecz), swiatloWzoru, swiatloWzoru * 0.25);
+
+        // Nothing changed: shown again. A wheel step: a quick frame.
+        EXPECT_EQ(klatka().first, obraz);
+        EXPECT_EQ(s.klatki.LiczbaPowtorzonych(), 1);
+        s.Powieksz(1.1);
+        EXPECT_NE(klatka().second, 0);
+        EXPECT_EQ(s.klatki.LiczbaSzybkich(), 1);
+    }
+}
+
+// At a fractional scale a window may start between two device pixels: its
+// frame starts on the pixel before, the scene moved by the fraction, so it
+// lies where the scene painted straight onto the window would, covering the
+// window to its last pixel.
+TEST(KlatkiSceny, AWindowBetweenDevicePixelsGetsItsFrameWhereItLies)
+{
+    constexpr double Skala = 1.25;
+    TScena s;
+    s.k.Opcje()->UstawWyswietlajOpisy(true);
+    const auto klatka = [&](bool AProsto) {
+        QImage obraz(static_cast<int>(W * Skala) + 2, static_cast<int>(H * Skala) + 2,
+                     QImage::Format_ARGB32_Premultiplied);
+        obraz.setDevicePixelRatio(Skala);
+        obraz.fill(Qt::magenta);
+        QPainter p(&obraz);
+        // Half a device pixel in, as a surface 222 pixels from the window's
+        // edge lies at this scale.
+        p.translate(0.4, 0.4);
+        if (AProsto) {
+            s.klatki.Rysuj(p, QSize(W, H), Tlo);
+        } else {
+            p.fillRect(QRect(0, 0, W, H), Tlo);
+            s.k.RysujScene(p, true);
+        }
+        p.end();
+        obraz.setDevicePixelRatio(1.0);
+        return obraz;
+    };
+    const QImage obraz = klatka(true);
+    EXPECT_EQ(s.klatki.LiczbaPelnych(), 1);
+    EXPECT_TRUE(s.k.TloOpisow().isNull());
+    const QRect okno(1, 1, static_cast<int>(W * Skala) - 1, static_cast<int>(H * Skala) - 1);
+    EXPECT_LT(Rozne(obraz.copy(okno), klatka(false).copy(okno)), 0.015);
+    int magenta = 0;
+    for (int y = okno.top(); y <= okno.bottom(); ++y)
+        for (int x = okno.left(); x <= okno.right(); ++x)
+            magenta += obraz.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_EQ(magenta, 0);
+}
+
+namespace {
+
+// A grid of labelled rooms over a picture, at scale 1 or on a high-density
+// device, the frames drawn through the quick/full choice.
+struct TSiatkaPokoi
+{
+    static constexpr int SW = 960, SH = 640;
+    TRysownikElementow rysownik;
+    TKontrolerStanu k{&rysownik};
+    std::shared_ptr<TZegarTestowy> zegar = std::make_shared<TZegarTestowy>();
+    TKlatkiSceny klatki{k, zegar};
+    std::vector<TElementWIelokat *> pokoje;
+    TElementProstokat *otwor = nullptr;
+    double skala = 1.0;
+
+    explicit TSiatkaPokoi(double ASkala) : skala(ASkala)
+    {
+        QImage obraz(1200, 800, QImage::Format_RGB32);
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                obraz.setPixel(x, y, qRgb(150 + x % 97, 140 + y % 83, 170));
+        k.UtworzRysunek(obraz);
+        k.UstawObszarRysowania(0, SW, SH);
+        WidokJedenDoJednego(*k.AktualnyStan(), 0.75);
+        k.AktualnyStan()->StanPodgladu->Przesuniecie = {13, 17};
+        TElementPlaszczyzna &plan = *k.PlanGlowny();
+        Kalibruj(plan, 1000, 10, 800, 8);
+        for (int i = 0; i < 60; ++i) {
+            const float x = 40 + static_cast<float>(i % 10) * 115, y = 40 + static_cast<float>(i / 10) * 125;
+            auto *p = Dodaj<TElementWIelokat>(plan, {{x, y}, {x + 90, y}, {x + 90, y + 95}, {x, y + 95}});
+            p->UstawKolor(i % 2 ? 0xFF2050C0u : 0xFFE0D040u);
+            p->UstawPrzezroczystosc(255);
+            p->UstawNazwe(QStringLiteral("P%1").arg(i));
+            pokoje.push_back(p);
+        }
+        otwor = Dodaj<TElementProstokat>(plan, Prost(400, 420, 460, 470));
+        otwor->UstawOdejmujMnie(true);
+        k.Opcje()->UstawWyswietlajOpisy(true);
+    }
+
+    QSize Urzadzenie() const
+    {
+        return {static_cast<int>(std::ceil(SW * skala)), static_cast<int>(std::ceil(SH * skala))};
+    }
+    QImage Klatka(TKlatkiSceny &AKlatki)
+    {
+        QImage obraz(Urzadzenie(), QImage::Format_ARGB32_Premultiplied);
+        obraz.setDevicePixelRatio(skala);
+        obraz.fill(Qt::magenta);
+        QPainter p(&obraz);
+        AKlatki.Rysuj(p, QSize(SW, SH), Tlo);
+        p.end();
+        obraz.setDevicePixelRatio(1.0);
+        return obraz;
+    }
+    // The same scene in a fresh full frame.
+    QImage Pelna()
+    {
+        TKlatkiSceny swieze{k, zegar};
+        return Klatka(swieze);
+    }
+};
+
+} // namespace
+
+// An edit with the view as it was repaints only where it changed, and the
+// frame is the one a full frame would have been: the figure's old and new
+// place, what lies over it, its label and the labels around it. A change that
+// moves other figures' values is drawn in full.
+TEST(KlatkiSceny, AnEditRepaintsOnlyWhereItChanged)
+{
+    struct TPrzypadek
+    {
+        const char *Nazwa;
+        std::function<void(TSiatkaPokoi &)> Zmien;
+        bool Czesciowa;
+    };
+    const std::vector<TPrzypadek> przypadki = {
+        {"a corner moved",
+         [](TSiatkaPokoi &S) {
+             S.pokoje[23]->UstawPunkt(2, {440, 370});
+         },
+         true},
+        {"deleted",
+         [](TSiatkaPokoi &S) {
+             S.k.AktualnyStan()->Zaznaczony = S.pokoje[23];
+             S.k.UsunElement();
+         },
+         true},
+        {"deleted and undone",
+         [](TSiatkaPokoi &S) {
+             S.k.AktualnyStan()->Zaznaczony = S.pokoje[23];
+             S.k.UsunElement();
+             S.Klatka(S.klatki);
+             S.k.Cofnij();
+         },
+         true},
+        {"renamed", [](TSiatkaPokoi &S) { S.pokoje[37]->UstawNazwe(QStringLiteral("Łazienka na piętrze")); },
+         true},
+        {"recoloured", [](TSiatkaPokoi &S) { S.pokoje[5]->UstawKolor(0xFF30A040u); }, true},
+        {"another selected", [](TSiatkaPokoi &S) { S.k.AktualnyStan()->Zaznaczony = S.pokoje[44]; }, true},
+        {"the opening moved",
+         [](TSiatkaPokoi &S) {
+             S.otwor->UstawPunkt(2, {470, 480});
+         },
+         false},
+        {"the scale changed", [](TSiatkaPokoi &S) { Kalibruj(*S.k.PlanGlowny(), 1000, 12, 800, 8); }, false},
+    };
+    for (const double skala : {1.0, 2.0})
+        for (const TPrzypadek &p : przypadki) {
+            SCOPED_TRACE(std::string(p.Nazwa) + ", scale " + std::to_string(skala));
+            TSiatkaPokoi s(skala);
+            s.k.AktualnyStan()->Zaznaczony = s.pokoje[12];
+            // (A calibration ruler takes its colour when first drawn.)
+            s.Klatka(s.klatki);
+            s.Klatka(s.klatki);
+            p.Zmien(s);
+            const std::int64_t czesciowe = s.klatki.LiczbaCzesciowych();
+            const QImage obraz = s.Klatka(s.klatki);
+            EXPECT_EQ(s.klatki.LiczbaCzesciowych(), czesciowe + (p.Czesciowa ? 1 : 0));
+            if (p.Czesciowa) {
+                EXPECT_GT(s.klatki.OstatniePole(), 0);
+                EXPECT_LT(s.klatki.OstatniePole(), obraz.width() * obraz.height() / 4);
+            }
+            EXPECT_LE(NajwiekszaRoznica(obraz, s.Pelna()), 4);
+        }
 }

@@ -128,6 +128,44 @@ int Rozne(const QImage &A, const QImage &B, int AProg)
     return n;
 }
 
+// Frames whose pictures exceed the budget keep those that fit, frame after
+// frame, and paint the rest directly: no frame rasterises every picture again
+// to push out the ones it is about to ask for.
+TEST(PamiecRastrow, AFrameOfMorePicturesThanTheBudgetKeepsThoseThatFit)
+{
+    // Ten pictures of 400 bytes a frame in a budget for about four.
+    TPamiecRastrow pamiec(2200);
+    const auto caly = [](QPainter &p) { p.fillRect(QRect(0, 0, 10, 10), Qt::blue); };
+    std::vector<int> kopie;
+    for (int klatka = 0; klatka < 5; ++klatka) {
+        pamiec.NowaKlatka();
+        int z = 0;
+        for (int klucz = 0; klucz < 10; ++klucz) {
+            pamiec.Klucz();
+            pamiec.Dodaj(klucz);
+            const std::int64_t przed = pamiec.LiczbaUtworzonych();
+            const TPamiecRastrow::TRaster *r = pamiec.Pobierz(QSize(10, 10), caly);
+            z += r && pamiec.LiczbaUtworzonych() == przed;
+            EXPECT_LE(pamiec.Bajty(), 2200);
+        }
+        kopie.push_back(z);
+    }
+    // The first frame only sees them, the second keeps some, and from the
+    // third on those are copied every frame with no picture made again.
+    EXPECT_EQ(kopie[0], 0);
+    EXPECT_GE(kopie[2], 3);
+    const std::int64_t utworzone = pamiec.LiczbaUtworzonych();
+    pamiec.NowaKlatka();
+    for (int klucz = 0; klucz < 10; ++klucz) {
+        pamiec.Klucz();
+        pamiec.Dodaj(klucz);
+        pamiec.Pobierz(QSize(10, 10), caly);
+    }
+    EXPECT_LE(pamiec.LiczbaUtworzonych() - utworzone, 1);
+    EXPECT_EQ(kopie[3], kopie[2]);
+    EXPECT_EQ(kopie[4], kopie[2]);
+}
+
 TEST(KopiowaneKsztalty, CopiedFillsAndLabelsShowWhatPaintingShows)
 {
     TRysunek r;

@@ -78,9 +78,12 @@ TEST_F(PrzeciaganieOkna, PrzeciagniecieNad2000FiguramiZOpisami)
 
     // The room in the middle of the view, selected by a click.
     TElement *pokoj = k.PlanGlowny()->Elementy()[1010];
+    // xdotool speaks the screen's own pixels: a scaled window's are finer.
+    const qreal dpr = okno->devicePixelRatioF();
     const auto ekran = [&](TPoint2 AObraz) {
         const TPoint2 e = k.AktualnyStan()->StanPodgladu->ObrazDoEkranu(AObraz, false);
-        return okno->Powierzchnia()->mapToGlobal(QPoint(qRound(e.X), qRound(e.Y)));
+        const QPoint g = okno->Powierzchnia()->mapToGlobal(QPoint(qRound(e.X), qRound(e.Y)));
+        return QPoint(qRound(g.x() * dpr), qRound(g.y() * dpr));
     };
     const TPoint2 srodek = pokoj->ZwrocSrodek();
     const QPoint s = ekran(srodek);
@@ -100,7 +103,7 @@ TEST_F(PrzeciaganieOkna, PrzeciagniecieNad2000FiguramiZOpisami)
                           QStringLiteral("1")};
     for (int i = 1; i <= 60; ++i)
         polecenia << QStringLiteral("sleep") << QStringLiteral("0.008") << QStringLiteral("mousemove")
-                  << QString::number(a.x() + 2 * i) << QString::number(a.y() + i);
+                  << QString::number(a.x() + qRound(2 * i * dpr)) << QString::number(a.y() + qRound(i * dpr));
     polecenia << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup")
               << QStringLiteral("1");
 

@@ -69,7 +69,7 @@ QColor Kolor(TLosowanie &R, int AOd, int ADo)
 }
 
 // A desk: a base colour, slow unevenness, sometimes wood grain, and objects on it.
-QImage Biurko(TLosowanie &R, int W, int H, const QPolygonF &AArkusz)
+QImage Biurko(TLosowanie &R, int W, int H, const QPolygonF &AArkusz, const QImage *APodloze = nullptr)
 {
     // The last two are light: the sheet stands out from them by a few tens of grey levels at most.
     static const QColor Blaty[] = {QColor(120, 80, 45),  QColor(150, 110, 70),  QColor(90, 90, 95),
@@ -87,8 +87,8 @@ QImage Biurko(TLosowanie &R, int W, int H, const QPolygonF &AArkusz)
                                  std::clamp(static_cast<int>(blat.green() * m), 0, 255),
                                  std::clamp(static_cast<int>(blat.blue() * m), 0, 255)));
         }
-    QImage tlo = siatka.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (R.Czy(0.4)) {
+    QImage tlo = APodloze ? *APodloze : siatka.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (R.Czy(0.4) && !APodloze) {
         // Wood grain: faint streaks along one direction.
         const double kat = R.Z(0, Pi), czestosc = R.Z(0.02, 0.08), faza = R.Z(0, 10);
         const double c = std::cos(kat), s = std::sin(kat);
@@ -160,11 +160,14 @@ QImage Biurko(TLosowanie &R, int W, int H, const QPolygonF &AArkusz)
 // The sheet's print, on paper of its own tint. Strokes stay shorter than half
 // the sheet and never close a rectangle, so the sheet's own edges are the only
 // whole quadrilateral around a point on it.
-QImage Arkusz(TLosowanie &R, int W, int H)
+QImage Arkusz(TLosowanie &R, int W, int H, const QColor *APapier, QColor &OPapier)
 {
     QImage a(W, H, QImage::Format_RGB32);
     const int jasnosc = R.Calkowita(215, 250);
-    a.fill(QColor(jasnosc, jasnosc - R.Calkowita(0, 8), jasnosc - R.Calkowita(0, 15)));
+    OPapier = QColor(jasnosc, jasnosc - R.Calkowita(0, 8), jasnosc - R.Calkowita(0, 15));
+    if (APapier)
+        OPapier = *APapier;
+    a.fill(OPapier);
     QPainter p(&a);
     p.setRenderHint(QPainter::Antialiasing);
     const double krotszy = std::min(W, H);
@@ -236,6 +239,291 @@ std::array<QPointF, 4> Rzut(double a, double b, double APochylenie, double AOs, 
         wynik[static_cast<size_t>(i)] = QPointF(x / z, y / z);
     }
     return wynik;
+}
+
+QRgb Razy(QRgb P, double M)
+{
+    return qRgb(std::clamp(static_cast<int>(qRed(P) * M), 0, 255),
+                std::clamp(static_cast<int>(qGreen(P) * M), 0, 255),
+                std::clamp(static_cast<int>(qBlue(P) * M), 0, 255));
+}
+
+// Wood: planks along one direction, each of its own tint, with grain rings
+// warped by knots and a dark seam between planks (long straight lines the
+// sheet's sides must not be taken for).
+QImage Drewno(TLosowanie &P, int W, int H)
+{
+    static const QColor Odcienie[] = {QColor(150, 100, 60),  QColor(185, 135, 85), QColor(110, 70, 40),
+                                      QColor(205, 165, 115), QColor(85, 55, 35),   QColor(170, 120, 90)};
+    const QColor baza = Odcienie[P.Calkowita(0, 5)];
+    const double kat = P.Z(0, Pi), c = std::cos(kat), s = std::sin(kat);
+    const double deska = P.Z(0.12, 0.35) * std::min(W, H);
+    const double czestosc = P.Z(0.05, 0.2), sila = P.Z(0.06, 0.16);
+    double odcienDeski[64], fazaDeski[64];
+    for (int i = 0; i < 64; ++i) {
+        odcienDeski[i] = P.Z(0.85, 1.12);
+        fazaDeski[i] = P.Z(0, 100);
+    }
+    const bool szwy = P.Czy(0.7);
+    QImage tlo(W, H, QImage::Format_RGB32);
+    for (int y = 0; y < H; ++y) {
+        auto *wiersz = reinterpret_cast<QRgb *>(tlo.scanLine(y));
+        for (int x = 0; x < W; ++x) {
+            const double u = x * c + y * s + 4.0 * W, v = -x * s + y * c;
+            const int nr = static_cast<int>(std::floor(u / deska));
+            const double wDesce = u - nr * deska;
+            const double f = fazaDeski[nr & 63];
+            const double sloje =
+                std::sin((wDesce + 9.0 * std::sin(v * 0.006 + f) + 3.0 * std::sin(v * 0.031 + f)) * czestosc);
+            double m = odcienDeski[nr & 63] *
+                       (1.0 + sila * sloje * std::fabs(sloje) + 0.03 * std::sin(wDesce * 1.3 + v * 0.01));
+            if (szwy && std::min(wDesce, deska - wDesce) < 1.2)
+                m *= 0.55;
+            wiersz[x] = Razy(baza.rgb(), m);
+        }
+    }
+    return tlo;
+}
+
+// Cloth: a weave of a few pixels, slow folds of light and shade, and now and
+// then a checked pattern whose stripes run straight across the photo.
+QImage Tkanina(TLosowanie &P, int W, int H)
+{
+    const QColor baza = P.Czy(0.3) ? Kolor(P, 150, 235) : Kolor(P, 30, 200);
+    const QColor druga = Kolor(P, 30, 240);
+    const bool kratka = P.Czy(0.3);
+    const double kat = P.Z(0, Pi), c = std::cos(kat), s = std::sin(kat);
+    const double splot = P.Z(2.5, 7.0), silaSplotu = P.Z(0.04, 0.12);
+    const double krata = P.Z(0.03, 0.08) * std::min(W, H);
+    struct TFalda
+    {
+        double C, S, Czestosc, Faza, Sila;
+    };
+    TFalda faldy[3];
+    for (TFalda &f : faldy) {
+        const double k = P.Z(0, Pi);
+        f = {std::cos(k), std::sin(k), 2 * Pi / (P.Z(0.15, 0.6) * W), P.Z(0, 2 * Pi), P.Z(0.03, 0.1)};
+    }
+    QImage tlo(W, H, QImage::Format_RGB32);
+    for (int y = 0; y < H; ++y) {
+        auto *wiersz = reinterpret_cast<QRgb *>(tlo.scanLine(y));
+        for (int x = 0; x < W; ++x) {
+            const double u = x * c + y * s, v = -x * s + y * c;
+            double m = 1.0 + silaSplotu * std::sin(2 * Pi * u / splot) * std::sin(Pi * v / splot);
+            for (const TFalda &f : faldy)
+                m += f.Sila * std::sin((x * f.C + y * f.S) * f.Czestosc + f.Faza);
+            QRgb kolor = baza.rgb();
+            if (kratka) {
+                const bool a = std::fmod(u + 8.0 * W, 2 * krata) < krata;
+                const bool b = std::fmod(v + 8.0 * W, 2 * krata) < krata;
+                if (a && b)
+                    kolor = druga.rgb();
+                else if (a || b)
+                    kolor = qRgb((qRed(baza.rgb()) + qRed(druga.rgb())) / 2,
+                                 (qGreen(baza.rgb()) + qGreen(druga.rgb())) / 2,
+                                 (qBlue(baza.rgb()) + qBlue(druga.rgb())) / 2);
+            }
+            wiersz[x] = Razy(kolor, m);
+        }
+    }
+    return tlo;
+}
+
+// Paper that is not white: coloured, grey, or now and then white after all.
+QColor Papier(TLosowanie &P)
+{
+    static const QColor Kolory[] = {QColor(245, 232, 150), QColor(242, 195, 205), QColor(185, 212, 238),
+                                    QColor(195, 228, 185), QColor(246, 190, 120), QColor(225, 225, 228),
+                                    QColor(200, 200, 198), QColor(170, 172, 175), QColor(240, 238, 232)};
+    return Kolory[P.Calkowita(0, 8)];
+}
+
+QPointF Jednostkowy(QPointF A)
+{
+    const double d = std::hypot(A.x(), A.y());
+    return d > 0 ? A / d : QPointF(1, 0);
+}
+
+// A point on side ABok at ATeraz (0..1 from its start), and the side's
+// outward normal.
+void NaBoku(const std::array<QPointF, 4> &AN, int ABok, double AT, QPointF &OPunkt, QPointF &ONaZewnatrz)
+{
+    const QPointF a = AN[static_cast<size_t>(ABok)], b = AN[static_cast<size_t>((ABok + 1) % 4)];
+    OPunkt = a + (b - a) * AT;
+    QPointF srodek;
+    for (const QPointF &n : AN)
+        srodek += n / 4.0;
+    QPointF n = Jednostkowy(QPointF(-(b - a).y(), (b - a).x()));
+    const QPointF doSrodka = srodek - OPunkt;
+    if (n.x() * doSrodka.x() + n.y() * doSrodka.y() > 0)
+        n = -n;
+    ONaZewnatrz = n;
+}
+
+// A hand holding the sheet at one side: the palm beside the edge, a thumb
+// or four fingers reaching over it.
+void Dlon(TLosowanie &P, QImage &AZdjecie, const std::array<QPointF, 4> &AN)
+{
+    static const QColor Skory[] = {QColor(228, 180, 150), QColor(200, 140, 105), QColor(150, 95, 65),
+                                   QColor(240, 205, 180), QColor(110, 70, 50)};
+    const QColor skora = Skory[P.Calkowita(0, 4)];
+    const double s = std::min(AZdjecie.width(), AZdjecie.height());
+    QPointF punkt, naZewnatrz;
+    NaBoku(AN, P.Calkowita(0, 3), P.Z(0.2, 0.8), punkt, naZewnatrz);
+    const QPointF wzdluz(-naZewnatrz.y(), naZewnatrz.x());
+    QPainter p(&AZdjecie);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double rx = P.Z(0.08, 0.12) * s, ry = P.Z(0.06, 0.09) * s;
+    const QPointF dlon = punkt + naZewnatrz * (ry * P.Z(0.7, 1.3));
+    QRadialGradient gradient(dlon, 1.6 * rx);
+    gradient.setColorAt(0.0, skora.lighter(108));
+    gradient.setColorAt(1.0, skora.darker(125));
+    p.setBrush(gradient);
+    QTransform t;
+    t.translate(dlon.x(), dlon.y());
+    t.rotate(std::atan2(wzdluz.y(), wzdluz.x()) * 180 / Pi);
+    p.setTransform(t);
+    p.drawEllipse(QPointF(0, 0), rx, ry);
+    // Fingers or a thumb: rounded bars from the palm across the edge.
+    const bool palce = P.Czy(0.5);
+    const int ile = palce ? 4 : 1;
+    const double szerokosc = P.Z(0.022, 0.032) * s;
+    const double zasieg = ry * P.Z(0.7, 1.3) + P.Z(0.02, 0.07) * s;
+    const double odchylenie = P.Z(-25, 25);
+    for (int i = 0; i < ile; ++i) {
+        const double przesun = palce ? (i - 1.5) * szerokosc * 1.05 : P.Z(-0.5, 0.5) * rx;
+        const double dlugosc = zasieg * (palce ? P.Z(0.85, 1.1) : 1.0);
+        p.setTransform(t);
+        p.translate(przesun, 0);
+        p.rotate(-90 + (palce ? 0 : odchylenie));
+        p.drawRoundedRect(QRectF(0, -szerokosc / 2, dlugosc + szerokosc / 2, szerokosc), szerokosc / 2,
+                          szerokosc / 2);
+    }
+}
+
+// Something lying over one side: a pen, a phone, or the lid of a printer
+// (large, light, with a long straight edge nearly along the side).
+const char *PrzedmiotNaBoku(TLosowanie &P, QImage &AZdjecie, const std::array<QPointF, 4> &AN)
+{
+    const double s = std::min(AZdjecie.width(), AZdjecie.height());
+    const int bok = P.Calkowita(0, 3);
+    QPointF punkt, naZewnatrz;
+    NaBoku(AN, bok, P.Z(0.15, 0.85), punkt, naZewnatrz);
+    const QPointF a = AN[static_cast<size_t>(bok)], b = AN[static_cast<size_t>((bok + 1) % 4)];
+    const double katBoku = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / Pi;
+    const double dlugoscBoku = std::hypot(b.x() - a.x(), b.y() - a.y());
+    QPainter p(&AZdjecie);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int rodzaj = P.Calkowita(0, 2);
+    if (rodzaj == 0) {
+        const double kat = P.Z(0, 180), dlugosc = P.Z(0.1, 0.3) * s;
+        p.setPen(QPen(Kolor(P, 10, 220), P.Z(0.006, 0.018) * s, Qt::SolidLine, Qt::RoundCap));
+        p.translate(punkt);
+        p.rotate(kat);
+        p.drawLine(QPointF(-dlugosc / 2, 0), QPointF(dlugosc / 2, 0));
+        return "dlugopis";
+    }
+    if (rodzaj == 1) {
+        const double a1 = P.Z(0.07, 0.1) * s, b1 = P.Z(0.14, 0.2) * s;
+        const bool jasny = P.Czy(0.3);
+        p.translate(punkt + naZewnatrz * P.Z(-0.3, 0.3) * b1);
+        p.rotate(P.Z(0, 180));
+        p.setPen(Qt::NoPen);
+        p.setBrush(jasny ? Kolor(P, 200, 240) : Kolor(P, 15, 60));
+        p.drawRoundedRect(QRectF(-a1 / 2, -b1 / 2, a1, b1), a1 * 0.15, a1 * 0.15);
+        p.setBrush(QColor(20, 22, 28));
+        p.drawRoundedRect(QRectF(-a1 / 2 + 0.06 * a1, -b1 / 2 + 0.08 * a1, 0.88 * a1, b1 - 0.16 * a1),
+                          a1 * 0.06, a1 * 0.06);
+        return "telefon";
+    }
+    // The lid: mostly off the sheet, over it by a strip, along part of the side.
+    const double dlugosc = P.Z(0.3, 0.7) * dlugoscBoku, glebokosc = P.Z(0.25, 0.5) * s;
+    const double zachodzi = P.Z(0.03, 0.12) * s;
+    p.translate(punkt);
+    p.rotate(katBoku + P.Z(-8, 8));
+    // Which way out is, in the turned frame.
+    const QTransform t = p.transform().inverted();
+    const QPointF zew = t.map(punkt + naZewnatrz * 10.0) - t.map(punkt);
+    const double znak = zew.y() > 0 ? 1.0 : -1.0;
+    const QRectF wieko(-dlugosc / 2, znak > 0 ? -zachodzi : zachodzi - glebokosc, dlugosc, glebokosc);
+    const int szary = P.Calkowita(175, 235);
+    QLinearGradient gradient(wieko.topLeft(), wieko.bottomLeft());
+    gradient.setColorAt(0.0, QColor(szary, szary, szary - 4));
+    gradient.setColorAt(1.0, QColor(szary - 25, szary - 25, szary - 28));
+    p.setPen(QPen(QColor(szary - 70, szary - 70, szary - 72), P.Z(1.0, 3.0)));
+    p.setBrush(gradient);
+    p.drawRect(wieko);
+    return "wieko drukarki";
+}
+
+// A corner folded over (the flap shows the paper's back) or curled up (the
+// outline rounds off and the curl's underside shades the paper): the two
+// sides end short of the corner, whose place only their lines still show.
+const char *Zagiecie(TLosowanie &P, QImage &AZdjecie, const QImage &ABiurko, const std::array<QPointF, 4> &AN,
+                     QColor APapier)
+{
+    const int W = AZdjecie.width(), H = AZdjecie.height();
+    const int r = P.Calkowita(0, 3);
+    const QPointF c = AN[static_cast<size_t>(r)];
+    const QPointF przed = AN[static_cast<size_t>((r + 3) % 4)], po = AN[static_cast<size_t>((r + 1) % 4)];
+    const QPointF a = c + (przed - c) * P.Z(0.06, 0.2);
+    const QPointF b = c + (po - c) * P.Z(0.06, 0.2);
+    const QPointF m = (a + b) / 2.0;
+    const bool zawiniety = P.Czy(0.5);
+    const QPointF kontrolny = zawiniety ? m + (c - m) * P.Z(0.3, 0.8) : m;
+    QPainterPath odgiete;
+    odgiete.moveTo(a);
+    odgiete.lineTo(c);
+    odgiete.lineTo(b);
+    odgiete.quadTo(kontrolny, a);
+    QImage maska(W, H, QImage::Format_Grayscale8);
+    maska.fill(0);
+    {
+        QPainter p(&maska);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255));
+        p.drawPath(odgiete);
+    }
+    const QRect pole =
+        odgiete.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2).intersected(AZdjecie.rect());
+    for (int y = pole.top(); y <= pole.bottom(); ++y) {
+        auto *wiersz = reinterpret_cast<QRgb *>(AZdjecie.scanLine(y));
+        const auto *tlo = reinterpret_cast<const QRgb *>(ABiurko.constScanLine(y));
+        const auto *k = maska.constScanLine(y);
+        for (int x = pole.left(); x <= pole.right(); ++x) {
+            const double w = k[x] / 255.0;
+            if (w <= 0)
+                continue;
+            const QRgb s = wiersz[x], t = tlo[x];
+            wiersz[x] = qRgb(static_cast<int>(std::lround(qRed(s) * (1 - w) + qRed(t) * w)),
+                             static_cast<int>(std::lround(qGreen(s) * (1 - w) + qGreen(t) * w)),
+                             static_cast<int>(std::lround(qBlue(s) * (1 - w) + qBlue(t) * w)));
+        }
+    }
+    QPainter p(&AZdjecie);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (!zawiniety) {
+        // The flap: the corner mirrored over the fold, shortened as it stands up.
+        const QPointF ab = Jednostkowy(b - a);
+        const QPointF ac = c - a;
+        const QPointF stopa = a + ab * (ac.x() * ab.x() + ac.y() * ab.y());
+        const QPointF lustro = stopa * 2.0 - c;
+        const QPointF czubek = stopa + (lustro - stopa) * P.Z(0.3, 1.0);
+        p.setBrush(APapier.darker(P.Calkowita(108, 125)));
+        p.drawPolygon(QPolygonF({a, b, czubek}));
+        return "zagiety";
+    }
+    // The curl's underside: a crescent inside the rounded-off outline.
+    QPainterPath polksiezyc;
+    polksiezyc.moveTo(a);
+    polksiezyc.quadTo(kontrolny, b);
+    polksiezyc.quadTo(m + (m - c) * P.Z(0.1, 0.4), a);
+    p.setBrush(APapier.darker(P.Calkowita(115, 140)));
+    p.drawPath(polksiezyc);
+    return "zawiniety";
 }
 
 bool WObrazie(QPointF P, double W, double H, double AMargines)
@@ -331,7 +619,12 @@ void Naloz(QImage &ATlo, const QImage &AArkusz, const cv::Matx33d &AZdjecieNaArk
 TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZdjecia &AUstawienia)
 {
     TLosowanie R(AZiarno);
+    // The hard case's own draws: the ordinary photo of a seed stays the same.
+    TLosowanie P(AZiarno ^ 0x7C3A9E15D2B4F681ull);
+    using enum TPrzypadekZdjecia;
+    const TPrzypadekZdjecia przypadek = AUstawienia.Przypadek;
     TZdjecieArkusza z;
+    z.Przypadek = przypadek;
     const int W = std::max(64, AUstawienia.Szerokosc), H = std::max(64, AUstawienia.Wysokosc);
     z.Uciety = R.Czy(AUstawienia.UdzialUcietych);
 
@@ -343,6 +636,8 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
     const double a = proporcja >= 1 ? rozmiar : rozmiar * proporcja;
     const double b = proporcja >= 1 ? rozmiar / proporcja : rozmiar;
     z.Pochylenie = R.Z(0, 50);
+    if (przypadek == SilnaPerspektywa)
+        z.Pochylenie = P.Z(50, 65);
     z.Obrot = R.Z(0, 360);
     const std::array<QPointF, 4> jednostkowe =
         Rzut(a, b, z.Pochylenie * Pi / 180, R.Z(0, 2 * Pi), z.Obrot * Pi / 180);
@@ -411,9 +706,18 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
     QPolygonF arkuszNaZdjeciu;
     for (const QPointF &n : z.Naroza)
         arkuszNaZdjeciu << n;
-    QImage zdjecie = Biurko(R, W, H, arkuszNaZdjeciu);
-    const QImage arkusz = Arkusz(R, aw, ah);
+    const bool podloze = przypadek == PapierNaDrewnie || przypadek == PapierNaTkaninie;
+    const QImage pod = przypadek == PapierNaDrewnie
+                           ? Drewno(P, W, H)
+                           : (przypadek == PapierNaTkaninie ? Tkanina(P, W, H) : QImage());
+    QImage zdjecie = Biurko(R, W, H, arkuszNaZdjeciu, podloze ? &pod : nullptr);
+    const QColor innyPapier = Papier(P);
+    QColor papier;
+    const QImage arkusz = Arkusz(R, aw, ah, podloze ? &innyPapier : nullptr, papier);
+    const QImage biurko = zdjecie;
     Naloz(zdjecie, arkusz, zdjecieNaArkusz, z.Naroza);
+    if (przypadek == ZagietyRog)
+        z.Odmiana = Zagiecie(P, zdjecie, biurko, z.Naroza, papier);
     // Now and then a pen or a ruler lies across one of the sheet's edges.
     z.Przesloniety = R.Czy(0.25);
     if (z.Przesloniety) {
@@ -427,6 +731,13 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Kolor(R, 10, 200), R.Z(0.004, 0.015) * std::min(W, H), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(srodek - polowa, srodek + polowa);
+    }
+    if (przypadek == WDloni) {
+        Dlon(P, zdjecie, z.Naroza);
+        z.Przesloniety = true;
+    } else if (przypadek == PrzedmiotNaKrawedzi) {
+        z.Odmiana = PrzedmiotNaBoku(P, zdjecie, z.Naroza);
+        z.Przesloniety = true;
     }
 
     // Uneven light: a gradient across the photo and a darker rim.
@@ -448,7 +759,11 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
     }
     // A soft shadow of something out of the picture.
     z.Cien = R.Czy(0.5);
+    // The strong one falls over a side of the sheet, darker and sometimes softer.
+    const bool mocnyCien = przypadek == Cien;
+    z.Cien = z.Cien || mocnyCien;
     if (z.Cien) {
+        TLosowanie &L = mocnyCien ? P : R;
         QImage maska(W, H, QImage::Format_Grayscale8);
         maska.fill(0);
         QPainter p(&maska);
@@ -456,19 +771,24 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255));
         QPolygonF wielokat;
-        const QPointF srodek(R.Z(0, W), R.Z(0, H));
-        const int n = R.Calkowita(4, 7);
-        const double r = R.Z(0.2, 0.6) * std::min(W, H);
+        QPointF srodek(L.Z(0, W), L.Z(0, H));
+        if (mocnyCien) {
+            QPointF naZewnatrz;
+            NaBoku(z.Naroza, P.Calkowita(0, 3), P.Z(0.1, 0.9), srodek, naZewnatrz);
+            srodek += naZewnatrz * P.Z(0.05, 0.3) * std::min(W, H);
+        }
+        const int n = L.Calkowita(4, 7);
+        const double r = L.Z(0.2, 0.6) * std::min(W, H);
         for (int k = 0; k < n; ++k) {
-            const double fi = 2 * Pi * k / n + R.Z(-0.3, 0.3);
-            wielokat << srodek + QPointF(std::cos(fi), std::sin(fi)) * r * R.Z(0.5, 1.3);
+            const double fi = 2 * Pi * k / n + L.Z(-0.3, 0.3);
+            wielokat << srodek + QPointF(std::cos(fi), std::sin(fi)) * r * L.Z(0.5, 1.3);
         }
         p.drawPolygon(wielokat);
         p.end();
         cv::Mat m(H, W, CV_8U, maska.bits(), static_cast<size_t>(maska.bytesPerLine()));
-        const double sigma = R.Z(0.006, 0.025) * std::min(W, H);
+        const double sigma = (mocnyCien ? L.Z(0.01, 0.05) : L.Z(0.006, 0.025)) * std::min(W, H);
         cv::GaussianBlur(m, m, cv::Size(0, 0), sigma);
-        const double sila = R.Z(0.2, 0.45);
+        const double sila = mocnyCien ? L.Z(0.35, 0.6) : L.Z(0.2, 0.45);
         for (int y = 0; y < H; ++y) {
             auto *wiersz = reinterpret_cast<QRgb *>(zdjecie.scanLine(y));
             const auto *cien = maska.constScanLine(y);
@@ -482,11 +802,14 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
     }
     // The lens's blur, then the sensor's noise.
     z.Rozmycie = R.Z(0.3, 2.0);
+    const bool slabe = przypadek == RozmycieISzum;
+    if (slabe)
+        z.Rozmycie = P.Z(2.0, 3.5);
     {
         cv::Mat m(H, W, CV_8UC4, zdjecie.bits(), static_cast<size_t>(zdjecie.bytesPerLine()));
         cv::GaussianBlur(m, m, cv::Size(0, 0), z.Rozmycie);
     }
-    const double szum = R.Z(1.0, 4.0);
+    const double szum = slabe ? P.Z(4.0, 9.0) : R.Z(1.0, 4.0);
     for (int y = 0; y < H; ++y) {
         auto *wiersz = reinterpret_cast<QRgb *>(zdjecie.scanLine(y));
         for (int x = 0; x < W; ++x) {
@@ -497,7 +820,7 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
                      std::clamp(static_cast<int>(std::lround(qBlue(p) + szum * R.Normalna())), 0, 255));
         }
     }
-    z.JakoscJpeg = R.Calkowita(60, 92);
+    z.JakoscJpeg = slabe ? P.Calkowita(35, 65) : R.Calkowita(60, 92);
     {
         QBuffer bufor(&z.Jpeg);
         bufor.open(QIODevice::WriteOnly);
@@ -522,7 +845,34 @@ TZdjecieArkusza GenerujZdjecieArkusza(std::uint64_t AZiarno, const TUstawieniaZd
     return z;
 }
 
+const char *NazwaPrzypadku(TPrzypadekZdjecia APrzypadek)
+{
+    switch (APrzypadek) {
+    case TPrzypadekZdjecia::Zwykly:
+        return "zwykle";
+    case TPrzypadekZdjecia::PapierNaDrewnie:
+        return "papier na drewnie";
+    case TPrzypadekZdjecia::PapierNaTkaninie:
+        return "papier na tkaninie";
+    case TPrzypadekZdjecia::WDloni:
+        return "w dloni";
+    case TPrzypadekZdjecia::ZagietyRog:
+        return "zagiety rog";
+    case TPrzypadekZdjecia::PrzedmiotNaKrawedzi:
+        return "przedmiot na krawedzi";
+    case TPrzypadekZdjecia::SilnaPerspektywa:
+        return "silna perspektywa";
+    case TPrzypadekZdjecia::Cien:
+        return "cien";
+    case TPrzypadekZdjecia::RozmycieISzum:
+        return "rozmycie i szum";
+    }
+    return "";
+}
+
 TZdjecieArkusza ZdjecieZestawu(int ANumer, const TUstawieniaZdjecia &AUstawienia)
 {
-    return GenerujZdjecieArkusza(0x5A4B3C2D00000000ull + static_cast<std::uint64_t>(ANumer), AUstawienia);
+    const auto przypadek = static_cast<std::uint64_t>(AUstawienia.Przypadek);
+    return GenerujZdjecieArkusza(
+        0x5A4B3C2D00000000ull + (przypadek << 32) + static_cast<std::uint64_t>(ANumer), AUstawienia);
 }
