@@ -466,6 +466,11 @@ public:
     // kept as a proposal until PrzyjmijPropozycje or OdrzucPropozycje. Each
     // corner is as sure as the fit of its two sides. Null when nothing was found.
     TElementWIelokat *ZaproponujPomieszczenie(const TZnalezionePomieszczenie &APokoj);
+    // Every room found at once, as one undo step: the first selected, Tab
+    // (ZmienPropozycje) selects the next, one deleted leaves the others
+    // proposed, Enter keeps all that are left, Esc takes all that are left
+    // away. Answers how many were added.
+    int ZaproponujPomieszczenia(const std::vector<TZnalezionePomieszczenie> &APokoje);
     // The proposal becomes a plan like one drawn by hand: the size prompt,
     // then its straightened view; a room is simply kept. False without a proposal.
     bool PrzyjmijPropozycje();
@@ -697,6 +702,9 @@ private:
     // (dropped when freed), and the undo index right after its step.
     TElement *_propozycja = nullptr;
     int _indeksPropozycji = -1;
+    // The rooms proposed together ("Znajdź pomieszczenia"), in order; empty otherwise.
+    std::vector<TElement *> _propozycjePomieszczen;
+    TElementWIelokat *DodajPomieszczenie(const TZnalezionePomieszczenie &APokoj);
     // The quadrilaterals the search offers and which of them is proposed.
     std::vector<TPropozycjaPlanu> _kandydaciPlanu;
     int _numerPropozycji = -1;

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,6 +101,19 @@ TKontrolerStanu::ZaproponujZnalezionePlany(const std::vector<TPropozycjaPlanu> &
 
 bool TKontrolerStanu::ZmienPropozycje(int AKrok)
 {
+    if (PropozycjaPomieszczenia() && !_edytor) {
+        const int n = static_cast<int>(_propozycjePomieszczen.size());
+        if (n < 2)
+            return false;
+        const int numer = ((NumerPropozycji() + AKrok) % n + n) % n;
+        TStanWidoku *stan = AktualnyStan();
+        stan->Zaznaczony = _propozycjePomieszczen[static_cast<size_t>(numer)];
+        _propozycja = stan->Zaznaczony;
+        if (_prezenter)
+            _prezenter->PokazZaznaczony();
+        ZaznaczZmiane();
+        return true;
+    }
     const int n = static_cast<int>(_kandydaciPlanu.size());
     if (!PropozycjaPlanu() || _edytor || n < 2 || _numerPropozycji < 0)
         return false;
@@ -124,15 +138,17 @@ bool TKontrolerStanu::ZmienPropozycje(int AKrok)
 
 int TKontrolerStanu::NumerPropozycji() const
 {
-    if (PropozycjaPomieszczenia())
-        return 0;
+    if (const TElement *pokoj = PropozycjaPomieszczenia()) {
+        const auto i = std::find(_propozycjePomieszczen.begin(), _propozycjePomieszczen.end(), pokoj);
+        return i == _propozycjePomieszczen.end() ? 0 : static_cast<int>(i - _propozycjePomieszczen.begin());
+    }
     return PropozycjaPlanu() ? _numerPropozycji : -1;
 }
 
 int TKontrolerStanu::LiczbaPropozycji() const
 {
     if (PropozycjaPomieszczenia())
-        return 1;
+        return std::max<int>(1, static_cast<int>(_propozycjePomieszczen.size()));
     return PropozycjaPlanu() ? static_cast<int>(_kandydaciPlanu.size()) : 0;
 }
 
@@ -141,6 +157,13 @@ QString TKontrolerStanu::TekstPropozycji() const
     const int n = LiczbaPropozycji();
     if (n <= 0)
         return {};
+    if (const TElementWIelokat *pokoj = PropozycjaPomieszczenia(); pokoj && n > 1)
+        return QCoreApplication::translate("TKontrolerStanu",
+                                           "Pomieszczenie %1 z %2: %3 m² — Tab: następne, Delete: usuń, "
+                                           "Enter: przyjmij wszystkie, Esc: odrzuć wszystkie")
+            .arg(NumerPropozycji() + 1)
+            .arg(n)
+            .arg(QLocale().toString(pokoj->ZwrocPole(), 'f', 2));
     if (const TElementWIelokat *pokoj = PropozycjaPomieszczenia())
         return QCoreApplication::translate("TKontrolerStanu",
                                            "Pomieszczenie %1 m² — Enter: przyjmij, Esc: odrzuć")
@@ -230,6 +253,12 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
 TElement *TKontrolerStanu::Propozycja() const
 {
     const TStanWidoku *stan = AktualnyStan();
+    // Rooms proposed together: whichever of them is selected.
+    if (stan && !_propozycjePomieszczen.empty() && stan->Zaznaczony &&
+        std::find(_propozycjePomieszczen.begin(), _propozycjePomieszczen.end(), stan->Zaznaczony) !=
+            _propozycjePomieszczen.end() &&
+        stan->Plaszczyzna->Podelementy().Contains(stan->Zaznaczony))
+        return stan->Zaznaczony;
     if (!_propozycja || !stan || stan->Zaznaczony != _propozycja ||
         !stan->Plaszczyzna->Podelementy().Contains(_propozycja))
         return nullptr;
@@ -252,6 +281,7 @@ bool TKontrolerStanu::PrzyjmijPropozycje()
     TStanWidoku *stan = AktualnyStan();
     if (PropozycjaPomieszczenia() && stan && !_edytor) {
         _propozycja = nullptr;
+        _propozycjePomieszczen.clear();
         _kandydaciPlanu.clear();
         _numerPropozycji = -1;
         if (_prezenter)
@@ -281,6 +311,24 @@ bool TKontrolerStanu::PrzyjmijPropozycje()
 void TKontrolerStanu::OdrzucPropozycje()
 {
     TElement *plan = Propozycja();
+    if (plan && !_edytor && _propozycjePomieszczen.size() > 1) {
+        // Rooms proposed together go together: straight after their step by
+        // undoing it, else each of those left.
+        std::vector<TElement *> pokoje = std::move(_propozycjePomieszczen);
+        _propozycjePomieszczen.clear();
+        _propozycja = nullptr;
+        _numerPropozycji = -1;
+        if (_stos->index() == _indeksPropozycji && _stos->canUndo()) {
+            Cofnij();
+        } else {
+            for (TElement *e : pokoje)
+                if (AktualnyStan() && AktualnyStan()->Plaszczyzna->Podelementy().Contains(e))
+                    UsunZDrzewa(e);
+        }
+        ZaznaczZmiane();
+        return;
+    }
+    _propozycjePomieszczen.clear();
     _propozycja = nullptr;
     _kandydaciPlanu.clear();
     _numerPropozycji = -1;

@@ -43,9 +43,8 @@ double TKontrolerStanu::PikseliNaMetrObrazu() const
     return std::isfinite(s) && s > 0 ? s : 0.0;
 }
 
-TElementWIelokat *TKontrolerStanu::ZaproponujPomieszczenie(const TZnalezionePomieszczenie &APokoj)
+TElementWIelokat *TKontrolerStanu::DodajPomieszczenie(const TZnalezionePomieszczenie &APokoj)
 {
-    AnulujTworzenie();
     TStanWidoku *stan = AktualnyStan();
     const size_t n = APokoj.Naroza.size();
     if (!stan || APokoj.Status != TStatusPomieszczenia::Znalezione || n < 3)
@@ -75,12 +74,26 @@ TElementWIelokat *TKontrolerStanu::ZaproponujPomieszczenie(const TZnalezionePomi
                                                                  bok((i + n - 1) % n), bok(i), sinus)));
     }
     auto *pokoj = static_cast<TElementWIelokat *>(stan->Plaszczyzna->Podelementy().Add(std::move(nowy)));
+    ZapiszDodanie(pokoj);
+    return pokoj;
+}
+
+TElementWIelokat *TKontrolerStanu::ZaproponujPomieszczenie(const TZnalezionePomieszczenie &APokoj)
+{
+    AnulujTworzenie();
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan || APokoj.Status != TStatusPomieszczenia::Znalezione)
+        return nullptr;
+    TElementWIelokat *pokoj = nullptr;
     {
         TZakresZmiany zmiana(*this,
                              QCoreApplication::translate("TKontrolerStanu", "znalezione pomieszczenie"));
-        ZapiszDodanie(pokoj);
+        pokoj = DodajPomieszczenie(APokoj);
     }
+    if (!pokoj)
+        return nullptr;
     _propozycja = pokoj;
+    _propozycjePomieszczen.clear();
     _kandydaciPlanu.clear();
     _numerPropozycji = 0;
     _indeksPropozycji = _stos->index();
@@ -90,4 +103,33 @@ TElementWIelokat *TKontrolerStanu::ZaproponujPomieszczenie(const TZnalezionePomi
         _prezenter->PokazZaznaczony();
     ZaznaczZmiane();
     return pokoj;
+}
+
+int TKontrolerStanu::ZaproponujPomieszczenia(const std::vector<TZnalezionePomieszczenie> &APokoje)
+{
+    AnulujTworzenie();
+    TStanWidoku *stan = AktualnyStan();
+    if (!stan || APokoje.empty())
+        return 0;
+    std::vector<TElement *> dodane;
+    {
+        TZakresZmiany zmiana(*this,
+                             QCoreApplication::translate("TKontrolerStanu", "znalezione pomieszczenia"));
+        for (const TZnalezionePomieszczenie &p : APokoje)
+            if (TElementWIelokat *pokoj = DodajPomieszczenie(p))
+                dodane.push_back(pokoj);
+    }
+    if (dodane.empty())
+        return 0;
+    _propozycja = dodane.front();
+    _propozycjePomieszczen = dodane;
+    _kandydaciPlanu.clear();
+    _numerPropozycji = 0;
+    _indeksPropozycji = _stos->index();
+    stan->Zaznaczony = dodane.front();
+    stan->Tryb = TrybBezczynny;
+    if (_prezenter)
+        _prezenter->PokazZaznaczony();
+    ZaznaczZmiane();
+    return static_cast<int>(dodane.size());
 }

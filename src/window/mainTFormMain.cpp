@@ -190,6 +190,19 @@ QIcon Ikona(const QString &ARodzaj)
     if (ARodzaj == QLatin1String("plan")) {
         g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
         g.drawPolygon(QPolygonF({{5, 26}, {9, 6}, {27, 4}, {29, 28}}));
+    } else if (ARodzaj == QLatin1String("pomieszczenia")) {
+        // Four rooms of a floor, each filled.
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 70));
+        for (const QRectF &r :
+             {QRectF(6, 6, 10, 9), QRectF(18, 6, 8, 9), QRectF(6, 17, 7, 9), QRectF(15, 17, 11, 9)})
+            g.drawRect(r);
+        g.setPen(QPen(QColor(40, 40, 40), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(QRectF(5, 5, 22, 22));
+        g.drawLine(QPointF(5, 16), QPointF(27, 16));
+        g.drawLine(QPointF(17, 5), QPointF(17, 16));
+        g.drawLine(QPointF(14, 16), QPointF(14, 27));
     } else if (ARodzaj == QLatin1String("pomieszczenie")) {
         // A room's walls round a click: an L of thick strokes, the floor filled.
         g.setPen(Qt::NoPen);
@@ -775,6 +788,9 @@ void TFormMain::UtworzAkcje()
     dodaj("actPomieszczenie", QCoreApplication::translate("TFormMain", "Pomieszczenie"), true, [this] {
         UzbrojSzukaniePomieszczenia(!_szukaniePomieszczeniaUzbrojone);
     })->setIcon(Ikona(QStringLiteral("pomieszczenie")));
+    dodaj("actZnajdzPomieszczenia", QCoreApplication::translate("TFormMain", "Znajdź pomieszczenia"), true,
+          [this] { SzukajWszystkichPomieszczen(); })
+        ->setIcon(Ikona(QStringLiteral("pomieszczenia")));
     dodaj("actDodajLinijkeH", QCoreApplication::translate("TFormMain", "Wymiar poziomy"), true, [this] {
         _presenter->DodajLinijkeH();
     })->setIcon(Ikona(QStringLiteral("poziomy")));
@@ -1064,6 +1080,7 @@ void TFormMain::UtworzWstazke()
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
     pasek->addWidget(duzy("actZnajdzPlan"));
     pasek->addWidget(duzy("actPomieszczenie"));
+    pasek->addWidget(duzy("actZnajdzPomieszczenia"));
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
     grupa();
@@ -1544,9 +1561,11 @@ void TFormMain::UpdateControls()
         WyczyscStatusBar();
     }
     ustaw("actZnajdzPlan", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
-          _szukaniePlanuUzbrojone || (_watekSzukania && !_wynikPomieszczenia));
+          _szukaniePlanuUzbrojone || (_watekSzukania && !_wynikPomieszczenia && !_wynikPomieszczen));
     ustaw("actPomieszczenie", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
           _szukaniePomieszczeniaUzbrojone || (_watekSzukania && _wynikPomieszczenia));
+    ustaw("actZnajdzPomieszczenia", _kontrolerStanu->PikseliNaMetrObrazu() > 0 && !_watekSzukania,
+          _watekSzukania && _wynikPomieszczen);
     ustaw("actDopasujNaroza", PlanDoZapisu(false) != nullptr);
     ustaw("actDopasujNarozaTL", PlanDoZapisu(true) != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);

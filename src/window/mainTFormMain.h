@@ -219,6 +219,8 @@ private:
     void UzbrojSzukaniePomieszczenia(bool AWlaczone);
     void SzukajPomieszczenia(TPoint2 AEkran);
     void ZakonczonoSzukaniePomieszczenia();
+    // "Znajdź pomieszczenia": every room of the current view's plan at once.
+    void SzukajWszystkichPomieszczen();
     // The project's folder and name without extension, followed by ADopisek.
     QString PoczatekNazwy(const QString &ADopisek) const;
 
@@ -289,6 +291,7 @@ private:
     // "Pomieszczenie": armed, and the answer of its search while it runs.
     bool _szukaniePomieszczeniaUzbrojone = false;
     std::shared_ptr<TZnalezionePomieszczenie> _wynikPomieszczenia;
+    std::shared_ptr<std::vector<TZnalezionePomieszczenie>> _wynikPomieszczen;
     const void *_stanSzukania = nullptr;
     qint64 _obrazSzukania = 0;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.

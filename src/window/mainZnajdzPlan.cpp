@@ -88,7 +88,7 @@ void TFormMain::SzukajPlanu(TPoint2 AEkran)
 
 void TFormMain::ZakonczonoSzukanie()
 {
-    if (_wynikPomieszczenia) {
+    if (_wynikPomieszczenia || _wynikPomieszczen) {
         ZakonczonoSzukaniePomieszczenia();
         return;
     }

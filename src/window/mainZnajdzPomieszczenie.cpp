@@ -77,8 +77,67 @@ void TFormMain::SzukajPomieszczenia(TPoint2 AEkran)
     UpdateControls();
 }
 
+void TFormMain::SzukajWszystkichPomieszczen()
+{
+    _szukaniePomieszczeniaUzbrojone = false;
+    _szukaniePlanuUzbrojone = false;
+    const TStanWidoku *stan = _kontrolerStanu->AktualnyStan();
+    const double ppm = _kontrolerStanu->PikseliNaMetrObrazu();
+    if (!stan || stan->Bitmapa.isNull() || _watekSzukania)
+        return;
+    if (ppm <= 0) {
+        const QString tekst = QCoreApplication::translate(
+            "TFormMain", "Pomieszczenia szuka się w skalibrowanym planie: otwórz plan o znanych wymiarach "
+                         "(dwuklik w planie) i wybierz narzędzie jeszcze raz.");
+        UstawStatusBar(tekst);
+        WyswietlAlert(QCoreApplication::translate("TFormMain", "Znajdź pomieszczenia"), tekst);
+        return;
+    }
+    _kontrolerStanu->AnulujTworzenie();
+    const QImage obraz = stan->Bitmapa;
+    TUstawieniaPomieszczen ustawienia;
+    ustawienia.PikseliNaMetr = ppm;
+    _stanSzukania = stan;
+    _obrazSzukania = obraz.cacheKey();
+    _przerwijSzukanie = std::make_shared<std::atomic_bool>(false);
+    _wynikPomieszczen = std::make_shared<std::vector<TZnalezionePomieszczenie>>();
+    _watekSzukania =
+        QThread::create([obraz, ustawienia, przerwij = _przerwijSzukanie, wynik = _wynikPomieszczen] {
+            *wynik = ZnajdzPomieszczenia(obraz, ustawienia, przerwij.get());
+        });
+    connect(_watekSzukania, &QThread::finished, this, &TFormMain::ZakonczonoSzukanie);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    UstawStatusBar(QCoreApplication::translate("TFormMain", "Szukanie pomieszczeń... (Esc przerywa)"));
+    _watekSzukania->start();
+    UpdateControls();
+}
+
 void TFormMain::ZakonczonoSzukaniePomieszczenia()
 {
+    if (_wynikPomieszczen) {
+        QThread *watek = _watekSzukania;
+        _watekSzukania = nullptr;
+        if (watek)
+            watek->deleteLater();
+        QApplication::restoreOverrideCursor();
+        const std::shared_ptr<std::vector<TZnalezionePomieszczenie>> wynik = std::move(_wynikPomieszczen);
+        const bool przerwany = _przerwijSzukanie && _przerwijSzukanie->load();
+        _przerwijSzukanie.reset();
+        const TStanWidoku *stan = _kontrolerStanu ? _kontrolerStanu->AktualnyStan() : nullptr;
+        const bool aktualny = stan && stan == _stanSzukania && stan->Bitmapa.cacheKey() == _obrazSzukania;
+        _stanSzukania = nullptr;
+        if (!wynik || !aktualny || przerwany) {
+            UstawStatusBar(QCoreApplication::translate("TFormMain", "Szukanie pomieszczeń przerwane."));
+        } else if (_kontrolerStanu->ZaproponujPomieszczenia(*wynik) == 0) {
+            UstawStatusBar(
+                QCoreApplication::translate("TFormMain", "Nie znaleziono pomieszczeń w tym planie."));
+        } else {
+            UstawStatusBar(QCoreApplication::translate("TFormMain", "Znalezione pomieszczenia: %n.", nullptr,
+                                                       static_cast<int>(wynik->size())));
+        }
+        UpdateControls();
+        return;
+    }
     QThread *watek = _watekSzukania;
     _watekSzukania = nullptr;
     if (watek)

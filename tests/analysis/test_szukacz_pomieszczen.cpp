@@ -88,4 +88,42 @@ TEST(SzukaczPomieszczen, NaScianieIPozaBudynkiemNicNieProponuje)
               TPowodPomieszczenia::BrakSkali);
 }
 
+// Every room of a plan at once: each room's inside point in exactly one of
+// them, nothing outside the building and no strip between rooms proposed
+// (every proposal holds a room's point), none overlapping another.
+TEST(SzukaczPomieszczen, WszystkiePomieszczeniaKazdeRaz)
+{
+    int pokoi = 0, raz = 0;
+    for (int ziarno = 1; ziarno <= 12; ++ziarno) {
+        const TRzutPietra rzut = GenerujRzut(static_cast<std::uint64_t>(ziarno));
+        const std::vector<TZnalezionePomieszczenie> w = ZnajdzPomieszczenia(rzut.Obraz, Ustawienia(rzut));
+        std::vector<QPolygonF> obrysy;
+        for (const TZnalezionePomieszczenie &z : w) {
+            QPolygonF p;
+            for (const TPoint2 &q : z.Naroza)
+                p << QPointF(q.X, q.Y);
+            obrysy.push_back(p);
+        }
+        std::vector<int> trafien(obrysy.size(), 0);
+        for (const TPomieszczenieRzutu &p : rzut.Pomieszczenia) {
+            ++pokoi;
+            int ile = 0;
+            for (size_t i = 0; i < obrysy.size(); ++i)
+                if (obrysy[i].containsPoint(p.Wnetrze, Qt::OddEvenFill))
+                    ++ile, ++trafien[i];
+            EXPECT_LE(ile, 1) << "plan " << ziarno << " " << p.Nazwa.toStdString();
+            raz += ile == 1;
+        }
+        for (size_t i = 0; i < obrysy.size(); ++i) {
+            EXPECT_GE(trafien[i], 1) << "plan " << ziarno << ": a proposal with no room in it";
+            for (size_t j = i + 1; j < obrysy.size(); ++j)
+                EXPECT_LT(obrysy[i].intersected(obrysy[j]).boundingRect().width() *
+                              obrysy[i].intersected(obrysy[j]).boundingRect().height(),
+                          4.0)
+                    << "plan " << ziarno << ": proposals " << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_GE(raz, 0.95 * pokoi) << raz << " of " << pokoi;
+}
+
 } // namespace

@@ -111,4 +111,52 @@ TEST_F(PomieszczenieZObrazu, KlikNaScianieAlboPozaDomemNicNieDaje)
     EXPECT_EQ(_plan->Elementy().Count(), 0);
 }
 
+// "Znajdź pomieszczenia": the five rooms of the house at once, each once
+// and of its known area, as one undo step; Tab goes through them, one deleted
+// leaves the others proposed, Enter keeps those left; Esc takes them all away.
+TEST_F(PomieszczenieZObrazu, WszystkiePokojeNarazKazdyRaz)
+{
+    TUstawieniaPomieszczen u;
+    u.PikseliNaMetr = k.PikseliNaMetrObrazu();
+    const std::vector<TZnalezionePomieszczenie> znalezione =
+        ZnajdzPomieszczenia(k.AktualnyStan()->Bitmapa, u);
+    ASSERT_EQ(znalezione.size(), std::size(Pokoje));
+    for (const TPokoj &p : Pokoje) {
+        int ile = 0;
+        for (const TZnalezionePomieszczenie &z : znalezione) {
+            const double pole = z.Pole / (u.PikseliNaMetr * u.PikseliNaMetr);
+            if (std::fabs(pole - p.Pole) <= 0.005 * p.Pole)
+                ++ile;
+        }
+        EXPECT_GE(ile, 1) << p.Nazwa;
+    }
+
+    const int krokow = k.StosZmian().count();
+    ASSERT_EQ(k.ZaproponujPomieszczenia(znalezione), 5);
+    EXPECT_EQ(k.StosZmian().count(), krokow + 1);
+    EXPECT_EQ(_plan->Elementy().Count(), 5);
+    EXPECT_EQ(k.LiczbaPropozycji(), 5);
+    EXPECT_EQ(k.NumerPropozycji(), 0);
+    k.OnKeyDown(KlawiszTab, false);
+    EXPECT_EQ(k.NumerPropozycji(), 1);
+    TElement *drugi = k.Propozycja();
+    ASSERT_NE(drugi, nullptr);
+    // The second one deleted: four left, still proposed.
+    k.UsunElement();
+    EXPECT_EQ(_plan->Elementy().Count(), 4);
+    ASSERT_NE(k.Propozycja(), nullptr);
+    EXPECT_NE(k.Propozycja(), drugi);
+    EXPECT_EQ(k.LiczbaPropozycji(), 4);
+    k.OnKeyDown(KlawiszEnter, false);
+    EXPECT_EQ(k.Propozycja(), nullptr);
+    EXPECT_EQ(_plan->Elementy().Count(), 4);
+
+    // Proposed again and rejected: all of them go, the four kept stay.
+    ASSERT_EQ(k.ZaproponujPomieszczenia(znalezione), 5);
+    EXPECT_EQ(_plan->Elementy().Count(), 9);
+    k.OnKeyDown(KlawiszEsc, false);
+    EXPECT_EQ(k.Propozycja(), nullptr);
+    EXPECT_EQ(_plan->Elementy().Count(), 4);
+}
+
 } // namespace
