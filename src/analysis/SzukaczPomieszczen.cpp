@@ -1,5 +1,6 @@
 #include "analysis/SzukaczPomieszczen.h"
 
+#include "analysis/OdczytNazw.h"
 #include "analysis/TObrazAnalizy.h"
 
 #include <QCoreApplication>
@@ -584,6 +585,10 @@ TZnalezionePomieszczenie ZnajdzPomieszczenie(const QImage &AObraz, TPoint2 AKlik
     w.Wnetrze = AKlikniecie;
     if (w.Status != TStatusPomieszczenia::Znalezione)
         return Odmowa(TPowodPomieszczenia::ZaMale);
+    if (AUstawienia.CzytajNazwy && !Przerwane(APrzerwij)) {
+        TOdczytNazw odczyt;
+        w.Nazwa = odczyt.Odczytaj(AObraz, w.Naroza, AUstawienia.PikseliNaMetr);
+    }
     return w;
 }
 
@@ -631,6 +636,14 @@ std::vector<TZnalezionePomieszczenie> ZnajdzPomieszczenia(const QImage &AObraz,
         }
         if (!wewnatrz)
             rozlaczne.push_back(std::move(w));
+    }
+    if (AUstawienia.CzytajNazwy) {
+        TOdczytNazw odczyt;
+        for (TZnalezionePomieszczenie &w : rozlaczne) {
+            if (Przerwane(APrzerwij))
+                return {};
+            w.Nazwa = odczyt.Odczytaj(AObraz, w.Naroza, AUstawienia.PikseliNaMetr);
+        }
     }
     return rozlaczne;
 }

@@ -45,6 +45,8 @@ struct TUstawieniaPomieszczen
     // Smaller regions are no rooms (m2), nor regions whose widest point is narrower than this (metres).
     double NajmniejszePole = 0.8;
     double NajwezszePomieszczenie = 0.5;
+    // Each room found is named from the label inside it (analysis/OdczytNazw.h).
+    bool CzytajNazwy = false;
 };
 
 enum class TStatusPomieszczenia { Znalezione, NieZnalezione, Przerwany };
@@ -76,6 +78,8 @@ struct TZnalezionePomieszczenie
     TPoint2 Wnetrze;
     // Area of the polygon, picture pixels squared.
     double Pole = 0.0;
+    // The label read inside the room (with CzytajNazwy), empty when none was read.
+    QString Nazwa;
 };
 
 // The room around AKlikniecie. APrzerwij may be null.

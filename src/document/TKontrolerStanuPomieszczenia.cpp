@@ -73,6 +73,9 @@ TElementWIelokat *TKontrolerStanu::DodajPomieszczenie(const TZnalezionePomieszcz
         nowy->Punkty()->UstawNiepewnosc(static_cast<int>(i), static_cast<float>(NiepewnoscNarozaDopasowanego(
                                                                  bok((i + n - 1) % n), bok(i), sinus)));
     }
+    // The label read inside the room names it; without one it keeps the automatic name.
+    if (!APokoj.Nazwa.trimmed().isEmpty())
+        nowy->UstawNazwe(APokoj.Nazwa.trimmed());
     auto *pokoj = static_cast<TElementWIelokat *>(stan->Plaszczyzna->Podelementy().Add(std::move(nowy)));
     ZapiszDodanie(pokoj);
     return pokoj;

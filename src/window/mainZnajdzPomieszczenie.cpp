@@ -62,6 +62,7 @@ void TFormMain::SzukajPomieszczenia(TPoint2 AEkran)
     const TPoint2 punkt = _kontrolerStanu->PunktObrazu(AEkran);
     TUstawieniaPomieszczen ustawienia;
     ustawienia.PikseliNaMetr = ppm;
+    ustawienia.CzytajNazwy = true;
     _stanSzukania = stan;
     _obrazSzukania = obraz.cacheKey();
     _przerwijSzukanie = std::make_shared<std::atomic_bool>(false);
@@ -97,6 +98,7 @@ void TFormMain::SzukajWszystkichPomieszczen()
     const QImage obraz = stan->Bitmapa;
     TUstawieniaPomieszczen ustawienia;
     ustawienia.PikseliNaMetr = ppm;
+    ustawienia.CzytajNazwy = true;
     _stanSzukania = stan;
     _obrazSzukania = obraz.cacheKey();
     _przerwijSzukanie = std::make_shared<std::atomic_bool>(false);

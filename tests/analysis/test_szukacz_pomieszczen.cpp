@@ -2,10 +2,12 @@
 // walls of every thickness, doors with and without swings, windows, furniture
 // and text in the rooms, dimension chains outside, blur, noise and a
 // straightened perspective.
+#include "analysis/OdczytNazw.h"
 #include "analysis/SzukaczPomieszczen.h"
 
 #include "GeneratorRzutow.h"
 
+#include <QPainter>
 #include <QPolygonF>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,57 @@ TEST(SzukaczPomieszczen, WszystkiePomieszczeniaKazdeRaz)
         }
     }
     EXPECT_GE(raz, 0.95 * pokoi) << raz << " of " << pokoi;
+}
+
+// Rooms named by their labels: the name drawn in the room read inside its
+// outline only (the area written under it is no name), on generated plans;
+// a room whose label is gone keeps no name.
+TEST(SzukaczPomieszczen, NazwyZEtykiet)
+{
+    ASSERT_TRUE(CzyOdczytNazwDostepny()) << "built without Tesseract";
+    int pokoi = 0, nazwanych = 0, zle = 0;
+    for (int ziarno = 1; ziarno <= 4; ++ziarno) {
+        const TRzutPietra rzut = GenerujRzut(static_cast<std::uint64_t>(ziarno));
+        TUstawieniaPomieszczen u = Ustawienia(rzut);
+        u.CzytajNazwy = true;
+        const std::vector<TZnalezionePomieszczenie> w = ZnajdzPomieszczenia(rzut.Obraz, u);
+        for (const TPomieszczenieRzutu &p : rzut.Pomieszczenia) {
+            for (const TZnalezionePomieszczenie &z : w) {
+                QPolygonF o;
+                for (const TPoint2 &q : z.Naroza)
+                    o << QPointF(q.X, q.Y);
+                if (!o.containsPoint(p.Wnetrze, Qt::OddEvenFill))
+                    continue;
+                ++pokoi;
+                if (z.Nazwa == p.Nazwa)
+                    ++nazwanych;
+                else if (!z.Nazwa.isEmpty())
+                    ++zle;
+                std::cout << "[ NAZWA    ] plan " << ziarno << " " << p.Nazwa.toStdString() << ": \""
+                          << z.Nazwa.toStdString() << "\"\n";
+            }
+        }
+    }
+    EXPECT_GT(pokoi, 15);
+    // A label drawn across furniture may stay unread (the room keeps its default name).
+    EXPECT_GE(nazwanych, 0.75 * pokoi) << nazwanych << " of " << pokoi;
+    // A label misread is worse than none: at most one in the set.
+    EXPECT_LE(zle, 1);
+    // Unreadable: a room without a label keeps no name.
+    TRzutPietra rzut = GenerujRzut(1);
+    TUstawieniaPomieszczen u = Ustawienia(rzut);
+    u.CzytajNazwy = true;
+    const TPomieszczenieRzutu &p = rzut.Pomieszczenia[0];
+    {
+        QPainter g(&rzut.Obraz);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(246, 244, 238));
+        g.drawRect(QRectF(p.Wnetrze - QPointF(2.5 * rzut.PikseliNaMetr, 1.0 * rzut.PikseliNaMetr),
+                          QSizeF(5.0 * rzut.PikseliNaMetr, 0.8 * rzut.PikseliNaMetr)));
+    }
+    const TZnalezionePomieszczenie z = ZnajdzPomieszczenie(rzut.Obraz, Punkt(p.Wnetrze), u);
+    ASSERT_EQ(z.Status, TStatusPomieszczenia::Znalezione);
+    EXPECT_TRUE(z.Nazwa.isEmpty()) << z.Nazwa.toStdString();
 }
 
 } // namespace
