@@ -109,8 +109,8 @@ TEST_F(PomocOkna, KalibracjaRecznaWWyprostowanymPlanieDajeZnanyPokoj)
 // "Pomieszczenie jednym kliknięciem": after the plan on the house's outer
 // corners with its size typed in, in the straightened plan the tool and one
 // click inside each room, off its middle where the name is written, then
-// Enter: each room's known area within 0,5 %, a polygon of four corners. A
-// click on a wall adds nothing.
+// Enter: each room's known area within 0,5 %, a polygon of four corners,
+// named by its label. A click on a wall adds nothing.
 TEST_F(PomocOkna, PomieszczenieJednymKliknieciemDajeZnanePokoje)
 {
     OtworzDom();
@@ -144,6 +144,8 @@ TEST_F(PomocOkna, PomieszczenieJednymKliknieciemDajeZnanePokoje)
         ASSERT_EQ(plan.Elementy().Count(), przed + 1) << pokoj.Nazwa;
         const TElement *e = plan.Elementy()[przed];
         EXPECT_EQ(e->Punkty()->Count(), 4) << pokoj.Nazwa;
+        // Named by the label written in the room (a letter may be misread).
+        nazwanych += e->ZwrocNazwe() == QString::fromUtf8(pokoj.Nazwa);
         const double pole = e->ZwrocPole();
         EXPECT_NEAR(pole, pokoj.Pole, pokoj.Pole * 0.005) << pokoj.Nazwa;
         std::cout << "[ POKÓJ    ] " << pokoj.Nazwa << " (jedno kliknięcie): " << pole << " m2 ("
