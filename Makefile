@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build test bench run asan fuzz fuzz-run roznicowy format format-check clean tlumaczenia
+.PHONY: all setup configure build test bench run asan fuzz fuzz-run fuzz-smoke roznicowy format format-check clean tlumaczenia
 
 all: build
 
@@ -54,12 +54,19 @@ asan: setup
 	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen dbus-run-session -- ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets (clang, ASan, UBSan) and their seeds from the program's own writers
-# in $(BUILD)-fuzz/corpus. `make fuzz-run` runs each target FUZZ_SECONDS long.
+# in $(BUILD)-fuzz/corpus. `make fuzz-run` runs each target FUZZ_SECONDS long;
+# `make fuzz-smoke` runs each a few seconds from its seeds, as CI does.
 FUZZ_SECONDS ?= 120
+FUZZ_SMOKE_SECONDS ?= 5
 # Light optimisation and line tables only: the sanitized build compiles faster and the
 # stacks still name file and line.
 FUZZ_CXXFLAGS ?= -O1 -gline-tables-only -DNDEBUG
-FUZZ_TARGETS = fuzz_stan fuzz_projekt fuzz_projekt_zawartosc fuzz_opcje fuzz_historia fuzz_kolejka_bledow fuzz_przedmiar
+FUZZ_TARGETS = fuzz_stan fuzz_projekt fuzz_projekt_zawartosc fuzz_opcje fuzz_historia fuzz_kolejka_bledow \
+               fuzz_przedmiar fuzz_rasteryzator
+# An allocation larger than the sanitizer allows comes back as null, as an absurd
+# request does in a normal build (a damaged archive's sizes ask libarchive for that),
+# instead of ending the run with a report: the readers' refusal of it is under test.
+FUZZ_ASAN_OPTIONS ?= allocator_may_return_null=1:max_allocation_size_mb=2048
 
 fuzz:
 	./scripts/setup.sh fuzz
@@ -68,12 +75,20 @@ fuzz:
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS) ziarna
 	QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/ziarna $(BUILD)-fuzz/ziarna
 
+# Every target runs even when one before it fails; the failed ones are named at the end.
 fuzz-run: fuzz
-	@set -e; for t in $(FUZZ_TARGETS); do \
+	@failed=""; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/artefakty/$$t; echo "== $$t"; \
-	  QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -print_final_stats=1 \
-	    -artifact_prefix=$(BUILD)-fuzz/artefakty/$$t/ $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/ziarna/$$t; \
-	done
+	  ASAN_OPTIONS=$(FUZZ_ASAN_OPTIONS) QT_QPA_PLATFORM=offscreen $(BUILD)-fuzz/fuzz/$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 -print_final_stats=1 \
+	    -artifact_prefix=$(BUILD)-fuzz/artefakty/$$t/ $(BUILD)-fuzz/corpus/$$t $(BUILD)-fuzz/ziarna/$$t \
+	    || { rc=$$?; failed="$$failed $$t (exit $$rc)"; }; \
+	done; \
+	if [ -n "$$failed" ]; then echo "== fuzz targets that failed:$$failed"; exit 1; fi; \
+	echo "== every fuzz target ran"
+
+fuzz-smoke:
+	$(MAKE) fuzz-run FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 # The long run of the seeded differential test (tests/app/test_roznicowy.cpp): KROKI steps
 # for each seed of ZIARNA, every seed a process of its own, ROWNOLEGLE at a time.

@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target with the program's own writers:
 // ziarna <folder> makes <folder>/<target>/<seed> files.
 #include "common/Fixtury.h"
+#include "common/PlikiTestowe.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "errors/TBugLogger.h"
 #include "persistence/PlikiTekstowe.h"
@@ -13,9 +14,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointF>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 QString g_korzen;
@@ -116,6 +121,10 @@ int main(int argc, char **argv)
     Ziarno("fuzz_historia", QStringLiteral("trzy"),
            DodajBom(QByteArray::fromStdString(TZapisywaczHistorii().Zapisz(historia).dump())));
 
+    // A table of entries asking the library for gigabytes: refused as a
+    // damaged project, also under the sanitizer.
+    Ziarno("fuzz_projekt", QStringLiteral("ogromny-spis.wmr"), pliki_testowe::ArchiwumZOgromnymSpisem());
+
     TBWstepnyRaport raport =
         TBugLogger::GenerujRaport(EBlad(QStringLiteral("Błędny numer punktu")), TBTypBledu::TBTB_FatalCrash);
     raport.Opis = QStringLiteral("Kliknąłem „Zapisz”");
@@ -129,5 +138,33 @@ int main(int argc, char **argv)
     Ziarno("fuzz_przedmiar", QStringLiteral("przyklad.json"),
            Czytaj(QStringLiteral(WYMIARNIA_SOURCE_DIR "/data/przedmiar-przyklad.json")));
     Ziarno("fuzz_przedmiar", QStringLiteral("pusty"), QByteArrayLiteral("{}"));
+
+    // Shapes for the fill: flags, colour, the area's corner, then the points
+    // in fixed point (1/4 194 304 of a pixel from the image's middle) or as
+    // raw doubles.
+    const auto ksztalt = [](std::uint8_t AFlagi, std::uint32_t AKolor, const std::vector<QPointF> &APunkty) {
+        QByteArray b(1, char(AFlagi));
+        b.append(reinterpret_cast<const char *>(&AKolor), 4);
+        b.append(char(8));
+        b.append(char(8));
+        for (const QPointF &p : APunkty)
+            if (AFlagi & 4) {
+                const double xy[2] = {p.x(), p.y()};
+                b.append(reinterpret_cast<const char *>(xy), sizeof xy);
+            } else {
+                const std::int32_t xy[2] = {std::int32_t((p.x() - 32) * 4194304.0),
+                                            std::int32_t((p.y() - 32) * 4194304.0)};
+                b.append(reinterpret_cast<const char *>(xy), sizeof xy);
+            }
+        return b;
+    };
+    Ziarno("fuzz_rasteryzator", QStringLiteral("trojkat"),
+           ksztalt(0, 0x98C03020u, {{10.3, 12.7}, {50.6, 20.2}, {30.1, 55.9}}));
+    Ziarno("fuzz_rasteryzator", QStringLiteral("szczeliny"),
+           ksztalt(1, 0xCCFFFFFFu, {{5, 20}, {60, 20.3}, {5, 20.6}, {5, 21.1}, {60, 21.2}, {5, 21.7}}));
+    Ziarno("fuzz_rasteryzator", QStringLiteral("wielokat"),
+           ksztalt(3, 0xFF2050A0u, {{10, 10}, {55, 12}, {50, 50}, {30, 30.5}, {12, 48}}));
+    Ziarno("fuzz_rasteryzator", QStringLiteral("nan"),
+           ksztalt(4, 0xFF000000u, {{10, 10}, {std::nan(""), 20}, {30, 30}}));
     return 0;
 }

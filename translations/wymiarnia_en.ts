@@ -63,24 +63,6 @@
         <translation>No project given.</translation>
     </message>
     <message>
-        <source>Użycie: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] PROJEKT.wmr
-Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.
-  --format csv|json        format zestawienia (domyślnie csv)
-  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)
-  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie
-  -h, --help               wyświetla tę pomoc
-  -v, --version            wyświetla wersję programu
-</source>
-        <translation>Usage: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID FILE.png] [--pdf FILE.pdf] PROJECT.wmr
-Prints the quantities of the project&apos;s elements (as in the element tree) on standard output.
-  --format csv|json        the table&apos;s format (default csv)
-  --obraz-planu ID FILE    writes the straightened picture of plan number ID (PNG or JPEG)
-  --pdf FILE               writes the PDF report: the drawing and the table
-  -h, --help               prints this help
-  -v, --version            prints the program&apos;s version
-</translation>
-    </message>
-    <message>
         <source>Plik &apos;%1&apos; nie istnieje.
 </source>
         <translation>The file &apos;%1&apos; does not exist.
@@ -106,6 +88,30 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Element numer %1 („%2”) nie jest planem.
 </source>
         <translation>The element number %1 (“%2”) is not a plan.
+</translation>
+    </message>
+    <message>
+        <source>Nieznany język nagłówków &apos;%1&apos;: dozwolone są pl i en.</source>
+        <translation>Unknown header language &apos;%1&apos;: pl and en are allowed.</translation>
+    </message>
+    <message>
+        <source>Użycie: wymiarnia-zestawienie [--format csv|json] [--naglowki pl|en] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] PROJEKT.wmr
+Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.
+  --format csv|json        format zestawienia (domyślnie csv)
+  --naglowki pl|en         nazwy kolumn i rodzajów w CSV po polsku (domyślnie) lub po angielsku
+  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)
+  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie
+  -h, --help               wyświetla tę pomoc
+  -v, --version            wyświetla wersję programu
+</source>
+        <translation>Usage: wymiarnia-zestawienie [--format csv|json] [--naglowki pl|en] [--obraz-planu ID FILE.png] [--pdf FILE.pdf] PROJECT.wmr
+Prints the quantities of the project&apos;s elements (as in the element tree) on standard output.
+  --format csv|json        the table&apos;s format (default csv)
+  --naglowki pl|en         the CSV&apos;s column and kind names in Polish (default) or in English
+  --obraz-planu ID FILE    writes the straightened picture of plan number ID (PNG or JPEG)
+  --pdf FILE               writes the PDF report: the drawing and the table
+  -h, --help               prints this help
+  -v, --version            prints the program&apos;s version
 </translation>
     </message>
 </context>
@@ -302,6 +308,27 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Linijka obrotowa</source>
         <translation>Levelling ruler</translation>
     </message>
+    <message>
+        <source>otwór: %1 = %2 m²</source>
+        <translation>opening: %1 = %2 m²</translation>
+    </message>
+    <message>
+        <source>ściany: %1 = %2 m²</source>
+        <translation>walls: %1 = %2 m²</translation>
+    </message>
+    <message>
+        <source>objętość: %1 = %2 m³</source>
+        <translation>volume: %1 = %2 m³</translation>
+    </message>
+    <message>
+        <source>m² ścian</source>
+        <comment>the unit of a subtotal of wall areas</comment>
+        <translation>m² of walls</translation>
+    </message>
+    <message>
+        <source>Licznik</source>
+        <translation>Count</translation>
+    </message>
 </context>
 <context>
     <name>SzukaczPlanu</name>
@@ -441,6 +468,13 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Plan bez wymiarów</source>
         <translation>Plan without dimensions</translation>
+    </message>
+</context>
+<context>
+    <name>TElementLicznik</name>
+    <message>
+        <source>Licznik #%1</source>
+        <translation>Count #%1</translation>
     </message>
 </context>
 <context>
@@ -924,6 +958,42 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Dopasowane narożniki: %1 z 4, przesunięte o %2 px.</source>
         <translation>Corners fitted: %1 of 4, moved by %2 px.</translation>
     </message>
+    <message>
+        <source>Licznik</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Wysokość [m]...</source>
+        <translation>Height [m]...</translation>
+    </message>
+    <message>
+        <source>Grubość [m]...</source>
+        <translation>Depth [m]...</translation>
+    </message>
+    <message>
+        <source>Odejmuj od ścian</source>
+        <translation>Subtract from walls</translation>
+    </message>
+    <message>
+        <source>Licz dalej</source>
+        <translation>Count on</translation>
+    </message>
+    <message>
+        <source>Enter lub Esc kończy</source>
+        <translation>Enter or Esc ends</translation>
+    </message>
+    <message>
+        <source>każde kliknięcie to jedna sztuka</source>
+        <translation>every click is one piece</translation>
+    </message>
+    <message>
+        <source>Wysokość ścian [m] (0 usuwa pole ścian):</source>
+        <translation>Wall height [m] (0 removes the wall area):</translation>
+    </message>
+    <message>
+        <source>Grubość [m] (0 usuwa objętość):</source>
+        <translation>Depth [m] (0 removes the volume):</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1221,6 +1291,46 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Propozycja %1 z %2 — Tab: następna, Enter: przyjmij, Esc: odrzuć</source>
         <translation>Proposal %1 of %2 — Tab: next, Enter: accept, Esc: reject</translation>
     </message>
+    <message>
+        <source>dodanie licznika</source>
+        <translation>adding a count</translation>
+    </message>
+    <message>
+        <source>dodanie znacznika</source>
+        <translation>adding a marker</translation>
+    </message>
+    <message>
+        <source>usunięcie znacznika</source>
+        <translation>removing a marker</translation>
+    </message>
+    <message>
+        <source>wysokość ścian</source>
+        <translation>wall height</translation>
+    </message>
+    <message>
+        <source>grubość</source>
+        <translation>depth</translation>
+    </message>
+    <message>
+        <source>wyłączenie odejmowania od ścian</source>
+        <translation>no longer subtracting from walls</translation>
+    </message>
+    <message>
+        <source>odejmowanie od ścian</source>
+        <translation>subtracting from walls</translation>
+    </message>
+    <message>
+        <source>otwór</source>
+        <translation>opening</translation>
+    </message>
+    <message>
+        <source>ściany</source>
+        <translation>walls</translation>
+    </message>
+    <message>
+        <source>objętość: %1 m3</source>
+        <translation>volume: %1 m3</translation>
+    </message>
 </context>
 <context>
     <name>TKontrolerStanuElementy</name>
@@ -1368,6 +1478,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>niepewność %1 % &gt; próg %2 % — zmierz dokładniej</source>
         <translation>uncertainty %1 % &gt; threshold %2 % — measure more precisely</translation>
+    </message>
+    <message>
+        <source>otwór</source>
+        <translation>opening</translation>
+    </message>
+    <message>
+        <source>ściany</source>
+        <translation>walls</translation>
+    </message>
+    <message>
+        <source>objętość</source>
+        <translation>volume</translation>
     </message>
 </context>
 <context>
@@ -1590,6 +1712,26 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Prostokąt: kliknij przeciwległy bok, w dowolnym jego miejscu.</source>
         <translation>Rectangle: click the opposite side, anywhere along it.</translation>
+    </message>
+    <message>
+        <source>Licznik „%1”: %2 szt. Kliknij kolejne miejsce; prawy przycisk na znaczniku go usuwa, Enter lub Esc kończy.</source>
+        <translation>Count “%1”: %2 pcs. Click the next place; the right button on a marker removes it, Enter or Esc ends.</translation>
+    </message>
+    <message>
+        <source>Licznik: kliknij pierwsze liczone miejsce; każde kliknięcie dodaje znacznik.</source>
+        <translation>Count: click the first place to count; every click adds a marker.</translation>
+    </message>
+    <message>
+        <source>liczbę sztuk</source>
+        <translation>the number of pieces</translation>
+    </message>
+    <message>
+        <source>pole ścian</source>
+        <translation>the wall area</translation>
+    </message>
+    <message>
+        <source>objętość</source>
+        <translation>the volume</translation>
     </message>
 </context>
 <context>

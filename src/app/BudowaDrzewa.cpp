@@ -6,6 +6,7 @@
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 
@@ -147,7 +148,10 @@ TDaneNodu DaneNodu(TElement *AElement, const TElementWIelokat::TOdejmujace &AOde
     d.OpisObwodu = AElement->ZwrocOpisObwodu();
     d.Jednostka = AElement->ZwrocJednostke();
     const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
-    d.Wielkosci = obszar ? TNodWielkosci::ObwodIPole() : TNodWielkosci::TylkoObwod();
+    const bool licznik = AElement->Rodzaj() == TRodzajElementu::Licznik;
+    d.Wielkosci = obszar    ? TNodWielkosci::ObwodIPole()
+                  : licznik ? TNodWielkosci::TylkoSztuki()
+                            : TNodWielkosci::TylkoObwod();
     if (obszar) {
         // A plan is measured against its own children, as its label is: the
         // subtracting areas of the plan it lies in stand in another space.
@@ -166,8 +170,20 @@ TDaneNodu DaneNodu(TElement *AElement, const TElementWIelokat::TOdejmujace &AOde
     }
     if (plan)
         d.SprawdzeniaPlanu = SprawdzeniaPlanu(*plan);
-    if (TNiepewnosciElementu n; NiepewnosciElementu(*AElement, n))
+    // A count is counted, not measured: it has no sigma.
+    if (TNiepewnosciElementu n; !licznik && NiepewnosciElementu(*AElement, n))
         d.Niepewnosc = n.Wartosc;
+    d.WysokoscScian = AElement->WysokoscScian();
+    d.Grubosc = AElement->Grubosc();
+    d.OtworSciany = CzyOtworSciany(*AElement);
+    if (TWartoscPochodna s; PoleScian(*AElement, s)) {
+        d.Sciany = s;
+        d.Wielkosci = d.Wielkosci.Z(TNW_Sciany);
+    }
+    if (TWartoscPochodna o; obszar && !plan && Objetosc(*AElement, d.Wartosc, d.Niepewnosc, o)) {
+        d.Objetosc = o;
+        d.Wielkosci = d.Wielkosci.Z(TNW_Objetosc);
+    }
     return d;
 }
 

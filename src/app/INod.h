@@ -10,6 +10,7 @@
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElement.h"
 #include "drawing/elements/TElementLinijka.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "persistence/TOpcjeWymiarni.h"
 
 #include <QImage>
@@ -23,11 +24,15 @@
 
 // The quantities a node offers (and a drag onto the bill carries).
 enum TNodWielkosc : std::uint8_t {
-    TNW_Obowd = 0, // perimeter or length
-    TNW_Pole = 1,  // area
+    TNW_Obowd = 0,    // perimeter or length
+    TNW_Pole = 1,     // area
+    TNW_Sztuki = 2,   // the number of a count's markers
+    TNW_Sciany = 3,   // wall area: length × height less the openings
+    TNW_Objetosc = 4, // volume: net area × depth
 };
 
-// A set of TNodWielkosc as a byte: bit 0 the perimeter, bit 1 the area.
+// A set of TNodWielkosc as a byte: bit 0 the perimeter, bit 1 the area, bit
+// 2 the pieces of a count, bit 3 the wall area, bit 4 the volume.
 class TNodWielkosci
 {
 public:
@@ -36,11 +41,17 @@ public:
     constexpr bool Zawiera(TNodWielkosc AWielkosc) const { return (_bity >> AWielkosc) & 1u; }
     constexpr std::uint8_t Bity() const { return _bity; }
     constexpr bool operator==(const TNodWielkosci &) const = default;
+    constexpr TNodWielkosci Z(TNodWielkosc AWielkosc) const
+    {
+        return TNodWielkosci(static_cast<std::uint8_t>(_bity | (1u << AWielkosc)));
+    }
 
     // Perimeter and area: polygons, rectangles and plans.
     static constexpr TNodWielkosci ObwodIPole() { return TNodWielkosci(3); }
     // Perimeter or length only: rulers of every kind and polylines.
     static constexpr TNodWielkosci TylkoObwod() { return TNodWielkosci(1); }
+    // Pieces only: counts.
+    static constexpr TNodWielkosci TylkoSztuki() { return TNodWielkosci(4); }
 
 private:
     std::uint8_t _bity = 0;
@@ -102,6 +113,15 @@ public:
     // One sigma of Wartosc in its unit (docs/niepewnosc.md); negative when
     // the value has none.
     virtual double Niepewnosc() const { return -1.0; }
+    // The derived quantities (drawing/elements/WartosciPochodne.h): the wall
+    // area of an element with a height (an opening's own width × height),
+    // the volume of an area with a depth; empty without them.
+    virtual std::optional<TWartoscPochodna> Sciany() const { return std::nullopt; }
+    virtual std::optional<TWartoscPochodna> Objetosc() const { return std::nullopt; }
+    virtual double WysokoscScian() const { return 0; }
+    virtual double Grubosc() const { return 0; }
+    // A ruler or polyline marked as an opening in the walls it lies on.
+    virtual bool OtworSciany() const { return false; }
 };
 
 // Whether a value's one sigma exceeds AProg of it (0.01: one percent): the
@@ -124,6 +144,11 @@ struct TTekstyWiersza
     // says ("niepewność 1,40 % > próg 1,00 % — zmierz dokładniej"); empty
     // for a value sure enough or without a sigma.
     QString Niepewnosc = {};
+    // The derived quantities' lines under the perimeter, empty without them:
+    // "ściany: 21,00*2,70 - (0,90*2,00) = 54,90 m2" (an opening's own:
+    // "otwór: ..."), "objętość: 27,00*0,15 = 4,05 m3".
+    QString Sciany = {};
+    QString Objetosc = {};
 
     bool operator==(const TTekstyWiersza &) const = default;
 };

@@ -16,6 +16,12 @@
 
 class QUndoStack;
 
+// The sizes typed for a figure's derived quantities.
+enum class TWymiarPochodny {
+    Wysokosc, // of the walls along a length: wall area
+    Grubosc,  // of an area: volume
+};
+
 class IPresenterMain : public IPresenterKontrolera
 {
 public:
@@ -53,6 +59,13 @@ public:
     virtual void DodajObrotPionowy() = 0;
     virtual void DodajObrotPoziomy() = 0;
     virtual void DodajProstaLamana() = 0;
+    // The count tool, and counting on with the selected count (or the
+    // tree's focused row).
+    virtual void DodajLicznik() = 0;
+    virtual void LiczDalej(bool AZDrzewa) = 0;
+    // The Delete key over a marker of the selected count takes that marker
+    // away; false when the pointer is on none.
+    virtual bool UsunZnacznikPodKursorem() = 0;
     virtual void Kopiuj(bool AZDrzewa) = 0;
     virtual void Wklej(bool AWMiejscuKursora) = 0;
     virtual void PrzelaczOdejmowanie(bool AZDrzewa) = 0;
@@ -62,6 +75,16 @@ public:
     virtual bool CzyMoznaSprawdzicWymiar(bool AZDrzewa) = 0;
     virtual QString WymiarPodany(bool AZDrzewa) = 0;
     virtual void UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc) = 0;
+    // The height of the walls along the selected figure (or the tree's
+    // focused row) and the depth of an area: whether it takes one, the size
+    // as the prompt shows it (empty for none), and the answer, where 0 takes
+    // the derived value away. The opening mark of a ruler or polyline.
+    virtual bool CzyMoznaUstawicWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) = 0;
+    virtual QString WymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) = 0;
+    virtual void UstawWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa, const QString &AWartosc) = 0;
+    virtual bool CzyMoznaOdejmowacOdScian(bool AZDrzewa) = 0;
+    virtual bool CzyOdejmujeOdScian(bool AZDrzewa) = 0;
+    virtual void PrzelaczOdejmowanieOdScian(bool AZDrzewa) = 0;
     // OdswiezKontrolki: IPresenterKontrolera.
     // Toggles the pin of recent-files item AIndeks.
     virtual void PrzypnijHistorie(int AIndeks) = 0;
@@ -74,6 +97,9 @@ public:
     // The descriptions (APole) or perimeters of the selected tree rows to the
     // clipboard, one a line.
     virtual void KopiujWymiar(bool APole) = 0;
+    // The same for any line of the rows: a wall area's or a volume's formula
+    // too (rows without that quantity give nothing).
+    virtual void KopiujWielkosc(TNodWielkosc AWielkosc) = 0;
     virtual void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc) = 0;
 
     // ---- state queries (safe without a document)
@@ -106,6 +132,9 @@ public:
     virtual bool CzyMoznaOdejmowac(bool AZDrzewa) = 0;
     virtual bool CzyOdejmuje(bool AZDrzewa) = 0;
     virtual bool CzyDodawanaLamana() = 0;
+    virtual bool CzyMoznaDodacLicznik() = 0;
+    virtual bool CzyDodawanyLicznik() = 0;
+    virtual bool CzyMoznaLiczycDalej(bool AZDrzewa) = 0;
     virtual bool CzyMoznaZapisac() = 0;
     // The close query: true when the window may close.
     virtual bool ZamknijProgram() = 0;

@@ -71,6 +71,15 @@ TPamiecMiniatur256 &Pamiec256()
 
 } // namespace
 
+namespace {
+bool TaSamaPochodna(const std::optional<TWartoscPochodna> &A, const std::optional<TWartoscPochodna> &B)
+{
+    if (!A || !B)
+        return !A && !B;
+    return A->Wartosc == B->Wartosc && A->Wzor == B->Wzor && A->Niepewnosc == B->Niepewnosc;
+}
+} // namespace
+
 bool TDaneNodu::TeSame(const TDaneNodu &AInne) const
 {
     return Nazwa == AInne.Nazwa && Rodzaj == AInne.Rodzaj && Wartosc == AInne.Wartosc &&
@@ -79,7 +88,10 @@ bool TDaneNodu::TeSame(const TDaneNodu &AInne) const
            Odejmowany == AInne.Odejmowany && PlanSkalibrowany == AInne.PlanSkalibrowany &&
            WymiarPodany == AInne.WymiarPodany && OdchylkaSprawdzenia == AInne.OdchylkaSprawdzenia &&
            SprawdzeniaPlanu.Wszystkie == AInne.SprawdzeniaPlanu.Wszystkie &&
-           SprawdzeniaPlanu.Nieudane == AInne.SprawdzeniaPlanu.Nieudane && Niepewnosc == AInne.Niepewnosc;
+           SprawdzeniaPlanu.Nieudane == AInne.SprawdzeniaPlanu.Nieudane && Niepewnosc == AInne.Niepewnosc &&
+           WysokoscScian == AInne.WysokoscScian && Grubosc == AInne.Grubosc &&
+           OtworSciany == AInne.OtworSciany && TaSamaPochodna(Sciany, AInne.Sciany) &&
+           TaSamaPochodna(Objetosc, AInne.Objetosc);
 }
 
 TNod::~TNod()
@@ -167,6 +179,11 @@ TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc, double AProg)
         teksty.PoleDlugosc = PlanBezWymiarow();
         return teksty;
     }
+    if (wielkosci.Zawiera(TNW_Sztuki)) {
+        // A count is a whole number of pieces, whatever the plan's calibration.
+        teksty.PoleDlugosc = QStringLiteral("%1 %2").arg(ANod.OpisObwodu(), ANod.Jednostka());
+        return teksty;
+    }
     const bool pole = wielkosci.Zawiera(TNW_Pole);
     const bool zNiepewnoscia = ANiepewnosc && ANod.Niepewnosc() >= 0;
     if (CzyNiepewny(ANod.Wartosc(), ANod.Niepewnosc(), AProg))
@@ -179,6 +196,20 @@ TTekstyWiersza TekstyWiersza(const INod &ANod, bool ANiepewnosc, double AProg)
         (pole ? teksty.Obwod : teksty.PoleDlugosc) =
             tekst(ANod.OpisObwodu(), ANod.WartoscObwodu(), ANod.Obwod(), zNiepewnoscia && !pole,
                   QStringLiteral("m"));
+    // The derived lines: "formula = value unit", their own sigma when shown.
+    const auto pochodna = [&](const QString &APrzedrostek, const TWartoscPochodna &AW,
+                              const QString &AJednostka) {
+        const QString wartosc = ANiepewnosc && AW.Niepewnosc >= 0
+                                    ? WartoscZNiepewnoscia(AW.Wartosc, AW.Niepewnosc)
+                                    : FormatN(AW.Wartosc);
+        return QStringLiteral("%1: %2 = %3 %4").arg(APrzedrostek, AW.Wzor, wartosc, AJednostka);
+    };
+    if (const std::optional<TWartoscPochodna> s = ANod.Sciany())
+        teksty.Sciany = pochodna(ANod.OtworSciany() ? QCoreApplication::translate("TNod", "otwór")
+                                                    : QCoreApplication::translate("TNod", "ściany"),
+                                 *s, QStringLiteral("m2"));
+    if (const std::optional<TWartoscPochodna> o = ANod.Objetosc())
+        teksty.Objetosc = pochodna(QCoreApplication::translate("TNod", "objętość"), *o, QStringLiteral("m3"));
     return teksty;
 }
 

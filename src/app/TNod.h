@@ -26,6 +26,11 @@ struct TDaneNodu
     // The same row, whatever the ids.
     bool TeSame(const TDaneNodu &AInne) const;
     double Niepewnosc = -1.0; // of Wartosc; negative: none
+    double WysokoscScian = 0;
+    double Grubosc = 0;
+    bool OtworSciany = false;
+    std::optional<TWartoscPochodna> Sciany = std::nullopt;
+    std::optional<TWartoscPochodna> Objetosc = std::nullopt;
 };
 
 class TNod : public INod
@@ -53,6 +58,11 @@ public:
     std::optional<double> OdchylkaSprawdzenia() const override { return _d.OdchylkaSprawdzenia; }
     TSprawdzeniaPlanu SprawdzeniaPlanu() const override { return _d.SprawdzeniaPlanu; }
     double Niepewnosc() const override { return _d.Niepewnosc; }
+    std::optional<TWartoscPochodna> Sciany() const override { return _d.Sciany; }
+    std::optional<TWartoscPochodna> Objetosc() const override { return _d.Objetosc; }
+    double WysokoscScian() const override { return _d.WysokoscScian; }
+    double Grubosc() const override { return _d.Grubosc; }
+    bool OtworSciany() const override { return _d.OtworSciany; }
 
     // The element is about to be freed: the node keeps its values only.
     void ZapomnijElement() { _d.Element = nullptr; }

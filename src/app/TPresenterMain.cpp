@@ -9,9 +9,11 @@
 #include "document/TKontrolerStanu.h"
 #include "document/TZmianaDokumentu.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "drawing/view/TStanWidoku.h"
 #include "persistence/TOpcjeWymiarni.h"
 
@@ -148,6 +150,17 @@ void TPresenterMain::PoZmianieDokumentu(const TZmianyDokumentu &AZmiany)
 
 QString TPresenterMain::PodpowiedzRysowania()
 {
+    if (_kontrolerStanu->CzyLiczenie()) {
+        const TElementLicznik *licznik = _kontrolerStanu->Liczony();
+        return licznik ? QCoreApplication::translate("TPresenterMain",
+                                                     "Licznik „%1”: %2 szt. Kliknij kolejne miejsce; prawy "
+                                                     "przycisk na znaczniku go usuwa, Enter lub Esc kończy.")
+                             .arg(licznik->ZwrocNazwe())
+                             .arg(licznik->Liczba())
+                       : QCoreApplication::translate("TPresenterMain",
+                                                     "Licznik: kliknij pierwsze liczone miejsce; każde "
+                                                     "kliknięcie dodaje znacznik.");
+    }
     const TElement *e = _kontrolerStanu->NowyElement();
     if (!e)
         return {};
@@ -217,6 +230,8 @@ QString TPresenterMain::PodpowiedzRysowania()
                     : QCoreApplication::translate(
                           "TPresenterMain", "Poziomowanie: kliknij koniec linii; Enter obraca rysunek.")) +
                wyjscie;
+    case TRodzajElementu::Licznik:
+        break;
     }
     return {};
 }
@@ -341,6 +356,26 @@ void TPresenterMain::DodajProstaLamana()
 {
     _kontrolerStanu->DodajProstaLamana();
     _view->UpdateControls();
+}
+
+void TPresenterMain::DodajLicznik()
+{
+    _kontrolerStanu->DodajLicznik();
+    _view->UpdateControls();
+}
+
+void TPresenterMain::LiczDalej(bool AZDrzewa)
+{
+    _kontrolerStanu->LiczDalej(Cel(AZDrzewa));
+    _view->UpdateControls();
+}
+
+bool TPresenterMain::UsunZnacznikPodKursorem()
+{
+    if (!CzyDokument() || !_kontrolerStanu->UsunZnacznikPodKursorem())
+        return false;
+    _view->UpdateControls();
+    return true;
 }
 
 void TPresenterMain::DodajObrotPoziomy()
@@ -749,6 +784,24 @@ bool TPresenterMain::CzyDodawanaLamana()
     return CzyTworzony<TElementProstaLamana>();
 }
 
+bool TPresenterMain::CzyMoznaDodacLicznik()
+{
+    return CzyDokument();
+}
+
+bool TPresenterMain::CzyDodawanyLicznik()
+{
+    return CzyDokument() && _kontrolerStanu->CzyLiczenie();
+}
+
+bool TPresenterMain::CzyMoznaLiczycDalej(bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && cel->Rodzaj() == TRodzajElementu::Licznik;
+}
+
 bool TPresenterMain::CzyMoznaKopiowac(bool AZDrzewa)
 {
     if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
@@ -806,6 +859,62 @@ void TPresenterMain::UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc)
     if (Liczba(AWartosc, metry) && metry >= 0)
         _kontrolerStanu->UstawWymiarPodany(Cel(AZDrzewa), metry);
     // The tree follows the change's notice.
+    _view->UpdateControls();
+}
+
+bool TPresenterMain::CzyMoznaUstawicWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel &&
+           (ARodzaj == TWymiarPochodny::Wysokosc ? CzyMozeMiecWysokosc(*cel) : CzyMozeMiecGrubosc(*cel));
+}
+
+QString TPresenterMain::WymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa)
+{
+    const TElement *cel = Cel(AZDrzewa);
+    if (!cel)
+        return {};
+    const double metry = ARodzaj == TWymiarPochodny::Wysokosc ? cel->WysokoscScian() : cel->Grubosc();
+    if (metry <= 0)
+        return {};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(metry, 'g', 15);
+}
+
+void TPresenterMain::UstawWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa, const QString &AWartosc)
+{
+    double metry = 0;
+    if (Liczba(AWartosc, metry) && metry >= 0) {
+        if (ARodzaj == TWymiarPochodny::Wysokosc)
+            _kontrolerStanu->UstawWysokoscScian(Cel(AZDrzewa), metry);
+        else
+            _kontrolerStanu->UstawGrubosc(Cel(AZDrzewa), metry);
+    }
+    // The tree follows the change's notice.
+    _view->UpdateControls();
+}
+
+bool TPresenterMain::CzyMoznaOdejmowacOdScian(bool AZDrzewa)
+{
+    if (!CzyDokument() || _kontrolerStanu->AktualnyStan()->Tryb != 0)
+        return false;
+    const TElement *cel = Cel(AZDrzewa);
+    return cel && CzyMozeBycOtworemSciany(*cel);
+}
+
+bool TPresenterMain::CzyOdejmujeOdScian(bool AZDrzewa)
+{
+    const TElement *cel = CzyDokument() ? Cel(AZDrzewa) : nullptr;
+    return cel && cel->OdejmujOdScian();
+}
+
+void TPresenterMain::PrzelaczOdejmowanieOdScian(bool AZDrzewa)
+{
+    if (CzyMoznaOdejmowacOdScian(AZDrzewa))
+        _kontrolerStanu->PrzelaczOdejmowanieOdScian(Cel(AZDrzewa));
     _view->UpdateControls();
 }
 
@@ -1010,7 +1119,9 @@ bool TPresenterMain::OdswiezWiersze(const TZmianyDokumentu &AZmiany)
             linijka && (linijka->WymiarPodany() > 0 || (ANod && ANod->Dane().WymiarPodany > 0)))
             return true;
         const auto *obszar = dynamic_cast<const TElementWIelokat *>(AElement);
-        return (obszar && obszar->OdejmujMnie()) || (ANod && ANod->Dane().Odejmowany);
+        // An opening in a wall changes the wall areas of its plan's figures.
+        return (obszar && obszar->OdejmujMnie()) || (ANod && ANod->Dane().Odejmowany) ||
+               CzyOtworSciany(*AElement) || (ANod && ANod->Dane().OtworSciany);
     };
     for (const auto *lista : {&AZmiany.Dodane, &AZmiany.Usuniete, &AZmiany.Zmienione})
         for (TElement *e : *lista) {
@@ -1177,15 +1288,39 @@ void TPresenterMain::ZmienNazweWDrzewie(const QString &ANazwa)
 
 void TPresenterMain::KopiujWymiar(bool APole)
 {
+    KopiujWielkosc(APole ? TNW_Pole : TNW_Obowd);
+}
+
+void TPresenterMain::KopiujWielkosc(TNodWielkosc AWielkosc)
+{
     QString tekst;
     PNod ostatni;
     for (int id : _view->ZwrocZaznaczoneNody()) {
         if (!tekst.isEmpty())
             tekst += QLatin1Char('\n');
         ostatni = ZnajdzNod(id);
-        if (ostatni)
-            tekst += APole ? ostatni->OpisPola() : ostatni->OpisObwodu();
+        if (!ostatni)
+            continue;
+        switch (AWielkosc) {
+        case TNW_Obowd:
+            tekst += ostatni->OpisObwodu();
+            break;
+        case TNW_Sciany:
+            if (const std::optional<TWartoscPochodna> s = ostatni->Sciany())
+                tekst += s->Wzor;
+            break;
+        case TNW_Objetosc:
+            if (const std::optional<TWartoscPochodna> o = ostatni->Objetosc())
+                tekst += o->Wzor;
+            break;
+        case TNW_Pole:
+        case TNW_Sztuki:
+            tekst += ostatni->OpisPola();
+            break;
+        }
     }
+    if (tekst.trimmed().isEmpty())
+        return;
     if (tekst.isEmpty())
         return;
     _view->UstawTekstSchowka(tekst);

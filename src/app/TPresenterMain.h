@@ -104,6 +104,9 @@ public:
     void DodajObrotPionowy() override;
     void DodajObrotPoziomy() override;
     void DodajProstaLamana() override;
+    void DodajLicznik() override;
+    void LiczDalej(bool AZDrzewa) override;
+    bool UsunZnacznikPodKursorem() override;
     void Kopiuj(bool AZDrzewa) override;
     void Wklej(bool AWMiejscuKursora) override;
     void PrzelaczOdejmowanie(bool AZDrzewa) override;
@@ -111,6 +114,7 @@ public:
     void Uruchom() override;
     void UstawCzcionke(int AIndeks) override;
     void KopiujWymiar(bool APole) override;
+    void KopiujWielkosc(TNodWielkosc AWielkosc) override;
     void UstawObszarRysowania(int ALewy, int ASzerokosc, int AWysokosc) override;
     bool CzyMoznaDodacLinijkeH() override;
     bool CzyMoznaDodacLinijkeV() override;
@@ -143,6 +147,15 @@ public:
     QString WymiarPodany(bool AZDrzewa) override;
     void UstawWymiarPodany(bool AZDrzewa, const QString &AWartosc) override;
     bool CzyDodawanaLamana() override;
+    bool CzyMoznaUstawicWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) override;
+    QString WymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa) override;
+    void UstawWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa, const QString &AWartosc) override;
+    bool CzyMoznaOdejmowacOdScian(bool AZDrzewa) override;
+    bool CzyOdejmujeOdScian(bool AZDrzewa) override;
+    void PrzelaczOdejmowanieOdScian(bool AZDrzewa) override;
+    bool CzyMoznaDodacLicznik() override;
+    bool CzyDodawanyLicznik() override;
+    bool CzyMoznaLiczycDalej(bool AZDrzewa) override;
     bool CzyMoznaZapisac() override;
     bool ZamknijProgram() override;
     bool CzyZaznaczonyMaPoleIObwod() override;

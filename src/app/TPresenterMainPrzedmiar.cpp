@@ -3,6 +3,8 @@
 #include "app/TPresenterMain.h"
 #include "app/TekstyPowloki.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "estimate/bill/TAdresPrzedmiaru.h"
 #include "estimate/bill/TJSON2Przedmiar.h"
 #include "estimate/bill/TPrzedmiarDS.h"
@@ -120,7 +122,66 @@ QString WyrazenieDlaKosztorysu(const QString &AOpis)
 namespace {
 QString NazwaJednostki(TNodWielkosc AWielkosc)
 {
-    return AWielkosc == TNW_Pole ? QStringLiteral("m2") : QStringLiteral("m");
+    switch (AWielkosc) {
+    case TNW_Pole:
+    case TNW_Sciany:
+        return QStringLiteral("m2");
+    case TNW_Sztuki:
+        return QStringLiteral("szt.");
+    case TNW_Objetosc:
+        return QStringLiteral("m3");
+    case TNW_Obowd:
+        break;
+    }
+    return QStringLiteral("m");
+}
+
+// The quantity as the unit question names it.
+QString NazwaWielkosci(TNodWielkosc AWielkosc)
+{
+    switch (AWielkosc) {
+    case TNW_Pole:
+        return QCoreApplication::translate("TPresenterMain", "pole");
+    case TNW_Sztuki:
+        return QCoreApplication::translate("TPresenterMain", "liczbę sztuk");
+    case TNW_Sciany:
+        return QCoreApplication::translate("TPresenterMain", "pole ścian");
+    case TNW_Objetosc:
+        return QCoreApplication::translate("TPresenterMain", "objętość");
+    case TNW_Obowd:
+        break;
+    }
+    return QCoreApplication::translate("TPresenterMain", "obwód");
+}
+
+// Whether a value of this quantity fills a bill unit of this kind.
+bool CzyPasuje(TRodzajJednostki ARodzaj, TNodWielkosc AWielkosc)
+{
+    switch (ARodzaj) {
+    case TRodzajJednostki::Dlugosc:
+        return AWielkosc == TNW_Obowd;
+    case TRodzajJednostki::Powierzchnia:
+        return AWielkosc == TNW_Pole || AWielkosc == TNW_Sciany;
+    case TRodzajJednostki::Sztuki:
+        return AWielkosc == TNW_Sztuki;
+    case TRodzajJednostki::Objetosc:
+        return AWielkosc == TNW_Objetosc;
+    case TRodzajJednostki::Brak:
+    case TRodzajJednostki::Inna:
+        break;
+    }
+    return false;
+}
+
+// The node's first quantity that fills the unit, in the order the row shows them.
+bool PasujacaWielkosc(const INod &ANod, TRodzajJednostki ARodzaj, TNodWielkosc &OWielkosc)
+{
+    for (const TNodWielkosc w : {TNW_Pole, TNW_Obowd, TNW_Sztuki, TNW_Sciany, TNW_Objetosc})
+        if (ANod.Wielkosci().Zawiera(w) && CzyPasuje(ARodzaj, w)) {
+            OWielkosc = w;
+            return true;
+        }
+    return false;
 }
 } // namespace
 
@@ -128,29 +189,41 @@ bool TPresenterMain::WielkoscDlaJednostki(const INod &ANod, const QString &AJedn
                                           TNodWielkosc &OWielkosc)
 {
     const TRodzajJednostki rodzaj = RodzajJednostki(AJednostka);
-    const TNodWielkosc pasujaca = rodzaj == TRodzajJednostki::Powierzchnia ? TNW_Pole : TNW_Obowd;
-    if (rodzaj == TRodzajJednostki::Brak || (rodzaj != TRodzajJednostki::Inna && OWielkosc == pasujaca))
+    if (rodzaj == TRodzajJednostki::Brak || CzyPasuje(rodzaj, OWielkosc))
         return true;
 
     const auto wartosc = [&ANod](TNodWielkosc AW) {
-        return QStringLiteral("%1 %2").arg(AW == TNW_Pole ? ANod.WartoscPola() : ANod.WartoscObwodu(),
-                                           NazwaJednostki(AW));
+        QString liczba;
+        switch (AW) {
+        case TNW_Pole:
+            liczba = ANod.WartoscPola();
+            break;
+        case TNW_Sztuki:
+            liczba = ANod.OpisObwodu();
+            break;
+        case TNW_Sciany:
+            liczba = FormatN(ANod.Sciany() ? ANod.Sciany()->Wartosc : 0.0);
+            break;
+        case TNW_Objetosc:
+            liczba = FormatN(ANod.Objetosc() ? ANod.Objetosc()->Wartosc : 0.0);
+            break;
+        case TNW_Obowd:
+            liczba = ANod.WartoscObwodu();
+            break;
+        }
+        return QStringLiteral("%1 %2").arg(liczba, NazwaJednostki(AW));
     };
     TZadanie zadanie;
     zadanie.Tytul = teksty::TytulJednostki();
     zadanie.Instrukcja = teksty::InstrukcjaJednostki().arg(AJednostka, NazwaJednostki(OWielkosc));
     zadanie.Ikona = TIkonaZadania::TIZ_Ostrzezenie;
     // The element measures what the position needs: that value is offered first.
-    const bool mozna = rodzaj != TRodzajJednostki::Inna && ANod.Wielkosci().Zawiera(pasujaca);
+    TNodWielkosc pasujaca = TNW_Obowd;
+    const bool mozna = PasujacaWielkosc(ANod, rodzaj, pasujaca);
     if (mozna) {
         zadanie.Tresc = teksty::TrescJednostkiZamiana();
         zadanie.Przyciski = teksty::PrzyciskiJednostkiZamiana().arg(
-            pasujaca == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
-                                 : QCoreApplication::translate("TPresenterMain", "obwód"),
-            wartosc(pasujaca),
-            OWielkosc == TNW_Pole ? QCoreApplication::translate("TPresenterMain", "pole")
-                                  : QCoreApplication::translate("TPresenterMain", "obwód"),
-            wartosc(OWielkosc));
+            NazwaWielkosci(pasujaca), wartosc(pasujaca), NazwaWielkosci(OWielkosc), wartosc(OWielkosc));
     } else {
         zadanie.Tresc = teksty::TrescJednostki();
         zadanie.Przyciski = teksty::PrzyciskiJednostki().arg(wartosc(OWielkosc));
@@ -170,7 +243,13 @@ void TPresenterMain::WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc)
         return;
     const PNod nod = ZnajdzNod(ids.first());
     // A row whose element is gone has nothing left to measure.
-    if (!nod || !nod->Element() || !nod->Wielkosci().Zawiera(AWielkosc))
+    if (!nod || !nod->Element())
+        return;
+    // The row's value line carries the area of an area element and the one
+    // value of anything else: a ruler's length, a count's pieces.
+    if (AWielkosc == TNW_Pole && !nod->Wielkosci().Zawiera(TNW_Pole))
+        AWielkosc = nod->Wielkosci().Zawiera(TNW_Sztuki) ? TNW_Sztuki : TNW_Obowd;
+    if (!nod->Wielkosci().Zawiera(AWielkosc))
         return;
     // A drop that cannot be placed sends nothing: the estimating program would
     // have to guess where the value goes.
@@ -188,7 +267,25 @@ void TPresenterMain::WstawDoPrzedmiaru(int ARecordIndex, TNodWielkosc AWielkosc)
     QString opis;
     {
         const TFormatPrzedmiaruZakres format;
-        opis = wielkosc == TNW_Obowd ? nod->Element()->ZwrocOpisObwodu() : nod->Element()->ZwrocOpis();
+        TElement &element = *nod->Element();
+        TWartoscPochodna pochodna;
+        switch (wielkosc) {
+        case TNW_Obowd:
+            opis = element.ZwrocOpisObwodu();
+            break;
+        case TNW_Sciany:
+            if (PoleScian(element, pochodna, false))
+                opis = pochodna.Wzor;
+            break;
+        case TNW_Objetosc:
+            if (Objetosc(element, TElementWIelokat::ZwrocPoleNetto(&element), -1, pochodna))
+                opis = pochodna.Wzor;
+            break;
+        case TNW_Pole:
+        case TNW_Sztuki:
+            opis = element.ZwrocOpis();
+            break;
+        }
     }
     if (opis.isEmpty() || opis.contains(OkreslWymiaryPlanu())) {
         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBezWymiarow(),
@@ -232,5 +329,5 @@ bool TPresenterMain::CzyZaznaczonyMaPoleIObwod()
     if (ids.isEmpty())
         return false;
     const PNod nod = ZnajdzNod(ids.first());
-    return nod && nod->Wielkosci() == TNodWielkosci::ObwodIPole();
+    return nod && nod->Wielkosci().Zawiera(TNW_Pole) && nod->Wielkosci().Zawiera(TNW_Obowd);
 }

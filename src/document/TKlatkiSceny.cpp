@@ -84,6 +84,10 @@ qsizetype DodajElement(THasz &AH, const TElement &AElement, bool AZLista = true)
     AH.Dodaj(AElement.Przezroczystosc());
     const QString nazwa = AElement.ZwrocNazwe();
     AH.Dodaj(nazwa);
+    // The derived quantities' lines of its label.
+    AH.Dodaj(AElement.WysokoscScian());
+    AH.Dodaj(AElement.Grubosc());
+    AH.Dodaj(AElement.OdejmujOdScian());
     if (const auto *w = dynamic_cast<const TElementWIelokat *>(&AElement))
         AH.Dodaj(w->OdejmujMnie());
     // A checked ruler's label says by how much it is off.
@@ -177,7 +181,8 @@ std::uint64_t TKlatkiSceny::Zbierz(const TKontrolerStanu &AKontroler, std::uint6
             }
             slad.DlugoscNazwy = static_cast<int>(dlugoscNazwy);
             // Figures whose change changes other figures' values or scale
-            // checks: openings, calibration and checked rulers, plans.
+            // checks: openings (in floors or in walls), calibration and
+            // checked rulers, plans.
             switch (e->Rodzaj()) {
             case TRodzajElementu::Plan:
             case TRodzajElementu::LinijkaKalibracyjna:
@@ -189,9 +194,13 @@ std::uint64_t TKlatkiSceny::Zbierz(const TKontrolerStanu &AKontroler, std::uint6
                 break;
             case TRodzajElementu::Linijka:
             case TRodzajElementu::LinijkaObrotowa:
-                slad.Wplywowy = static_cast<const TElementLinijka *>(e)->WymiarPodany() > 0;
+                slad.Wplywowy =
+                    static_cast<const TElementLinijka *>(e)->WymiarPodany() > 0 || e->OdejmujOdScian();
                 break;
             case TRodzajElementu::Lamana:
+                slad.Wplywowy = e->OdejmujOdScian();
+                break;
+            case TRodzajElementu::Licznik:
                 break;
             }
             OSlady->push_back(slad);

@@ -5,6 +5,7 @@
 #include "document/IPresenterKontrolera.h"
 #include "document/TKlatkiSceny.h"
 #include "document/TZmianaDokumentu.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -110,6 +111,8 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
 {
     if (_nowyElement == AElement)
         _nowyElement = nullptr;
+    if (_liczony && static_cast<TElement *>(_liczony) == AElement)
+        _liczony = nullptr;
     // Freed, not taken out into an undo step: the open record forgets it.
     if (_zapis && !_wyjmowanie)
         _zapis->Zapomnij(AElement);
@@ -140,6 +143,11 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
             _stany.erase(widok, _stany.end());
             OdswiezRysownik();
         }
+        // A nested plan waits in its undo step without its straightened
+        // picture, which is made again when the plan is opened: a hundred
+        // steps of deleted plans would otherwise hold a hundred pictures.
+        if (_wyjmowanie && plan != _planGlowny.get() && JakoPlan(plan->Rodzic()))
+            plan->StanWidoku().Bitmapa = QImage();
     }
     // A listener may stop listening (or start) while it hears.
     const std::vector<std::weak_ptr<TObslugaUsuniecia>> sluchacze = _sluchaczeUsuniec;
@@ -492,6 +500,8 @@ void TKontrolerStanu::ProstokatyNaWielokaty(TElementPlaszczyzna *APlan)
         // An opening stays an opening: the user's net areas must not change
         // because the figure's kind did.
         wielokat->UstawOdejmujMnie(prostokat->OdejmujMnie());
+        // Its wall height and depth likewise.
+        wielokat->PrzejmijWymiaryPochodne(*prostokat);
         // Same place in the drawing order, in the selection and in the hit list.
         TElement *nowy = lista.Insert(lista.IndexOf(prostokat), std::move(wielokat));
         ZapiszDodanie(nowy);

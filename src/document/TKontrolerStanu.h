@@ -39,6 +39,7 @@ class QPainter;
 class TElement;
 class TElementLinijkaKalibracyjna;
 class TElementLinijkaObrotowa;
+class TElementLicznik;
 class TElementPlaszczyzna;
 struct TZnalezionyPlan;
 struct TZnalezionePomieszczenie;
@@ -422,6 +423,36 @@ public:
     // rulers sweep.
     void OnTick();
 
+    // ---- counts (TKontrolerStanuLicznik.cpp)
+    // The count tool: drops an unfinished element, and the next click in the
+    // current plan starts a new count; every further click puts a marker on
+    // it, each one undoable step. Enter, Esc, another tool or the right
+    // button away from the markers end the counting; the right button on a
+    // marker of the count takes that marker away.
+    void DodajLicznik();
+    // Counting goes on with the markers of an existing count (the selected
+    // one), in the view it is drawn in.
+    void LiczDalej(TElement *AElement);
+    void LiczDalej();
+    void ZakonczLiczenie();
+    bool CzyLiczenie() const { return _liczenie; }
+    // The count being added to; null before the first click of a new one.
+    TElementLicznik *Liczony() const { return _liczony; }
+    // Takes one marker away as one step; the last one takes the count.
+    void UsunZnacznik(TElementLicznik *ALicznik, int AIndeks);
+    // The Delete key over a marker of the selected count: that marker goes.
+    // False (nothing done) when the pointer is on no marker of it.
+    bool UsunZnacznikPodKursorem();
+
+    // ---- sizes for derived quantities (TKontrolerStanuLicznik.cpp)
+    // The height of the walls along a ruler, polyline, polygon or rectangle,
+    // the depth of a polygon or rectangle, in metres (0 takes the derived
+    // value away), and the opening mark of a ruler or polyline drawn along a
+    // wall; each one undoable step. Other elements are left alone.
+    void UstawWysokoscScian(TElement *AElement, double AMetry);
+    void UstawGrubosc(TElement *AElement, double AMetry);
+    void PrzelaczOdejmowanieOdScian(TElement *AElement);
+
     // ---- plans found in the picture (TKontrolerStanuAnaliza.cpp)
     // A screen point of the current view in the pixels of the view's picture
     // (its points live in a frame turned by levelling; the picture does not).
@@ -597,6 +628,10 @@ private:
     void Ostrzez(const QString &ATytul, const QString &ATekst);
     // Names of the plans whose rectangle could not be recomputed go to OZle.
     void OdbudujPlany(TElementPlaszczyzna *APlan, QStringList &OZle);
+    // A press while counting: a marker put or taken away, or the counting
+    // ended. False when the press is not the count's (a marker grabbed to be
+    // moved, the middle button).
+    bool ObsluzLiczenie(TPoint2 APunkt, std::uint8_t APrzycisk);
     // Copies the picture to a fresh file in the program's "tmp" folder, held
     // locked while the copy lives; the previous copy is the caller's to drop.
     static std::unique_ptr<TPlikZBlokada> KopiujObrazTymczasowo(const QString &AZrodlo);
@@ -664,6 +699,9 @@ private:
     int _najechanaKrawedz[2] = {-1, -2};
 
     TElement *_nowyElement = nullptr;
+    // The count tool is on, and the count it adds to (dropped when freed).
+    bool _liczenie = false;
+    TElementLicznik *_liczony = nullptr;
     // The figure continuous drawing started by itself and the tool that
     // started it; cleared whenever a drawing starts or is given up.
     TElement *_kontynuowany = nullptr;

@@ -526,6 +526,9 @@ void TKontrolerStanu::AnulujTworzenie()
 {
     TStanWidoku *stan = AktualnyStan();
     _kontynuowany = nullptr;
+    // Every tool starts here: counting ends with it.
+    _liczenie = false;
+    _liczony = nullptr;
     if (TElement *e = _nowyElement) {
         _nowyElement = nullptr;
         UsunElementZ(e);
@@ -907,6 +910,7 @@ TElement *TKontrolerStanu::PrzeniesDoPlanu(TElement *AElement, TElementPlaszczyz
         wielokat->UstawKolor(prostokat->Kolor());
         wielokat->UstawPrzezroczystosc(prostokat->Przezroczystosc());
         wielokat->UstawOdejmujMnie(prostokat->OdejmujMnie());
+        wielokat->PrzejmijWymiaryPochodne(*prostokat);
         nowy = std::move(wielokat);
     } else {
         // Everything else through its stored form, the clipboard's way, without

@@ -100,6 +100,8 @@ QString NazwaDodania(const TElement &AElement)
         return QCoreApplication::translate("TKontrolerStanu", "kalibracja");
     case TRodzajElementu::LinijkaObrotowa:
         return QCoreApplication::translate("TKontrolerStanu", "dodanie linijki poziomującej");
+    case TRodzajElementu::Licznik:
+        return QCoreApplication::translate("TKontrolerStanu", "dodanie licznika");
     }
     return QCoreApplication::translate("TKontrolerStanu", "dodanie elementu");
 }
@@ -140,6 +142,8 @@ void TKontrolerStanu::OnMouseDown(TPoint2 APunkt, std::uint8_t APrzycisk)
         return;
     }
     if (stan->Tryb != TrybBezczynny)
+        return;
+    if (ObsluzLiczenie(APunkt, APrzycisk))
         return;
 
     if (APrzycisk == PrzyciskPrawy) {
@@ -320,7 +324,9 @@ void TKontrolerStanu::OnDblClick()
     if (!stan)
         return;
     stan->LewyWcisniety = 0;
-    if (stan->Tryb != TrybBezczynny)
+    // Two quick clicks while counting are two places counted, not a request
+    // for the count's name.
+    if (stan->Tryb != TrybBezczynny || _liczenie)
         return;
     if (TElement *zaznaczony = stan->Zaznaczony) {
         bool trafiony = false;
@@ -429,6 +435,10 @@ void TKontrolerStanu::OnKeyDown(std::uint16_t AKlawisz, bool ACtrl)
     }
     if (const PEdytorElementu edytor = _edytor) {
         edytor->OnKlawiszWcisniety(AKlawisz);
+        return;
+    }
+    if (_liczenie && (AKlawisz == KlawiszEnter || AKlawisz == KlawiszEsc)) {
+        ZakonczLiczenie();
         return;
     }
     // A plan or a room found in the picture waits for the user's word.

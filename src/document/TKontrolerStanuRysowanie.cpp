@@ -3,9 +3,11 @@
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/FormatN.h"
 #include "drawing/elements/NiepewnoscElementu.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TPrzeksztalceniaMacierzowe.h"
 #include "geometry/TRysowanieHelpers.h"
@@ -305,7 +307,7 @@ void TKontrolerStanu::RysujScene(QPainter &APlotno, bool AZOpisami)
           static_cast<TElementWIelokat *>(zaznaczony)->OdejmujMnie()) &&
         !(dynamic_cast<TElementLinijka *>(zaznaczony) &&
           static_cast<TElementLinijka *>(zaznaczony)->WymiarPodany() > 0) &&
-        APlotno.device() && APlotno.device()->devicePixelRatioF() == 1.0 &&
+        !zaznaczony->OdejmujOdScian() && APlotno.device() && APlotno.device()->devicePixelRatioF() == 1.0 &&
         APlotno.deviceTransform().isIdentity() && !APlotno.hasClipping() &&
         APlotno.compositionMode() == QPainter::CompositionMode_SourceOver && APlotno.opacity() == 1.0) {
         const auto dodaj = [&klucz](auto AWartosc) {
@@ -549,6 +551,19 @@ void TKontrolerStanu::RysujOpis(TElement *AElement, std::uint32_t AKolor)
     const TPoint2 srodek = AElement->ZwrocSrodek();
     const TPoint2 pod{srodek.X, static_cast<float>(srodek.Y + (2.0 * czcionka + 12.0) / r.Skala())};
 
+    // A count is counted, not measured: its pieces show in any plan, under
+    // its first marker rather than over it.
+    if (const auto *licznik = dynamic_cast<const TElementLicznik *>(AElement)) {
+        const auto nizej = [&](TPoint2 AP, double APiksele) {
+            return TPoint2{AP.X, static_cast<float>(AP.Y + APiksele / r.Skala())};
+        };
+        const TPoint2 nazwa = nizej(srodek, 2.0 * czcionka + 14.0);
+        r.RysujTekst(nazwa, AElement->ZwrocNazwe(), czcionka, kolor);
+        r.RysujTekst(nizej(nazwa, 2.0 * czcionka + 12.0),
+                     QStringLiteral("%1 %2").arg(licznik->Liczba()).arg(TElementLicznik::Jednostka()),
+                     czcionka, kolor);
+        return;
+    }
     r.RysujTekst(srodek, AElement->ZwrocNazwe(), czcionka, kolor);
 
     const TElementPlaszczyzna *plan = AElement->ZwrocPlaszczyzne();
@@ -611,6 +626,25 @@ void TKontrolerStanu::RysujOpis(TElement *AElement, std::uint32_t AKolor)
     } else if (dynamic_cast<TElementWIelokat *>(AElement)) {
         rysujWartosc(TWO_Pole, netto());
     }
+
+    // The derived quantities, one line each under the value (and under a
+    // ruler's scale check).
+    if (AElement->WysokoscScian() <= 0 && AElement->Grubosc() <= 0)
+        return;
+    int wiersz = 1;
+    if (const auto *l = dynamic_cast<const TElementLinijka *>(AElement); l && l->WymiarPodany() > 0)
+        ++wiersz;
+    const auto linia = [&](const QString &ATekst) {
+        const TPoint2 p{pod.X, static_cast<float>(pod.Y + wiersz++ * (czcionka + 8.0) / r.Skala())};
+        r.RysujTekst(p, ATekst, czcionka, kolor);
+    };
+    if (TWartoscPochodna sc; PoleScian(*AElement, sc, false))
+        linia(QStringLiteral("%1: %2 m2")
+                  .arg(CzyOtworSciany(*AElement) ? QCoreApplication::translate("TKontrolerStanu", "otwór")
+                                                 : QCoreApplication::translate("TKontrolerStanu", "ściany"),
+                       FormatN(sc.Wartosc)));
+    if (TWartoscPochodna o; Objetosc(*AElement, netto(), -1, o))
+        linia(QCoreApplication::translate("TKontrolerStanu", "objętość: %1 m3").arg(FormatN(o.Wartosc)));
 }
 
 bool TKontrolerStanu::CzyAnimacja() const

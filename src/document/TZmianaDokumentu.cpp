@@ -41,6 +41,9 @@ TStanElementu TStanElementu::Odczytaj(const TElement &AElement)
     s.Punkty = *AElement.Punkty();
     s.Nazwa = AElement.Nazwa();
     s.Kolor = AElement.Kolor();
+    s.WysokoscScian = AElement.WysokoscScian();
+    s.Grubosc = AElement.Grubosc();
+    s.OdejmujOdScian = AElement.OdejmujOdScian();
     if (const auto *w = dynamic_cast<const TElementWIelokat *>(&AElement))
         s.OdejmujMnie = w->OdejmujMnie();
     if (AElement.Rodzaj() == TRodzajElementu::Linijka)
@@ -66,6 +69,9 @@ void TStanElementu::Przywroc(TElement &AElement) const
     *AElement.Punkty() = Punkty;
     AElement.TElement::UstawNazwe(Nazwa);
     AElement.UstawKolor(Kolor);
+    AElement.UstawWysokoscScian(WysokoscScian);
+    AElement.UstawGrubosc(Grubosc);
+    AElement.UstawOdejmujOdScian(OdejmujOdScian);
     if (auto *w = dynamic_cast<TElementWIelokat *>(&AElement); w && w->OdejmujMnie() != OdejmujMnie)
         w->UstawOdejmujMnie(OdejmujMnie);
     if (AElement.Rodzaj() == TRodzajElementu::Linijka)
@@ -96,7 +102,8 @@ bool TStanElementu::operator==(const TStanElementu &AInny) const
 {
     return Punkty == AInny.Punkty && Nazwa == AInny.Nazwa && Kolor == AInny.Kolor &&
            OdejmujMnie == AInny.OdejmujMnie && Wartosc == AInny.Wartosc && TypLinijki == AInny.TypLinijki &&
-           WymiarPodany == AInny.WymiarPodany &&
+           WymiarPodany == AInny.WymiarPodany && WysokoscScian == AInny.WysokoscScian &&
+           Grubosc == AInny.Grubosc && OdejmujOdScian == AInny.OdejmujOdScian &&
            TeSamePrzeksztalcenia(Przeksztalcenie, AInny.Przeksztalcenie) &&
            TeSamePrzeksztalcenia(Podglad, AInny.Podglad) && Rotacja == AInny.Rotacja &&
            GestoscSiatki == AInny.GestoscSiatki;

@@ -40,6 +40,10 @@ struct TStanElementu
     std::uint8_t TypLinijki = 0;
     // A measuring ruler's stated length (its scale check).
     double WymiarPodany = 0;
+    // The sizes typed for the derived quantities and the opening mark.
+    double WysokoscScian = 0;
+    double Grubosc = 0;
+    bool OdejmujOdScian = false;
     // A plan's transform (with its rectangle) and preview transform, the turn
     // and grid of its view. The view's offset is put back with a turn only.
     std::optional<TPrzeksztalceniaMacierzowe> Przeksztalcenie;

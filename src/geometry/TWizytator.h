@@ -1,6 +1,6 @@
 #pragma once
 // Double dispatch over everything a drawing document is made of: the two view
-// state classes and the seven element kinds. A visitor gets the visited object
+// state classes and the eight element kinds. A visitor gets the visited object
 // with its own class and an output value it fills (the state writer builds a
 // JSON document this way).
 #include <nlohmann/json_fwd.hpp>
@@ -15,6 +15,7 @@ class TElementLinijkaKalibracyjna;
 class TElementLinijka;
 class TElementLinijkaObrotowa;
 class TElementProstaLamana;
+class TElementLicznik;
 
 class TWizytowalny
 {
@@ -24,7 +25,7 @@ public:
     virtual void Akceptuj(TWizytator &AWizytator, nlohmann::ordered_json &AWynik) = 0;
 };
 
-// The visit operations in slot order; every visitor implements all nine.
+// The visit operations in slot order; every visitor implements all ten.
 class TWizytator
 {
 public:
@@ -40,4 +41,5 @@ public:
     virtual void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement,
                                         nlohmann::ordered_json &AWynik) = 0;                        // 7
     virtual void OdwiedzLamana(TElementProstaLamana &AElement, nlohmann::ordered_json &AWynik) = 0; // 8
+    virtual void OdwiedzLicznik(TElementLicznik &AElement, nlohmann::ordered_json &AWynik) = 0;     // 9
 };

@@ -1,6 +1,7 @@
 #include "persistence/TWczytywaczStanu.h"
 
 #include "drawing/elements/NiepewnoscElementu.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -242,6 +243,12 @@ void WspolneKlucze(TElement &AElement, const TWartosc &AObiekt)
         }
         AElement.Punkty()->UstawNiepewnosci(std::move(sigmy));
     }
+    if (const ordered_json *w = AObiekt.Opcjonalne("WysokoscScian"))
+        AElement.UstawWysokoscScian(AObiekt.Przy(*w, "WysokoscScian").Liczba());
+    if (const ordered_json *g = AObiekt.Opcjonalne("Grubosc"))
+        AElement.UstawGrubosc(AObiekt.Przy(*g, "Grubosc").Liczba());
+    if (const ordered_json *o = AObiekt.Opcjonalne("OdejmujOdScian"))
+        AElement.UstawOdejmujOdScian(AObiekt.Przy(*o, "OdejmujOdScian").Logiczna());
 }
 
 void KluczePola(TElementWIelokat &AElement, const TWartosc &AObiekt)
@@ -308,6 +315,8 @@ std::unique_ptr<TElement> CzytajElement(TElement *ARodzic, const TWartosc &AObie
     }
     case TTO_Lamana:
         return Prosty<TElementProstaLamana>(ARodzic, AObiekt);
+    case TTO_Licznik:
+        return Prosty<TElementLicznik>(ARodzic, AObiekt);
     default:
         return nullptr;
     }

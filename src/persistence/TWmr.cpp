@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -642,10 +643,18 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
             QCoreApplication::translate("TWmr", "Nie można otworzyć projektu '%1': to nie jest zwykły plik.")
                 .arg(APlik));
     TOdczyt odczyt{APlik, _limity, plik.Fd()};
-    const TSpis spis = SpiszWpisy(odczyt);
-    if (MiedzyPrzejsciami)
-        MiedzyPrzejsciami();
-    const TManifest manifest = CzytajManifest(odczyt, spis);
+    // An allocation refused on the way (a damaged size asks for an absurd
+    // amount, or memory is short) fails the reading, not the program.
+    TSpis spis;
+    TManifest manifest;
+    try {
+        spis = SpiszWpisy(odczyt);
+        if (MiedzyPrzejsciami)
+            MiedzyPrzejsciami();
+        manifest = CzytajManifest(odczyt, spis);
+    } catch (const std::bad_alloc &) {
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Brak pamięci na odczyt projektu."));
+    }
     if (ABezObrazu) {
         // Whether the rows of a BMP are all there is otherwise found out when it
         // is decoded, with the same words.
@@ -669,7 +678,11 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
         // A failed load leaves the working folder empty.
         QFile::remove(sciezkaDanych);
         QFile::remove(sciezkaBitmapy);
-        throw;
+        try {
+            throw;
+        } catch (const std::bad_alloc &) {
+            throw EBladProjektu(QCoreApplication::translate("TWmr", "Brak pamięci na odczyt projektu."));
+        }
     }
 
     ODane = sciezkaDanych;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "drawing/elements/NiepewnoscElementu.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -13,6 +14,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 using nlohmann::ordered_json;
 
@@ -74,6 +76,9 @@ TKopiaElementu KopiaWspolna(const TElement &AElement, TTypObiektu ATyp)
     k.Kolor = AElement.Kolor();
     k.Punkty = AElement.Punkty()->Punkty();
     k.Niepewnosci = AElement.Punkty()->Niepewnosci();
+    k.WysokoscScian = AElement.WysokoscScian();
+    k.Grubosc = AElement.Grubosc();
+    k.OdejmujOdScian = AElement.OdejmujOdScian();
     return k;
 }
 
@@ -146,6 +151,8 @@ TKopiaElementu KopiaElementu(const TElement &AElement)
     }
     case TRodzajElementu::Lamana:
         return KopiaWspolna(AElement, TTO_Lamana);
+    case TRodzajElementu::Licznik:
+        return KopiaWspolna(AElement, TTO_Licznik);
     }
     throw EBlad(
         QCoreApplication::translate("TZapisywaczStanu", "Nie można zapisać rysunku: nieznany element"));
@@ -200,6 +207,15 @@ ordered_json JsonElementu(const TKopiaElementu &AKopia)
         w["Niepewnosci"] = std::move(tablica);
         w["ModelNiepewnosci"] = ModelNiepewnosci;
     }
+    // Sizes typed for the derived quantities, only where given: a drawing
+    // without them is written as before, and older readers, which ignore the
+    // keys, show everything they knew.
+    if (AKopia.WysokoscScian > 0)
+        w["WysokoscScian"] = Skonczona(AKopia.WysokoscScian, "WysokoscScian");
+    if (AKopia.Grubosc > 0)
+        w["Grubosc"] = Skonczona(AKopia.Grubosc, "Grubosc");
+    if (AKopia.OdejmujOdScian)
+        w["OdejmujOdScian"] = true;
     const bool pole =
         AKopia.Typ == TTO_Plaszczyzna || AKopia.Typ == TTO_Prostokat || AKopia.Typ == TTO_Wielokat;
     if (pole)
@@ -300,6 +316,35 @@ void TZapisywaczStanu::OdwiedzLamana(TElementProstaLamana &AElement, ordered_jso
     AWynik = JsonElementu(KopiaElementu(AElement));
 }
 
+void TZapisywaczStanu::OdwiedzLicznik(TElementLicznik &AElement, ordered_json &AWynik)
+{
+    AWynik = JsonElementu(KopiaElementu(AElement));
+}
+
+int TZapisywaczStanu::WersjaDokumentu(const ordered_json &ADokument)
+{
+    // Walked by hand rather than recursively: nesting is bounded by the
+    // reader, but a document handed in need not come from it.
+    std::vector<const ordered_json *> doZbadania{&ADokument};
+    while (!doZbadania.empty()) {
+        const ordered_json *j = doZbadania.back();
+        doZbadania.pop_back();
+        if (j->is_object()) {
+            if (const auto typ = j->find("Typ");
+                typ != j->end() && typ->is_number_integer() && typ->get<std::int64_t>() == TTO_Licznik)
+                return 2;
+            for (const auto &[klucz, wartosc] : j->items())
+                if (wartosc.is_structured())
+                    doZbadania.push_back(&wartosc);
+        } else if (j->is_array()) {
+            for (const ordered_json &wartosc : *j)
+                if (wartosc.is_structured())
+                    doZbadania.push_back(&wartosc);
+        }
+    }
+    return 1;
+}
+
 ordered_json TZapisywaczStanu::Zapisz(TWizytowalny &AObiekt)
 {
     TZapisywaczStanu zapisywacz;
@@ -321,6 +366,6 @@ std::shared_ptr<const TKopiaStanuWidoku> TZapisywaczStanu::Kopiuj(const TStanWid
 std::string TZapisywaczStanu::ZapiszTekst(const TKopiaStanuWidoku &AKopia)
 {
     ordered_json wynik = JsonStanu(AKopia);
-    wynik["WersjaFormatu"] = WersjaFormatu;
+    wynik["WersjaFormatu"] = WersjaDokumentu(wynik);
     return wynik.dump();
 }

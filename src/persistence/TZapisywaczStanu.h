@@ -31,6 +31,7 @@ public:
     void OdwiedzLinijke(TElementLinijka &AElement, nlohmann::ordered_json &AWynik) override;
     void OdwiedzLinijkeObrotowa(TElementLinijkaObrotowa &AElement, nlohmann::ordered_json &AWynik) override;
     void OdwiedzLamana(TElementProstaLamana &AElement, nlohmann::ordered_json &AWynik) override;
+    void OdwiedzLicznik(TElementLicznik &AElement, nlohmann::ordered_json &AWynik) override;
 
     // Shorthands: the object of one visitable, and the compact text of a whole
     // view state tree (what a project stores).
@@ -47,8 +48,14 @@ public:
     // up only when a change would be misread by a reader that ignores the keys
     // it does not know (a new key with a default does not raise it), so a
     // reader refuses a newer document rather than drop what it cannot read.
-    // Documents without the key are version 1.
-    static constexpr int WersjaFormatu = 1;
+    // Documents without the key are version 1. Version 2 brought counts: a
+    // reader of version 1 passes an element of a kind it does not know by, so
+    // it would open a drawing with its counts gone and could save it over. A
+    // document is written as version 2 only when it holds a count; any other
+    // is still written as version 1, and older programs open it as before.
+    static constexpr int WersjaFormatu = 2;
+    // The version a document needs: 1, or 2 when it holds a count.
+    static int WersjaDokumentu(const nlohmann::ordered_json &ADokument);
 };
 
 // Kind codes of the stored objects.
@@ -62,6 +69,7 @@ enum TTypObiektu : int {
     TTO_Wielokat = 6,
     TTO_LinijkaObrotowa = 7,
     TTO_Lamana = 8,
+    TTO_Licznik = 9,
 };
 
 // A plan's "Kolejnosc": one code for each child it writes, in the order of its
@@ -90,6 +98,11 @@ struct TKopiaElementu
     TPoint2 Wartosc;             // calibration ruler
     double WymiarPodany = 0;     // ruler
     int TypLinijkiObrotowej = 0; // levelling ruler
+    // Sizes typed for the derived quantities (0: none), and whether a ruler
+    // or polyline is an opening in the walls it lies along.
+    double WysokoscScian = 0;
+    double Grubosc = 0;
+    bool OdejmujOdScian = false;
     // A plan: its calibration rulers that are written (two points), its
     // transform's rectangle, the figures written (nested plans and empty
     // figures left out) and where each written child stands in its list.

@@ -62,6 +62,7 @@ const TPamiecRastrow::TRaster &TPamiecRastrow::Wstaw(const QImage &AObraz)
     _bajty += Koszt(it->first, raster.Obraz);
     wpis.Raster = std::move(raster);
     wpis.Uzycie = ++_zegar;
+    wpis.Klatka = _klatka;
     if (_bajty > _budzet) {
         Zwolnij(&wpis);
         if (_bajty > _budzet) {
@@ -74,8 +75,30 @@ const TPamiecRastrow::TRaster &TPamiecRastrow::Wstaw(const QImage &AObraz)
             _wpisy.erase(it);
             return _ostatni;
         }
+    } else if (_bajty > _budzetNieuzywanych && _przejrzana != _klatka) {
+        ZwolnijNieuzywane();
     }
     return wpis.Raster;
+}
+
+void TPamiecRastrow::ZwolnijNieuzywane()
+{
+    // Down to three quarters of that budget, least recently used first; the
+    // pictures of the recent frames stay, whatever they take.
+    _przejrzana = _klatka;
+    std::vector<std::pair<std::int64_t, const std::string *>> stare;
+    for (const auto &[klucz, wpis] : _wpisy)
+        if (wpis.Klatka + KlatekBezUzycia < _klatka)
+            stare.emplace_back(wpis.Uzycie, &klucz);
+    std::sort(stare.begin(), stare.end());
+    const std::int64_t cel = _budzetNieuzywanych / 4 * 3;
+    for (const auto &[uzycie, klucz] : stare) {
+        if (_bajty <= cel)
+            break;
+        const auto it = _wpisy.find(*klucz);
+        _bajty -= Koszt(it->first, it->second.Raster.Obraz);
+        _wpisy.erase(it);
+    }
 }
 
 void TPamiecRastrow::Zwolnij(const TWpis *AZostaw)

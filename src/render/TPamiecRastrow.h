@@ -13,7 +13,10 @@
 // A key seen for the first time gets no picture; only a key asked for again
 // is rasterised and kept, so shapes that move on every frame (a zoom, a drag)
 // are drawn directly and never rasterised twice. The least recently used
-// pictures go when the kept ones exceed the byte budget.
+// pictures go when the kept ones exceed the byte budget. Past a smaller
+// budget for pictures no recent frame used, those go too: every zoom level
+// and pan of a working day leaves pictures that no later frame asks for,
+// and the kept ones would otherwise fill the whole budget over the hours.
 //
 // User-interface thread only.
 #include <QImage>
@@ -22,6 +25,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,7 +38,17 @@ class TPamiecRastrow
 public:
     static constexpr std::int64_t DomyslnyBudzet = std::int64_t{48} << 20;
 
-    explicit TPamiecRastrow(std::int64_t ABudzetBajtow = DomyslnyBudzet) : _budzet(ABudzetBajtow) {}
+    // Frames a picture stays without being used, once the kept pictures
+    // exceed the budget for them.
+    static constexpr std::int64_t KlatekBezUzycia = 8;
+
+    // ABudzetBajtow bounds everything kept; past ABudzetNieuzywanych the
+    // pictures no frame of the last KlatekBezUzycia used are let go.
+    explicit TPamiecRastrow(std::int64_t ABudzetBajtow = DomyslnyBudzet,
+                            std::int64_t ABudzetNieuzywanych = DomyslnyBudzet)
+        : _budzet(ABudzetBajtow), _budzetNieuzywanych(std::min(ABudzetBajtow, ABudzetNieuzywanych))
+    {
+    }
 
     // Building the key of the next Pobierz: start with Klucz(), append the parts.
     std::string &Klucz()
@@ -69,6 +83,7 @@ public:
     {
         if (const auto it = _wpisy.find(_klucz); it != _wpisy.end()) {
             it->second.Uzycie = ++_zegar;
+            it->second.Klatka = _klatka;
             return &it->second.Raster;
         }
         // This frame's pictures already fill the budget: the rest of it is
@@ -97,12 +112,14 @@ public:
     }
 
     // A frame starts: pictures it asks for are kept over those of earlier
-    // frames. When one frame's pictures exceed the budget, those that fit are
-    // kept and the rest are painted directly, instead of each new picture
-    // pushing out one the frame will ask for again (which made every frame
-    // rasterise all of them). Without frames, the least recently used go.
+    // frames, and pictures are aged in frames. When one frame's pictures
+    // exceed the budget, those that fit are kept and the rest are painted
+    // directly, instead of each new picture pushing out one the frame will
+    // ask for again (which made every frame rasterise all of them). Without
+    // frames, the least recently used go.
     void NowaKlatka()
     {
+        ++_klatka;
         _poczatekKlatki = _zegar;
         _pelnaWKlatce = false;
     }
@@ -118,16 +135,23 @@ private:
     {
         TRaster Raster;
         std::int64_t Uzycie = 0;
+        std::int64_t Klatka = 0; // the last frame that used it
     };
 
     const TRaster &Wstaw(const QImage &AObraz);
     void Zwolnij(const TWpis *AZostaw);
+    void ZwolnijNieuzywane();
 
     std::string _klucz;
     std::unordered_map<std::string, TWpis> _wpisy;
     std::unordered_set<std::size_t> _widziane;
     std::int64_t _budzet;
+    std::int64_t _budzetNieuzywanych;
     std::int64_t _bajty = 0;
+    std::int64_t _klatka = 0;
+    // The frame whose pictures were last looked through for unused ones: at
+    // most once a frame.
+    std::int64_t _przejrzana = -1;
     std::int64_t _zegar = 0;
     std::int64_t _utworzone = 0;
     // The use count at the start of the current frame (-1: no frames), and

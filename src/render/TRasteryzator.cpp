@@ -117,9 +117,13 @@ void TRasteryzator::Krawedz(double AX0, double AY0, double AX1, double AY1)
         std::swap(AY0, AY1);
         kierunek = -1.0f;
     }
-    const double dxdy = (AX1 - AX0) / (AY1 - AY0);
     if (AY1 <= 0 || AY0 >= _h)
         return;
+    // An edge this close to level covers nothing a float could hold, and its
+    // slope may not even be a number: 1e-310 high and 50 wide is infinite.
+    if (!(AY1 - AY0 > 1e-12))
+        return;
+    const double dxdy = (AX1 - AX0) / (AY1 - AY0);
     const int r0 = AY0 <= 0 ? 0 : Podloga(AY0);
     const int r1 = std::min(_h, Sufit(AY1));
     const size_t szer = static_cast<size_t>(_w) + 2;
@@ -167,12 +171,21 @@ void TRasteryzator::Krawedz(double AX0, double AY0, double AX1, double AY1)
     }
 }
 
-bool TRasteryzator::Zacznij(const QImage &AObraz, std::size_t AIle, std::size_t ANajmniej,
-                            std::uint32_t AKolor, const QRect &AObszar)
+bool TRasteryzator::Zacznij(const QImage &AObraz, const QPointF *APunkty, std::size_t AIle,
+                            QPointF APrzesuniecie, std::uint32_t AKolor, const QRect &AObszar)
 {
     _obszar = AObszar.intersected(AObraz.rect());
-    if (!CzyObsluguje(AObraz) || _obszar.isEmpty() || AIle < ANajmniej || (AKolor >> 24) == 0)
+    if (!CzyObsluguje(AObraz) || _obszar.isEmpty() || AIle < 3 || (AKolor >> 24) == 0)
         return false;
+    // Rows and columns are found by converting coordinates to int: a NaN or
+    // a coordinate past int's range would name a row or column far outside
+    // the buffer. Such a shape is refused whole; nothing on screen lies
+    // that far off.
+    const double ox = _obszar.left() - APrzesuniecie.x(), oy = _obszar.top() - APrzesuniecie.y();
+    for (std::size_t i = 0; i < AIle; ++i)
+        if (!(std::fabs(APunkty[i].x() - ox) <= NajdalszaWspolrzedna &&
+              std::fabs(APunkty[i].y() - oy) <= NajdalszaWspolrzedna))
+            return false;
     _w = _obszar.width();
     _h = _obszar.height();
     const size_t szer = static_cast<size_t>(_w) + 2;
@@ -184,7 +197,7 @@ bool TRasteryzator::Zacznij(const QImage &AObraz, std::size_t AIle, std::size_t 
 void TRasteryzator::Wypelnij(QImage &AObraz, const QPointF *APunkty, std::size_t AIle, QPointF APrzesuniecie,
                              std::uint32_t AKolor, const QRect &AObszar)
 {
-    if (!Zacznij(AObraz, AIle, 3, AKolor, AObszar))
+    if (!Zacznij(AObraz, APunkty, AIle, APrzesuniecie, AKolor, AObszar))
         return;
     const double ox = _obszar.left() - APrzesuniecie.x(), oy = _obszar.top() - APrzesuniecie.y();
     for (size_t k = 0; k + 2 < AIle; k += 3)
@@ -198,7 +211,7 @@ void TRasteryzator::Wypelnij(QImage &AObraz, const QPointF *APunkty, std::size_t
 void TRasteryzator::WypelnijWielokat(QImage &AObraz, const QPointF *APunkty, std::size_t AIle,
                                      QPointF APrzesuniecie, std::uint32_t AKolor, const QRect &AObszar)
 {
-    if (!Zacznij(AObraz, AIle, 3, AKolor, AObszar))
+    if (!Zacznij(AObraz, APunkty, AIle, APrzesuniecie, AKolor, AObszar))
         return;
     const double ox = _obszar.left() - APrzesuniecie.x(), oy = _obszar.top() - APrzesuniecie.y();
     for (size_t i = 0; i < AIle; ++i) {

@@ -26,13 +26,18 @@
 class TRasteryzator
 {
 public:
+    // Farther than this from the area no screen shows anything; the
+    // renderer leaves such shapes to the painter.
+    static constexpr double NajdalszaWspolrzedna = 1e8;
+
     // Images whose pixels Wypelnij can write: 32-bit RGB and premultiplied ARGB.
     static bool CzyObsluguje(const QImage &AObraz);
 
     // Fills the union of the triangles (three points each, AIle points in
     // all, moved by APrzesuniecie onto the image's pixels) with the
     // non-premultiplied ARGB colour, within AObszar (pixels of the image).
-    // Does nothing on an image it cannot write.
+    // Does nothing on an image it cannot write, nor for points that are not
+    // finite or lie more than NajdalszaWspolrzedna pixels off the area.
     void Wypelnij(QImage &AObraz, const QPointF *APunkty, std::size_t AIle, QPointF APrzesuniecie,
                   std::uint32_t AKolor, const QRect &AObszar);
 
@@ -43,9 +48,10 @@ public:
                           std::uint32_t AKolor, const QRect &AObszar);
 
 private:
-    // The box of one fill: false when there is nothing to fill.
-    bool Zacznij(const QImage &AObraz, std::size_t AIle, std::size_t ANajmniej, std::uint32_t AKolor,
-                 const QRect &AObszar);
+    // The box of one fill: false when there is nothing to fill or the points
+    // are refused.
+    bool Zacznij(const QImage &AObraz, const QPointF *APunkty, std::size_t AIle, QPointF APrzesuniecie,
+                 std::uint32_t AKolor, const QRect &AObszar);
     // The accumulated coverage blended onto the box's pixels; the buffer is
     // left zeroed for the next fill.
     void Nanies(QImage &AObraz, std::uint32_t AKolor);

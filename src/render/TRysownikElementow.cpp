@@ -34,7 +34,7 @@ constexpr qint64 NajwiekszyRaster = 512 * 512;
 
 // The pixels the points touch, with a pixel of margin, cut to the device:
 // what lies outside it is never seen. False for points far outside any
-// device, which are left to the painter.
+// device, or not finite, which are left to the painter.
 bool ObszarNaUrzadzeniu(const std::vector<QPointF> &APunkty, QPointF APrzesuniecie, const QRect &AUrzadzenie,
                         QRect &OObszar)
 {
@@ -42,14 +42,19 @@ bool ObszarNaUrzadzeniu(const std::vector<QPointF> &APunkty, QPointF APrzesuniec
         return false;
     double x1 = APunkty[0].x(), y1 = APunkty[0].y(), x2 = x1, y2 = y1;
     for (const QPointF &p : APunkty) {
+        // std::min and std::max pass over a NaN anywhere but in the first
+        // point: it is looked for on its own.
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
         x1 = std::min(x1, p.x());
         x2 = std::max(x2, p.x());
         y1 = std::min(y1, p.y());
         y2 = std::max(y2, p.y());
     }
     const QRectF ramka = QRectF(QPointF(x1, y1), QPointF(x2, y2)).translated(APrzesuniecie);
-    if (!(std::fabs(ramka.left()) < 1e8 && std::fabs(ramka.right()) < 1e8 && std::fabs(ramka.top()) < 1e8 &&
-          std::fabs(ramka.bottom()) < 1e8))
+    constexpr double daleko = TRasteryzator::NajdalszaWspolrzedna;
+    if (!(std::fabs(ramka.left()) < daleko && std::fabs(ramka.right()) < daleko &&
+          std::fabs(ramka.top()) < daleko && std::fabs(ramka.bottom()) < daleko))
         return false;
     OObszar = AUrzadzenie.intersected(ramka.toAlignedRect().adjusted(-1, -1, 1, 1));
     return true;
@@ -92,6 +97,7 @@ TRysownikElementow::TCzcionki TRysownikElementow::DomyslneCzcionki()
 
 // Room for the fills and labels of a drawing of ten thousand figures: when
 // one frame's pictures do not fit, every frame rasterises them all again.
+// Pictures no recent frame used are kept within the smaller default budget.
 constexpr std::int64_t BudzetRastrow = std::int64_t{160} << 20;
 
 TRysownikElementow::TRysownikElementow() : _pamiecRastrow(BudzetRastrow)
@@ -151,12 +157,25 @@ const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionk
 {
     const TZestawCzcionek &zestaw = _zestawy[_zestaw];
     auto &teksty = zestaw.Teksty[static_cast<size_t>(ACzcionka)];
-    if (const auto it = teksty.constFind(ATekst); it != teksty.cend())
-        return *it;
-    // Values change while figures are dragged: old texts are let go in bulk,
-    // but only well beyond what one frame of a large drawing shows (a name and
-    // a value or two for each of thousands of figures): a smaller bound was
-    // crossed on every frame and every label was laid out again each time.
+    if (const auto it = teksty.find(ATekst); it != teksty.end()) {
+        it->Klatka = _klatka;
+        return it->Tekst;
+    }
+    // Values change while figures are dragged, so a working day lays out
+    // texts by the hundred thousand that no later frame shows. Past a few
+    // thousand, the texts no frame of the last eight drew go (looked for at
+    // most once a frame); those of the recent frames stay, a large drawing
+    // shows tens of thousands.
+    std::int64_t &przejrzane = zestaw.Przejrzane[static_cast<size_t>(ACzcionka)];
+    if (teksty.size() >= 4096 && przejrzane != _klatka) {
+        przejrzane = _klatka;
+        for (auto it = teksty.begin(); it != teksty.end();)
+            it = it->Klatka + TPamiecRastrow::KlatekBezUzycia < _klatka ? teksty.erase(it) : std::next(it);
+    }
+    // Old texts are let go in bulk only well beyond what one frame of a
+    // large drawing shows (a name and a value or two for each of thousands
+    // of figures): a smaller bound was crossed on every frame and every
+    // label was laid out again each time.
     if (teksty.size() >= 65536)
         teksty.clear();
     QStaticText t(ATekst);
@@ -164,14 +183,18 @@ const QStaticText &TRysownikElementow::Tekst(const QString &ATekst, int ACzcionk
     t.setTextFormat(Qt::PlainText);
     t.setPerformanceHint(QStaticText::AggressiveCaching);
     t.prepare(QTransform(), zestaw.Czcionki[static_cast<size_t>(ACzcionka)]);
-    return *teksty.insert(ATekst, t);
+    return teksty.insert(ATekst, TTekst{t, _klatka})->Tekst;
 }
 
 void TRysownikElementow::UstawPlotno(QPainter *APlotno)
 {
     _plotno = APlotno;
-    if (_plotno)
+    if (_plotno) {
         _plotno->setRenderHint(QPainter::Antialiasing, true);
+        // A scene starts: kept texts and pictures are aged in scenes.
+        ++_klatka;
+        _pamiecRastrow.NowaKlatka();
+    }
 }
 
 TPoint2 TRysownikElementow::Mapuj(TPoint2 APunkt) const
@@ -339,8 +362,13 @@ void TRysownikElementow::WypelnijWielokat(const TListaPunktow &APunkty, std::uin
     if (!_plotno || APunkty.Count() < 3)
         return;
     _naEkranie.clear();
-    for (const TPoint2 &p : APunkty)
+    for (const TPoint2 &p : APunkty) {
         _naEkranie.push_back(DoQt(Mapuj(p)));
+        // A corner with no place on screen leaves no outline to fill: the
+        // painter would drop it and join its neighbours through the origin.
+        if (!std::isfinite(_naEkranie.back().x()) || !std::isfinite(_naEkranie.back().y()))
+            return;
+    }
 
     if (CzyKopiowac()) {
         QRect obszar;

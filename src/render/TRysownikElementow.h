@@ -163,12 +163,20 @@ private:
     // places on screen in _naEkranie, each triangle turned the same way.
     void Trianguluj(const TListaPunktow &APunkty);
 
+    // A laid-out label text, with the last frame that drew it.
+    struct TTekst
+    {
+        QStaticText Tekst;
+        std::int64_t Klatka = 0;
+    };
     // The fonts at one device scale, with the texts laid out in them.
     struct TZestawCzcionek
     {
         double Skala = 1.0;
         TCzcionki Czcionki;
-        mutable std::array<QHash<QString, QStaticText>, LiczbaCzcionek> Teksty;
+        mutable std::array<QHash<QString, TTekst>, LiczbaCzcionek> Teksty;
+        // The frame each font's texts were last looked through for unused ones.
+        mutable std::array<std::int64_t, LiczbaCzcionek> Przejrzane{};
         std::array<int, LiczbaCzcionek> Wysokosci{};
     };
     void UstawZestaw(TZestawCzcionek &AZestaw, double ASkala);
@@ -176,6 +184,7 @@ private:
     std::array<TZestawCzcionek, 2> _zestawy;
     int _zestaw = 0;
     QPointF _poczatek;
+    std::int64_t _klatka = 0;
     QPainter *_plotno = nullptr;
     const TStanPodgladu *_podglad = nullptr;
     std::unordered_map<TKluczKoloru, std::uint32_t, THashKoloru> _pamiecKolorow;

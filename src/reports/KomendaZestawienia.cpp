@@ -49,6 +49,7 @@ struct TArgumenty
     std::optional<int> IdPlanu;
     QString PlikObrazu;
     QString PlikPDF;
+    bool AngielskieNazwy = false; // the CSV's column and kind names
     QString Projekt;
     bool Pomoc = false;
     bool Wersja = false;
@@ -103,6 +104,16 @@ TArgumenty Czytaj(const QStringList &A)
             wynik.PlikObrazu = wartosc(i, a);
         } else if (!koniecOpcji && a == QLatin1String("--pdf")) {
             wynik.PlikPDF = wartosc(i, a);
+        } else if (!koniecOpcji &&
+                   (a == QLatin1String("--naglowki") || a.startsWith(QLatin1String("--naglowki=")))) {
+            const QString j = a.contains(QLatin1Char('=')) ? a.section(QLatin1Char('='), 1) : wartosc(i, a);
+            if (j == QLatin1String("pl") || j == QLatin1String("en"))
+                wynik.AngielskieNazwy = j == QLatin1String("en");
+            else
+                throw TBladArgumentow{
+                    QCoreApplication::translate("KomendaZestawienia",
+                                                "Nieznany język nagłówków '%1': dozwolone są pl i en.")
+                        .arg(j)};
         } else if (!koniecOpcji && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             throw TBladArgumentow{
                 QCoreApplication::translate("KomendaZestawienia", "Nieznana opcja '%1'.").arg(a)};
@@ -139,10 +150,11 @@ QString UzycieZestawienia()
 {
     return QCoreApplication::translate(
         "KomendaZestawienia",
-        "Użycie: wymiarnia-zestawienie [--format csv|json] [--obraz-planu ID PLIK.png] [--pdf PLIK.pdf] "
-        "PROJEKT.wmr\n"
+        "Użycie: wymiarnia-zestawienie [--format csv|json] [--naglowki pl|en] [--obraz-planu ID PLIK.png] "
+        "[--pdf PLIK.pdf] PROJEKT.wmr\n"
         "Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.\n"
         "  --format csv|json        format zestawienia (domyślnie csv)\n"
+        "  --naglowki pl|en         nazwy kolumn i rodzajów w CSV po polsku (domyślnie) lub po angielsku\n"
         "  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)\n"
         "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n"
         "  -h, --help               wyświetla tę pomoc\n"
@@ -237,7 +249,7 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         const TZestawienie zestawienie = Zestawienie(*kontroler->PlanGlowny(), ProgNiepewnosci(*kontroler));
         OWyjscie += argumenty.Format == TFormatZestawienia::JSON
                         ? ZestawienieJSON(zestawienie, NazwaProjektu(*kontroler))
-                        : ZestawienieCSV(zestawienie);
+                        : ZestawienieCSV(zestawienie, argumenty.AngielskieNazwy);
     } catch (const std::exception &E) {
         OKomunikaty += Komunikat(E) + QLatin1Char('\n');
         return KodZestawieniaBlad;

@@ -86,6 +86,7 @@ TFiguraStrony Figura(TElement &AElement, int AId, const TElementPlaszczyzna *ASt
     const auto *pole = dynamic_cast<TElementWIelokat *>(&AElement);
     f.Zamknieta = f.Plan || pole;
     f.Odejmowana = pole && !f.Plan && pole->OdejmujMnie();
+    f.Znaczniki = AElement.Rodzaj() == TRodzajElementu::Licznik;
     const std::uint32_t k = AElement.Kolor();
     f.Kolor = QColor(static_cast<int>((k >> 16) & 0xFF), static_cast<int>((k >> 8) & 0xFF),
                      static_cast<int>(k & 0xFF));
@@ -229,6 +230,10 @@ QString JednostkaDoDruku(const QString &AJednostka)
 
 TPolaWiersza PolaWiersza(const TWierszZestawienia &W)
 {
+    // A count is a number of pieces, not a measure to the hundredth.
+    const QString wartosc = W.Rodzaj == TRodzajElementu::Licznik
+                                ? QString::number(static_cast<qint64>(std::llround(W.Wartosc)))
+                                : FormatN(W.Wartosc);
     QStringList uwagi;
     if (W.Odejmowany)
         uwagi << QCoreApplication::translate("RaportPDF", "odejmowany");
@@ -236,8 +241,16 @@ TPolaWiersza PolaWiersza(const TWierszZestawienia &W)
         uwagi << OpisSprawdzenia(*W.WymiarPodany, W.Odchylka);
     if (!W.PlanSkalibrowany)
         uwagi << QCoreApplication::translate("RaportPDF", "plan bez kalibracji");
+    // The derived quantities with their formulas, in the notes.
+    if (W.PoleScian)
+        uwagi << (W.OtworSciany ? QCoreApplication::translate("RaportPDF", "otwór: %1 = %2 m²")
+                                : QCoreApplication::translate("RaportPDF", "ściany: %1 = %2 m²"))
+                     .arg(W.OpisScian, FormatN(*W.PoleScian));
+    if (W.Objetosc)
+        uwagi << QCoreApplication::translate("RaportPDF", "objętość: %1 = %2 m³")
+                     .arg(W.OpisObjetosci, FormatN(*W.Objetosc));
     return {QString::number(W.Id), W.Nazwa, NazwaRodzajuDoDruku(W.Rodzaj),
-            W.Opis == FormatN(W.Wartosc) ? QString() : W.Opis, FormatN(W.Wartosc),
+            W.Opis == FormatN(W.Wartosc) || W.Opis == wartosc ? QString() : W.Opis, wartosc,
             JednostkaDoDruku(W.Jednostka),
             W.Niepewnosc ? FormatN(ZaokraglijNiepewnosc(*W.Niepewnosc)) +
                                (W.Niepewny ? QStringLiteral(" !") : QString())
@@ -396,14 +409,23 @@ private:
     void Suma(const QString &ANazwa, const TPodsumowaniePlanu &ASuma, bool ACalosc)
     {
         QStringList wartosci, jednostki;
-        if (ASuma.Pole != 0 || ASuma.Dlugosc == 0) {
-            wartosci << FormatN(ASuma.Pole);
-            jednostki << QStringLiteral("m²");
-        }
-        if (ASuma.Dlugosc != 0) {
-            wartosci << FormatN(ASuma.Dlugosc);
-            jednostki << QStringLiteral("m");
-        }
+        const auto dodaj = [&](const QString &AWartosc, const QString &AJednostka) {
+            wartosci << AWartosc;
+            jednostki << AJednostka;
+        };
+        const bool cokolwiek =
+            ASuma.Dlugosc != 0 || ASuma.Sztuk != 0 || ASuma.Sciany != 0 || ASuma.Objetosc != 0;
+        if (ASuma.Pole != 0 || !cokolwiek)
+            dodaj(FormatN(ASuma.Pole), QStringLiteral("m²"));
+        if (ASuma.Dlugosc != 0)
+            dodaj(FormatN(ASuma.Dlugosc), QStringLiteral("m"));
+        if (ASuma.Sztuk != 0)
+            dodaj(QString::number(static_cast<qint64>(std::llround(ASuma.Sztuk))), QStringLiteral("szt."));
+        if (ASuma.Sciany != 0)
+            dodaj(FormatN(ASuma.Sciany), QCoreApplication::translate("RaportPDF", "m² ścian",
+                                                                     "the unit of a subtotal of wall areas"));
+        if (ASuma.Objetosc != 0)
+            dodaj(FormatN(ASuma.Objetosc), QStringLiteral("m³"));
         TPolaWiersza pola;
         pola[1] = ANazwa;
         pola[4] = wartosci.join(u'\n');
@@ -505,6 +527,8 @@ QString NazwaRodzajuDoDruku(TRodzajElementu ARodzaj)
         return QCoreApplication::translate("RaportPDF", "Linijka kalibracyjna");
     case TRodzajElementu::LinijkaObrotowa:
         return QCoreApplication::translate("RaportPDF", "Linijka obrotowa");
+    case TRodzajElementu::Licznik:
+        return QCoreApplication::translate("RaportPDF", "Licznik");
     }
     return {};
 }
@@ -598,7 +622,11 @@ QList<QRectF> RysujStrone(QPainter &APlotno, const QRectF &ACel, const TStronaRy
             if (f.Plan)
                 pioro.setStyle(Qt::DashLine);
             APlotno.setPen(pioro);
-            if (f.Zamknieta) {
+            if (f.Znaczniki) {
+                APlotno.setBrush(f.Kolor);
+                for (const QPointF &q : p)
+                    APlotno.drawEllipse(q, 0.8 * mm, 0.8 * mm);
+            } else if (f.Zamknieta) {
                 QColor wypelnienie = f.Kolor;
                 wypelnienie.setAlpha(f.Plan ? 0 : 55);
                 APlotno.setBrush(f.Odejmowana ? QBrush(f.Kolor, Qt::BDiagPattern) : QBrush(wypelnienie));
@@ -684,39 +712,52 @@ QList<TPodsumowaniePlanu> PodsumowaniePlanow(const TZestawienie &AZestawienie)
 {
     QList<TPodsumowaniePlanu> wynik;
     std::map<int, qsizetype> gdzie; // plan row -> its subtotal
-    wynik.append(TPodsumowaniePlanu{0, QString(), 0, 0, 0});
+    wynik.append(TPodsumowaniePlanu{0, QString(), 0, 0, 0, 0, 0, 0});
     gdzie[0] = 0;
     for (const TWierszZestawienia &w : AZestawienie)
         if (w.Rodzaj == TRodzajElementu::Plan) {
             gdzie[w.Id] = wynik.size();
-            wynik.append(TPodsumowaniePlanu{w.Id, w.Nazwa, 0, 0, 0});
+            wynik.append(TPodsumowaniePlanu{w.Id, w.Nazwa, 0, 0, 0, 0, 0, 0});
         }
     TPodsumowaniePlanu razem;
     for (const TWierszZestawienia &w : AZestawienie) {
         // As printed: each row to the hundredth first.
-        double pole = 0, dlugosc = 0;
+        TPodsumowaniePlanu wiersz;
         switch (w.Rodzaj) {
         case TRodzajElementu::Wielokat:
         case TRodzajElementu::Prostokat:
-            if (w.Odejmowany)
-                continue;
-            pole = ZaokraglijJakFormatN(w.Wartosc);
+            if (!w.Odejmowany)
+                wiersz.Pole = ZaokraglijJakFormatN(w.Wartosc);
             break;
         case TRodzajElementu::Lamana:
         case TRodzajElementu::Linijka:
-            dlugosc = ZaokraglijJakFormatN(w.Wartosc);
+            wiersz.Dlugosc = ZaokraglijJakFormatN(w.Wartosc);
+            break;
+        case TRodzajElementu::Licznik:
+            wiersz.Sztuk = w.Wartosc;
             break;
         default:
-            continue;
+            break;
         }
+        if (w.PoleScian && !w.OtworSciany)
+            wiersz.Sciany = ZaokraglijJakFormatN(*w.PoleScian);
+        if (w.Objetosc)
+            wiersz.Objetosc = ZaokraglijJakFormatN(*w.Objetosc);
+        const bool liczy =
+            (w.Rodzaj != TRodzajElementu::Plan && w.Rodzaj != TRodzajElementu::LinijkaKalibracyjna &&
+             w.Rodzaj != TRodzajElementu::LinijkaObrotowa && !w.Odejmowany) ||
+            wiersz.Sciany != 0 || wiersz.Objetosc != 0;
+        if (!liczy)
+            continue;
         const auto it = gdzie.find(w.IdRodzica);
-        TPodsumowaniePlanu &s = wynik[it == gdzie.end() ? 0 : it->second];
-        s.Pole += pole;
-        s.Dlugosc += dlugosc;
-        ++s.Figur;
-        razem.Pole += pole;
-        razem.Dlugosc += dlugosc;
-        ++razem.Figur;
+        for (TPodsumowaniePlanu *s : {&wynik[it == gdzie.end() ? 0 : it->second], &razem}) {
+            s->Pole += wiersz.Pole;
+            s->Dlugosc += wiersz.Dlugosc;
+            s->Sztuk += wiersz.Sztuk;
+            s->Sciany += wiersz.Sciany;
+            s->Objetosc += wiersz.Objetosc;
+            ++s->Figur;
+        }
     }
     // Plans with nothing summed say nothing; the root drawing likewise.
     wynik.erase(

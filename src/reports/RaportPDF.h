@@ -29,6 +29,7 @@ struct TFiguraStrony
     bool Zamknieta = false; // an outline (areas, plans) rather than a line
     bool Plan = false;
     bool Odejmowana = false;
+    bool Znaczniki = false; // a count: each point a marker, nothing joins them
     QColor Kolor;
 };
 
@@ -55,14 +56,18 @@ QList<QRectF> RysujStrone(QPainter &APlotno, const QRectF &ACel, const TStronaRy
 // Subtotals of the table per plan the rows lie in (the root drawing first, then
 // the plans in the table's order), and the project's total: areas of the
 // figures that are not subtracted (their net values), lengths of measuring
-// rulers and polylines. Units are never added together.
+// rulers and polylines, counts, wall areas and volumes. Units are never added
+// together, nor walls to floors.
 struct TPodsumowaniePlanu
 {
     int IdPlanu = 0; // 0: the root drawing
     QString Nazwa;
-    double Pole = 0;    // m2
-    double Dlugosc = 0; // m
-    int Figur = 0;      // rows summed
+    double Pole = 0;     // m2 of floor, net of openings
+    double Dlugosc = 0;  // m
+    double Sztuk = 0;    // szt.
+    double Sciany = 0;   // m2 of walls, net of their openings
+    double Objetosc = 0; // m3
+    int Figur = 0;       // rows summed
 };
 QList<TPodsumowaniePlanu> PodsumowaniePlanow(const TZestawienie &AZestawienie);
 

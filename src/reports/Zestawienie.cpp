@@ -47,6 +47,23 @@ void Dodaj(TZestawienie &AWynik, const TListaNodow &ANody, int ARodzic, int AGle
         if (w.Obwod && w.Niepewnosc && nod->Element() &&
             NiepewnoscWartosci(*nod->Element(), TWielkosc::Obwod, sigmaObwodu) && std::isfinite(sigmaObwodu))
             w.NiepewnoscObwodu = sigmaObwodu;
+        if (nod->WysokoscScian() > 0)
+            w.WysokoscScian = nod->WysokoscScian();
+        if (const std::optional<TWartoscPochodna> sc = nod->Sciany()) {
+            w.PoleScian = sc->Wartosc;
+            w.OpisScian = sc->Wzor;
+            if (sc->Niepewnosc >= 0)
+                w.NiepewnoscScian = sc->Niepewnosc;
+            w.OtworSciany = nod->OtworSciany();
+        }
+        if (nod->Grubosc() > 0)
+            w.Grubosc = nod->Grubosc();
+        if (const std::optional<TWartoscPochodna> o = nod->Objetosc()) {
+            w.Objetosc = o->Wartosc;
+            w.OpisObjetosci = o->Wzor;
+            if (o->Niepewnosc >= 0)
+                w.NiepewnoscObjetosci = o->Niepewnosc;
+        }
         AWynik.append(w);
         Dodaj(AWynik, nod->Dzieci(), w.Id, AGlebokosc + 1, AProg);
     }
@@ -66,6 +83,14 @@ QLocale LocaleCSV()
     return l;
 }
 
+// A typed size (to the millimetre) as the default locale writes it.
+QString LiczbaWymiaruCSV(double AMetry)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(AMetry, 'f', std::fmod(std::round(AMetry * 1000.0), 10.0) == 0.0 ? 2 : 3);
+}
+
 QString TekstCSV(QString ATekst)
 {
     // A spreadsheet runs a cell starting with these as a formula; names come
@@ -80,9 +105,38 @@ QString TekstCSV(QString ATekst)
     return ATekst;
 }
 
-QString TakNie(bool A)
+QString TakNie(bool A, bool AAngielskie)
 {
+    if (AAngielskie)
+        return A ? QStringLiteral("yes") : QStringLiteral("no");
     return A ? QStringLiteral("tak") : QStringLiteral("nie");
+}
+
+// The kind as scripts read it: the Polish names are the stable ones, the
+// English ones a stable alternative; neither follows the desktop's language.
+QString NazwaRodzajuCSV(TRodzajElementu ARodzaj, bool AAngielskie)
+{
+    if (!AAngielskie)
+        return NazwaRodzaju(ARodzaj);
+    switch (ARodzaj) {
+    case TRodzajElementu::Plan:
+        return QStringLiteral("Plan");
+    case TRodzajElementu::Wielokat:
+        return QStringLiteral("Polygon");
+    case TRodzajElementu::Prostokat:
+        return QStringLiteral("Rectangle");
+    case TRodzajElementu::Lamana:
+        return QStringLiteral("Polyline");
+    case TRodzajElementu::Linijka:
+        return QStringLiteral("Ruler");
+    case TRodzajElementu::LinijkaKalibracyjna:
+        return QStringLiteral("Calibration ruler");
+    case TRodzajElementu::LinijkaObrotowa:
+        return QStringLiteral("Levelling ruler");
+    case TRodzajElementu::Licznik:
+        return QStringLiteral("Count");
+    }
+    return {};
 }
 
 } // namespace
@@ -104,6 +158,8 @@ QString NazwaRodzaju(TRodzajElementu ARodzaj)
         return QStringLiteral("Linijka kalibracyjna");
     case TRodzajElementu::LinijkaObrotowa:
         return QStringLiteral("Linijka obrotowa");
+    case TRodzajElementu::Licznik:
+        return QStringLiteral("Licznik");
     }
     return {};
 }
@@ -135,22 +191,39 @@ TSumyZestawienia Sumy(const TZestawienie &AZestawienie)
         case TRodzajElementu::Linijka:
             s.Dlugosc += ZaokraglijJakFormatN(w.Wartosc);
             break;
+        case TRodzajElementu::Licznik:
+            s.Sztuki += w.Wartosc;
+            break;
         default:
             break;
         }
+        if (w.PoleScian && !w.OtworSciany)
+            s.Sciany += ZaokraglijJakFormatN(*w.PoleScian);
+        if (w.Objetosc)
+            s.Objetosc += ZaokraglijJakFormatN(*w.Objetosc);
     }
     return s;
 }
 
-QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
+QByteArray ZestawienieCSV(const TZestawienie &AZestawienie, bool AAngielskieNazwy)
 {
     // One locale for the whole table, and every cell appended in place: a
     // table of 100 000 rows is written in a blink.
     const QLocale locale = LocaleCSV();
-    QString t = QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
-                               "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
-                               "Niepewność obwodu\r\n");
-    t.reserve(t.size() + AZestawienie.size() * 128);
+    QString t =
+        AAngielskieNazwy
+            ? QStringLiteral("Id;Parent;Kind;Name;Value;Formula;Perimeter;Perimeter formula;Unit;Subtracted;"
+                             "Plan calibrated;Stated length;Deviation [%];Uncertainty;Uncertain;"
+                             "Perimeter uncertainty;"
+                             "Wall height;Walls;Walls formula;Walls uncertainty;Wall opening;"
+                             "Depth;Volume;Volume formula;Volume uncertainty\r\n")
+            : QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
+                             "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
+                             "Niepewność obwodu;"
+                             "Wysokość ścian;Ściany;Opis ścian;Niepewność ścian;Otwór w ścianie;"
+                             "Grubość;Objętość;Opis objętości;Niepewność objętości\r\n");
+    const auto TakNie = [AAngielskieNazwy](bool A) { return ::TakNie(A, AAngielskieNazwy); };
+    t.reserve(t.size() + AZestawienie.size() * 160);
     const auto pole = [&t](const QString &ATekst) {
         t += ATekst;
         t += QLatin1Char(';');
@@ -158,7 +231,7 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
     for (const TWierszZestawienia &w : AZestawienie) {
         pole(QString::number(w.Id));
         pole(w.IdRodzica ? QString::number(w.IdRodzica) : QString());
-        pole(TekstCSV(NazwaRodzaju(w.Rodzaj)));
+        pole(TekstCSV(NazwaRodzajuCSV(w.Rodzaj, AAngielskieNazwy)));
         pole(TekstCSV(w.Nazwa));
         pole(LiczbaCSV(locale, w.Wartosc));
         pole(TekstCSV(w.Opis));
@@ -171,7 +244,17 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie)
         pole(w.Odchylka ? LiczbaCSV(locale, *w.Odchylka) : QString());
         pole(w.Niepewnosc ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.Niepewnosc)) : QString());
         pole(TakNie(w.Niepewny));
-        t += w.NiepewnoscObwodu ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)) : QString();
+        pole(w.NiepewnoscObwodu ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)) : QString());
+        pole(w.WysokoscScian ? LiczbaWymiaruCSV(*w.WysokoscScian) : QString());
+        pole(w.PoleScian ? LiczbaCSV(locale, *w.PoleScian) : QString());
+        pole(TekstCSV(w.OpisScian));
+        pole(w.NiepewnoscScian ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscScian)) : QString());
+        pole(TakNie(w.OtworSciany));
+        pole(w.Grubosc ? LiczbaWymiaruCSV(*w.Grubosc) : QString());
+        pole(w.Objetosc ? LiczbaCSV(locale, *w.Objetosc) : QString());
+        pole(TekstCSV(w.OpisObjetosci));
+        t += w.NiepewnoscObjetosci ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci))
+                                   : QString();
         t += QStringLiteral("\r\n");
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + t.toUtf8();
@@ -207,13 +290,37 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
         e["niepewnoscObwodu"] =
             w.NiepewnoscObwodu ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObwodu)))
                                : ordered_json(nullptr);
+        // Only rows with a derived quantity carry its keys.
+        if (w.PoleScian) {
+            e["wysokoscScian"] = w.WysokoscScian ? ordered_json(*w.WysokoscScian) : ordered_json(nullptr);
+            e["scianyM2"] = ZaokraglijJakFormatN(*w.PoleScian);
+            e["opisScian"] = w.OpisScian.toStdString();
+            e["niepewnoscScian"] =
+                w.NiepewnoscScian
+                    ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscScian)))
+                    : ordered_json(nullptr);
+            e["otworWScianie"] = w.OtworSciany;
+        }
+        if (w.Objetosc) {
+            e["grubosc"] = w.Grubosc ? ordered_json(*w.Grubosc) : ordered_json(nullptr);
+            e["objetoscM3"] = ZaokraglijJakFormatN(*w.Objetosc);
+            e["opisObjetosci"] = w.OpisObjetosci.toStdString();
+            e["niepewnoscObjetosci"] =
+                w.NiepewnoscObjetosci
+                    ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)))
+                    : ordered_json(nullptr);
+        }
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);
     ordered_json dokument;
     dokument["projekt"] = ANazwaProjektu.toStdString();
     dokument["elementy"] = std::move(elementy);
-    dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)}, {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)}};
+    dokument["sumy"] = {{"pole", ZaokraglijJakFormatN(s.Pole)},
+                        {"dlugosc", ZaokraglijJakFormatN(s.Dlugosc)},
+                        {"sztuki", s.Sztuki},
+                        {"sciany", ZaokraglijJakFormatN(s.Sciany)},
+                        {"objetosc", ZaokraglijJakFormatN(s.Objetosc)}};
     // Names come from files: a broken UTF-16 pair must not stop the export.
     return QByteArray::fromStdString(dokument.dump(2, ' ', false, ordered_json::error_handler_t::replace)) +
            '\n';

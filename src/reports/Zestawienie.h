@@ -41,6 +41,18 @@ struct TWierszZestawienia
     bool Niepewny = false;
     // One sigma of Obwod (an area element's or a plan's perimeter).
     std::optional<double> NiepewnoscObwodu;
+    // The derived quantities: the height typed and the wall area (m2) with
+    // its formula and sigma (an opening's own width × height, marked), the
+    // depth typed and the volume (m3); empty without them.
+    std::optional<double> WysokoscScian;
+    std::optional<double> PoleScian;
+    QString OpisScian;
+    std::optional<double> NiepewnoscScian;
+    bool OtworSciany = false;
+    std::optional<double> Grubosc;
+    std::optional<double> Objetosc;
+    QString OpisObjetosci;
+    std::optional<double> NiepewnoscObjetosci;
 
     bool operator==(const TWierszZestawienia &) const = default;
 };
@@ -67,14 +79,22 @@ struct TSumyZestawienia
 {
     double Pole = 0;
     double Dlugosc = 0;
+    // Counts' pieces, wall areas (openings already taken off, so the
+    // openings' own rows are not added) and volumes.
+    double Sztuki = 0;
+    double Sciany = 0;
+    double Objetosc = 0;
 };
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
 
 // ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends
-// (the uncertainty and its mark are the last two columns);
+// (the uncertainty and its mark, then the derived quantities' columns);
 // numbers with the default locale's decimal separator and no grouping, so a
 // spreadsheet in the user's language reads them as numbers.
-QByteArray ZestawienieCSV(const TZestawienie &AZestawienie);
+// The column names, the kind names and "tak"/"nie" are a stable interface for
+// scripts, Polish whatever the desktop's language; with AAngielskieNazwy they
+// are the stable English ones instead ("Kind", "Rectangle", "yes").
+QByteArray ZestawienieCSV(const TZestawienie &AZestawienie, bool AAngielskieNazwy = false);
 // {"projekt": name, "elementy": [...]} in UTF-8 without a byte-order mark;
 // numbers as JSON numbers, texts as the tree shows them.
 QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANazwaProjektu);

@@ -64,6 +64,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -71,6 +72,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 // ------------------------------------------------------------------ helpers
@@ -90,6 +92,20 @@ const QColor KolorNiezgodny(0xC6, 0x28, 0x28);
 // A value too uncertain to price from: the words of its mark, empty for none;
 // the mark and the value line in orange.
 constexpr int RolaNiepewnosc = Qt::UserRole + 7;
+// The derived quantities' lines under the perimeter, empty for none: the
+// wall area and the volume.
+constexpr int RolaSciany = Qt::UserRole + 8;
+constexpr int RolaObjetosc = Qt::UserRole + 9;
+// The lines a row shows: name, value, perimeter, then the derived ones it has.
+QStringList LinieWiersza(const QModelIndex &AIndeks)
+{
+    QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(), AIndeks.data(RolaPole).toString(),
+                         AIndeks.data(RolaObwod).toString()};
+    for (const int rola : {RolaSciany, RolaObjetosc})
+        if (const QString t = AIndeks.data(rola).toString(); !t.isEmpty())
+            linie << t;
+    return linie;
+}
 const QColor KolorNiepewny(0xE6, 0x51, 0x00);
 const QColor KolorNiepewnyNaZaznaczeniu(0xFF, 0xCC, 0x80);
 constexpr int SzerokoscDrzewa = 216;
@@ -249,6 +265,13 @@ QIcon Ikona(const QString &ARodzaj)
         g.drawPolygon(QPolygonF({{4, 26}, {6, 8}, {17, 4}, {28, 12}, {22, 28}}));
     } else if (ARodzaj == QLatin1String("lamana")) {
         g.drawPolyline(QPolygonF({{3, 26}, {10, 8}, {19, 22}, {29, 5}}));
+    } else if (ARodzaj == QLatin1String("licznik")) {
+        // Three counted places, each a marked diamond.
+        for (const QPointF c : {QPointF(8, 9), QPointF(23, 12), QPointF(13, 24)}) {
+            g.drawPolygon(
+                QPolygonF({c + QPointF(0, -5), c + QPointF(5, 0), c + QPointF(0, 5), c + QPointF(-5, 0)}));
+            g.drawPoint(c);
+        }
     } else if (ARodzaj == QLatin1String("srodek")) {
         g.drawRect(QRectF(6, 6, 20, 20));
         g.setPen(QPen(czerwony, 2));
@@ -381,15 +404,14 @@ public:
         APainter->setPen(kolor);
         QFont pogrubiona = o.font;
         pogrubiona.setBold(true);
-        const QStringList linie = {AIndeks.data(Qt::DisplayRole).toString(),
-                                   AIndeks.data(RolaPole).toString(), AIndeks.data(RolaObwod).toString()};
+        const QStringList linie = LinieWiersza(AIndeks);
         // A ruler's scale check takes its empty third line; a plan's failed
         // checks follow its name.
         const QString sprawdzenie = AIndeks.data(RolaSprawdzenie).toString();
         const int liniaSprawdzenia = sprawdzenie.isEmpty() ? -1 : linie[2].isEmpty() ? 2 : 0;
         const QColor kolorSprawdzenia =
             AIndeks.data(RolaSprawdzenieZgodne).toBool() ? KolorZgodny : KolorNiezgodny;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < linie.size(); ++i) {
             APainter->setFont(i == 0 ? pogrubiona : o.font);
             QRect linia(r.left(), r.top() + i * h, r.width(), h);
             // A value line ends in its result ("... = 24,46 m2"): for want of
@@ -439,9 +461,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &AOpcje, const QModelIndex &AIndeks) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(AOpcje, AIndeks);
-        s.setHeight(std::max(3 * AOpcje.fontMetrics.height() + 6, 46));
+        // Rows are of one height (the view need not measure them all): as
+        // many lines as the tallest row has.
+        const int linie = std::max(_linie ? _linie() : 3,
+                                   static_cast<int>(LinieWiersza(AIndeks.siblingAtColumn(1)).size()));
+        s.setHeight(std::max(linie * AOpcje.fontMetrics.height() + 6, 46));
         return s;
     }
+    void UstawLinie(std::function<int()> ALinie) { _linie = std::move(ALinie); }
 
     QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOpcje,
                           const QModelIndex &AIndeks) const override
@@ -470,6 +497,7 @@ public:
     }
 
 private:
+    std::function<int()> _linie;
     std::function<bool()> _czyMozna;
     std::function<void(QString)> _zmieniono;
     std::function<QPixmap(const INod &)> _miniatura;
@@ -495,7 +523,8 @@ public:
 };
 
 // AProg: the user's threshold as a fraction of the value.
-void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, double AProg)
+// Answers how many lines the row shows.
+int UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, double AProg)
 {
     const TTekstyWiersza teksty = TekstyWiersza(ANod, ANiepewnosc, AProg);
     AWiersz->setText(1, teksty.Nazwa);
@@ -504,11 +533,16 @@ void UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, d
     AWiersz->setData(1, RolaSprawdzenie, teksty.Sprawdzenie);
     AWiersz->setData(1, RolaSprawdzenieZgodne, teksty.SprawdzenieZgodne);
     AWiersz->setData(1, RolaNiepewnosc, teksty.Niepewnosc);
+    AWiersz->setData(1, RolaSciany, teksty.Sciany);
+    AWiersz->setData(1, RolaObjetosc, teksty.Objetosc);
     AWiersz->setToolTip(
         1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
                (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
+               (teksty.Sciany.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sciany) +
+               (teksty.Objetosc.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Objetosc) +
                (teksty.Sprawdzenie.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Sprawdzenie) +
                (teksty.Niepewnosc.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Niepewnosc));
+    return 3 + (teksty.Sciany.isEmpty() ? 0 : 1) + (teksty.Objetosc.isEmpty() ? 0 : 1);
 }
 
 // A ribbon button whose caption is its own, not its action's: the action
@@ -612,6 +646,16 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
 {
     setWindowTitle(Tytul);
     resize(986, 731);
+
+    // The program's thread pool serves the raster engine's large fills and
+    // scaled pictures and the tree's thumbnails. Left to itself it keeps a
+    // thread for every core, each idle one for half a minute; a fill gains
+    // little past a handful, so the pool holds half the cores (four to
+    // eight) and lets an idle one go after ten seconds.
+    QThreadPool *pula = QThreadPool::globalInstance();
+    if (pula->maxThreadCount() > 4)
+        pula->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 4, 8));
+    pula->setExpiryTimeout(10000);
 
     // 1. Flags, the error handler, the picture preview.
     _olejMousedownPoDblClick = false;
@@ -763,8 +807,13 @@ void TFormMain::UtworzAkcje()
     })->setIcon(Ikona(QStringLiteral("ponow")));
     // Delete and F2 act on the tree's row while the tree has the focus, on
     // the drawing's selection otherwise.
-    dodaj("actUsunKlawiszem", QCoreApplication::translate("TFormMain", "Usuń"), false,
-          [this] { _presenter->UsunElement(CzyFokusWDrzewie()); });
+    dodaj("actUsunKlawiszem", QCoreApplication::translate("TFormMain", "Usuń"), false, [this] {
+        // Over a marker of the selected count the key takes that marker only.
+        const bool drzewo = CzyFokusWDrzewie();
+        if (!drzewo && _presenter->UsunZnacznikPodKursorem())
+            return;
+        _presenter->UsunElement(drzewo);
+    });
     dodaj("actZmienNazweKlawiszem", QCoreApplication::translate("TFormMain", "Zmień nazwę"), false, [this] {
         const bool drzewo = CzyFokusWDrzewie();
         if (_presenter->CzyMoznaZmienicNazwe(drzewo))
@@ -815,6 +864,25 @@ void TFormMain::UtworzAkcje()
     dodaj("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Prosta łamana"), true, [this] {
         _presenter->DodajProstaLamana();
     })->setIcon(Ikona(QStringLiteral("lamana")));
+    dodaj("actDodajLicznik", QCoreApplication::translate("TFormMain", "Licznik"), true, [this] {
+        _presenter->DodajLicznik();
+    })->setIcon(Ikona(QStringLiteral("licznik")));
+    for (const bool drzewo : {false, true}) {
+        const QString tl = drzewo ? QStringLiteral("TL") : QString();
+        dodaj(qPrintable(QStringLiteral("actWysokoscScian") + tl),
+              QCoreApplication::translate("TFormMain", "Wysokość [m]..."), false,
+              [this, drzewo] { ZapytajOWymiarPochodny(TWymiarPochodny::Wysokosc, drzewo); });
+        dodaj(qPrintable(QStringLiteral("actGrubosc") + tl),
+              QCoreApplication::translate("TFormMain", "Grubość [m]..."), false,
+              [this, drzewo] { ZapytajOWymiarPochodny(TWymiarPochodny::Grubosc, drzewo); });
+        dodaj(qPrintable(QStringLiteral("actOdejmujOdScian") + tl),
+              QCoreApplication::translate("TFormMain", "Odejmuj od ścian"), true,
+              [this, drzewo] { _presenter->PrzelaczOdejmowanieOdScian(drzewo); });
+    }
+    dodaj("actLiczDalej", QCoreApplication::translate("TFormMain", "Licz dalej"), false,
+          [this] { _presenter->LiczDalej(false); });
+    dodaj("actLiczDalejTL", QCoreApplication::translate("TFormMain", "Licz dalej"), false,
+          [this] { _presenter->LiczDalej(true); });
     dodaj("actWysrodkuj", QCoreApplication::translate("TFormMain", "Wyśrodkuj"), false, [this] {
         _presenter->Wysrodkuj();
     })->setIcon(Ikona(QStringLiteral("srodek")));
@@ -825,7 +893,7 @@ void TFormMain::UtworzAkcje()
     _akcje.insert(opisy->objectName(), opisy);
     dodaj("actKopiuj", QCoreApplication::translate("TFormMain", "Kopiuj"), false, [this] {
         _presenter->Kopiuj(false);
-        _presenter->KopiujWymiar(!CzyKolumnaObwod());
+        _presenter->KopiujWielkosc(_wielkoscLinii);
     })->setIcon(Ikona(QStringLiteral("kopiuj")));
     dodaj("actWklej", QCoreApplication::translate("TFormMain", "Wklej"), false, [this] {
         _presenter->Wklej(false);
@@ -953,6 +1021,10 @@ void TFormMain::UstawSkroty()
          {},
          QT_TRANSLATE_NOOP("TFormMain", "Enter kończy, Esc przerywa"),
          QT_TRANSLATE_NOOP("TFormMain", "kolejne punkty")},
+        {"actDodajLicznik",
+         {},
+         QT_TRANSLATE_NOOP("TFormMain", "Enter lub Esc kończy"),
+         QT_TRANSLATE_NOOP("TFormMain", "każde kliknięcie to jedna sztuka")},
     };
     for (const TSkrot &s : skroty) {
         QAction *a = Akcja(QLatin1String(s.Akcja));
@@ -1091,6 +1163,7 @@ void TFormMain::UtworzWstazke()
     pasek->addLayout(
         kolumna({maly("actWielokat"),
                  maly("actDodajProstaLamana", QCoreApplication::translate("TFormMain", "Łamana"))}));
+    pasek->addWidget(duzy("actDodajLicznik"));
     grupa();
     pasek->addWidget(duzy("actWysrodkuj"));
     grupa();
@@ -1230,7 +1303,7 @@ void TFormMain::UtworzDrzewo()
     _drzewo->header()->setStretchLastSection(true);
     _drzewo->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     _drzewo->setColumnWidth(0, SzerokoscMiniatury);
-    // Every row is three lines high: the view need not measure them all.
+    // Every row is as tall as the tallest: the view need not measure them all.
     _drzewo->setUniformRowHeights(true);
     auto *delegat =
         new TDelegatDrzewa([this] { return _presenter && _presenter->CzyMoznaZmienicNazwe(true); },
@@ -1247,6 +1320,7 @@ void TFormMain::UtworzDrzewo()
         m.setDevicePixelRatio(_drzewo->devicePixelRatio());
         return m;
     });
+    delegat->UstawLinie([this] { return _linieWierszy; });
     _drzewo->setItemDelegate(delegat);
     _drzewo->viewport()->installEventFilter(this);
     connect(_drzewo, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -1292,7 +1366,8 @@ void TFormMain::UtworzMenu()
     _menuRysunku = new QMenu(this);
     _menuRysunku->setObjectName(QStringLiteral("menuRysunku"));
     for (const char *n : {"actProstuj", "actDopasujNaroza", "actZapiszWyprostowany", "actZmienNazwe",
-                          "actOdejmujMnie", "actSprawdzWymiar", "actKopiuj", "actWklejZMenu"})
+                          "actOdejmujMnie", "actSprawdzWymiar", "actWysokoscScian", "actGrubosc",
+                          "actOdejmujOdScian", "actLiczDalej", "actKopiuj", "actWklejZMenu"})
         _menuRysunku->addAction(Akcja(QLatin1String(n)));
     _menuRysunku->addSeparator();
     _menuRysunku->addAction(Akcja(QStringLiteral("actUsunElement")));
@@ -1300,7 +1375,8 @@ void TFormMain::UtworzMenu()
     _menuDrzewa = new QMenu(this);
     _menuDrzewa->setObjectName(QStringLiteral("menuDrzewa"));
     for (const char *n : {"actProstujTL", "actDopasujNarozaTL", "actZapiszWyprostowanyTL", "actZmienNazweTL",
-                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actKopiujTL"})
+                          "actOdejmujMnieTL", "actSprawdzWymiarTL", "actWysokoscScianTL", "actGruboscTL",
+                          "actOdejmujOdScianTL", "actLiczDalejTL", "actKopiujTL"})
         _menuDrzewa->addAction(Akcja(QLatin1String(n)));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscTL")));
     _menuDrzewa->addAction(Akcja(QStringLiteral("actNiepewnoscOpisow")));
@@ -1395,7 +1471,7 @@ void TFormMain::UstawPokazywanieNiepewnosci(bool APokazuj)
         QSettings(_plikOkna, QSettings::IniFormat).setValue(QStringLiteral("pokazujNiepewnosc"), APokazuj);
     // Every row's value gets or loses its "± sigma"; the rows stay as they are.
     for (const auto &[nod, wiersz] : _wiersze)
-        UstawTeksty(wiersz, *nod, APokazuj, ProgNiepewnosci());
+        DopasujLinie(UstawTeksty(wiersz, *nod, APokazuj, ProgNiepewnosci()));
     _drzewo->viewport()->update();
     UpdateControls();
 }
@@ -1413,7 +1489,7 @@ void TFormMain::UstawProgNiepewnosci(double AProcent)
     _opcje->UstawProgNiepewnosci(AProcent);
     // Only the marks change: every row is written again as it stands.
     for (const auto &[nod, wiersz] : _wiersze)
-        UstawTeksty(wiersz, *nod, _pokazujNiepewnosc, ProgNiepewnosci());
+        DopasujLinie(UstawTeksty(wiersz, *nod, _pokazujNiepewnosc, ProgNiepewnosci()));
     _drzewo->viewport()->update();
     UpdateControls();
     Zadaj();
@@ -1519,6 +1595,27 @@ void TFormMain::UpdateControls()
     ustaw("actNiepewnoscTL", true, _pokazujNiepewnosc);
     ustaw("actNiepewnoscOpisow", true, _opcje && _opcje->WyswietlajNiepewnosc());
     ustaw("actDodajProstaLamana", p.CzyMoznaDodacLamana(), p.CzyDodawanaLamana());
+    ustaw("actDodajLicznik", p.CzyMoznaDodacLicznik(), p.CzyDodawanyLicznik());
+    // The derived sizes only where the figure takes them.
+    for (const bool drzewo : {false, true}) {
+        const QString tl = drzewo ? QStringLiteral("TL") : QString();
+        const auto pokaz = [&](const QString &ANazwa, bool AMozna, int ATick = -1) {
+            ustaw(qPrintable(ANazwa), AMozna, ATick);
+            Akcja(ANazwa)->setVisible(AMozna);
+        };
+        pokaz(QStringLiteral("actWysokoscScian") + tl,
+              p.CzyMoznaUstawicWymiarPochodny(TWymiarPochodny::Wysokosc, drzewo));
+        pokaz(QStringLiteral("actGrubosc") + tl,
+              p.CzyMoznaUstawicWymiarPochodny(TWymiarPochodny::Grubosc, drzewo));
+        pokaz(QStringLiteral("actOdejmujOdScian") + tl, p.CzyMoznaOdejmowacOdScian(drzewo),
+              p.CzyOdejmujeOdScian(drzewo) ? 1 : 0);
+    }
+    // Only a count's menu offers to count on.
+    for (const bool drzewo : {false, true}) {
+        const bool mozna = p.CzyMoznaLiczycDalej(drzewo);
+        ustaw(drzewo ? "actLiczDalejTL" : "actLiczDalej", mozna);
+        Akcja(QLatin1String(drzewo ? "actLiczDalejTL" : "actLiczDalej"))->setVisible(mozna);
+    }
     ustaw("actZapisz", p.CzyMoznaZapisac());
     ustaw("actZapiszJako", p.CzyMoznaZapisacJako());
     ustaw("actWysrodkuj", p.CzyMoznaWysrodkowac());
@@ -1623,6 +1720,19 @@ void TFormMain::ZapytajOWymiarPodany(bool AZDrzewa)
     Zadaj();
 }
 
+void TFormMain::ZapytajOWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa)
+{
+    QString wartosc;
+    if (TFormZwrocNazwe::ZapytajOWartosc(
+            this,
+            ARodzaj == TWymiarPochodny::Wysokosc
+                ? QCoreApplication::translate("TFormMain", "Wysokość ścian [m] (0 usuwa pole ścian):")
+                : QCoreApplication::translate("TFormMain", "Grubość [m] (0 usuwa objętość):"),
+            _presenter->WymiarPochodny(ARodzaj, AZDrzewa), wartosc))
+        _presenter->UstawWymiarPochodny(ARodzaj, AZDrzewa, wartosc);
+    Zadaj();
+}
+
 void TFormMain::ZapytajOElement(const QStringList &ALista)
 {
     _menuWyboru->Pokaz(ALista, [this](int AIndeks) {
@@ -1661,6 +1771,7 @@ void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
         const QSignalBlocker blokada(_drzewo);
         _drzewo->clear();
         _wiersze.clear();
+        _linieWierszy = 3;
         _miniatury->Wyczysc();
         QList<QTreeWidgetItem *> wiersze;
         wiersze.reserve(ANody.size());
@@ -1676,7 +1787,7 @@ void TFormMain::WypelnijDrzewo(const TListaNodow &ANody)
 QTreeWidgetItem *TFormMain::UtworzWiersz(const PNod &ANod)
 {
     auto *w = new TWierszDrzewa(ANod);
-    UstawTeksty(w, *ANod, _pokazujNiepewnosc, ProgNiepewnosci());
+    DopasujLinie(UstawTeksty(w, *ANod, _pokazujNiepewnosc, ProgNiepewnosci()));
     w->setFlags(w->flags() | Qt::ItemIsEditable);
     _wiersze[ANod.get()] = w;
     QList<QTreeWidgetItem *> dzieci;
@@ -1733,12 +1844,21 @@ void TFormMain::UsunWiersz(const INod &ANod)
     delete w;
 }
 
+void TFormMain::DopasujLinie(int ALinie)
+{
+    if (ALinie <= _linieWierszy)
+        return;
+    // A row with more lines than any before it: every row grows with it.
+    _linieWierszy = ALinie;
+    _drzewo->doItemsLayout();
+}
+
 void TFormMain::OdswiezWiersz(const INod &ANod)
 {
     const auto it = _wiersze.find(&ANod);
     if (it == _wiersze.end())
         return;
-    UstawTeksty(it->second, ANod, _pokazujNiepewnosc, ProgNiepewnosci());
+    DopasujLinie(UstawTeksty(it->second, ANod, _pokazujNiepewnosc, ProgNiepewnosci()));
     // The thumbnail is asked for again when the row is painted.
     _drzewo->viewport()->update(_drzewo->visualItemRect(it->second));
 }
@@ -1792,11 +1912,6 @@ void TFormMain::UwidocznijFocusowany()
 {
     if (QTreeWidgetItem *w = _drzewo->currentItem())
         _drzewo->scrollToItem(w);
-}
-
-bool TFormMain::CzyKolumnaObwod() const
-{
-    return _liniaDrzewa == 2;
 }
 
 // ------------------------------------------------------------------ pointer, cursor
@@ -2196,7 +2311,7 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     }
     const bool wDrzewie = AObiekt == _drzewo || AObiekt == _drzewo->viewport();
     if (wDrzewie && AEvent->matches(QKeySequence::Copy)) {
-        _presenter->KopiujWymiar(!CzyKolumnaObwod());
+        _presenter->KopiujWielkosc(_wielkoscLinii);
         return true;
     }
     if (edycja)
@@ -2304,10 +2419,21 @@ bool TFormMain::ZdarzenieDrzewa(QObject *, QEvent *AEvent)
     const QPoint p = e->position().toPoint();
     QTreeWidgetItem *w = _drzewo->itemAt(p);
     if (AEvent->type() == QEvent::MouseButtonPress && w) {
-        // Which of the row's three lines was clicked decides what Ctrl+C copies.
+        // Which of the row's lines was clicked decides what Ctrl+C copies
+        // and what a drag carries.
         const QRect r = _drzewo->visualItemRect(w);
-        const int linia = r.height() > 0 ? (p.y() - r.top()) * 3 / r.height() : 1;
-        _liniaDrzewa = std::clamp(linia, 0, 2);
+        const int h = _drzewo->fontMetrics().height();
+        const int n = static_cast<int>(LinieWiersza(_drzewo->indexFromItem(w, 1)).size());
+        const int linia = h > 0 ? (p.y() - r.top() - 2) / h : 1;
+        _liniaDrzewa = std::clamp(linia, 0, n - 1);
+        _wielkoscLinii = TNW_Pole;
+        if (_liniaDrzewa == 2)
+            _wielkoscLinii = TNW_Obowd;
+        else if (_liniaDrzewa >= 3) {
+            // The derived lines in the order the row shows them.
+            const QString linia3 = w->data(1, RolaSciany).toString();
+            _wielkoscLinii = _liniaDrzewa == 3 && !linia3.isEmpty() ? TNW_Sciany : TNW_Objetosc;
+        }
     }
     if (AEvent->type() == QEvent::MouseButtonPress)
         _drag.OnWcisnieto(e->button(), p);
@@ -2340,7 +2466,7 @@ void TFormMain::RozpocznijDrag()
 {
     // The quantity follows the line the user took the row by: "Obwód" carries
     // the perimeter, anything else the area (or a ruler's length).
-    _drag.UstawTypDanej(CzyKolumnaObwod() ? TNW_Obowd : TNW_Pole);
+    _drag.UstawTypDanej(_wielkoscLinii);
     _formObrazek->hide();
     auto *dane = new QMimeData;
     dane->setData(TypDragu, QByteArray::number(ZwrocFocusedNode()));

@@ -6,6 +6,7 @@
 // presenter refreshes the window through IMainView. Pointer events on the
 // drawing and the frames go straight to the controller.
 #include "app/IMainView.h"
+#include "app/IPresenterMain.h"
 #include "geometry/TPoint2.h"
 #include "window/mainTDragHelper.h"
 
@@ -69,6 +70,7 @@ public:
     void ZapytajOWysokoscLinijki() override;
     void ZapytajOWymiaryPlanu() override;
     // "Sprawdź wymiar...": the stated length of a measuring ruler.
+    void ZapytajOWymiarPochodny(TWymiarPochodny ARodzaj, bool AZDrzewa);
     void ZapytajOWymiarPodany(bool AZDrzewa);
     void UstawPokazywanieNiepewnosci(bool APokazuj);
     // The relative uncertainty (a fraction) beyond which a value is marked,
@@ -199,7 +201,6 @@ private:
     QTreeWidgetItem *UtworzWiersz(const PNod &ANod);
     // The row and the rows under it leave the lookups.
     void ZapomnijWiersz(QTreeWidgetItem *AWiersz);
-    bool CzyKolumnaObwod() const;
     void Eksportuj();
     void ZapiszWyprostowany(bool AZDrzewa);
     // ---- plans found in the picture (mainZnajdzPlan.cpp)
@@ -296,4 +297,10 @@ private:
     qint64 _obrazSzukania = 0;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.
     int _liniaDrzewa = 1;
+    // Lines of the tallest tree row (every row is made that tall); never
+    // below three, back to three when the tree is filled anew.
+    int _linieWierszy = 3;
+    void DopasujLinie(int ALinie);
+    // What the line pressed in the tree carries onto the bill.
+    TNodWielkosc _wielkoscLinii = TNW_Pole;
 };

@@ -29,7 +29,7 @@ public:
     void ZapytajOSzerokoscLinijki() override {}
     void ZapytajOWysokoscLinijki() override {}
     void ZapytajOElement(const QStringList &ALista) override { Listy.push_back(ALista); }
-    void ZapytajONazweIKolor(bool) override {}
+    void ZapytajONazweIKolor(bool) override { ++PytanONazwe; }
 
     void WypelnijDrzewo(const TListaNodow &ANody) override
     {
@@ -188,6 +188,7 @@ public:
     int Menu = 0;
     int Klepsydr = 0;
     int PytanOStrone = 0;
+    int PytanONazwe = 0;
     std::vector<QStringList> Listy;
     std::vector<std::pair<int, int>> Kursory;
     std::vector<Qt::CursorShape> StosKursorow;

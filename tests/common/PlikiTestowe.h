@@ -17,6 +17,18 @@ inline QByteArray ZNaglowkiemBmp(QByteArray ADane)
     return ADane;
 }
 
+// A 7z archive made by the 7z tool (two small files, header not compressed)
+// whose table then had its count of files raised to 99 999 999, with both
+// checksums made right again: the library asks for some 9 GB for the entries.
+inline QByteArray ArchiwumZOgromnymSpisem()
+{
+    return QByteArray::fromHex(
+        "377abcaf271c0004bdd850aa0400000000000000790000000000000088de184c787b7d0a010406000209010300070b02"
+        "000101000101000c010300080a018316dc8c06b0a1dd000005e5ffe0f51905000000000011210062002e007400780074"
+        "000000640061006e0065002e006a0073006f006e0000001902000014120100c55c8dd7d59cdd01c55c8dd7d59cdd0115"
+        "0a01002080a4812080a4810000");
+}
+
 inline void Zapisz(const QString &APlik, const QByteArray &ADane)
 {
     QFile plik(APlik);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include <QImage>
 #include <QUndoStack>
 
 #include <functional>
@@ -425,6 +426,27 @@ TEST_F(Cofanie, CzystyStanStosuToStanZapisany)
 // calibrated and open straightened, and a room drawn in it in metres measures
 // true. The whole plan is one undo step; a cancelled prompt leaves the plan
 // as drawn.
+// A deleted plan waits in its undo step without its straightened picture;
+// brought back and opened, it shows the same picture again.
+TEST_F(Interakcja, UsunietyPlanCzekaWKrokuBezWyprostowanegoObrazu)
+{
+    TElementPlaszczyzna *plan = NowyPlanOtwarty();
+    ASSERT_NE(plan, nullptr);
+    const QImage wyprostowany = plan->StanWidoku().Bitmapa.copy();
+    ASSERT_FALSE(wyprostowany.isNull());
+    k.CofnijProstowanie();
+    k.AktualnyStan()->Zaznaczony = plan;
+    k.UsunElement();
+    ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 0);
+    EXPECT_TRUE(plan->StanWidoku().Bitmapa.isNull());
+    k.Cofnij();
+    ASSERT_EQ(k.PlanGlowny()->Elementy().Count(), 1);
+    ASSERT_EQ(k.PlanGlowny()->Elementy()[0], plan);
+    k.ProstujPlan(plan);
+    ASSERT_EQ(k.AktualnyStan()->Plaszczyzna, plan);
+    EXPECT_EQ(plan->StanWidoku().Bitmapa, wyprostowany);
+}
+
 TEST_F(Interakcja, PlanZWymiaramiWJednymKroku)
 {
     prezenter.NaWymiaryPlanu = [&] { k.UstawWymiaryPlanu(12.0, 9.0); };

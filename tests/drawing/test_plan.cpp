@@ -2,6 +2,7 @@
 // proportions, ownership of its children, and the visitor's dispatch.
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/view/TStanWidoku.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,7 @@ public:
         AWynik = 7;
     }
     void OdwiedzLamana(TElementProstaLamana &, nlohmann::ordered_json &AWynik) override { AWynik = 8; }
+    void OdwiedzLicznik(TElementLicznik &, nlohmann::ordered_json &AWynik) override { AWynik = 9; }
 };
 
 } // namespace
@@ -284,7 +286,8 @@ TEST(Wizytator, EveryClassLandsInItsOwnVisit)
         plan->UstawLinijkeH(std::make_unique<TElementLinijkaKalibracyjna>(plan.get())),
         Dodaj<TElementLinijka>(*plan, {}),
         Dodaj<TElementLinijkaObrotowa>(*plan, {}, std::uint8_t{0}),
-        Dodaj<TElementProstaLamana>(*plan, {})};
+        Dodaj<TElementProstaLamana>(*plan, {}),
+        Dodaj<TElementLicznik>(*plan, {})};
     TRejestrator rejestrator;
     for (size_t i = 0; i < obiekty.size(); ++i) {
         nlohmann::ordered_json wynik;

@@ -3,6 +3,7 @@
 #include "common/Fixtury.h"
 #include "common/KomunikatBledu.h"
 #include "common/WierszTabeli.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -321,7 +322,7 @@ TEST(StanRysunku, PrzypadkiBrzegowe)
     // Kinds that do not belong in a plan's list are skipped there without a word.
     ordered_json &lista = j["Plaszczyzna"]["Podelementy"];
     const ordered_json wzor = lista[0];
-    for (int typ : {0, 1, 2, 4, 9, -1}) {
+    for (int typ : {0, 1, 2, 4, 99, -1}) {
         ordered_json e = wzor;
         e["Typ"] = typ;
         lista.push_back(e);
@@ -694,7 +695,8 @@ TEST(StanRysunku, WersjaFormatuNowszaJestOdrzucanaStarszaCzytana)
     TRysunek rysunek;
     const std::string tekst = Zapisz(*rysunek.Korzen);
     const auto j = nlohmann::ordered_json::parse(tekst);
-    ASSERT_EQ(j.back(), TZapisywaczStanu::WersjaFormatu);
+    // A drawing without counts stays version 1: older programs open it.
+    ASSERT_EQ(j.back(), 1);
     EXPECT_EQ(std::prev(j.end()).key(), "WersjaFormatu");
 
     auto bez = j;
@@ -706,4 +708,46 @@ TEST(StanRysunku, WersjaFormatuNowszaJestOdrzucanaStarszaCzytana)
     nowsza["WersjaFormatu"] = TZapisywaczStanu::WersjaFormatu + 1;
     const QString blad = BladWczytania(nowsza.dump());
     EXPECT_TRUE(blad.contains(QStringLiteral("nowszą wersją programu"))) << blad.toStdString();
+}
+
+// A count is stored as its own kind with its markers. A reader that does not
+// know a kind passes its element by, so a program of version 1 would open a
+// drawing without its counts and could save it over them: a document holding
+// a count says version 2, which such a program refuses; any other document is
+// still version 1.
+TEST(StanRysunku, LicznikPodnosiWersjeTylkoGdyJestWRysunku)
+{
+    TRysunek rysunek;
+    TElementPlaszczyzna *pietro = Dzieci<TElementPlaszczyzna>(*rysunek.Korzen).front();
+    auto *licznik = Dodaj<TElementLicznik>(*pietro, {{10, 10}, {200.5f, 30}, {400, 35.25f}});
+    licznik->UstawNazwe(QStringLiteral("Gniazda 230 V"));
+    licznik->UstawKolor(0xFF00A0B0u);
+    const std::string tekst = Zapisz(*rysunek.Korzen);
+    auto j = ordered_json::parse(tekst);
+    EXPECT_EQ(j.back(), 2);
+
+    const auto wczytany = Wczytaj(tekst);
+    const std::vector<TElementLicznik *> liczniki =
+        Dzieci<TElementLicznik>(*Dzieci<TElementPlaszczyzna>(*wczytany).front());
+    ASSERT_EQ(liczniki.size(), 1u);
+    EXPECT_EQ(liczniki[0]->Rodzaj(), TRodzajElementu::Licznik);
+    EXPECT_EQ(liczniki[0]->ZwrocNazwe(), QStringLiteral("Gniazda 230 V"));
+    EXPECT_EQ(liczniki[0]->Kolor(), 0xFF00A0B0u);
+    EXPECT_EQ(*liczniki[0]->Punkty(), *licznik->Punkty());
+    EXPECT_EQ(Zapisz(*wczytany), tekst);
+
+    // What a reader that does not know the kind makes of it: the element is
+    // passed by and the rest opens. Only the version keeps such a reader from
+    // opening the drawing at all.
+    std::string nieznany = tekst;
+    const std::string kod = R"("Typ":9)";
+    ASSERT_NE(nieznany.find(kod), std::string::npos);
+    nieznany.replace(nieznany.find(kod), kod.size(), R"("Typ":99)");
+    const auto bezLicznika = Wczytaj(nieznany);
+    EXPECT_TRUE(Dzieci<TElementLicznik>(*Dzieci<TElementPlaszczyzna>(*bezLicznika).front()).empty());
+    // The square and the plan inside still there.
+    EXPECT_EQ(Dzieci<TElementWIelokat>(*Dzieci<TElementPlaszczyzna>(*bezLicznika).front()).size(), 2u);
+
+    pietro->Podelementy().Remove(licznik);
+    EXPECT_EQ(ordered_json::parse(Zapisz(*rysunek.Korzen)).back(), 1);
 }

@@ -627,6 +627,20 @@ TEST_F(WmrTest, PictureHeaderOverZerosIsRefusedBeforeUnpacking)
     }
 }
 
+// A table of entries that asks for gigabytes is a damaged project, said as
+// one, whether the allocation is refused or not.
+TEST_F(WmrTest, TableAskingForGigabytesIsADamagedProject)
+{
+    const QString plik = Projekt("ogromny-spis.wmr");
+    Zapisz(plik, ArchiwumZOgromnymSpisem());
+    TWmr wmr;
+    QString dane, bitmapa;
+    const QString blad = BladWczytania(wmr, plik, dane, bitmapa);
+    EXPECT_TRUE(blad.contains(plik) && blad.contains(QStringLiteral("jest uszkodzony")))
+        << blad.toStdString();
+    EXPECT_TRUE(dane.isEmpty() && bitmapa.isEmpty());
+}
+
 TEST_F(WmrTest, NotAProjectFailsClearly)
 {
     const QString tekst = Projekt("tekst.wmr");

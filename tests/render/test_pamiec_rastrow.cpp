@@ -65,6 +65,47 @@ TEST(PamiecRastrow, APictureIsMadeOnTheSecondAskCutToItsPixelsAndLetGoOverTheBud
     EXPECT_EQ(pamiec.LiczbaUtworzonych(), utworzone + 1);
 }
 
+// Over a working day every zoom level and pan leaves pictures no later frame
+// asks for: past their own budget they go, the least recently used first,
+// while the pictures of the recent frames stay, however much they take.
+TEST(PamiecRastrow, PicturesNoRecentFrameUsedGoPastTheirBudget)
+{
+    // Full 10 x 10 pictures cost some 530 bytes each.
+    TPamiecRastrow pamiec(100000, 2000);
+    const auto caly = [](QPainter &p) { p.fillRect(QRect(0, 0, 10, 10), Qt::blue); };
+    const auto zapytaj = [&](int AKlucz) {
+        pamiec.Klucz();
+        pamiec.Dodaj(AKlucz);
+        pamiec.Pobierz(QSize(10, 10), caly);
+        return pamiec.Pobierz(QSize(10, 10), caly);
+    };
+    // One frame of ten pictures: far past the budget for unused ones, all kept.
+    pamiec.NowaKlatka();
+    for (int k = 1; k <= 10; ++k)
+        ASSERT_NE(zapytaj(k), nullptr);
+    EXPECT_EQ(pamiec.LiczbaWpisow(), 10);
+    // Frames that show only the first picture; the others are still recent
+    // for a few frames.
+    for (std::int64_t i = 0; i < TPamiecRastrow::KlatekBezUzycia; ++i) {
+        pamiec.NowaKlatka();
+        zapytaj(1);
+        zapytaj(100 + static_cast<int>(i));
+        EXPECT_GE(pamiec.LiczbaWpisow(), 10);
+    }
+    // Once they are not, a new picture lets them go; the first one and
+    // those of the recent frames stay.
+    pamiec.NowaKlatka();
+    zapytaj(1);
+    zapytaj(50);
+    EXPECT_EQ(pamiec.LiczbaWpisow(), 2 + static_cast<int>(TPamiecRastrow::KlatekBezUzycia));
+    const std::int64_t utworzone = pamiec.LiczbaUtworzonych();
+    zapytaj(1);
+    zapytaj(100);
+    EXPECT_EQ(pamiec.LiczbaUtworzonych(), utworzone);
+    zapytaj(2);
+    EXPECT_EQ(pamiec.LiczbaUtworzonych(), utworzone + 1);
+}
+
 // A calibrated drawing (100 picture pixels to the metre) over a picture that
 // is white on the left and dark on the right, seen at a zoom and pan that put
 // every figure and label between pixels. The numbering and palette start

@@ -6,6 +6,7 @@
 
 #include "app/BudowaDrzewa.h"
 #include "drawing/elements/FormatN.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "pdf/TPDFReader.h"
 #include "persistence/TMigawkaProjektu.h"
 #include "persistence/TPisarz7z.h"
@@ -615,4 +616,76 @@ TEST_F(Komenda, RaportPoAngielskuNieMaPolskichNazwRodzajow)
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(angielskie))) << angielskie << "\n"
                                                                    << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Page %1 of %1").arg(stron)));
+}
+
+// The report command prints a count in szt. and a room's wall area and
+// volume from a project, as the program exports them.
+TEST_F(Komenda, LicznikIScianyWychodzaZKomendy)
+{
+    using namespace fixtury;
+    k.WczytajObraz(ZapiszObraz(QStringLiteral("rzut.png"), 1200, 1200, qRgb(200, 200, 200)));
+    TElementPlaszczyzna &root = *k.PlanGlowny();
+    Kalibruj(root, 1200, 12, 1200, 12);
+    auto *pokoj = Dodaj<TElementProstokat>(root, Prost(100, 100, 700, 550));
+    pokoj->UstawWysokoscScian(2.7);
+    pokoj->UstawGrubosc(0.15);
+    auto *drzwi = Dodaj<TElementLinijka>(root, {{200, 100}, {290, 100}});
+    drzwi->UstawWysokoscScian(2);
+    drzwi->UstawOdejmujOdScian(true);
+    Dodaj<TElementLicznik>(root, {{100, 900}, {200, 900}, {300, 900}});
+    const QString projekt = pliki.filePath(QStringLiteral("licznik.wmr"));
+    k.ZapiszProjekt(projekt);
+
+    const TWynikKomendy csv = Uruchom({projekt});
+    ASSERT_EQ(csv.Kod, 0) << csv.Bledy.toStdString();
+    const std::unique_ptr<TKontrolerStanu> otwarty = Otworz(projekt);
+    EXPECT_EQ(csv.Wyjscie, ZestawienieCSV(Zestawienie(*otwarty->PlanGlowny())));
+    const QString tekst = QString::fromUtf8(csv.Wyjscie);
+    EXPECT_TRUE(tekst.contains(QStringLiteral(";Licznik;Licznik #3;3,00;3;;;szt.;"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral(";2,70;54,90;21,00*2,70 - (0,90*2,00);")))
+        << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral(";0,15;4,05;27,00*0,15;"))) << tekst.toStdString();
+
+    const TWynikKomendy json = Uruchom({QStringLiteral("--format"), QStringLiteral("json"), projekt});
+    ASSERT_EQ(json.Kod, 0) << json.Bledy.toStdString();
+    const auto j = nlohmann::json::parse(json.Wyjscie.toStdString());
+    EXPECT_EQ(j["sumy"]["sztuki"], 3.0);
+    EXPECT_EQ(j["sumy"]["sciany"], 54.90);
+    EXPECT_EQ(j["sumy"]["objetosc"], 4.05);
+}
+
+// The CSV's names are a stable interface in Polish on every desktop; a script
+// that wants them in English asks for it, and gets the same numbers.
+TEST_F(Komenda, NaglowkiCSVPoAngielskuNaZyczenie)
+{
+    const QString projekt = ZbudujProjekt();
+    const TWynikKomendy pl = Uruchom({projekt}, QStringLiteral("en_US.UTF-8"));
+    const TWynikKomendy en = Uruchom({QStringLiteral("--naglowki"), QStringLiteral("en"), projekt});
+    ASSERT_EQ(pl.Kod, 0) << pl.Bledy.toStdString();
+    ASSERT_EQ(en.Kod, 0) << en.Bledy.toStdString();
+    const QStringList wierszePl = QString::fromUtf8(pl.Wyjscie).split(QStringLiteral("\r\n"));
+    const QStringList wierszeEn = QString::fromUtf8(en.Wyjscie).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(wierszePl.front().contains(QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;")));
+    EXPECT_TRUE(wierszeEn.front().contains(QStringLiteral("Id;Parent;Kind;Name;Value;")));
+    ASSERT_EQ(wierszeEn.size(), wierszePl.size());
+    EXPECT_EQ(wierszeEn.front().count(u';'), wierszePl.front().count(u';'));
+    // The kind column and the yes/no columns of every row (names stay as the user typed them).
+    const QStringList rodzaje{QStringLiteral("Plan"),           QStringLiteral("Polygon"),
+                              QStringLiteral("Rectangle"),      QStringLiteral("Polyline"),
+                              QStringLiteral("Ruler"),          QStringLiteral("Calibration ruler"),
+                              QStringLiteral("Levelling ruler")};
+    for (qsizetype i = 1; i < wierszeEn.size(); ++i) {
+        // A quoted name may hold the separator: those rows are read by the CSV tests.
+        if (wierszeEn[i].isEmpty() || wierszeEn[i].contains(u'"'))
+            continue;
+        const QStringList pola = wierszeEn[i].split(u';');
+        ASSERT_GT(pola.size(), 10) << wierszeEn[i].toStdString();
+        EXPECT_TRUE(rodzaje.contains(pola[2])) << pola[2].toStdString();
+        for (int j : {9, 10})
+            EXPECT_TRUE(pola[j] == QStringLiteral("yes") || pola[j] == QStringLiteral("no"))
+                << pola[j].toStdString();
+    }
+
+    const TWynikKomendy zle = Uruchom({QStringLiteral("--naglowki"), QStringLiteral("de"), projekt});
+    EXPECT_EQ(zle.Kod, KodZestawieniaUzycie);
 }

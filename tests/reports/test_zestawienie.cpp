@@ -212,11 +212,13 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
     EXPECT_EQ(csv[0].join(u'|'),
               QStringLiteral("Id|Rodzic|Rodzaj|Nazwa|Wartość|Opis|Obwód|Opis obwodu|Jednostka|"
                              "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny|"
-                             "Niepewność obwodu"));
+                             "Niepewność obwodu|"
+                             "Wysokość ścian|Ściany|Opis ścian|Niepewność ścian|Otwór w ścianie|"
+                             "Grubość|Objętość|Opis objętości|Niepewność objętości"));
     for (qsizetype i = 0; i < z.size(); ++i) {
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
-        ASSERT_EQ(pola.size(), 16);
+        ASSERT_EQ(pola.size(), 25);
         bool ok = false;
         if (z[i].Niepewnosc) {
             EXPECT_GE(Polska(pola[13], &ok), 0.01);
@@ -637,4 +639,43 @@ TEST_F(Zestawienia, SprawdzenieWymiaruZapisaneOdczytaneIWZestawieniu)
     const QString stan =
         QString::fromStdString(TZapisywaczStanu::ZapiszTekst(otwarty->PlanGlowny()->StanWidoku()));
     EXPECT_EQ(stan.count(QStringLiteral("\"WymiarPodany\"")), 3);
+}
+
+// The PDF table names a count's kind and prints a figure's wall area and
+// volume with their formulas.
+TEST(RaportPDFPochodne, LicznikScianyIObjetoscWTabeli)
+{
+    TWierszZestawienia licznik;
+    licznik.Id = 1;
+    licznik.Rodzaj = TRodzajElementu::Licznik;
+    licznik.Nazwa = QStringLiteral("Drzwi");
+    licznik.Wartosc = 7;
+    licznik.Opis = QStringLiteral("7");
+    licznik.Jednostka = QStringLiteral("szt.");
+    TWierszZestawienia pokoj;
+    pokoj.Id = 2;
+    pokoj.Nazwa = QStringLiteral("Salon");
+    pokoj.Wartosc = 27;
+    pokoj.Opis = QStringLiteral("6,00*4,50");
+    pokoj.Jednostka = QStringLiteral("m2");
+    pokoj.PlanSkalibrowany = true;
+    pokoj.PoleScian = 53.1;
+    pokoj.OpisScian = QStringLiteral("21,00*2,70 - (0,90*2,00) - (1,20*1,50)");
+    pokoj.Objetosc = 4.05;
+    pokoj.OpisObjetosci = QStringLiteral("27,00*0,15");
+    QTemporaryDir katalog;
+    const QString pdf = katalog.filePath(QStringLiteral("raport.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ZapiszRaportPDF(f, {licznik, pokoj},
+                        TDaneRaportu{QStringLiteral("p"), QDateTime::currentDateTime(), {}});
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
+        GTEST_SKIP() << "mutool (mupdf-tools) is not installed: the text is not checked";
+    const QString tekst = TekstStrony(pdf, 1);
+    for (const QString &oczekiwany :
+         {QStringLiteral("Licznik"), QStringLiteral("szt."), QStringLiteral("53,10 m²"),
+          QStringLiteral("27,00*0,15"), QStringLiteral("4,05 m³")})
+        EXPECT_TRUE(tekst.contains(oczekiwany)) << oczekiwany.toStdString() << "\n" << tekst.toStdString();
 }

@@ -9,8 +9,13 @@
 // Needs an X server: ctest runs it under xvfb-run on the xcb platform.
 #include "OknoDomu.h"
 
+#include "app/TNod.h"
 #include "app/TPresenterMain.h"
+#include "drawing/elements/FormatN.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "drawing/elements/WartosciPochodne.h"
+
+#include <QMenu>
 
 #include <cmath>
 #include <iostream>
@@ -60,6 +65,36 @@ TEST_F(PomocOkna, KrokiPomocyNaPrzykladzieDajaZnanePokoje)
     for (const TPokoj &pokoj : Pokoje)
         ZmierzPokoj(plan, pokoj, TT_Naroznik);
     EXPECT_TRUE(Podpowiedz().isEmpty());
+
+    // "Wysokość [m]..." on the menu of the room just drawn (the right button
+    // inside it), 2,7 typed: its walls are its perimeter × 2,70.
+    TElement *pokoj = plan.Elementy()[plan.Elementy().Count() - 1];
+    const TPokoj &wymiary = Pokoje[std::size(Pokoje) - 1];
+    QStringList prawy = Klik(WPlanie(plan, (wymiary.X0 + wymiary.X1) / 2, (wymiary.Y0 + wymiary.Y1) / 2));
+    prawy.replace(prawy.indexOf(QStringLiteral("click")) + 1, QStringLiteral("3"));
+    ASSERT_TRUE(Xdotool(prawy));
+    auto *menu = okno->findChild<QMenu *>(QStringLiteral("menuRysunku"));
+    ASSERT_TRUE(menu);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    QAction *wysokosc = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("actWysokoscScian"))
+            wysokosc = a;
+    ASSERT_TRUE(wysokosc && wysokosc->isVisible() && wysokosc->isEnabled());
+    const QPoint pozycja = menu->mapToGlobal(menu->actionGeometry(wysokosc).center());
+    ASSERT_TRUE(Powloka(
+        {xdotool + QStringLiteral("mousemove %1 %2 sleep 0.2 click 1").arg(pozycja.x()).arg(pozycja.y()),
+         QStringLiteral("sleep 1"), xdotool + QStringLiteral("type 2,7"),
+         xdotool + QStringLiteral("key Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 5000);
+    EXPECT_EQ(pokoj->WysokoscScian(), 2.7);
+    TWartoscPochodna sciany;
+    ASSERT_TRUE(PoleScian(*pokoj, sciany));
+    EXPECT_NEAR(sciany.Wartosc, ZaokraglijJakFormatN(pokoj->ZwrocObwod()) * 2.7, 1e-9);
+    const PNod nod = okno->Presenter()->ZnajdzNodElementu(pokoj);
+    ASSERT_TRUE(nod);
+    EXPECT_TRUE(TekstyWiersza(*nod).Sciany.startsWith(QStringLiteral("ściany: ")))
+        << TekstyWiersza(*nod).Sciany.toStdString();
 }
 
 // The help's other path, for a plan whose size is not known: the size prompt
@@ -158,6 +193,51 @@ TEST_F(PomocOkna, PomieszczenieJednymKliknieciemDajeZnanePokoje)
         okno->PanelStatusu()->text().startsWith(QStringLiteral("Nie znaleziono pomieszczenia")), 20000);
     EXPECT_EQ(k.Propozycja(), nullptr);
     EXPECT_EQ(plan.Elementy().Count(), przed);
+}
+
+// The help's count: "Licznik", then a click on every place counted (here
+// the middle of each of the five rooms), the right button on a marker takes
+// it away, Enter ends the counting; later Delete over a marker takes that
+// marker only, and Ctrl+Z brings it back.
+TEST_F(PomocOkna, LicznikLiczyKliknieteMiejsca)
+{
+    OtworzDom();
+    TKontrolerStanu &k = *okno->Kontroler();
+    ASSERT_TRUE(Xdotool(KlikPrzycisku("actDodajLicznik")));
+    EXPECT_TRUE(Podpowiedz().contains(QStringLiteral("Licznik"))) << Podpowiedz().toStdString();
+    QStringList kroki;
+    std::vector<QPointF> srodki;
+    for (const TPokoj &pokoj : Pokoje) {
+        srodki.push_back(Zdjecie((pokoj.X0 + pokoj.X1) / 2, (pokoj.Y0 + pokoj.Y1) / 2));
+        kroki << Klik(srodki.back());
+    }
+    ASSERT_TRUE(Xdotool(kroki));
+    ASSERT_EQ(k.PlanGlowny()->Podelementy().Count(), 1);
+    TElement *licznik = k.PlanGlowny()->Podelementy()[0];
+    ASSERT_EQ(licznik->Rodzaj(), TRodzajElementu::Licznik);
+    EXPECT_EQ(licznik->LiczbaPunktow(), 5);
+    EXPECT_TRUE(Podpowiedz().contains(QStringLiteral("5 szt."))) << Podpowiedz().toStdString();
+
+    // The right button on the third marker, then the place counted again.
+    QStringList prawy = Klik(srodki[2]);
+    prawy.replace(prawy.indexOf(QStringLiteral("1")), QStringLiteral("3"));
+    ASSERT_TRUE(Xdotool(prawy));
+    EXPECT_EQ(licznik->LiczbaPunktow(), 4);
+    ASSERT_TRUE(Xdotool(Klik(srodki[2]) + QStringList{QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_EQ(licznik->LiczbaPunktow(), 5);
+    EXPECT_TRUE(Podpowiedz().isEmpty()) << Podpowiedz().toStdString();
+    const PNod nod = okno->Presenter()->ZnajdzNodElementu(licznik);
+    ASSERT_TRUE(nod);
+    EXPECT_EQ(TekstyWiersza(*nod).PoleDlugosc, QStringLiteral("5 szt."));
+
+    // Delete with the pointer on a marker of the selected count.
+    QStringList nad = Klik(srodki[0]);
+    nad.erase(nad.begin() + nad.indexOf(QStringLiteral("click")), nad.end());
+    ASSERT_TRUE(Xdotool(nad + QStringList{QStringLiteral("key"), QStringLiteral("Delete")}));
+    EXPECT_EQ(k.PlanGlowny()->Podelementy().Count(), 1);
+    EXPECT_EQ(licznik->LiczbaPunktow(), 4);
+    ASSERT_TRUE(Klawisz(QStringLiteral("ctrl+z")));
+    EXPECT_EQ(licznik->LiczbaPunktow(), 5);
 }
 
 } // namespace

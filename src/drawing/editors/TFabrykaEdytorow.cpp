@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "drawing/editors/TEdytoryElementow.h"
+#include "drawing/elements/TElementLicznik.h"
 #include "drawing/elements/TElementLinijka.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
 #include "drawing/elements/TElementWIelokat.h"
@@ -57,6 +58,9 @@ PEdytorElementu TFabrykaEdytorow::UtworzEdytor(TStanWidoku &AStanWidoku, TElemen
         edytor = Utworz<TEdytorElementuLinijkaObrotowa, TElementLinijkaObrotowa>(AStanWidoku, AElement);
     else if (typ == typeid(TElementProstaLamana))
         edytor = Utworz<TEdytorElementuProstaLamana, TElementProstaLamana>(AStanWidoku, AElement);
+    else if (typ == typeid(TElementLicznik))
+        // Markers are only moved, one at a time, as any point is.
+        edytor = std::make_shared<TEdytorElementu>(AStanWidoku, *AElement);
     if (!edytor)
         throw EBlad(QCoreApplication::translate("TFabrykaEdytorow", "Nie znaleziono edytora dla obiektu ") +
                     NazwaKlasy(typ));

@@ -138,6 +138,14 @@ double TElement::ZwrocObwod() const
 
 void TElement::KrokAnimacji() {}
 
+double TElement::WymiarWpisany(double AMetry)
+{
+    if (!std::isfinite(AMetry) || AMetry <= 0 || AMetry > 1e6)
+        return 0;
+    const double mm = std::round(AMetry * 1000.0) / 1000.0;
+    return mm > 0 ? mm : 0;
+}
+
 TPoint2 TElement::ZwrocSrodek() const
 {
     const int n = _punkty->Count();

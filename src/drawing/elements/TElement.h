@@ -38,6 +38,7 @@ enum class TRodzajElementu : std::uint8_t {
     Linijka,
     LinijkaKalibracyjna,
     LinijkaObrotowa,
+    Licznik,
 };
 
 // Shown instead of a value while the plan has no usable calibration.
@@ -140,6 +141,27 @@ public:
     // Scales of the element's plan, or false when there is no plan.
     bool ZwrocSkale(double &OSkalaX, double &OSkalaY) const;
 
+    // What the user types for a figure to derive more quantities from it
+    // (drawing/elements/WartosciPochodne.h): the height of the walls along
+    // it and the depth of an area, in metres to the millimetre, 0 for none
+    // (anything that is not a positive finite number clears it); and, for a
+    // ruler or a polyline drawn along a wall, that it is an opening there.
+    double WysokoscScian() const { return _wysokoscScian; }
+    void UstawWysokoscScian(double AMetry) { _wysokoscScian = WymiarWpisany(AMetry); }
+    double Grubosc() const { return _grubosc; }
+    void UstawGrubosc(double AMetry) { _grubosc = WymiarWpisany(AMetry); }
+    bool OdejmujOdScian() const { return _odejmujOdScian; }
+    void UstawOdejmujOdScian(bool AOdejmuj) { _odejmujOdScian = AOdejmuj; }
+    // A typed size as it is kept: to the millimetre, 0 for nothing usable.
+    static double WymiarWpisany(double AMetry);
+    // All three from another element (one that takes this one's place).
+    void PrzejmijWymiaryPochodne(const TElement &AInny)
+    {
+        _wysokoscScian = AInny._wysokoscScian;
+        _grubosc = AInny._grubosc;
+        _odejmujOdScian = AInny._odejmujOdScian;
+    }
+
     // The process-wide automatic number: the next element takes it.
     static int LicznikElementow();
     static void UstawLicznikElementow(int AWartosc);
@@ -169,6 +191,9 @@ protected:
     std::uint8_t _przezroczystosc = 153;
     PListaPunktow _punkty;
     TElement *_rodzic = nullptr;
+    double _wysokoscScian = 0;
+    double _grubosc = 0;
+    bool _odejmujOdScian = false;
 
 private:
     friend class TListaElementow;

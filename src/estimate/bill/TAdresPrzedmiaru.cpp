@@ -79,11 +79,16 @@ TRodzajJednostki RodzajJednostki(const QString &AJednostka)
     j.remove(QLatin1Char('.'));
     j.remove(QLatin1Char(' '));
     j.replace(QChar(0x00B2), QLatin1Char('2'));
+    j.replace(QChar(0x00B3), QLatin1Char('3'));
     if (j.isEmpty())
         return TRodzajJednostki::Brak;
     if (j == QLatin1String("m") || j == QLatin1String("mb"))
         return TRodzajJednostki::Dlugosc;
     if (j == QLatin1String("m2") || j == QLatin1String("mkw"))
         return TRodzajJednostki::Powierzchnia;
+    if (j == QLatin1String("szt") || j == QLatin1String("sztuk") || j == QLatin1String("sztuki"))
+        return TRodzajJednostki::Sztuki;
+    if (j == QLatin1String("m3"))
+        return TRodzajJednostki::Objetosc;
     return TRodzajJednostki::Inna;
 }

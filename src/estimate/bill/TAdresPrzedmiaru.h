@@ -34,7 +34,9 @@ enum class TRodzajJednostki {
     Brak,         // no unit: any value goes
     Dlugosc,      // m, mb
     Powierzchnia, // m2, m²
-    Inna,         // anything else (m3, szt., kg...)
+    Inna,         // anything else (kg, t, kpl...)
+    Sztuki,       // szt., sztuk
+    Objetosc,     // m3, m³
 };
 TRodzajJednostki RodzajJednostki(const QString &AJednostka);
 
