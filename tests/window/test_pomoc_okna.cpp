@@ -163,6 +163,7 @@ TEST_F(PomocOkna, PomieszczenieJednymKliknieciemDajeZnanePokoje)
     TElementPlaszczyzna &plan = *k.AktualnyStan()->Plaszczyzna;
     ASSERT_TRUE(plan.CzyZwymiarowana());
 
+    int nazwanych = 0;
     for (const TPokoj &pokoj : Pokoje) {
         const int przed = plan.Elementy().Count();
         const QPointF w =
