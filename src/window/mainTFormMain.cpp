@@ -1150,9 +1150,17 @@ void TFormMain::UtworzWstazke()
     pasek->addLayout(kolumna({maly("actCofnij"), maly("actPonow")}));
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
-    pasek->addWidget(duzy("actZnajdzPlan"));
-    pasek->addWidget(duzy("actPomieszczenie"));
-    pasek->addWidget(duzy("actZnajdzPomieszczenia"));
+    {
+        // The rooms' finders beside the plan's, in its button's menu: the
+        // ribbon keeps every caption on a 1600-pixel screen.
+        QToolButton *znajdz = duzy("actZnajdzPlan");
+        auto *menu = new QMenu(znajdz);
+        menu->addAction(Akcja(QStringLiteral("actPomieszczenie")));
+        menu->addAction(Akcja(QStringLiteral("actZnajdzPomieszczenia")));
+        znajdz->setMenu(menu);
+        znajdz->setPopupMode(QToolButton::MenuButtonPopup);
+        pasek->addWidget(znajdz);
+    }
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
     grupa();

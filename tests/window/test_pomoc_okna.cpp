@@ -168,7 +168,9 @@ TEST_F(PomocOkna, PomieszczenieJednymKliknieciemDajeZnanePokoje)
         const int przed = plan.Elementy().Count();
         const QPointF w =
             WPlanie(plan, pokoj.X0 + 0.3 * (pokoj.X1 - pokoj.X0), pokoj.Y0 + 0.7 * (pokoj.Y1 - pokoj.Y0));
-        ASSERT_TRUE(Xdotool(KlikPrzycisku("actPomieszczenie") + Klik(w))) << pokoj.Nazwa;
+        // The help's words: the arrow beside "Znajdź plan", "Pomieszczenie", a click in the room.
+        ASSERT_TRUE(Xdotool(KlikWMenuPrzycisku("actZnajdzPlan", 1))) << pokoj.Nazwa;
+        ASSERT_TRUE(Xdotool(Klik(w))) << pokoj.Nazwa;
         QTRY_VERIFY_WITH_TIMEOUT(k.PropozycjaPomieszczenia() != nullptr, 20000);
         // The help's words: "Pomieszczenie 27,00 m² — Enter: przyjmij, Esc: odrzuć".
         const QString tekst = okno->PanelPropozycji()->text();
@@ -189,7 +191,8 @@ TEST_F(PomocOkna, PomieszczenieJednymKliknieciemDajeZnanePokoje)
     }
     // On the wall between SALON and KUCHNIA: nothing is added.
     const int przed = plan.Elementy().Count();
-    ASSERT_TRUE(Xdotool(KlikPrzycisku("actPomieszczenie") + Klik(WPlanie(plan, 6.36, 2.0))));
+    ASSERT_TRUE(Xdotool(KlikWMenuPrzycisku("actZnajdzPlan", 1)));
+    ASSERT_TRUE(Xdotool(Klik(WPlanie(plan, 6.36, 2.0))));
     QTRY_VERIFY_WITH_TIMEOUT(
         okno->PanelStatusu()->text().startsWith(QStringLiteral("Nie znaleziono pomieszczenia")), 20000);
     EXPECT_EQ(k.Propozycja(), nullptr);
