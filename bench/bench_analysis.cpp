@@ -138,8 +138,10 @@ BENCHMARK(BM_ZestawZdjec)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecon
 struct TWynikPrzypadku
 {
     int Zdjec = 0, Znalezione = 0, Ostrzezenia = 0, OstrzezeniaDobre = 0, Odmowy = 0, PewnieZle = 0;
-    std::vector<double> Bledy; // the worst corner of each confident answer
-    std::string Zle;           // the photos confidently wrong, and the worst warned
+    int OdmowyPozaZdjeciem = 0; // refusals of a whole sheet that blame the photo's edge
+    std::vector<double> Bledy;  // the worst corner of each confident answer
+    std::string Zle;            // the photos confidently wrong, and the worst warned
+    double Czas = 0.0;          // the searches' time added up, ms (four run at once)
 };
 
 void BM_TrudneZdjecia(benchmark::State &AStan)
@@ -162,16 +164,21 @@ void BM_TrudneZdjecia(benchmark::State &AStan)
                 const TZdjecieArkusza z = ZdjecieZestawu(n, u);
                 const TPoint2 klik{static_cast<float>(z.Klikniecie.x()),
                                    static_cast<float>(z.Klikniecie.y())};
+                const auto t0 = std::chrono::steady_clock::now();
                 const TZnalezionyPlan plan = ZnajdzPlan(z.Obraz, klik);
+                const double czas =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 const double blad = plan.Status == TStatusPlanu::NieZnaleziony
                                         ? -1.0
                                         : NajwiekszyBlad(plan.Naroza, Prawdziwe(z));
                 const std::lock_guard<std::mutex> blokada(zamek);
                 TWynikPrzypadku &w = wyniki[static_cast<size_t>(przypadek)];
                 ++w.Zdjec;
+                w.Czas += czas;
                 char opis[256] = "";
                 if (plan.Status == TStatusPlanu::NieZnaleziony) {
                     ++w.Odmowy;
+                    w.OdmowyPozaZdjeciem += !z.Uciety && plan.Powod == TPowodPlanu::PozaZdjeciem ? 1 : 0;
                 } else if (plan.Status == TStatusPlanu::ZOstrzezeniem) {
                     ++w.Ostrzezenia;
                     w.OstrzezeniaDobre += blad <= 1.5 ? 1 : 0;
@@ -195,13 +202,14 @@ void BM_TrudneZdjecia(benchmark::State &AStan)
             t.join();
         TWynikPrzypadku razem;
         std::printf("Trudne zdjecia %dx%d, %d na przypadek:\n", podstawa.Szerokosc, podstawa.Wysokosc, ile);
-        std::printf("  %-22s %6s %11s %13s %7s %10s %9s\n", "przypadek", "zdjec", "znalezione", "z ostrzez.",
-                    "odmowy", "pewnie zle", "p95 [px]");
+        std::printf("  %-22s %6s %11s %13s %7s %10s %9s %8s\n", "przypadek", "zdjec", "znalezione",
+                    "z ostrzez.", "odmowy", "pewnie zle", "p95 [px]", "ms/zdj.");
         for (int i = 0; i < LiczbaPrzypadkowZdjec; ++i) {
             const TWynikPrzypadku &w = wyniki[static_cast<size_t>(i)];
-            std::printf("  %-22s %6d %11d %7d (%3d) %7d %10d %9.2f\n",
+            std::printf("  %-22s %6d %11d %7d (%3d) %7d %10d %9.2f %8.1f\n",
                         NazwaPrzypadku(static_cast<TPrzypadekZdjecia>(i)), w.Zdjec, w.Znalezione,
-                        w.Ostrzezenia, w.OstrzezeniaDobre, w.Odmowy, w.PewnieZle, Percentyl(w.Bledy, 0.95));
+                        w.Ostrzezenia, w.OstrzezeniaDobre, w.Odmowy, w.PewnieZle, Percentyl(w.Bledy, 0.95),
+                        w.Czas / std::max(1, w.Zdjec));
             razem.Zdjec += w.Zdjec;
             razem.Znalezione += w.Znalezione;
             razem.Ostrzezenia += w.Ostrzezenia;
@@ -209,12 +217,16 @@ void BM_TrudneZdjecia(benchmark::State &AStan)
             razem.Odmowy += w.Odmowy;
             razem.PewnieZle += w.PewnieZle;
             razem.Bledy.insert(razem.Bledy.end(), w.Bledy.begin(), w.Bledy.end());
+            razem.Czas += w.Czas;
+            razem.OdmowyPozaZdjeciem += w.OdmowyPozaZdjeciem;
             razem.Zle += w.Zle;
         }
-        std::printf("  %-22s %6d %11d %7d (%3d) %7d %10d %9.2f\n", "razem", razem.Zdjec, razem.Znalezione,
-                    razem.Ostrzezenia, razem.OstrzezeniaDobre, razem.Odmowy, razem.PewnieZle,
-                    Percentyl(razem.Bledy, 0.95));
-        std::printf("  (z ostrzez.: w nawiasie ile z nich w granicy 1,5 px)\n%s", razem.Zle.c_str());
+        std::printf("  %-22s %6d %11d %7d (%3d) %7d %10d %9.2f %8.1f\n", "razem", razem.Zdjec,
+                    razem.Znalezione, razem.Ostrzezenia, razem.OstrzezeniaDobre, razem.Odmowy,
+                    razem.PewnieZle, Percentyl(razem.Bledy, 0.95), razem.Czas / std::max(1, razem.Zdjec));
+        std::printf("  (z ostrzez.: w nawiasie ile z nich w granicy 1,5 px)\n"
+                    "  odmowy calego arkusza jako wychodzacego poza zdjecie: %d\n%s",
+                    razem.OdmowyPozaZdjeciem, razem.Zle.c_str());
         AStan.counters["znalezione_%"] = 100.0 * razem.Znalezione / std::max(1, razem.Zdjec);
         AStan.counters["ostrzezenia"] = razem.Ostrzezenia;
         AStan.counters["odmowy"] = razem.Odmowy;

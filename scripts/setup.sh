@@ -28,8 +28,9 @@ PACKAGES=(
   # Translations: lupdate/lrelease and their CMake functions; Qt's own Polish texts.
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # The installed program under test: the accessibility bus the tests read the
-  # window through, the MIME and desktop databases and xdg-open (through GIO).
-  at-spi2-core shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
+  # window through, the MIME and desktop databases and xdg-open (through GIO,
+  # and without a desktop through mimetype).
+  at-spi2-core shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin libfile-mimeinfo-perl
   # What ships: AppStream validation and the Debian package's checks.
   appstream lintian dpkg-dev
 )

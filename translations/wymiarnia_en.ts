@@ -114,6 +114,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
   -v, --version            prints the program&apos;s version
 </translation>
     </message>
+    <message>
+        <source>  --arkusz N|NAZWA         tylko arkusz o numerze N albo o tej nazwie (domyślnie wszystkie arkusze)
+</source>
+        <translation>  --arkusz N|NAME          only the sheet numbered N or of that name (all sheets by default)
+</translation>
+    </message>
+    <message>
+        <source>Projekt nie ma arkusza „%1”; ma ich %2.
+</source>
+        <translation>The project has no sheet “%1”; it has %2.
+</translation>
+    </message>
 </context>
 <context>
     <name>NaglowekObrazu</name>
@@ -169,10 +181,6 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Nie znaleziono pliku pomocy %1.</source>
         <translation>The help page %1 was not found.</translation>
-    </message>
-    <message>
-        <source>Nie udało się otworzyć pliku pomocy %1.</source>
-        <translation>Could not open the help page %1.</translation>
     </message>
 </context>
 <context>
@@ -328,6 +336,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Licznik</source>
         <translation>Count</translation>
+    </message>
+    <message>
+        <source>Razem na arkuszu „%1”</source>
+        <translation>Total on sheet “%1”</translation>
+    </message>
+    <message>
+        <source>%1 (poza planami)</source>
+        <translation>%1 (outside plans)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>
@@ -994,6 +1014,94 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Grubość [m] (0 usuwa objętość):</source>
         <translation>Depth [m] (0 removes the volume):</translation>
     </message>
+    <message>
+        <source>Dodaj arkusz...</source>
+        <translation>Add sheet...</translation>
+    </message>
+    <message>
+        <source>Skala rysunku...</source>
+        <translation>Drawing scale...</translation>
+    </message>
+    <message>
+        <source>Zmień nazwę arkusza...</source>
+        <translation>Rename sheet...</translation>
+    </message>
+    <message>
+        <source>Usuń arkusz</source>
+        <translation>Remove sheet</translation>
+    </message>
+    <message>
+        <source>Nazwa arkusza</source>
+        <translation>Sheet name</translation>
+    </message>
+    <message>
+        <source>Nazwa:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Dodaj arkusz</source>
+        <translation>Add sheet</translation>
+    </message>
+    <message>
+        <source>Punkt %1 z %2: strzałki przesuwają go, Esc kończy</source>
+        <translation>Point %1 of %2: the arrows move it, Esc ends</translation>
+    </message>
+    <message>
+        <source>Miniatura</source>
+        <translation>Thumbnail</translation>
+    </message>
+    <message>
+        <source>Stan</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Znaleziony plan</source>
+        <translation>Plan found</translation>
+    </message>
+    <message>
+        <source>Następny krok</source>
+        <translation>Next step</translation>
+    </message>
+    <message>
+        <source>Karty wstążki</source>
+        <translation>Ribbon tabs</translation>
+    </message>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Odstęp siatki w metrach</source>
+        <translation>Grid spacing in metres</translation>
+    </message>
+    <message>
+        <source>Wielkość czcionki opisów</source>
+        <translation>Label font size</translation>
+    </message>
+    <message>
+        <source>Próg niepewności w procentach</source>
+        <translation>Uncertainty threshold in percent</translation>
+    </message>
+    <message>
+        <source>Narzędzia rysunku</source>
+        <translation>Drawing tools</translation>
+    </message>
+    <message>
+        <source>Elementy rysunku</source>
+        <translation>Drawing elements</translation>
+    </message>
+    <message>
+        <source>Zaznacz wszystko</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zaznaczony: %1</source>
+        <translation>Selected: %1</translation>
+    </message>
+    <message>
+        <source>Brak rysunku: Wczytaj (Ctrl+O) otwiera obraz, stronę PDF albo projekt</source>
+        <translation>No drawing: Load (Ctrl+O) opens a picture, a PDF page or a project</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1024,6 +1132,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Zamknij</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Przedmiar robót z rysunków budowlanych: pomiary w metrach i metrach kwadratowych na obrazie albo stronie rysunku PDF.</source>
+        <translation>Quantity take-off from construction drawings: measuring in metres and square metres on a picture or a page of a PDF drawing.</translation>
+    </message>
+    <message>
+        <source>Licencja</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 Twórcy Wymiarni.&lt;br&gt;&lt;br&gt;Wymiarnia jest wolnym oprogramowaniem: możesz ją rozpowszechniać i zmieniać na warunkach &lt;a href=&quot;%1&quot;&gt;Powszechnej Licencji Publicznej GNU Affero&lt;/a&gt; w wersji 3 albo, według twojego wyboru, dowolnej późniejszej. Program rozpowszechniany jest BEZ JAKIEJKOLWIEK GWARANCJI, nawet domyślnej gwarancji PRZYDATNOŚCI HANDLOWEJ albo PRZYDATNOŚCI DO OKREŚLONYCH ZASTOSOWAŃ.&lt;br&gt;&lt;br&gt;Program korzysta z bibliotek Qt, MuPDF (Artifex Software, AGPL-3.0), OpenCV, libdeflate, libarchive, Boost, Eigen, Clipper i nlohmann::json oraz z czcionek URW (z MuPDF) i DejaVu Sans; ich licencje wymienia plik copyright programu.</source>
+        <translation>Copyright © 2026 The Wymiarnia developers.&lt;br&gt;&lt;br&gt;Wymiarnia is free software: you can redistribute it and/or modify it under the terms of the &lt;a href=&quot;%1&quot;&gt;GNU Affero General Public License&lt;/a&gt; version 3 or, at your option, any later version. It is distributed WITHOUT ANY WARRANTY, without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.&lt;br&gt;&lt;br&gt;The program uses the libraries Qt, MuPDF (Artifex Software, AGPL-3.0), OpenCV, libdeflate, libarchive, Boost, Eigen, Clipper and nlohmann::json and the URW fonts (from MuPDF) and DejaVu Sans; their licences are listed in the program&apos;s copyright file.</translation>
+    </message>
 </context>
 <context>
     <name>TFormPodajStrone</name>
@@ -1046,6 +1166,49 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Anuluj</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Strony jako arkusze:</source>
+        <translation>Pages as sheets:</translation>
+    </message>
+    <message>
+        <source>np. 1-3, 5 albo wszystkie</source>
+        <translation>e.g. 1-3, 5 or all</translation>
+    </message>
+</context>
+<context>
+    <name>TFormSkalaRysunku</name>
+    <message>
+        <source>Skala rysunku</source>
+        <translation>Drawing scale</translation>
+    </message>
+    <message>
+        <source>Skala wydrukowana na rysunku kalibruje cały arkusz w obu osiach. Nie używaj jej, gdy rysunek jest „bez skali” albo PDF był zmniejszany; sprawdź wynik linijką z podanym wymiarem.</source>
+        <translation>The scale printed on the drawing calibrates the whole sheet in both axes. Do not use it when the drawing is “not to scale” or the PDF was resized; check the result with a ruler against a stated dimension.</translation>
+    </message>
+    <message>
+        <source>Skala:</source>
+        <translation>Scale:</translation>
+    </message>
+    <message>
+        <source>Rozdzielczość (DPI):</source>
+        <translation>Resolution (DPI):</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Rozdzielczość, z jaką wczytano stronę PDF; zmień ją tylko, gdy wiesz, że jest inna.</source>
+        <translation>The resolution the PDF page was rendered at; change it only when you know it differs.</translation>
+    </message>
+    <message>
+        <source>Obraz nie pochodzi z PDF: podaj rozdzielczość, z jaką go zeskanowano.</source>
+        <translation>The picture is not from a PDF: give the resolution it was scanned at.</translation>
     </message>
 </context>
 <context>
@@ -1330,6 +1493,38 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>objętość: %1 m3</source>
         <translation>volume: %1 m3</translation>
+    </message>
+    <message>
+        <source>Arkusz %1</source>
+        <translation>Sheet %1</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać rozmiaru obrazu &apos;%1&apos;.</source>
+        <translation>Cannot read the size of the picture &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Dodanie arkusza</source>
+        <translation>Adding a sheet</translation>
+    </message>
+    <message>
+        <source>Dodanie arkuszy</source>
+        <translation>Adding sheets</translation>
+    </message>
+    <message>
+        <source>Zmiana nazwy arkusza</source>
+        <translation>Renaming a sheet</translation>
+    </message>
+    <message>
+        <source>Przesunięcie arkusza</source>
+        <translation>Moving a sheet</translation>
+    </message>
+    <message>
+        <source>Usunięcie arkusza</source>
+        <translation>Removing a sheet</translation>
+    </message>
+    <message>
+        <source>Skala rysunku</source>
+        <translation>Drawing scale</translation>
     </message>
 </context>
 <context>
@@ -1618,6 +1813,18 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Podaj numer strony (1-%1):</source>
         <translation>Page number (1-%1):</translation>
     </message>
+    <message>
+        <source>wszystkie</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>„%1” nie jest numerem ani zakresem stron.</source>
+        <translation>“%1” is neither a page number nor a range of pages.</translation>
+    </message>
+    <message>
+        <source>Dokument ma strony od 1 do %1.</source>
+        <translation>The document has pages 1 to %1.</translation>
+    </message>
 </context>
 <context>
     <name>TPresenterMain</name>
@@ -1732,6 +1939,38 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>objętość</source>
         <translation>the volume</translation>
+    </message>
+    <message>
+        <source>Strona %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>Skala rysunku</source>
+        <translation>Drawing scale</translation>
+    </message>
+    <message>
+        <source>Skala „%1” przy %2 DPI nie kalibruje arkusza: podaj skalę jak na rysunku (np. 1:100) i rozdzielczość obrazu większą od zera.</source>
+        <translation>The scale “%1” at %2 DPI does not calibrate the sheet: give the scale as printed on the drawing (e.g. 1:100) and a picture resolution above zero.</translation>
+    </message>
+    <message>
+        <source>Wczytywanie</source>
+        <translation>Opening</translation>
+    </message>
+    <message>
+        <source>Dodać „%1” do otwartego projektu?</source>
+        <translation>Add “%1” to the open project?</translation>
+    </message>
+    <message>
+        <source>Obraz albo strony PDF mogą stać się arkuszami otwartego projektu.</source>
+        <translation>A picture or the pages of a PDF can become sheets of the open project.</translation>
+    </message>
+    <message>
+        <source>Otwórz osobno\nJako nowy rysunek
+Dodaj jako arkusze\nDo otwartego projektu
+Anuluj\nNic nie rób</source>
+        <translation>Open separately\nAs a new drawing
+Add as sheets\nTo the open project
+Cancel\nDo nothing</translation>
     </message>
 </context>
 <context>
@@ -1983,6 +2222,14 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Obraz z projektu &apos;%1&apos; jest uszkodzony: plik BMP jest krótszy, niż zapowiada jego nagłówek.</source>
         <translation>The picture in project &apos;%1&apos; is damaged: the BMP file is shorter than its header announces.</translation>
     </message>
+    <message>
+        <source>lista arkuszy w pliku MANIFEST jest błędna.</source>
+        <translation>the list of sheets in the MANIFEST file is invalid.</translation>
+    </message>
+    <message>
+        <source>projekt ma więcej niż %1 arkuszy.</source>
+        <translation>the project has more than %1 sheets.</translation>
+    </message>
 </context>
 <context>
     <name>TWysylaczRaportow</name>
@@ -2046,6 +2293,30 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Przedmiar z rysunków budowlanych: pomiary w metrach i metrach kwadratowych na obrazie lub stronie PDF.</source>
         <translation>Quantity take-off from construction drawings: measurements in metres and square metres on a picture or a PDF page.</translation>
+    </message>
+    <message>
+        <source>Wyświetla tę pomoc i kończy.</source>
+        <translation>Displays this help and exits.</translation>
+    </message>
+    <message>
+        <source>Wyświetla wersję programu i kończy.</source>
+        <translation>Displays the program&apos;s version and exits.</translation>
+    </message>
+    <message>
+        <source>PLIK</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Obraz (JPEG, PNG, BMP), rysunek PDF albo projekt Wymiarni (.wmr) do otwarcia.</source>
+        <translation>A picture (JPEG, PNG, BMP), a PDF drawing or a Wymiarnia project (.wmr) to open.</translation>
+    </message>
+    <message>
+        <source>[PLIK]</source>
+        <translation>[FILE]</translation>
+    </message>
+    <message>
+        <source>Podaj jeden plik, nie więcej.</source>
+        <translation>Give one file, no more.</translation>
     </message>
 </context>
 <context>
@@ -2251,10 +2522,6 @@ The changes were not saved; the file on disk is as it was.</translation>
         <translation>An error occurred while reading the recent files. If it happens again, contact the makers. Error: </translation>
     </message>
     <message>
-        <source>Zapisz kopii awaryjnej...</source>
-        <translation>Saving a recovery copy...</translation>
-    </message>
-    <message>
         <source>Wymiar skopiowany</source>
         <translation>Dimension copied</translation>
     </message>
@@ -2355,6 +2622,10 @@ Program działa dalej, ale do końca tej sesji nie zapisuje kopii awaryjnych, li
         <translation>%1
 
 The program goes on, but until it is closed it keeps no recovery copies, no list of recent files and no settings.</translation>
+    </message>
+    <message>
+        <source>Zapisywanie kopii awaryjnej...</source>
+        <translation>Saving a recovery copy...</translation>
     </message>
 </context>
 </TS>

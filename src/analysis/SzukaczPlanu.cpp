@@ -18,6 +18,9 @@ constexpr double Pi = std::numbers::pi;
 // Lines the search considers: enough for a cluttered desk, few enough that
 // every quadrilateral of four of them can be tried.
 constexpr int LiczbaLinii = 56;
+// And beside them the strongest steps not among those: on wood grain or woven
+// cloth the sheet's sides have fewer edge pixels than dozens of faint lines.
+constexpr int LiczbaLiniiKontrastowych = 28;
 // Neighbouring sides of a photographed rectangle turn by 25..155 degrees
 // (tilts up to about 60 degrees and a normal lens).
 constexpr double NajmniejszyZwrot = 25.0 * Pi / 180;
@@ -47,7 +50,10 @@ struct TKandydat
     std::array<QPointF, 4> Naroza{}; // working pixels, corner i between side i-1 and side i
     double Wynik = 0.0;
     double NajslabszyBok = 0.0; // smallest share of a side seen
-    bool Uciety = false;        // runs off the picture
+    // Every side seen over less than WidocznyZOstrzezeniem is seen at both
+    // its ends: something lies over its middle, its corners are there.
+    bool KonceWidoczne = true;
+    bool Uciety = false; // runs off the picture
 };
 
 bool Przetnij(const TLiniaRobocza &A, const TLiniaRobocza &B, QPointF &OPunkt)
@@ -168,6 +174,7 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
                     for (const QPointF &p : kand.Naroza)
                         poza = poza || p.x() < -0.5 || p.y() < -0.5 || p.x() > W + 0.5 || p.y() > H + 0.5;
                     double wynik = 0, najslabszy = 1.0;
+                    bool konceWidoczne = true;
                     int widocznych = 0;
                     for (int i = 0; i < 4 && dobry; ++i) {
                         const TLiniaRobocza &l =
@@ -190,6 +197,13 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
                         const double udzial = pokryte / widoczna;
                         if (udzial < NajmniejszePokrycie)
                             dobry = false;
+                        if (udzial < WidocznyZOstrzezeniem) {
+                            const double koniec = std::max(4.0, 0.15 * dlugosc);
+                            const double z = t2 >= t1 ? 1.0 : -1.0;
+                            if (l.Pokryte(t1, t1 + z * koniec) < 0.6 * koniec ||
+                                l.Pokryte(t2 - z * koniec, t2) < 0.6 * koniec)
+                                konceWidoczne = false;
+                        }
                         najslabszy = std::min(najslabszy, udzial);
                         wynik += pokryte - KaraZaBrak * (widoczna - pokryte);
                     }
@@ -197,6 +211,7 @@ void Wylicz(const std::vector<TLiniaRobocza> &ALinie, QPointF AKlik, double W, d
                         continue;
                     kand.Wynik = wynik;
                     kand.NajslabszyBok = najslabszy;
+                    kand.KonceWidoczne = konceWidoczne;
                     kand.Uciety = poza;
                     (poza ? OUciete : OCale).push_back(kand);
                 }
@@ -297,6 +312,41 @@ bool CzyUjscie(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandy
     return false;
 }
 
+// Whether a quadrilateral that runs off the picture is a sheet the photo
+// cuts: each side that reaches the picture's edge is seen right up to it. A
+// side that stops short of the edge ends at a corner of the picture (a side
+// of the sheet the search did not keep), and the border only closes it by
+// chance.
+bool CzyDochodziDoBrzegu(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &AKandydat, double W,
+                         double H)
+{
+    auto naBrzegu = [&](QPointF P) {
+        return P.x() < 1.5 || P.y() < 1.5 || P.x() > W - 1.5 || P.y() > H - 1.5;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TLiniaRobocza &l = ALinie[static_cast<size_t>(AKandydat.Linie[static_cast<size_t>(i)])];
+        if (l.Brzeg)
+            continue;
+        const QPointF p = AKandydat.Naroza[static_cast<size_t>(i)];
+        const QPointF q = AKandydat.Naroza[static_cast<size_t>((i + 1) % 4)];
+        const double t1 = -l.Ny * p.x() + l.Nx * p.y(), t2 = -l.Ny * q.x() + l.Nx * q.y();
+        const double a = std::clamp(std::min(t1, t2), l.TMin, l.TMax);
+        const double b = std::clamp(std::max(t1, t2), l.TMin, l.TMax);
+        const double kawalek = std::max(6.0, 0.15 * (b - a));
+        const bool pNaBrzegu = naBrzegu(p), qNaBrzegu = naBrzegu(q);
+        // The end of the side at a corner on or past the edge, inside the picture.
+        for (const bool przyA : {true, false}) {
+            const bool naKoncu = (t1 <= t2) == przyA ? pNaBrzegu : qNaBrzegu;
+            if (!naKoncu)
+                continue;
+            const double pokryte = przyA ? l.Pokryte(a, a + kawalek) : l.Pokryte(b - kawalek, b);
+            if (pokryte < 0.5 * kawalek)
+                return false;
+        }
+    }
+    return true;
+}
+
 double Pole(const std::array<QPointF, 4> &ANaroza)
 {
     double s = 0;
@@ -356,7 +406,39 @@ double Obwod(const std::array<QPointF, 4> &ANaroza)
 // - not a scrap: scored at least a fifth of the best one.
 // With none well seen the best scored one is taken, and its weak sides lower
 // the confidence as they would anyway.
-const TKandydat *Wybierz(const std::vector<const TKandydat *> &AObrysy)
+// Whether A, around B and sharing lines with it, goes on along each shared
+// line past B's side as a seen edge: the house's outer wall runs on past the
+// room's corner, the sheet's edge does not run on across the desk to a seam
+// of the planks that closes a bigger quadrilateral.
+bool CzyPrzedluzeniaWidoczne(const std::vector<TLiniaRobocza> &ALinie, const TKandydat &A, const TKandydat &B)
+{
+    auto zakres = [&](const TKandydat &K, int ABok, const TLiniaRobocza &l) {
+        const QPointF p = K.Naroza[static_cast<size_t>(ABok)];
+        const QPointF q = K.Naroza[static_cast<size_t>((ABok + 1) % 4)];
+        const double t1 = -l.Ny * p.x() + l.Nx * p.y(), t2 = -l.Ny * q.x() + l.Nx * q.y();
+        return std::pair<double, double>(std::min(t1, t2), std::max(t1, t2));
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int linia = A.Linie[static_cast<size_t>(i)];
+        const auto j = std::find(B.Linie.begin(), B.Linie.end(), linia) - B.Linie.begin();
+        if (j == 4)
+            continue;
+        const TLiniaRobocza &l = ALinie[static_cast<size_t>(linia)];
+        if (l.Brzeg)
+            continue;
+        const auto [a1, a2] = zakres(A, i, l);
+        const auto [b1, b2] = zakres(B, static_cast<int>(j), l);
+        for (const auto &[od, doT] : {std::pair<double, double>(a1, b1), std::pair<double, double>(b2, a2)}) {
+            const double widoczna = l.WObrazie(od, doT);
+            if (doT - od >= 3.0 && widoczna >= 3.0 && l.Pokryte(od, doT) < 0.75 * widoczna)
+                return false;
+        }
+    }
+    return true;
+}
+
+const TKandydat *Wybierz(const std::vector<TLiniaRobocza> &ALinie,
+                         const std::vector<const TKandydat *> &AObrysy)
 {
     std::vector<const TKandydat *> widoczne;
     for (const TKandydat *k : AObrysy)
@@ -371,7 +453,7 @@ const TKandydat *Wybierz(const std::vector<const TKandydat *> &AObrysy)
             if (a == b || Pole(a->Naroza) <= pole || a->NajslabszyBok < b->NajslabszyBok - TylezSamo ||
                 !Zawiera(a->Naroza, b->Naroza, 1.0))
                 continue;
-            if (WspolneLinie(*a, *b) > 0 ||
+            if ((WspolneLinie(*a, *b) > 0 && CzyPrzedluzeniaWidoczne(ALinie, *a, *b)) ||
                 RoznicaNarozy(a->Naroza, b->Naroza) <= Obwodka * NajkrotszyBok(a->Naroza)) {
                 czesc = true;
                 break;
@@ -791,9 +873,10 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
         TPowodPlanu Powod;
     };
     const TMiara miary[] = {
-        {AKandydat.NajslabszyBok >= DobrzeWidoczny
-             ? 1.0
-             : 0.15 + 0.44 * Liniowo(AKandydat.NajslabszyBok, WidocznyZOstrzezeniem, DobrzeWidoczny),
+        {AKandydat.NajslabszyBok >= DobrzeWidoczny ? 1.0
+         : AKandydat.NajslabszyBok >= WidocznyZOstrzezeniem
+             ? 0.15 + 0.44 * Liniowo(AKandydat.NajslabszyBok, WidocznyZOstrzezeniem, DobrzeWidoczny)
+             : 0.15 + 0.2 * Liniowo(AKandydat.NajslabszyBok, NajmniejszePokrycie, WidocznyZOstrzezeniem),
          TPowodPlanu::SlabeKrawedzie},
         {Liniowo(pokrycie, 0.35, 0.8), TPowodPlanu::SlabeKrawedzie},
         {Liniowo(blad, 1.1, 0.45), TPowodPlanu::SlabeKrawedzie},
@@ -866,28 +949,15 @@ TOcena Ocen(const TObrazAnalizy &AObraz, const TKandydat &AKandydat, const std::
     return ocena;
 }
 
-} // namespace
-
-TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
-                           const std::atomic_bool *APrzerwij, const TUstawieniaSzukania &AUstawienia)
+// The search among the lines of the working picture (ZnajdzPlan has checked the picture and the click).
+TZnalezionyPlan SzukajWsrodLinii(const TObrazAnalizy &AObraz, const std::vector<TLiniaRobocza> &linie,
+                                 TPoint2 AKlikniecie, int krok, const std::atomic_bool *APrzerwij,
+                                 const TUstawieniaSzukania &AUstawienia)
 {
     auto przerwano = [APrzerwij] { return APrzerwij && APrzerwij->load(std::memory_order_relaxed); };
-    if (AObraz.CzyPusty() || AObraz.Szerokosc() < 32 || AObraz.Wysokosc() < 32)
-        return Odmowa(TPowodPlanu::PustyObraz);
+    if (przerwano())
+        return Przerwany();
     const double W = AObraz.Szerokosc(), H = AObraz.Wysokosc();
-    if (!(AKlikniecie.X >= 0 && AKlikniecie.Y >= 0 && AKlikniecie.X < W && AKlikniecie.Y < H))
-        return Odmowa(TPowodPlanu::PunktPozaObrazem);
-
-    // The working picture: the longer side between BokRoboczy and twice that.
-    const int bok = std::max(64, AUstawienia.BokRoboczy);
-    const int krok = std::max(1, std::max(AObraz.Szerokosc(), AObraz.Wysokosc()) / bok);
-    const TObrazRoboczy roboczy = AObraz.Zmniejsz(krok);
-    if (przerwano())
-        return Przerwany();
-    const std::vector<TLiniaRobocza> linie = WykryjLinie(roboczy, LiczbaLinii, APrzerwij);
-    if (przerwano())
-        return Przerwany();
-
     const QPointF klik(AKlikniecie.X / krok, AKlikniecie.Y / krok);
     std::vector<TKandydat> cale, uciete;
     // Off the photo means off the whole photo: the working picture leaves out
@@ -903,7 +973,7 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     // not when faint edges merely close on the border.
     const TKandydat *ucietyWidoczny = nullptr;
     for (const TKandydat &k : uciete)
-        if (k.NajslabszyBok >= 0.75) {
+        if (k.NajslabszyBok >= 0.75 && CzyDochodziDoBrzegu(linie, k, W / krok, H / krok)) {
             ucietyWidoczny = &k;
             break;
         }
@@ -917,7 +987,8 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     for (const TKandydat &k : cale) {
         if (obrysy.size() >= 200)
             break;
-        if (k.NajslabszyBok < WidocznyZOstrzezeniem || NajkrotszyBok(k.Naroza) < 10.0 || CzyUjscie(linie, k))
+        if ((k.NajslabszyBok < WidocznyZOstrzezeniem && !k.KonceWidoczne) || NajkrotszyBok(k.Naroza) < 10.0 ||
+            CzyUjscie(linie, k))
             continue;
         bool nowy = true;
         for (const TKandydat *w : obrysy)
@@ -934,7 +1005,7 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     if (obrysy.empty())
         return Odmowa(ucietyWidoczny ? TPowodPlanu::PozaZdjeciem : TPowodPlanu::SlabeKrawedzie);
 
-    const TKandydat *wybrany = Wybierz(obrysy);
+    const TKandydat *wybrany = Wybierz(linie, obrysy);
     // The ones nested with it and with each other, the innermost first; the
     // inner face of a band gives way to its outer face as in Wybierz.
     std::vector<const TKandydat *> wedlugPola = obrysy;
@@ -981,8 +1052,11 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
         if (przerwanoOceny)
             return Przerwany();
         if (k == wybrany) {
+            // Its corners lie inside the photo at the working scale: one
+            // that the full resolution puts off it is an edge fitted wrong,
+            // not a sheet the photo cuts.
             if (ocena.PozaZdjeciem)
-                return Odmowa(TPowodPlanu::PozaZdjeciem);
+                return Odmowa(TPowodPlanu::NiezgodneDopasowanie);
             // A cut-off quadrilateral around the click that is better seen
             // than the whole one found: the whole one is likely something
             // smaller inside it.
@@ -1014,6 +1088,40 @@ TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
     wynik.PokrycieKrawedzi = p.PokrycieKrawedzi;
     wynik.BladKrawedzi = p.BladKrawedzi;
     return wynik;
+}
+
+} // namespace
+
+TZnalezionyPlan ZnajdzPlan(const TObrazAnalizy &AObraz, TPoint2 AKlikniecie,
+                           const std::atomic_bool *APrzerwij, const TUstawieniaSzukania &AUstawienia)
+{
+    auto przerwano = [APrzerwij] { return APrzerwij && APrzerwij->load(std::memory_order_relaxed); };
+    if (AObraz.CzyPusty() || AObraz.Szerokosc() < 32 || AObraz.Wysokosc() < 32)
+        return Odmowa(TPowodPlanu::PustyObraz);
+    const double W = AObraz.Szerokosc(), H = AObraz.Wysokosc();
+    if (!(AKlikniecie.X >= 0 && AKlikniecie.Y >= 0 && AKlikniecie.X < W && AKlikniecie.Y < H))
+        return Odmowa(TPowodPlanu::PunktPozaObrazem);
+
+    // The working picture: the longer side between BokRoboczy and twice that.
+    const int bok = std::max(64, AUstawienia.BokRoboczy);
+    const int krok = std::max(1, std::max(AObraz.Szerokosc(), AObraz.Wysokosc()) / bok);
+    const TObrazRoboczy roboczy = AObraz.Zmniejsz(krok);
+    if (przerwano())
+        return Przerwany();
+    const TZnalezionyPlan wynik = SzukajWsrodLinii(
+        AObraz, WykryjLinie(roboczy, LiczbaLinii, LiczbaLiniiKontrastowych, false, APrzerwij), AKlikniecie,
+        krok, APrzerwij, AUstawienia);
+    if (wynik.Status != TStatusPlanu::NieZnaleziony || roboczy.Barwa.empty())
+        return wynik;
+    // Nothing among the edges of the grey picture: once more among those of
+    // grey and colour together (paper on a coloured cloth or a wooden desk is
+    // often a step in colour more than in grey). Not at first: the colour
+    // moves the edges of a photo's clutter, and a plain desk's sheet is found
+    // as well without it. A refusal keeps the first reason.
+    const TZnalezionyPlan wBarwie =
+        SzukajWsrodLinii(AObraz, WykryjLinie(roboczy, LiczbaLinii, LiczbaLiniiKontrastowych, true, APrzerwij),
+                         AKlikniecie, krok, APrzerwij, AUstawienia);
+    return wBarwie.Status == TStatusPlanu::NieZnaleziony ? wynik : wBarwie;
 }
 
 TZnalezionyPlan ZnajdzPlan(const QImage &AObraz, TPoint2 AKlikniecie, const std::atomic_bool *APrzerwij,

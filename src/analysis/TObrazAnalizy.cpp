@@ -68,14 +68,17 @@ TObrazRoboczy TObrazAnalizy::Zmniejsz(int AKrok) const
         return wynik;
     }
     wynik.Dane.resize(static_cast<size_t>(wynik.Szerokosc) * wynik.Wysokosc);
+    if (!_szary)
+        wynik.Barwa.resize(wynik.Dane.size());
     const int w = wynik.Szerokosc;
     const std::uint32_t pole = static_cast<std::uint32_t>(k) * k;
     // Each input pixel is read once: a row of blocks sums k input rows into one
     // accumulator row. Grey is weighted 77/150/29 of 256, like Piksel.
     cv::parallel_for_(cv::Range(0, wynik.Wysokosc), [&](const cv::Range &AZakres) {
-        std::vector<std::uint32_t> suma(static_cast<size_t>(w));
+        std::vector<std::uint32_t> suma(static_cast<size_t>(w)), barwa(_szary ? 0 : static_cast<size_t>(w));
         for (int by = AZakres.start; by < AZakres.end; ++by) {
             std::fill(suma.begin(), suma.end(), 0u);
+            std::fill(barwa.begin(), barwa.end(), 0u);
             for (int dy = 0; dy < k; ++dy) {
                 const std::uint8_t *wiersz = _dane + static_cast<qsizetype>(by * k + dy) * _bajtowWiersza;
                 if (_szary) {
@@ -89,19 +92,28 @@ TObrazRoboczy TObrazAnalizy::Zmniejsz(int AKrok) const
                 } else {
                     const auto *piksele = reinterpret_cast<const std::uint32_t *>(wiersz);
                     for (int bx = 0; bx < w; ++bx) {
-                        std::uint32_t s = 0;
+                        std::uint32_t s = 0, b = 0;
                         const std::uint32_t *p = piksele + bx * k;
                         for (int dx = 0; dx < k; ++dx) {
                             const std::uint32_t c = p[dx];
-                            s += ((c >> 16 & 0xFF) * 77 + (c >> 8 & 0xFF) * 150 + (c & 0xFF) * 29) >> 8;
+                            const std::uint32_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, n = c & 0xFF;
+                            s += (r * 77 + g * 150 + n * 29) >> 8;
+                            b += std::max({r, g, n}) - std::min({r, g, n});
                         }
                         suma[static_cast<size_t>(bx)] += s;
+                        barwa[static_cast<size_t>(bx)] += b;
                     }
                 }
             }
             std::uint8_t *cel = wynik.Dane.data() + static_cast<size_t>(by) * w;
             for (int bx = 0; bx < w; ++bx)
                 cel[bx] = static_cast<std::uint8_t>((suma[static_cast<size_t>(bx)] + pole / 2) / pole);
+            if (!_szary) {
+                std::uint8_t *celBarwy = wynik.Barwa.data() + static_cast<size_t>(by) * w;
+                for (int bx = 0; bx < w; ++bx)
+                    celBarwy[bx] =
+                        static_cast<std::uint8_t>((barwa[static_cast<size_t>(bx)] + pole / 2) / pole);
+            }
         }
     });
     return wynik;

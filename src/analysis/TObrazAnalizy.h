@@ -33,6 +33,10 @@ struct TObrazRoboczy
     int Wysokosc = 0;
     int Krok = 1;
     std::vector<std::uint8_t> Dane; // rows of Szerokosc bytes
+    // How coloured each pixel is (the largest channel less the smallest),
+    // averaged the same way; empty for a grey picture. Paper against a wooden
+    // desk or a coloured cloth is often a step in colour more than in grey.
+    std::vector<std::uint8_t> Barwa;
 };
 
 class TObrazAnalizy

@@ -150,8 +150,8 @@ bool Dopasuj(const std::vector<cv::Point2d> &APunkty, TLiniaRobocza &ALinia)
 
 } // namespace
 
-std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
-                                       const std::atomic_bool *APrzerwij)
+std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, int AIleKontrastowych,
+                                       bool ABarwaWszedzie, const std::atomic_bool *APrzerwij)
 {
     auto przerwano = [APrzerwij] { return APrzerwij && APrzerwij->load(std::memory_order_relaxed); };
     std::vector<TLiniaRobocza> linie;
@@ -164,142 +164,207 @@ std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
     // Paper grain, JPEG blocks and print texture are finer than a working pixel's
     // neighbourhood; one pixel of blur keeps the long edges and drops them.
     cv::GaussianBlur(zrodlo, wygladzony, cv::Size(5, 5), 1.0);
-    TKrawedzie k;
-    cv::Sobel(wygladzony, k.Dx, CV_16S, 1, 0, 3);
-    cv::Sobel(wygladzony, k.Dy, CV_16S, 0, 1, 3);
-    // With the 3x3 Sobel a clean step of g grey levels answers about 3g; an
-    // edge of ten levels still starts a chain, four continue it.
-    cv::Canny(k.Dx, k.Dy, k.Mapa, 12.0, 30.0, true);
-    if (przerwano())
-        return {};
-
-    // Hough vote, each edge pixel only for directions near its gradient.
     const int d = static_cast<int>(std::ceil(std::hypot(w, h))) + 2;
     const int rzedy = 2 * d + 1;
-    std::vector<int> glosy(static_cast<size_t>(LiczbaKatow) * rzedy, 0);
     std::array<double, LiczbaKatow> cosy{}, siny{};
     for (int i = 0; i < LiczbaKatow; ++i) {
         cosy[static_cast<size_t>(i)] = std::cos(i * Pi / LiczbaKatow);
         siny[static_cast<size_t>(i)] = std::sin(i * Pi / LiczbaKatow);
     }
-    for (int y = 0; y < h; ++y) {
-        const auto *mapa = k.Mapa.ptr<std::uint8_t>(y);
-        const auto *gx = k.Dx.ptr<short>(y);
-        const auto *gy = k.Dy.ptr<short>(y);
-        for (int x = 0; x < w; ++x) {
-            if (!mapa[x])
-                continue;
-            double kat = std::atan2(static_cast<double>(gy[x]), static_cast<double>(gx[x]));
-            if (kat < 0)
-                kat += Pi;
-            const int srodek = static_cast<int>(std::lround(kat * LiczbaKatow / Pi));
-            for (int o = -ZasiegGlosu; o <= ZasiegGlosu; ++o) {
-                int b = srodek + o;
-                double znak = 1.0;
-                // Past 180 degrees the same line has the opposite normal and distance.
-                if (b < 0) {
-                    b += LiczbaKatow;
-                    znak = -1.0;
-                } else if (b >= LiczbaKatow) {
-                    b -= LiczbaKatow;
-                    znak = -1.0;
-                }
-                const double rho = znak * ((x + 0.5) * cosy[static_cast<size_t>(b)] +
-                                           (y + 0.5) * siny[static_cast<size_t>(b)]);
-                const int r = static_cast<int>(std::lround(rho)) + d;
-                ++glosy[static_cast<size_t>(b) * rzedy + r];
+    // The edge pixels of the grey picture or, with ABarwa, of grey and colour
+    // together, and their Hough vote: each edge pixel only for directions near
+    // its gradient, once into OGlosy and by the step across it into OKontrast
+    // (a sheet's edge against the desk is a strong step all along, wood grain
+    // and the weave of cloth give as many edge pixels of a faint one).
+    auto glosuj = [&](bool ABarwa, TKrawedzie &k, std::vector<int> &OGlosy, std::vector<float> &OKontrast) {
+        cv::Sobel(wygladzony, k.Dx, CV_16S, 1, 0, 3);
+        cv::Sobel(wygladzony, k.Dy, CV_16S, 0, 1, 3);
+        if (ABarwa) {
+            // Where the colour steps more than the grey, its step is the edge.
+            const cv::Mat barwa(h, w, CV_8U, const_cast<std::uint8_t *>(AObraz.Barwa.data()));
+            cv::Mat wygladzonaBarwa, bx, by;
+            cv::GaussianBlur(barwa, wygladzonaBarwa, cv::Size(5, 5), 1.0);
+            cv::Sobel(wygladzonaBarwa, bx, CV_16S, 1, 0, 3);
+            cv::Sobel(wygladzonaBarwa, by, CV_16S, 0, 1, 3);
+            for (int y = 0; y < h; ++y) {
+                auto *gx = k.Dx.ptr<short>(y);
+                auto *gy = k.Dy.ptr<short>(y);
+                const auto *cx = bx.ptr<short>(y);
+                const auto *cy = by.ptr<short>(y);
+                for (int x = 0; x < w; ++x)
+                    if (cx[x] * cx[x] + cy[x] * cy[x] > gx[x] * gx[x] + gy[x] * gy[x]) {
+                        gx[x] = cx[x];
+                        gy[x] = cy[x];
+                    }
             }
         }
-    }
+        // With the 3x3 Sobel a clean step of g grey levels answers about 3g; an
+        // edge of ten levels still starts a chain, four continue it.
+        cv::Canny(k.Dx, k.Dy, k.Mapa, 12.0, 30.0, true);
+        OGlosy.assign(static_cast<size_t>(LiczbaKatow) * rzedy, 0);
+        OKontrast.assign(OGlosy.size(), 0.0f);
+        for (int y = 0; y < h; ++y) {
+            const auto *mapa = k.Mapa.ptr<std::uint8_t>(y);
+            const auto *gx = k.Dx.ptr<short>(y);
+            const auto *gy = k.Dy.ptr<short>(y);
+            for (int x = 0; x < w; ++x) {
+                if (!mapa[x])
+                    continue;
+                double kat = std::atan2(static_cast<double>(gy[x]), static_cast<double>(gx[x]));
+                if (kat < 0)
+                    kat += Pi;
+                const int srodek = static_cast<int>(std::lround(kat * LiczbaKatow / Pi));
+                const auto waga = static_cast<float>(
+                    std::min(std::hypot(static_cast<double>(gx[x]), static_cast<double>(gy[x])), 600.0));
+                for (int o = -ZasiegGlosu; o <= ZasiegGlosu; ++o) {
+                    int b = srodek + o;
+                    double znak = 1.0;
+                    // Past 180 degrees the same line has the opposite normal and distance.
+                    if (b < 0) {
+                        b += LiczbaKatow;
+                        znak = -1.0;
+                    } else if (b >= LiczbaKatow) {
+                        b -= LiczbaKatow;
+                        znak = -1.0;
+                    }
+                    const double rho = znak * ((x + 0.5) * cosy[static_cast<size_t>(b)] +
+                                               (y + 0.5) * siny[static_cast<size_t>(b)]);
+                    const int r = static_cast<int>(std::lround(rho)) + d;
+                    ++OGlosy[static_cast<size_t>(b) * rzedy + r];
+                    OKontrast[static_cast<size_t>(b) * rzedy + r] += waga;
+                }
+            }
+        }
+    };
+    TKrawedzie k;
+    std::vector<int> glosy;
+    std::vector<float> kontrast;
+    const bool barwa = ABarwaWszedzie && !AObraz.Barwa.empty();
+    glosuj(barwa, k, glosy, kontrast);
     if (przerwano())
         return {};
 
-    // Local maxima of the vote, the strongest first.
+    // Local maxima of a vote, the strongest first.
     const int prog = std::max(12, std::min(w, h) / 40);
     struct TSzczyt
     {
-        int Glosy, Kat, Rzad;
+        double Glosy;
+        int Kat, Rzad;
     };
-    std::vector<TSzczyt> szczyty;
-    for (int b = 0; b < LiczbaKatow; ++b) {
-        const int *wiersz = glosy.data() + static_cast<size_t>(b) * rzedy;
-        for (int r = 0; r < rzedy; ++r) {
-            const int v = wiersz[r];
-            if (v < prog)
-                continue;
-            bool maksimum = true;
-            for (int db = -3; db <= 3 && maksimum; ++db) {
-                int bb = b + db;
-                int rr0 = r;
-                if (bb < 0 || bb >= LiczbaKatow) {
-                    bb = (bb + LiczbaKatow) % LiczbaKatow;
-                    rr0 = 2 * d - r; // the mirrored distance across the wrap
-                }
-                const int *inny = glosy.data() + static_cast<size_t>(bb) * rzedy;
-                for (int dr = -5; dr <= 5; ++dr) {
-                    const int rr = rr0 + dr;
-                    if ((db == 0 && dr == 0) || rr < 0 || rr >= rzedy)
-                        continue;
-                    // Ties go to the first cell, so a flat top gives one peak.
-                    const int u = inny[rr];
-                    if (u > v || (u == v && (bb * rzedy + rr) < (b * rzedy + r))) {
-                        maksimum = false;
-                        break;
+    auto szczytyGlosu = [&](const auto &AGlosy, const std::vector<int> &AIle) {
+        std::vector<TSzczyt> szczyty;
+        for (int b = 0; b < LiczbaKatow; ++b) {
+            const auto *wiersz = AGlosy.data() + static_cast<size_t>(b) * rzedy;
+            const int *ile = AIle.data() + static_cast<size_t>(b) * rzedy;
+            for (int r = 0; r < rzedy; ++r) {
+                const auto v = wiersz[r];
+                if (ile[r] < prog)
+                    continue;
+                bool maksimum = true;
+                for (int db = -3; db <= 3 && maksimum; ++db) {
+                    int bb = b + db;
+                    int rr0 = r;
+                    if (bb < 0 || bb >= LiczbaKatow) {
+                        bb = (bb + LiczbaKatow) % LiczbaKatow;
+                        rr0 = 2 * d - r; // the mirrored distance across the wrap
+                    }
+                    const auto *inny = AGlosy.data() + static_cast<size_t>(bb) * rzedy;
+                    for (int dr = -5; dr <= 5; ++dr) {
+                        const int rr = rr0 + dr;
+                        if ((db == 0 && dr == 0) || rr < 0 || rr >= rzedy)
+                            continue;
+                        // Ties go to the first cell, so a flat top gives one peak.
+                        const auto u = inny[rr];
+                        if (u > v || (u == v && (bb * rzedy + rr) < (b * rzedy + r))) {
+                            maksimum = false;
+                            break;
+                        }
                     }
                 }
+                if (maksimum)
+                    szczyty.push_back({static_cast<double>(v), b, r});
             }
-            if (maksimum)
-                szczyty.push_back({v, b, r});
         }
-    }
-    std::sort(szczyty.begin(), szczyty.end(), [](const TSzczyt &A, const TSzczyt &B) {
-        if (A.Glosy != B.Glosy)
-            return A.Glosy > B.Glosy;
-        return A.Kat != B.Kat ? A.Kat < B.Kat : A.Rzad < B.Rzad;
-    });
-    // A few more than wanted: some merge with a stronger neighbour below.
-    if (szczyty.size() > static_cast<size_t>(AIle) * 3 / 2)
-        szczyty.resize(static_cast<size_t>(AIle) * 3 / 2);
+        std::sort(szczyty.begin(), szczyty.end(), [](const TSzczyt &A, const TSzczyt &B) {
+            if (A.Glosy != B.Glosy)
+                return A.Glosy > B.Glosy;
+            return A.Kat != B.Kat ? A.Kat < B.Kat : A.Rzad < B.Rzad;
+        });
+        return szczyty;
+    };
 
     std::vector<cv::Point2d> punkty;
-    for (const TSzczyt &s : szczyty) {
+    // Lines from the peaks in turn until AIlu more are kept; false if stopped.
+    auto dodaj = [&](const TKrawedzie &AK, std::vector<TSzczyt> ASzczyty, int AIlu) {
+        const size_t poczatek = linie.size();
+        int dodanych = 0, probowanych = 0;
+        for (const TSzczyt &s : ASzczyty) {
+            if (przerwano())
+                return false;
+            TLiniaRobocza l;
+            l.Nx = cosy[static_cast<size_t>(s.Kat)];
+            l.Ny = siny[static_cast<size_t>(s.Kat)];
+            l.Rho = s.Rzad - d;
+            // A peak on a line kept before this pass is that line again.
+            bool znana = false;
+            for (size_t i = 0; i < poczatek && !znana; ++i) {
+                const TLiniaRobocza &m = linie[i];
+                const double cosKata = l.Nx * m.Nx + l.Ny * m.Ny;
+                znana = std::fabs(cosKata) > std::cos(2.0 * Pi / 180) &&
+                        std::fabs(l.Rho - (cosKata < 0 ? -1.0 : 1.0) * m.Rho) < 3.0;
+            }
+            if (znana)
+                continue;
+            // A few more than wanted: some merge with a stronger neighbour below.
+            if (++probowanych > AIlu * 3 / 2)
+                break;
+            if (!Przytnij(l, w, h))
+                continue;
+            // The vote's line is good to a bin; its own pixels place it better.
+            punkty.clear();
+            ZbierzWzdluz(AK, l, 2.0, &punkty);
+            if (!Dopasuj(punkty, l) || !Przytnij(l, w, h))
+                continue;
+            ZbierzWzdluz(AK, l, 1.5, nullptr);
+            if (l.Pokrycie.back() < prog)
+                continue;
+            // The same edge found twice (a thick stroke, a wrap of the angle): keep the first.
+            bool powtorzona = false;
+            for (const TLiniaRobocza &m : linie) {
+                const double cosKata = l.Nx * m.Nx + l.Ny * m.Ny;
+                if (std::fabs(cosKata) < std::cos(1.5 * Pi / 180))
+                    continue;
+                const double znak = cosKata < 0 ? -1.0 : 1.0;
+                // Distance of the new line's middle point from the other line.
+                const double t = 0.5 * (l.TMin + l.TMax);
+                const double px = l.Nx * l.Rho - l.Ny * t, py = l.Ny * l.Rho + l.Nx * t;
+                if (std::fabs(m.Nx * px + m.Ny * py - m.Rho) < 2.0 && std::fabs(l.Rho - znak * m.Rho) < 4.0) {
+                    powtorzona = true;
+                    break;
+                }
+            }
+            if (powtorzona)
+                continue;
+            linie.push_back(std::move(l));
+            if (++dodanych >= AIlu)
+                break;
+        }
+        return true;
+    };
+    // The most voted lines of the grey picture, then the strongest steps
+    // among those not yet kept: on a textured desk the sheet's sides may have
+    // fewer edge pixels than dozens of grain lines, never a weaker step. The
+    // steps are of grey or of colour (a grey sheet on a wooden desk is hardly
+    // a step in grey), and seen along the edges of both.
+    if (!dodaj(k, szczytyGlosu(glosy, glosy), AIle))
+        return {};
+    if (!AObraz.Barwa.empty() && !barwa) {
+        glosuj(true, k, glosy, kontrast);
         if (przerwano())
             return {};
-        TLiniaRobocza l;
-        l.Nx = cosy[static_cast<size_t>(s.Kat)];
-        l.Ny = siny[static_cast<size_t>(s.Kat)];
-        l.Rho = s.Rzad - d;
-        if (!Przytnij(l, w, h))
-            continue;
-        // The vote's line is good to a bin; its own pixels place it better.
-        punkty.clear();
-        ZbierzWzdluz(k, l, 2.0, &punkty);
-        if (!Dopasuj(punkty, l) || !Przytnij(l, w, h))
-            continue;
-        ZbierzWzdluz(k, l, 1.5, nullptr);
-        if (l.Pokrycie.back() < prog)
-            continue;
-        // The same edge found twice (a thick stroke, a wrap of the angle): keep the first.
-        bool powtorzona = false;
-        for (const TLiniaRobocza &m : linie) {
-            const double cosKata = l.Nx * m.Nx + l.Ny * m.Ny;
-            if (std::fabs(cosKata) < std::cos(1.5 * Pi / 180))
-                continue;
-            const double znak = cosKata < 0 ? -1.0 : 1.0;
-            // Distance of the new line's middle point from the other line.
-            const double t = 0.5 * (l.TMin + l.TMax);
-            const double px = l.Nx * l.Rho - l.Ny * t, py = l.Ny * l.Rho + l.Nx * t;
-            if (std::fabs(m.Nx * px + m.Ny * py - m.Rho) < 2.0 && std::fabs(l.Rho - znak * m.Rho) < 4.0) {
-                powtorzona = true;
-                break;
-            }
-        }
-        if (powtorzona)
-            continue;
-        linie.push_back(std::move(l));
-        if (linie.size() >= static_cast<size_t>(AIle))
-            break;
     }
+    if (!dodaj(k, szczytyGlosu(kontrast, glosy), AIleKontrastowych))
+        return {};
 
     // The picture's borders, x = 0, y = 0, x = w, y = h.
     const double brzegi[4][3] = {

@@ -1,6 +1,8 @@
 #pragma once
-// Straight edges of the small working picture: edge pixels (Canny), a Hough
-// vote in which each edge pixel votes only near its own gradient direction,
+// Straight edges of the small working picture: edge pixels (Canny) of the
+// grey picture or, where the colour steps more than the grey (a grey sheet on
+// a wooden desk), of the colour, a Hough vote in which each edge pixel votes
+// only near its own gradient direction,
 // the strongest lines fitted again to their pixels, and for each line where
 // along it the picture really has an edge. The quadrilateral search then asks
 // in constant time how much of any stretch of a line is seen.
@@ -32,7 +34,10 @@ struct TLiniaRobocza
     double WObrazie(double t1, double t2) const;
 };
 
-// At most AIle lines, strongest first, followed by the four borders. Empty if
-// APrzerwij was set.
-std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle,
-                                       const std::atomic_bool *APrzerwij);
+// At most AIle lines with the most edge pixels, strongest first, then at most
+// AIleKontrastowych more with the strongest step across them (summed along
+// the line), followed by the four borders. The first are edges of the grey
+// picture, or with ABarwaWszedzie of grey and colour together; the others
+// always of both. Empty if APrzerwij was set.
+std::vector<TLiniaRobocza> WykryjLinie(const TObrazRoboczy &AObraz, int AIle, int AIleKontrastowych,
+                                       bool ABarwaWszedzie, const std::atomic_bool *APrzerwij);

@@ -153,6 +153,12 @@ public:
     virtual bool ZapytajOPlikDoZapisu(const TDialogZapisu &ADialog, QString &OPlik) = 0;
     // A fresh page-and-resolution question for one PDF import.
     virtual std::unique_ptr<IPodajStrone> UtworzPodajStrone() = 0;
+    // The sheet strip: the sheets' names in order and the one shown (-1: no drawing).
+    virtual void PokazArkusze(const QStringList &ANazwy, int AAktywny)
+    {
+        (void)ANazwy;
+        (void)AAktywny;
+    }
     // The text goes to the system clipboard.
     virtual void UstawTekstSchowka(const QString &ATekst) = 0;
 };

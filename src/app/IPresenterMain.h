@@ -46,6 +46,20 @@ public:
     // copy: the path stays out of the recent files and a reading error is
     // raised to the caller. False when cancelled, missing or unreadable.
     virtual bool Otworz(const QString &APlik, bool ACicho) = 0;
+    // ---- sheets of the project
+    // A picture or PDF pages (the page question chooses which) added as
+    // sheets after the last; false when cancelled or unreadable (the user is
+    // told why).
+    virtual bool DodajArkusze(const QString &APlik) = 0;
+    // Shows the sheet (0-based); not a step.
+    virtual void PokazArkusz(int AIndeks) = 0;
+    virtual void ZmienNazweArkusza(int AIndeks, const QString &ANazwa) = 0;
+    virtual void PrzesunArkusz(int AZ, int ANa) = 0;
+    virtual void UsunArkusz(int AIndeks) = 0;
+    // The shown sheet calibrated by the drawing's printed scale ("1:100") at
+    // the picture's resolution in DPI; false, with the reason shown, for a
+    // scale or resolution that is not a positive number.
+    virtual bool UstawSkaleRysunku(const QString &ASkala, double ADpi) = 0;
     virtual void UsunElement(bool AZDrzewa) = 0;
     virtual void DodajProstokat() = 0;
     virtual void Wysrodkuj() = 0;

@@ -121,6 +121,10 @@ bool Liczba(const QString &ATekst, double &OWartosc)
 void TPresenterMain::OdswiezDrzewoIWidok()
 {
     OdswiezDrzewo();
+    QStringList nazwy;
+    for (int i = 0; i < _kontrolerStanu->LiczbaArkuszy(); ++i)
+        nazwy << _kontrolerStanu->NazwaArkusza(i);
+    _view->PokazArkusze(nazwy, _kontrolerStanu->AktywnyArkusz());
     _view->UpdateControls();
 }
 

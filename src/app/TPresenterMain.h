@@ -92,6 +92,13 @@ public:
     void DodajWielokat() override;
     void UstawSzerokoscPlanu(const QString &ATekst) override;
     void UstawWysokoscPlanu(const QString &ATekst) override;
+    bool DodajArkusze(const QString &APlik) override;
+    void PokazArkusz(int AIndeks) override;
+    void ZmienNazweArkusza(int AIndeks, const QString &ANazwa) override;
+    void PrzesunArkusz(int AZ, int ANa) override;
+    void UsunArkusz(int AIndeks) override;
+    bool UstawSkaleRysunku(const QString &ASkala, double ADpi) override;
+    void PoZmianieArkuszy() override;
     bool Otworz(const QString &APlik, bool ACicho) override;
     void UsunElement(bool AZDrzewa) override;
     void DodajProstokat() override;

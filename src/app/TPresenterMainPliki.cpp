@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -65,6 +66,43 @@ void ZapiszCicho(std::exception_ptr E)
     } catch (...) {
         // The queue itself failed: nothing more we can do about it here.
     }
+}
+
+// A file that cannot be read or written, a damaged project, a full disk: the
+// user is told in our words and nothing of it is a fault of the program, so
+// nothing goes to the error reports. What is not one of our errors still does.
+void ZapiszCichoUsterke(std::exception_ptr E)
+{
+    try {
+        std::rethrow_exception(E);
+    } catch (const EBlad &) {
+        return;
+    } catch (...) {
+    }
+    ZapiszCicho(E);
+}
+
+// The folder a "save as" starts in: the document's own, unless nobody may
+// write there (the installed sample, a read-only disk, the system's data
+// folders): then the user's documents folder.
+QString FolderZapisu(const QString &AFolder)
+{
+    const QString folder = QDir::cleanPath(AFolder);
+    bool systemowy = !QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable();
+    QStringList dane = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (dane.isEmpty())
+        dane = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    for (const QString &d : dane) {
+        const QString korzen = QDir::cleanPath(d);
+        if (folder == korzen || folder.startsWith(korzen + QLatin1Char('/')))
+            systemowy = true;
+    }
+    if (!systemowy)
+        return AFolder;
+    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumenty.isEmpty() && QFileInfo(dokumenty).isDir())
+        return dokumenty;
+    return QDir::homePath();
 }
 
 // While a file is opened at start-up, its path lies in the data folder. A
@@ -196,8 +234,148 @@ void TPresenterMain::UsunPlikStronyPDF()
     _plikStronyPDF.clear();
 }
 
+namespace {
+
+// Pages rendered for sheets, named "Strona n", their PNGs removed once copied.
+std::vector<std::pair<QString, TOpisArkusza>> ArkuszeStron(const std::vector<TStronaPDF> &AStrony)
+{
+    std::vector<std::pair<QString, TOpisArkusza>> wynik;
+    for (const TStronaPDF &s : AStrony)
+        wynik.push_back({s.PlikPNG,
+                         {QCoreApplication::translate("TPresenterMain", "Strona %1").arg(s.Strona), s.Strona,
+                          double(s.Dpi)}});
+    return wynik;
+}
+
+void UsunPliki(const std::vector<TStronaPDF> &AStrony)
+{
+    for (const TStronaPDF &s : AStrony)
+        QFile::remove(s.PlikPNG);
+}
+
+} // namespace
+
+bool TPresenterMain::DodajArkusze(const QString &APlik)
+{
+    if (!CzyDokument())
+        return Otworz(APlik, false);
+    if (!QFileInfo::exists(APlik)) {
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBrakPliku(),
+                              teksty::TekstBrakPliku().arg(APlik));
+        return false;
+    }
+    bool wynik = true;
+    {
+        TKlepsydra klepsydra(_view);
+        std::vector<TStronaPDF> strony;
+        try {
+            if (TObrazek::Rozszerzenie(APlik).toLower() == QLatin1String(".pdf")) {
+                QString ostrzezenie;
+                if (!WczytajStronyPDF(
+                        APlik, [this] { return _view->UtworzPodajStrone(); }, strony, &ostrzezenie))
+                    return false;
+                // Pages this program rendered: each waits on disk until it is shown.
+                _kontrolerStanu->DodajArkusze(ArkuszeStron(strony), false);
+                UsunPliki(strony);
+                if (!ostrzezenie.isEmpty()) {
+                    klepsydra.Zwolnij();
+                    _view->PokazKomunikat(TRodzajKomunikatu::TRK_Ostrzezenie, teksty::NaglowekBleduOdczytu(),
+                                          ostrzezenie);
+                    klepsydra.Ustaw();
+                }
+            } else {
+                _kontrolerStanu->DodajArkusz(APlik, {QFileInfo(APlik).completeBaseName(), 0, 0});
+            }
+        } catch (...) {
+            UsunPliki(strony);
+            wynik = false;
+            ZapiszCicho(std::current_exception());
+            klepsydra.Zwolnij();
+            _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(),
+                                  teksty::TekstBleduOdczytu().arg(APlik));
+            klepsydra.Ustaw();
+        }
+        OdswiezDrzewoIWidok();
+        UstawNazwePliku();
+    }
+    return wynik;
+}
+
+void TPresenterMain::PokazArkusz(int AIndeks)
+{
+    try {
+        TKlepsydra klepsydra(_view);
+        _kontrolerStanu->PokazArkusz(AIndeks);
+    } catch (const EBlad &blad) {
+        // A picture gone bad on disk: the sheet shown stays, the user is told.
+        ZapiszCicho(std::current_exception());
+        _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduOdczytu(), blad.Komunikat());
+    }
+    PoZmianieArkuszy();
+}
+
+void TPresenterMain::ZmienNazweArkusza(int AIndeks, const QString &ANazwa)
+{
+    _kontrolerStanu->ZmienNazweArkusza(AIndeks, ANazwa);
+    PoZmianieArkuszy();
+}
+
+void TPresenterMain::PrzesunArkusz(int AZ, int ANa)
+{
+    _kontrolerStanu->PrzesunArkusz(AZ, ANa);
+    PoZmianieArkuszy();
+}
+
+void TPresenterMain::UsunArkusz(int AIndeks)
+{
+    _kontrolerStanu->UsunArkusz(AIndeks);
+    PoZmianieArkuszy();
+}
+
+bool TPresenterMain::UstawSkaleRysunku(const QString &ASkala, double ADpi)
+{
+    const double mianownik = TKontrolerStanu::MianownikSkali(ASkala);
+    if (!(mianownik > 0) || !(ADpi > 0) || !_kontrolerStanu->UstawSkaleRysunku(mianownik, ADpi)) {
+        _view->PokazKomunikat(
+            TRodzajKomunikatu::TRK_Blad, QCoreApplication::translate("TPresenterMain", "Skala rysunku"),
+            QCoreApplication::translate(
+                "TPresenterMain", "Skala „%1” przy %2 DPI nie kalibruje arkusza: podaj skalę jak na rysunku "
+                                  "(np. 1:100) i rozdzielczość obrazu większą od zera.")
+                .arg(ASkala)
+                .arg(ADpi));
+        return false;
+    }
+    OdswiezDrzewoIWidok();
+    return true;
+}
+
+void TPresenterMain::PoZmianieArkuszy()
+{
+    OdswiezDrzewoIWidok();
+}
+
 bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
 {
+    // A picture or PDF opened while a project is open may join it as sheets.
+    if (!ACicho && CzyDokument() &&
+        (_kontrolerStanu->Obrazek()->CzyProjekt() || _kontrolerStanu->LiczbaArkuszy() > 1) &&
+        TObrazek::Rozszerzenie(APlik).toLower() != QLatin1String(".wmr") && QFileInfo::exists(APlik)) {
+        TZadanie zadanie;
+        zadanie.Tytul = QCoreApplication::translate("TPresenterMain", "Wczytywanie");
+        zadanie.Instrukcja =
+            QCoreApplication::translate("TPresenterMain", "Dodać „%1” do otwartego projektu?")
+                .arg(QFileInfo(APlik).fileName());
+        zadanie.Tresc = QCoreApplication::translate(
+            "TPresenterMain", "Obraz albo strony PDF mogą stać się arkuszami otwartego projektu.");
+        zadanie.Przyciski = QCoreApplication::translate(
+            "TPresenterMain", "Otwórz osobno\\nJako nowy rysunek\nDodaj jako arkusze\\nDo otwartego "
+                              "projektu\nAnuluj\\nNic nie rób");
+        const int odpowiedz = _view->PokazZadanie(zadanie);
+        if (odpowiedz == 101)
+            return DodajArkusze(APlik);
+        if (odpowiedz != 100)
+            return false;
+    }
     // A save still being written ends first: whether the document has
     // unsaved changes is known only then, and a failure is told now.
     CzekajNaZapisy();
@@ -229,14 +407,32 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
             if (rozszerzenie == QLatin1String(".wmr")) {
                 _kontrolerStanu->WczytajProjekt(APlik);
             } else if (rozszerzenie == QLatin1String(".pdf")) {
-                QString png;
+                std::vector<TStronaPDF> strony;
                 QString ostrzezenie;
-                const bool wybrano = WczytajStronePDF(
-                    APlik, [this] { return _view->UtworzPodajStrone(); }, png, &ostrzezenie);
-                _plikStronyPDF = png;
+                const bool wybrano = WczytajStronyPDF(
+                    APlik, [this] { return _view->UtworzPodajStrone(); }, strony, &ostrzezenie);
                 anulowano = !wybrano;
-                if (wybrano) {
+                if (wybrano && strony.size() > 1) {
+                    // A set: every page a sheet, only the first decoded now.
+                    try {
+                        _kontrolerStanu->WczytajArkusze(ArkuszeStron(strony), false);
+                    } catch (...) {
+                        UsunPliki(strony);
+                        throw;
+                    }
+                    UsunPliki(strony);
+                    strony.clear();
+                }
+                const QString png = strony.empty() ? QString() : strony.front().PlikPNG;
+                _plikStronyPDF = png;
+                if (wybrano && !png.isEmpty()) {
                     _kontrolerStanu->WczytajObraz(png);
+                    // The page and its resolution stay known: the drawing's printed
+                    // scale calibrates it.
+                    _kontrolerStanu->UstawOpisAktywnego(
+                        {QString(), strony.front().Strona, double(strony.front().Dpi)});
+                }
+                if (wybrano) {
                     // The document is named after the PDF, not the page's picture.
                     _kontrolerStanu->Obrazek()->UstawSciezke(APlik);
                     // A page of a damaged file may be incomplete: the user must
@@ -261,7 +457,7 @@ bool TPresenterMain::Otworz(const QString &APlik, bool ACicho)
         } catch (...) {
             wynik = false;
             const std::exception_ptr blad = std::current_exception();
-            ZapiszCicho(blad);
+            ZapiszCichoUsterke(blad);
             UsunZHistorii(_historia, APlik);
             ZapiszHistorieBezpiecznie();
             PokazHistorie();
@@ -284,7 +480,10 @@ bool TPresenterMain::Zapisz()
 {
     // While a "save as" is being written, its file is the one saved again.
     const QString sciezka = SciezkaZapisu();
-    if (TObrazek::Rozszerzenie(sciezka).compare(QLatin1String(".wmr"), Qt::CaseInsensitive) == 0) {
+    // A project where nobody may write (the installed sample) is saved as a new file.
+    const QString folder = QFileInfo(sciezka).absolutePath();
+    if (TObrazek::Rozszerzenie(sciezka).compare(QLatin1String(".wmr"), Qt::CaseInsensitive) == 0 &&
+        FolderZapisu(folder) == folder) {
         const bool zapisano = ZapiszDoPlikuZKomunikatem(sciezka);
         _view->UpdateControls();
         return zapisano;
@@ -299,7 +498,7 @@ bool TPresenterMain::ZapiszJako()
     dialog.Filtr = teksty::FiltrZapisu();
     dialog.IndeksFiltra = 1;
     dialog.DomyslneRozszerzenie = teksty::RozszerzenieProjektu;
-    dialog.FolderPoczatkowy = projekt.absolutePath();
+    dialog.FolderPoczatkowy = FolderZapisu(projekt.absolutePath());
     dialog.NazwaPoczatkowa = projekt.fileName();
     QString plik;
     const bool wybrano = _view->ZapytajOPlikDoZapisu(dialog, plik) && !plik.isEmpty();
@@ -332,7 +531,7 @@ bool TPresenterMain::ZapiszDoPlikuZKomunikatem(const QString &APlik)
         // document is fine and stays open, unsaved. Faults of the program
         // itself (anything that is not one of our errors) still go to the
         // error dialog.
-        ZapiszCicho(std::current_exception());
+        ZapiszCichoUsterke(std::current_exception());
         _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu(),
                               teksty::TekstBleduZapisu().arg(APlik, blad.Komunikat()));
         return false;
@@ -421,7 +620,7 @@ void TPresenterMain::ZakonczZapis()
     // A full disk, a read-only folder, a folder where the file should be: the
     // user's document is fine and stays open, unsaved, and the old file on
     // disk is untouched.
-    ZapiszCicho(wynik->Wyjatek);
+    ZapiszCichoUsterke(wynik->Wyjatek);
     _view->PokazKomunikat(TRodzajKomunikatu::TRK_Blad, teksty::NaglowekBleduZapisu(),
                           teksty::TekstBleduZapisu().arg(zapis.Plik, wynik->Blad));
 }

@@ -214,7 +214,7 @@ inline QString TekstBleduHistorii()
 // Status bar while a recovery copy is written.
 inline QString StatusKopii()
 {
-    return QCoreApplication::translate("teksty", "Zapisz kopii awaryjnej...");
+    return QCoreApplication::translate("teksty", "Zapisywanie kopii awaryjnej...");
 }
 
 // The alert after a dimension was copied (%1: the element's name).

@@ -5,28 +5,25 @@
 
 #include <cstring>
 
-namespace {
-QString Tr(const char *ATekst)
-{
-    return QCoreApplication::translate("WierszPolecen", ATekst);
-}
-} // namespace
-
 TWierszPolecen CzytajWierszPolecen(const QStringList &AArgumenty)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QCoreApplication::translate("WierszPolecen", "Przedmiar z rysunków budowlanych: pomiary w metrach "
                                                      "i metrach kwadratowych na obrazie lub stronie PDF."));
-    const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")},
-                                   Tr("Wyświetla tę pomoc i kończy."));
-    const QCommandLineOption wersja({QStringLiteral("v"), QStringLiteral("version")},
-                                    Tr("Wyświetla wersję programu i kończy."));
+    const QCommandLineOption pomoc(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("WierszPolecen", "Wyświetla tę pomoc i kończy."));
+    const QCommandLineOption wersja(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("WierszPolecen", "Wyświetla wersję programu i kończy."));
     parser.addOption(pomoc);
     parser.addOption(wersja);
     parser.addPositionalArgument(
-        Tr("PLIK"), Tr("Obraz (JPEG, PNG, BMP), rysunek PDF albo projekt Wymiarni (.wmr) do otwarcia."),
-        Tr("[PLIK]"));
+        QCoreApplication::translate("WierszPolecen", "PLIK"),
+        QCoreApplication::translate(
+            "WierszPolecen", "Obraz (JPEG, PNG, BMP), rysunek PDF albo projekt Wymiarni (.wmr) do otwarcia."),
+        QCoreApplication::translate("WierszPolecen", "[PLIK]"));
 
     TWierszPolecen wynik;
     if (!parser.parse(AArgumenty)) {
@@ -48,7 +45,8 @@ TWierszPolecen CzytajWierszPolecen(const QStringList &AArgumenty)
     const QStringList pliki = parser.positionalArguments();
     if (pliki.size() > 1) {
         wynik.Akcja = TWierszPolecen::TAkcja::Blad;
-        wynik.Tekst = Tr("Podaj jeden plik, nie więcej.") + QLatin1Char('\n') + parser.helpText();
+        wynik.Tekst = QCoreApplication::translate("WierszPolecen", "Podaj jeden plik, nie więcej.") +
+                      QLatin1Char('\n') + parser.helpText();
         return wynik;
     }
     wynik.Plik = pliki.value(0);

@@ -1,40 +1,88 @@
 #include "dialogs/Pomoc.h"
 
+#include "persistence/Tlumaczenia.h"
+
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMessageBox>
+#include <QPointer>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
-std::function<bool(const QUrl &)> &Otwieracz()
+
+// A window of its own beside the main one: the user reads and draws at once.
+class TOknoPomocy : public QWidget
 {
-    static std::function<bool(const QUrl &)> otwieracz;
-    return otwieracz;
+public:
+    explicit TOknoPomocy(QWidget *ARodzic) : QWidget(ARodzic, Qt::Window)
+    {
+        setObjectName(QStringLiteral("oknoPomocy"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *uklad = new QVBoxLayout(this);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        Przegladarka = new QTextBrowser(this);
+        Przegladarka->setObjectName(QStringLiteral("trescPomocy"));
+        // Addresses on the web go to the desktop's browser, when there is one.
+        Przegladarka->setOpenExternalLinks(true);
+        Przegladarka->setAccessibleName(QCoreApplication::translate("Pomoc", "Pomoc"));
+        uklad->addWidget(Przegladarka);
+        connect(Przegladarka, &QTextBrowser::sourceChanged, this, [this] {
+            const QString tytul = Przegladarka->documentTitle();
+            setWindowTitle(tytul.isEmpty() ? QCoreApplication::translate("Pomoc", "Pomoc") : tytul);
+        });
+        auto *zamknij = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(zamknij, &QShortcut::activated, this, &QWidget::close);
+        resize(820, 720);
+    }
+
+    QTextBrowser *Przegladarka;
+};
+
+QPointer<TOknoPomocy> &Okno()
+{
+    static QPointer<TOknoPomocy> okno;
+    return okno;
 }
+
 } // namespace
 
 namespace Pomoc {
 
-QString NazwaPliku()
+QString NazwaPliku(QLocale::Language AJezyk)
 {
-    return QStringLiteral("wymiarnia.html");
+    return AJezyk == QLocale::Polish ? QStringLiteral("wymiarnia.html") : QStringLiteral("wymiarnia.en.html");
 }
 
-QString SciezkaPomocy()
+QLocale::Language JezykProgramu()
+{
+    return JezykDlaUzytkownika(QLocale::system().uiLanguages());
+}
+
+QString SciezkaPomocy(QLocale::Language AJezyk)
 {
     const QDir programu(QCoreApplication::applicationDirPath());
-    QStringList miejsca = {
-        programu.filePath(NazwaPliku()),
-        programu.filePath(QStringLiteral("../share/wymiarnia/") + NazwaPliku()),
-    };
+    QStringList nazwy = {NazwaPliku(AJezyk)};
+    if (AJezyk != QLocale::Polish)
+        nazwy << NazwaPliku(QLocale::Polish);
+    for (const QString &nazwa : nazwy) {
+        QStringList miejsca = {
+            programu.filePath(nazwa),
+            programu.filePath(QStringLiteral("../share/wymiarnia/") + nazwa),
+        };
 #ifdef WYMIARNIA_SOURCE_DIR
-    miejsca << QDir(QStringLiteral(WYMIARNIA_SOURCE_DIR)).filePath(QStringLiteral("docs/") + NazwaPliku());
+        miejsca << QDir(QStringLiteral(WYMIARNIA_SOURCE_DIR)).filePath(QStringLiteral("docs/") + nazwa);
 #endif
-    for (const QString &miejsce : miejsca) {
-        const QFileInfo plik(miejsce);
-        if (plik.isFile() && plik.isReadable())
-            return plik.canonicalFilePath();
+        for (const QString &miejsce : miejsca) {
+            const QFileInfo plik(miejsce);
+            if (plik.isFile() && plik.isReadable())
+                return plik.canonicalFilePath();
+        }
     }
     return {};
 }
@@ -43,23 +91,23 @@ bool OtworzPomoc(QWidget *AOkno)
 {
     const QString sciezka = SciezkaPomocy();
     if (sciezka.isEmpty()) {
-        QMessageBox::warning(
-            AOkno, QCoreApplication::translate("Pomoc", "Pomoc"),
-            QCoreApplication::translate("Pomoc", "Nie znaleziono pliku pomocy %1.").arg(NazwaPliku()));
+        QMessageBox::warning(AOkno, QCoreApplication::translate("Pomoc", "Pomoc"),
+                             QCoreApplication::translate("Pomoc", "Nie znaleziono pliku pomocy %1.")
+                                 .arg(NazwaPliku(JezykProgramu())));
         return false;
     }
+    TOknoPomocy *okno = Okno();
+    if (!okno) {
+        okno = new TOknoPomocy(AOkno);
+        Okno() = okno;
+    }
     const QUrl adres = QUrl::fromLocalFile(sciezka);
-    const bool ok = Otwieracz() ? Otwieracz()(adres) : QDesktopServices::openUrl(adres);
-    if (!ok)
-        QMessageBox::warning(
-            AOkno, QCoreApplication::translate("Pomoc", "Pomoc"),
-            QCoreApplication::translate("Pomoc", "Nie udało się otworzyć pliku pomocy %1.").arg(sciezka));
-    return ok;
-}
-
-void UstawOtwieracz(std::function<bool(const QUrl &)> AOtwieracz)
-{
-    Otwieracz() = std::move(AOtwieracz);
+    if (okno->Przegladarka->source() != adres)
+        okno->Przegladarka->setSource(adres);
+    okno->show();
+    okno->raise();
+    okno->activateWindow();
+    return true;
 }
 
 } // namespace Pomoc

@@ -21,10 +21,6 @@ namespace {
 const QString PlikLicencji = QStringLiteral("../share/doc/wymiarnia/copyright");
 const QString AdresLicencji = QStringLiteral("https://www.gnu.org/licenses/agpl-3.0.html");
 
-QString Tr(const char *ATekst)
-{
-    return QCoreApplication::translate("TFormOProgramie", ATekst);
-}
 } // namespace
 
 QString TFormOProgramie::FormatujWersje(const QString &AWersja)
@@ -59,26 +55,31 @@ TFormOProgramie::TFormOProgramie(QWidget *AParent) : QDialog(AParent)
     lblTytul->setFont(czcionka);
     lblTytul->setAlignment(Qt::AlignCenter);
 
-    auto *lblOpis = new QLabel(Tr("Przedmiar robót z rysunków budowlanych: pomiary w metrach i metrach "
-                                  "kwadratowych na obrazie albo stronie rysunku PDF."),
-                               this);
+    auto *lblOpis = new QLabel(
+        QCoreApplication::translate("TFormOProgramie",
+                                    "Przedmiar robót z rysunków budowlanych: pomiary w metrach i metrach "
+                                    "kwadratowych na obrazie albo stronie rysunku PDF."),
+        this);
     lblOpis->setWordWrap(true);
     lblOpis->setAlignment(Qt::AlignCenter);
 
-    auto *grpLicencja = new QGroupBox(Tr("Licencja"), this);
+    auto *grpLicencja = new QGroupBox(QCoreApplication::translate("TFormOProgramie", "Licencja"), this);
     auto *licencja = new QVBoxLayout(grpLicencja);
     const QFileInfo plik(QDir(QCoreApplication::applicationDirPath()).filePath(PlikLicencji));
     const QString odnosnik =
         plik.isFile() ? QUrl::fromLocalFile(plik.canonicalFilePath()).toString() : AdresLicencji;
     auto *lblLicencja = new QLabel(
-        Tr("Copyright © 2026 Twórcy Wymiarni.<br><br>"
-           "Wymiarnia jest wolnym oprogramowaniem: możesz ją rozpowszechniać i zmieniać na warunkach "
-           "<a href=\"%1\">Powszechnej Licencji Publicznej GNU Affero</a> w wersji 3 albo, według "
-           "twojego wyboru, dowolnej późniejszej. Program rozpowszechniany jest BEZ JAKIEJKOLWIEK "
-           "GWARANCJI, nawet domyślnej gwarancji PRZYDATNOŚCI HANDLOWEJ albo PRZYDATNOŚCI DO "
-           "OKREŚLONYCH ZASTOSOWAŃ.<br><br>"
-           "Program korzysta z bibliotek Qt, MuPDF, libarchive, Eigen, Clipper i nlohmann::json "
-           "oraz z czcionki DejaVu Sans; ich licencje wymienia plik copyright programu.")
+        QCoreApplication::translate(
+            "TFormOProgramie",
+            "Copyright © 2026 Twórcy Wymiarni.<br><br>"
+            "Wymiarnia jest wolnym oprogramowaniem: możesz ją rozpowszechniać i zmieniać na warunkach "
+            "<a href=\"%1\">Powszechnej Licencji Publicznej GNU Affero</a> w wersji 3 albo, według "
+            "twojego wyboru, dowolnej późniejszej. Program rozpowszechniany jest BEZ JAKIEJKOLWIEK "
+            "GWARANCJI, nawet domyślnej gwarancji PRZYDATNOŚCI HANDLOWEJ albo PRZYDATNOŚCI DO "
+            "OKREŚLONYCH ZASTOSOWAŃ.<br><br>"
+            "Program korzysta z bibliotek Qt, MuPDF (Artifex Software, AGPL-3.0), OpenCV, libdeflate, "
+            "libarchive, Boost, Eigen, Clipper i nlohmann::json oraz z czcionek URW (z MuPDF) i DejaVu "
+            "Sans; ich licencje wymienia plik copyright programu.")
             .arg(odnosnik.toHtmlEscaped()),
         grpLicencja);
     lblLicencja->setObjectName(QStringLiteral("lblLicencja"));

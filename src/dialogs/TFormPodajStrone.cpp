@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -24,6 +25,15 @@ TFormPodajStrone::TFormPodajStrone(QWidget *AParent) : QDialog(AParent)
     txtDPI = new QSpinBox(this);
     txtDPI->setObjectName(QStringLiteral("txtDPI"));
     txtDPI->setRange(MinDPI, MaxDPI);
+    // Pages of a set, each to become a sheet; empty: the one page above.
+    lblStrony = new QLabel(QCoreApplication::translate("TFormPodajStrone", "Strony jako arkusze:"), this);
+    txtStrony = new QLineEdit(this);
+    txtStrony->setObjectName(QStringLiteral("txtStrony"));
+    txtStrony->setPlaceholderText(
+        QCoreApplication::translate("TFormPodajStrone", "np. 1-3, 5 albo wszystkie"));
+    lblStrony->setBuddy(txtStrony);
+    connect(txtStrony, &QLineEdit::textChanged, this,
+            [this](const QString &A) { TPodajStrone::UstawTekstStron(A); });
     lblNrStrony->setBuddy(txtNrStrony);
     lblDPI->setBuddy(txtDPI);
 
@@ -44,6 +54,7 @@ TFormPodajStrone::TFormPodajStrone(QWidget *AParent) : QDialog(AParent)
     auto *formularz = new QFormLayout;
     formularz->addRow(lblNrStrony, txtNrStrony);
     formularz->addRow(lblDPI, txtDPI);
+    formularz->addRow(lblStrony, txtStrony);
     auto *przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
     przyciski->addWidget(btnOK);
@@ -62,6 +73,17 @@ void TFormPodajStrone::Synchronizuj()
     txtNrStrony->setMaximum(Max());
     txtNrStrony->setValue(Wartosc());
     txtDPI->setValue(DPI());
+    const QSignalBlocker b3(txtStrony);
+    txtStrony->setText(TekstStron());
+    // One page has no set to choose from.
+    lblStrony->setVisible(Max() > 1);
+    txtStrony->setVisible(Max() > 1);
+}
+
+void TFormPodajStrone::UstawTekstStron(const QString &ATekst)
+{
+    TPodajStrone::UstawTekstStron(ATekst);
+    Synchronizuj();
 }
 
 void TFormPodajStrone::UstawWartosc(int AWartosc)

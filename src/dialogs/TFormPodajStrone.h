@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -17,6 +18,7 @@ public:
     void UstawWartosc(int AWartosc) override;
     void UstawMax(int AMax) override;
     void UstawDPI(int ADPI) override;
+    void UstawTekstStron(const QString &ATekst) override;
     // Shows the dialog modally; true when closed with OK.
     bool PokazModalnie() override;
 
@@ -32,6 +34,8 @@ private:
     QLabel *lblNrStrony;
     QSpinBox *txtNrStrony;
     QSpinBox *txtDPI;
+    QLabel *lblStrony;
+    QLineEdit *txtStrony;
     QPushButton *btnOK;
     QPushButton *btnAnuluj;
 };

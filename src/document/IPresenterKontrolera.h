@@ -64,4 +64,7 @@ public:
     // After every step made, undone or redone: which elements were added,
     // removed (out of the document, perhaps back later) or changed.
     virtual void PoZmianieDokumentu(const TZmianyDokumentu &AZmiany);
+    // Another sheet is shown, or sheets came, went, moved or were renamed: the
+    // tree and the sheet strip are built again.
+    virtual void PoZmianieArkuszy() {}
 };

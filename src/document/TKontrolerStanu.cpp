@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "document/IPresenterKontrolera.h"
+#include "document/TArkusz.h"
 #include "document/TKlatkiSceny.h"
 #include "document/TZmianaDokumentu.h"
 #include "drawing/elements/TElementLicznik.h"
@@ -105,6 +106,8 @@ void TKontrolerStanu::UstawPlanGlowny(std::unique_ptr<TElementPlaszczyzna> APlan
         PrzedUsunieciem(stary.get());
         stary->UstawObslugeUsuniec({});
     }
+    // The sheets waiting in the order go with the document; the new one has one sheet.
+    NoweArkusze();
 }
 
 void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
@@ -172,17 +175,7 @@ void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
         bitmapa =
             bitmapa.convertToFormat(bitmapa.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 
-    auto stan = std::make_unique<TStanWidoku>();
-    stan->Bitmapa = bitmapa;
-    auto plan = std::make_unique<TElementPlaszczyzna>(nullptr, std::move(stan));
-    const auto w = static_cast<float>(bitmapa.width());
-    const auto h = static_cast<float>(bitmapa.height());
-    *plan->Punkty() = TListaPunktow{{0.0f, h}, {0.0f, 0.0f}, {w, 0.0f}, {w, h}};
-    // The root plan's space is the picture itself: the corners onto the
-    // corners. Its rectangle gets the default shape all the same.
-    TPrzeksztalceniaMacierzowe &t = plan->Przeksztalcenie();
-    t.Prostuj(*plan->Punkty(), *plan->Punkty(), false);
-    plan->PrzeksztalceniePodgladu().Prostuj(*t.ZAnaB(*plan->Punkty()), *t.Punkty(), false);
+    std::unique_ptr<TElementPlaszczyzna> plan = NowyPlanGlowny(bitmapa);
 
     // Only now, with the new drawing complete, the old one goes.
     _stany.clear();
@@ -190,6 +183,28 @@ void TKontrolerStanu::UtworzRysunek(const QImage &AObraz)
     _stany.push_back(&_planGlowny->StanWidoku());
     OdswiezRysownik();
     Wysrodkuj();
+}
+
+std::unique_ptr<TElementPlaszczyzna> TKontrolerStanu::NowyPlanGlowny(const QImage &AObraz)
+{
+    std::unique_ptr<TElementPlaszczyzna> plan = NowyPlanGlowny(AObraz.size());
+    plan->StanWidoku().Bitmapa = AObraz;
+    return plan;
+}
+
+std::unique_ptr<TElementPlaszczyzna> TKontrolerStanu::NowyPlanGlowny(QSize ARozmiar)
+{
+    auto stan = std::make_unique<TStanWidoku>();
+    auto plan = std::make_unique<TElementPlaszczyzna>(nullptr, std::move(stan));
+    const auto w = static_cast<float>(ARozmiar.width());
+    const auto h = static_cast<float>(ARozmiar.height());
+    *plan->Punkty() = TListaPunktow{{0.0f, h}, {0.0f, 0.0f}, {w, 0.0f}, {w, h}};
+    // The root plan's space is the picture itself: the corners onto the
+    // corners. Its rectangle gets the default shape all the same.
+    TPrzeksztalceniaMacierzowe &t = plan->Przeksztalcenie();
+    t.Prostuj(*plan->Punkty(), *plan->Punkty(), false);
+    plan->PrzeksztalceniePodgladu().Prostuj(*t.ZAnaB(*plan->Punkty()), *t.Punkty(), false);
+    return plan;
 }
 
 // ------------------------------------------------------------------ area and refreshing

@@ -47,6 +47,8 @@ class TElementWIelokat;
 class TRysownikElementow;
 class TStanWidoku;
 struct TDaneOpisow;
+struct TArkusz;
+class TPolecenieArkusza;
 
 // Texts of the warnings the view commands show.
 inline QString TytulZmianyWymiarow()
@@ -123,6 +125,56 @@ public:
     void UtworzRysunek(const QImage &AObraz);
     // The plan of the bottom view; null while no drawing is open.
     TElementPlaszczyzna *PlanGlowny() const { return _planGlowny.get(); }
+
+    // ---- sheets (TKontrolerStanuArkusze.cpp)
+    // A project holds one sheet or more, each a picture with its own root plan,
+    // views, elements and calibrations, a name and a place in the order. One
+    // sheet is shown: everything else here (PlanGlowny, the views, the tools,
+    // saving of the picture copy) works on it. Showing another sheet is not a
+    // step; adding, renaming, moving and removing sheets are. Undoing a step
+    // made on another sheet shows that sheet first. Indexes are 0-based.
+    int LiczbaArkuszy() const { return static_cast<int>(_arkusze.size()); }
+    int AktywnyArkusz() const;
+    // The name given, or "Arkusz n" for a sheet without one.
+    QString NazwaArkusza(int AIndeks) const;
+    // Name, PDF page and resolution as stored; a default one out of range.
+    const TOpisArkusza &OpisArkusza(int AIndeks) const;
+    // The sheet's root plan, whether shown or not; null out of range.
+    TElementPlaszczyzna *PlanArkusza(int AIndeks) const;
+    // The sheet whose root plan holds the element (at any depth), or -1.
+    int ArkuszElementu(const TElement *AElement) const;
+    // Shows the sheet (its picture decoded now if it waited on disk). An
+    // unfinished element is dropped first. A picture that cannot be read
+    // throws and the shown sheet stays.
+    void PokazArkusz(int AIndeks);
+    // Adds the picture as a sheet after the last one and shows it, one step;
+    // the open drawing stays as it is when the picture cannot be read. Without
+    // a drawing the picture is opened as the first sheet (WczytajObraz).
+    void DodajArkusz(const QString &ASciezkaObrazu, const TOpisArkusza &AOpis);
+    // Several pictures as sheets after the last one, one step; the first of
+    // them is shown. Without ADekoduj the pictures (pages this program
+    // rendered) are not decoded now: each waits on disk until it is shown.
+    void DodajArkusze(const std::vector<std::pair<QString, TOpisArkusza>> &AObrazy, bool ADekoduj);
+    // A new document of these pictures as its sheets, the first shown, as
+    // WczytajObraz opens one.
+    void WczytajArkusze(const std::vector<std::pair<QString, TOpisArkusza>> &AObrazy, bool ADekoduj);
+    // One step each; a name of blanks clears the name.
+    void ZmienNazweArkusza(int AIndeks, const QString &ANazwa);
+    void PrzesunArkusz(int AZ, int ANa);
+    // The last sheet stays: a project has at least one.
+    bool UsunArkusz(int AIndeks);
+    // The shown sheet's description without a step (an import sets it).
+    void UstawOpisAktywnego(const TOpisArkusza &AOpis);
+    // The drawing's printed scale 1:AMianownik on a sheet whose picture has
+    // ADpi pixels per inch (0 takes the sheet's own): calibrates the root plan
+    // in both axes at once, one step. False (nothing changes) without a
+    // resolution or for a scale that is not a positive number.
+    bool UstawSkaleRysunku(double AMianownik, double ADpi = 0);
+    // Metres one pixel of the picture stands for at that scale and resolution.
+    static double MetryNaPiksel(double AMianownik, double ADpi);
+    // The n of a scale as drawings print it ("1:100", "1 : 50", "M 1:200",
+    // "100"); 0 for anything else.
+    static double MianownikSkali(const QString &ATekst);
 
     // ---- elements freed
     // Whoever keeps a pointer to an element past one call listens here: the
@@ -551,7 +603,40 @@ public:
     bool CzyCtrl() const { return _ctrl; }
 
 private:
+    friend class TPolecenieArkusza;
     static std::shared_ptr<IOpcjeWymiarni> OpcjeDomyslne();
+
+    // ---- sheets
+    // Swaps the shown sheet's parts (root plan, views, picture copy) with
+    // those the parked sheet holds.
+    void ZamienZAktywnym(TArkusz &AArkusz);
+    // Drops what belongs to the shown sheet only: the element being drawn, the
+    // editor, hit lists, proposals, cached layers.
+    void OpuscArkusz();
+    // The sheet of an undo step is shown before the step is made.
+    void PokazArkuszWgId(std::uint64_t AId);
+    std::uint64_t IdAktywnego() const;
+    // Puts a sheet at AIndeks of the order and shows it; takes one out
+    // (showing a neighbour when it was shown).
+    void WstawArkusz(int AIndeks, std::unique_ptr<TArkusz> AArkusz, bool APokaz = true);
+    std::unique_ptr<TArkusz> WyjmijArkusz(int AIndeks);
+    // Frees a sheet out of the order with everything on it, each element announced.
+    void ZwolnijArkusz(std::unique_ptr<TArkusz> AArkusz);
+    // A new document of one sheet (or none).
+    void NoweArkusze();
+    void PowiadomOArkuszach();
+    // Decodes a sheet's picture file.
+    static QImage WczytajObrazArkusza(const QString &ASciezka);
+    // A root plan over the picture (its corners the picture's corners).
+    static std::unique_ptr<TElementPlaszczyzna> NowyPlanGlowny(const QImage &AObraz);
+    static std::unique_ptr<TElementPlaszczyzna> NowyPlanGlowny(QSize ARozmiar);
+    // A sheet over the picture, parked, its picture copy held.
+    std::unique_ptr<TArkusz> NowyArkusz(const QString &ASciezkaObrazu, const TOpisArkusza &AOpis,
+                                        bool ADekoduj);
+    // The picture of a new sheet decoded (a turned photo kept as shown) and
+    // its locked copy among the picture copies.
+    static std::unique_ptr<TPlikZBlokada> PrzygotujObrazArkusza(const QString &ASciezka, QImage &OObraz,
+                                                                bool &OJpg);
 
     // ---- labels
     // Whether the element's labels can show on the device painted now.
@@ -725,6 +810,10 @@ private:
     bool _obrazJpg = false;
     std::unique_ptr<TPlikZBlokada> _obrazTymczasowy;
     TObrotSceny _ostatniObrot;
+    // The sheets in order; the shown one holds only its description, its parts
+    // being the fields above. Empty while no drawing is open.
+    std::vector<std::unique_ptr<TArkusz>> _arkusze;
+    TArkusz *_aktywny = nullptr;
     // undo
     std::unique_ptr<QUndoStack> _stos;
     std::unique_ptr<TZapisZmiany> _zapis;

@@ -2,6 +2,7 @@
 // saving a project) and its element commands (tools, deleting, renaming,
 // colours, subtraction, copy and paste).
 #include "document/IPresenterKontrolera.h"
+#include "document/TArkusz.h"
 #include "document/TKontrolerStanu.h"
 #include "document/TZmianaDokumentu.h"
 #include "drawing/editors/TFabrykaEdytorow.h"
@@ -243,29 +244,44 @@ void TKontrolerStanu::UsunObrazTymczasowy()
     _obrazTymczasowy.reset();
 }
 
-void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
+std::unique_ptr<TPlikZBlokada> TKontrolerStanu::PrzygotujObrazArkusza(const QString &ASciezka, QImage &OObraz,
+                                                                      bool &OJpg)
 {
     bool obrocony = false;
-    QImage obraz = WczytajBitmape(ASciezka, OpisObrazu(ASciezka), true, &obrocony);
-    // The new copy is made before the old one goes: a failure here leaves the
-    // open drawing able to save itself.
+    OObraz = WczytajBitmape(ASciezka, OpisObrazu(ASciezka), true, &obrocony);
     std::unique_ptr<TPlikZBlokada> kopia;
     if (obrocony) {
         // A turned photo is kept as shown, and shown as kept: the drawing
         // holds the very pixels the project will hold, so nothing measured on
         // them moves when the project is opened again.
-        kopia = ZapiszObrazTymczasowo(obraz, TObrazek::Rozszerzenie(ASciezka), OpisObrazu(ASciezka));
-        obraz = QImage();
-        obraz = WczytajBitmape(kopia->Sciezka(), OpisObrazu(ASciezka));
+        kopia = ZapiszObrazTymczasowo(OObraz, TObrazek::Rozszerzenie(ASciezka), OpisObrazu(ASciezka));
+        OObraz = QImage();
+        OObraz = WczytajBitmape(kopia->Sciezka(), OpisObrazu(ASciezka));
     } else {
         kopia = KopiujObrazTymczasowo(ASciezka);
     }
+    OJpg = TObrazek::Rozszerzenie(ASciezka).toLower() == QStringLiteral(".jpg");
+    return kopia;
+}
+
+QImage TKontrolerStanu::WczytajObrazArkusza(const QString &ASciezka)
+{
+    return WczytajBitmape(ASciezka, OpisObrazu(ASciezka));
+}
+
+void TKontrolerStanu::WczytajObraz(const QString &ASciezka)
+{
+    QImage obraz;
+    bool jpg = false;
+    // The new copy is made before the old one goes: a failure here leaves the
+    // open drawing able to save itself.
+    std::unique_ptr<TPlikZBlokada> kopia = PrzygotujObrazArkusza(ASciezka, obraz, jpg);
     AnulujTworzenie();
     UtworzRysunek(obraz);
     // The root view shares these pixels; from here on it is their only holder.
     obraz = QImage();
     _obrazek = std::make_shared<TObrazek>(ASciezka);
-    _obrazJpg = TObrazek::Rozszerzenie(ASciezka).toLower() == QStringLiteral(".jpg");
+    _obrazJpg = jpg;
     UsunObrazTymczasowy();
     _obrazTymczasowy = std::move(kopia);
     TElement::UstawLicznikElementow(1);
@@ -277,6 +293,10 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
     std::unique_ptr<TElementPlaszczyzna> plan;
     std::unique_ptr<TPlikZBlokada> kopia;
     TFormat format = TFPNG;
+    TOpisArkusza opisPierwszego;
+    // The sheets after the first wait with their pictures on disk, decoded
+    // when they are first shown.
+    std::vector<std::unique_ptr<TArkusz>> dalsze;
     {
         // The container's working folder goes with it at the end of this block. It
         // lies beside the picture copies, so the unpacked picture becomes the copy
@@ -296,6 +316,22 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
                 QCoreApplication::translate("TKontrolerStanuElementy", "z projektu '%1'").arg(ASciezka));
             kopia = TPlikZBlokada::Przenies(bitmapa, folderKopii, TObrazek::Rozszerzenie(bitmapa));
         }
+        const std::vector<TArkuszWmr> &arkusze = wmr.Arkusze();
+        if (!arkusze.empty())
+            opisPierwszego = arkusze.front().Opis;
+        for (size_t i = 1; i < arkusze.size(); ++i) {
+            auto a = std::make_unique<TArkusz>();
+            a->Opis = arkusze[i].Opis;
+            a->Plan = TWczytywaczStanu(CzytajPlikTekstowy(arkusze[i].Dane)).ZwrocStan();
+            a->Plan->StanWidoku().Tryb = TrybBezczynny;
+            a->Stany.push_back(&a->Plan->StanWidoku());
+            a->Jpg = arkusze[i].Format == TFJPG;
+            // Without pixels the sheet has its values alone.
+            if (!arkusze[i].Bitmapa.isEmpty())
+                a->Obraz = TPlikZBlokada::Przenies(arkusze[i].Bitmapa, folderKopii,
+                                                   TObrazek::Rozszerzenie(arkusze[i].Bitmapa));
+            dalsze.push_back(std::move(a));
+        }
     }
 
     AnulujTworzenie();
@@ -307,6 +343,12 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
     _obrazJpg = format == TFJPG;
     UsunObrazTymczasowy();
     _obrazTymczasowy = std::move(kopia);
+    if (_aktywny)
+        _aktywny->Opis = opisPierwszego;
+    for (auto &a : dalsze) {
+        a->Plan->UstawObslugeUsuniec([this](TElement *AElement) { PrzedUsunieciem(AElement); });
+        _arkusze.push_back(std::move(a));
+    }
 
     {
         // One warning for the whole file, naming the plans, instead of one
@@ -315,6 +357,25 @@ void TKontrolerStanu::WczytajProjekt(const QString &ASciezka, bool ABezPikseli)
         IPresenterKontrolera *prezenter = std::exchange(_prezenter, nullptr);
         try {
             OdbudujPlany(_planGlowny.get(), zle);
+            // Every other sheet the same way, its parts lent to the controller
+            // for the while.
+            for (auto &a : _arkusze) {
+                if (a.get() == _aktywny)
+                    continue;
+                ZamienZAktywnym(*a);
+                try {
+                    OdbudujPlany(_planGlowny.get(), zle);
+                    std::vector<TElement *> wszystkie;
+                    Zbierz(*_planGlowny, wszystkie);
+                    for (TElement *e : wszystkie)
+                        if (dynamic_cast<TElementLinijkaObrotowa *>(e))
+                            _animowane.push_back(e);
+                } catch (...) {
+                    ZamienZAktywnym(*a);
+                    throw;
+                }
+                ZamienZAktywnym(*a);
+            }
         } catch (...) {
             _prezenter = prezenter;
             throw;
@@ -377,9 +438,22 @@ TMigawkaProjektu TKontrolerStanu::Migawka() const
 {
     if (_stany.empty())
         return {};
-    // Only a copy of the values is taken here; the text is made by whoever writes it.
-    return TMigawkaProjektu(TZapisywaczStanu::Kopiuj(*_stany.front()), ObrazTymczasowy(),
-                            _obrazJpg ? TFJPG : TFPNG);
+    // Only a copy of the values of each sheet is taken here; the text is made by
+    // whoever writes it.
+    TMigawkaProjektu migawka;
+    for (const auto &a : _arkusze) {
+        const bool pokazany = a.get() == _aktywny;
+        TStanWidoku &stan = pokazany ? *_stany.front() : a->Plan->StanWidoku();
+        const QString obraz = pokazany ? ObrazTymczasowy() : (a->Obraz ? a->Obraz->Sciezka() : QString());
+        TMigawkaProjektu arkusz(TZapisywaczStanu::Kopiuj(stan), obraz,
+                                (pokazany ? _obrazJpg : a->Jpg) ? TFJPG : TFPNG);
+        arkusz.UstawOpis(a->Opis);
+        if (migawka.CzyPusta())
+            migawka = std::move(arkusz);
+        else
+            migawka.DodajArkusz(std::move(arkusz));
+    }
+    return migawka;
 }
 
 void TKontrolerStanu::ZapiszProjekt(const QString &ASciezka)

@@ -80,7 +80,9 @@ void TKontrolerStanu::ZatwierdzZapis()
     }
     for (const TWpisStanu &w : zapis->Wpisy())
         zmienione.push_back(w.Element);
-    _stos->push(new TPolecenieZmiany(*this, std::move(*zapis)));
+    auto *krok = new TPolecenieZmiany(*this, std::move(*zapis));
+    krok->UstawArkusz(IdAktywnego());
+    _stos->push(krok);
     PowiadomOZmianach(dodane, usuniete, zmienione);
 }
 
@@ -234,6 +236,8 @@ std::size_t TKontrolerStanu::PamiecStosu() const
 
 void TKontrolerStanu::ZastosujZmiane(TPolecenieZmiany &APolecenie, bool ACofnij)
 {
+    // A step goes back and forth on the sheet it was made on, shown.
+    PokazArkuszWgId(APolecenie.Arkusz());
     // A step goes back and forth only on a document at rest.
     if (_nowyElement)
         AnulujTworzenie();

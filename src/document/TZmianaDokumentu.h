@@ -142,6 +142,9 @@ public:
     std::vector<TWpisStanu> &Wpisy() { return _wpisy; }
     std::vector<TOperacjaStruktury> &Operacje() { return _operacje; }
     std::size_t Rozmiar() const { return _rozmiar; }
+    // The sheet the step was made on (0 none): it is shown before the step goes back or forth.
+    std::uint64_t Arkusz() const { return _arkusz; }
+    void UstawArkusz(std::uint64_t AArkusz) { _arkusz = AArkusz; }
 
 private:
     TKontrolerStanu &_kontroler;
@@ -149,4 +152,5 @@ private:
     std::vector<TOperacjaStruktury> _operacje;
     std::size_t _rozmiar = 0;
     bool _pierwszy = true;
+    std::uint64_t _arkusz = 0;
 };

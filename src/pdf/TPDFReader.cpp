@@ -427,3 +427,188 @@ QString TPDFReader::ZapiszStrone(const QString &APlik, int ANrStrony, int ADPI) 
                            .arg(APlik, plik.errorString()));
     return ostrzezenie;
 }
+
+// ---- MuPDF's built-in fonts
+//
+// MuPDF compiles 163 fonts into its library (about 40 MB, a 26 MB CJK serif
+// among them) and its font lookup reaches every one, so a static link carries
+// them all. A take-off program needs the drawing's lines, not its text in every
+// script of the world: these lookups, defined here, replace the library's own
+// (so its font table is never linked) and keep only the fourteen standard PDF
+// fonts (URW's, under the SIL Open Font Licence 1.1), which CAD
+// drawings name without embedding. Text in other scripts that a PDF does not
+// embed is drawn without glyphs, as MuPDF's own font-less builds draw it.
+extern "C" {
+
+#define WYMIARNIA_FONT_URW(NAZWA)                                                                            \
+    extern const unsigned char _binary_resources_fonts_urw_##NAZWA##_start[];                                \
+    extern const unsigned char _binary_resources_fonts_urw_##NAZWA##_end[];
+WYMIARNIA_FONT_URW(NimbusMonoPS_Regular_cff)
+WYMIARNIA_FONT_URW(NimbusMonoPS_Italic_cff)
+WYMIARNIA_FONT_URW(NimbusMonoPS_Bold_cff)
+WYMIARNIA_FONT_URW(NimbusMonoPS_BoldItalic_cff)
+WYMIARNIA_FONT_URW(NimbusSans_Regular_cff)
+WYMIARNIA_FONT_URW(NimbusSans_Italic_cff)
+WYMIARNIA_FONT_URW(NimbusSans_Bold_cff)
+WYMIARNIA_FONT_URW(NimbusSans_BoldItalic_cff)
+WYMIARNIA_FONT_URW(NimbusRoman_Regular_cff)
+WYMIARNIA_FONT_URW(NimbusRoman_Italic_cff)
+WYMIARNIA_FONT_URW(NimbusRoman_Bold_cff)
+WYMIARNIA_FONT_URW(NimbusRoman_BoldItalic_cff)
+WYMIARNIA_FONT_URW(StandardSymbolsPS_cff)
+WYMIARNIA_FONT_URW(Dingbats_cff)
+#undef WYMIARNIA_FONT_URW
+
+#define WYMIARNIA_ZWROC_URW(NAZWA)                                                                           \
+    return (*ARozmiar = int(_binary_resources_fonts_urw_##NAZWA##_end -                                      \
+                            _binary_resources_fonts_urw_##NAZWA##_start)),                                   \
+           _binary_resources_fonts_urw_##NAZWA##_start
+
+namespace {
+// One of the three families in its four styles; null for any other name.
+const unsigned char *RodzinaUrw(int ARodzina, int APogrubiona, int APochylona, int *ARozmiar)
+{
+    const int styl = (APogrubiona ? 2 : 0) + (APochylona ? 1 : 0);
+    switch (ARodzina * 4 + styl) {
+    case 0:
+        WYMIARNIA_ZWROC_URW(NimbusMonoPS_Regular_cff);
+    case 1:
+        WYMIARNIA_ZWROC_URW(NimbusMonoPS_Italic_cff);
+    case 2:
+        WYMIARNIA_ZWROC_URW(NimbusMonoPS_Bold_cff);
+    case 3:
+        WYMIARNIA_ZWROC_URW(NimbusMonoPS_BoldItalic_cff);
+    case 4:
+        WYMIARNIA_ZWROC_URW(NimbusSans_Regular_cff);
+    case 5:
+        WYMIARNIA_ZWROC_URW(NimbusSans_Italic_cff);
+    case 6:
+        WYMIARNIA_ZWROC_URW(NimbusSans_Bold_cff);
+    case 7:
+        WYMIARNIA_ZWROC_URW(NimbusSans_BoldItalic_cff);
+    case 8:
+        WYMIARNIA_ZWROC_URW(NimbusRoman_Regular_cff);
+    case 9:
+        WYMIARNIA_ZWROC_URW(NimbusRoman_Italic_cff);
+    case 10:
+        WYMIARNIA_ZWROC_URW(NimbusRoman_Bold_cff);
+    case 11:
+        WYMIARNIA_ZWROC_URW(NimbusRoman_BoldItalic_cff);
+    default:
+        break;
+    }
+    *ARozmiar = 0;
+    return nullptr;
+}
+
+const unsigned char *Zaden(int *ARozmiar)
+{
+    if (ARozmiar)
+        *ARozmiar = 0;
+    return nullptr;
+}
+} // namespace
+
+const unsigned char *fz_lookup_base14_font(fz_context *, const char *name, int *ARozmiar)
+{
+    struct TWzor
+    {
+        const char *Nazwa;
+        int Rodzina, Pogrubiona, Pochylona;
+    };
+    static const TWzor wzory[] = {
+        {"Courier", 0, 0, 0},        {"Courier-Oblique", 0, 0, 1},
+        {"Courier-Bold", 0, 1, 0},   {"Courier-BoldOblique", 0, 1, 1},
+        {"Helvetica", 1, 0, 0},      {"Helvetica-Oblique", 1, 0, 1},
+        {"Helvetica-Bold", 1, 1, 0}, {"Helvetica-BoldOblique", 1, 1, 1},
+        {"Times-Roman", 2, 0, 0},    {"Times-Italic", 2, 0, 1},
+        {"Times-Bold", 2, 1, 0},     {"Times-BoldItalic", 2, 1, 1},
+    };
+    for (const TWzor &w : wzory)
+        if (!std::strcmp(name, w.Nazwa))
+            return RodzinaUrw(w.Rodzina, w.Pogrubiona, w.Pochylona, ARozmiar);
+    if (!std::strcmp(name, "Symbol"))
+        WYMIARNIA_ZWROC_URW(StandardSymbolsPS_cff);
+    if (!std::strcmp(name, "ZapfDingbats"))
+        WYMIARNIA_ZWROC_URW(Dingbats_cff);
+    return Zaden(ARozmiar);
+}
+
+const unsigned char *fz_lookup_builtin_font(fz_context *, const char *name, int bold, int italic,
+                                            int *ARozmiar)
+{
+    if (!std::strcmp(name, "Courier"))
+        return RodzinaUrw(0, bold, italic, ARozmiar);
+    if (!std::strcmp(name, "Helvetica") || !std::strcmp(name, "Arial"))
+        return RodzinaUrw(1, bold, italic, ARozmiar);
+    if (!std::strcmp(name, "Times") || !std::strcmp(name, "Times Roman") ||
+        !std::strcmp(name, "Times New Roman"))
+        return RodzinaUrw(2, bold, italic, ARozmiar);
+    if (!std::strcmp(name, "Dingbats") || !std::strcmp(name, "Zapf Dingbats"))
+        WYMIARNIA_ZWROC_URW(Dingbats_cff);
+    if (!std::strcmp(name, "Symbol"))
+        WYMIARNIA_ZWROC_URW(StandardSymbolsPS_cff);
+    return Zaden(ARozmiar);
+}
+#undef WYMIARNIA_ZWROC_URW
+
+const unsigned char *fz_lookup_cjk_font(fz_context *, int, int *ARozmiar, int *AIndeks)
+{
+    if (AIndeks)
+        *AIndeks = 0;
+    return Zaden(ARozmiar);
+}
+
+const unsigned char *fz_lookup_cjk_font_by_language(fz_context *, const char *, int *ARozmiar, int *APodfont)
+{
+    if (APodfont)
+        *APodfont = 0;
+    return Zaden(ARozmiar);
+}
+
+int fz_lookup_cjk_ordering_by_language(const char *name)
+{
+    // The orderings still tell MuPDF how an embedded CJK font encodes its text.
+    if (!name)
+        return -1;
+    for (const char *n : {"zh-Hant", "zh-TW", "zh-HK", "zh-Hant-TW", "zh-Hant-HK"})
+        if (!std::strcmp(name, n))
+            return FZ_ADOBE_CNS;
+    for (const char *n : {"zh-Hans", "zh-CN", "zh-Hans-CN"})
+        if (!std::strcmp(name, n))
+            return FZ_ADOBE_GB;
+    if (!std::strcmp(name, "ja"))
+        return FZ_ADOBE_JAPAN;
+    if (!std::strcmp(name, "ko"))
+        return FZ_ADOBE_KOREA;
+    return -1;
+}
+
+const unsigned char *fz_lookup_noto_font(fz_context *, int, int, int *ARozmiar, int *APodfont)
+{
+    if (APodfont)
+        *APodfont = 0;
+    return Zaden(ARozmiar);
+}
+const unsigned char *fz_lookup_noto_math_font(fz_context *, int *ARozmiar)
+{
+    return Zaden(ARozmiar);
+}
+const unsigned char *fz_lookup_noto_music_font(fz_context *, int *ARozmiar)
+{
+    return Zaden(ARozmiar);
+}
+const unsigned char *fz_lookup_noto_symbol1_font(fz_context *, int *ARozmiar)
+{
+    return Zaden(ARozmiar);
+}
+const unsigned char *fz_lookup_noto_symbol2_font(fz_context *, int *ARozmiar)
+{
+    return Zaden(ARozmiar);
+}
+const unsigned char *fz_lookup_noto_emoji_font(fz_context *, int *ARozmiar)
+{
+    return Zaden(ARozmiar);
+}
+
+} // extern "C"

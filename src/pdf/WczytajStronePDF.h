@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Creates the page question for one use (the main window supplies its dialog).
 using TUtworzPodajStrone = std::function<std::unique_ptr<IPodajStrone>()>;
@@ -22,3 +23,22 @@ using TUtworzPodajStrone = std::function<std::unique_ptr<IPodajStrone>()>;
 // receives the warning to show the user, naming the file; empty otherwise.
 bool WczytajStronePDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno, QString &OPlikPNG,
                       QString *OOstrzezenie = nullptr);
+
+// One page rendered for a sheet: its PNG (the caller's to delete), its page
+// number from 1 and the resolution it was rendered at.
+struct TStronaPDF
+{
+    QString PlikPNG;
+    int Strona = 0;
+    int Dpi = 0;
+};
+
+// The same for a set: the user picks the pages (one, some or all) and one
+// resolution, each page is rendered into a PNG of its own, several pages at
+// once on their own threads. False with nothing made when the user
+// cancelled. On an error no file is left behind. AOdswiez, when given, hears
+// of the pages in order, how many of how many are done, and answers false to
+// stop (nothing is kept then, and the answer is false).
+bool WczytajStronyPDF(const QString &APlik, const TUtworzPodajStrone &AUtworzOkno,
+                      std::vector<TStronaPDF> &OStrony, QString *OOstrzezenie = nullptr,
+                      const std::function<bool(int, int)> &AOdswiez = {});

@@ -40,6 +40,18 @@ TMigawkaProjektu::TMigawkaProjektu(std::string ADane, const QString &ASciezkaObr
     _obraz = std::make_shared<const TUchwyt>(fd);
 }
 
+void TMigawkaProjektu::DodajArkusz(TMigawkaProjektu AArkusz)
+{
+    if (AArkusz.CzyPusta())
+        return;
+    // A sheet is one sheet: whatever it listed after itself belongs to the project.
+    std::vector<TMigawkaProjektu> dalsze = std::move(AArkusz._dalsze);
+    AArkusz._dalsze.clear();
+    _dalsze.push_back(std::move(AArkusz));
+    for (TMigawkaProjektu &d : dalsze)
+        _dalsze.push_back(std::move(d));
+}
+
 void TMigawkaProjektu::Zapisz(const QString &ASciezka) const
 {
     if (CzyPusta())
@@ -47,6 +59,10 @@ void TMigawkaProjektu::Zapisz(const QString &ASciezka) const
     TWmr wmr;
     wmr.DodajObraz(_obraz->Fd, _format, _sciezkaObrazu);
     wmr.DodajPlik(Dane());
+    wmr.UstawOpisPierwszego(_opis);
+    for (const TMigawkaProjektu &a : _dalsze)
+        wmr.DodajArkusz(a._obraz->Fd, a._format, a._sciezkaObrazu, QByteArray::fromStdString(a.Dane()),
+                        a._opis);
     wmr.Zapisz(ASciezka);
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TMigawkaProjektu
 {
@@ -32,6 +33,14 @@ public:
     const QString &SciezkaObrazu() const { return _sciezkaObrazu; }
     TFormat Format() const { return _format; }
 
+    // The sheet this snapshot holds: its name and source, and the sheets after it in
+    // the project's order (each a snapshot of one sheet). A snapshot of one sheet with an
+    // empty description writes the project as it always was.
+    void UstawOpis(const TOpisArkusza &AOpis) { _opis = AOpis; }
+    const TOpisArkusza &Opis() const { return _opis; }
+    void DodajArkusz(TMigawkaProjektu AArkusz);
+    const std::vector<TMigawkaProjektu> &DalszeArkusze() const { return _dalsze; }
+
     // Writes the project container to ASciezka; an existing file is replaced only by a
     // complete new one. Nothing but the snapshot is read, so this is safe on any thread.
     // An empty snapshot writes nothing.
@@ -44,4 +53,6 @@ private:
     QString _sciezkaObrazu;
     TFormat _format = TFPNG;
     std::shared_ptr<const TUchwyt> _obraz;
+    TOpisArkusza _opis;
+    std::vector<TMigawkaProjektu> _dalsze;
 };

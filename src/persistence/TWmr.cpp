@@ -225,7 +225,8 @@ struct TOdczyt
     const TLimityWmr &limity;
     int fd; // the project, opened once for every pass
     // Whatever the archive holds, this much unpacking is all a project may ask for.
-    qint64 limitCalosci = limity.Manifest + limity.Dane + limity.Bitmapa;
+    qint64 limitCalosci =
+        limity.Manifest + qint64(std::max(1, limity.Arkusze)) * (limity.Dane + limity.Bitmapa);
     qint64 przeczytane = 0;
 
     EBladProjektu Uszkodzony(const QString &APowod) const { return ::Uszkodzony(plik, APowod); }
@@ -357,15 +358,23 @@ TSpis SpiszWpisy(TOdczyt &AOdczyt)
     return spis;
 }
 
-// What the manifest points at, checked against the list of entries.
-struct TManifest
+// What the manifest points at for one sheet, checked against the list of entries.
+struct TManifestArkusza
 {
+    TOpisArkusza opis;
     QString nazwaDanych;
     QString nazwaBitmapy;
     size_t indeksDanych = 0;
     size_t indeksBitmapy = 0;
     TFormat format = TFPNG;
     qint64 limitBitmapy = 0;
+};
+
+// The manifest: the first sheet under the three keys every release reads, and, in
+// projects of more sheets, every sheet listed again in order under "arkusze".
+struct TManifest
+{
+    std::vector<TManifestArkusza> arkusze;
 };
 
 TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
@@ -377,24 +386,12 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
         throw AOdczyt.Uszkodzony(QCoreApplication::translate("TWmr", "MANIFEST nie jest poprawnym JSON (%1).")
                                      .arg(QString::fromUtf8(e.what())));
     }
-    const auto tekst = [&](const char *AKlucz) {
-        if (!manifest.is_object() || !manifest.contains(AKlucz) || !manifest[AKlucz].is_string())
+    const auto tekst = [&](const nlohmann::ordered_json &AObiekt, const char *AKlucz) {
+        if (!AObiekt.is_object() || !AObiekt.contains(AKlucz) || !AObiekt[AKlucz].is_string())
             throw AOdczyt.Uszkodzony(QCoreApplication::translate("TWmr", "w pliku MANIFEST brak tekstu '%1'.")
                                          .arg(QString::fromUtf8(AKlucz)));
-        return QString::fromStdString(manifest[AKlucz].get<std::string>());
+        return QString::fromStdString(AObiekt[AKlucz].get<std::string>());
     };
-    TManifest wynik;
-    wynik.nazwaDanych = tekst("plikDanych");
-    wynik.nazwaBitmapy = tekst("plikBitmapy");
-    if (!manifest.contains("formatBitmapy") || !manifest["formatBitmapy"].is_number_integer())
-        throw AOdczyt.Uszkodzony(
-            QCoreApplication::translate("TWmr", "w pliku MANIFEST brak liczby 'formatBitmapy'."));
-    const auto format = manifest["formatBitmapy"].get<qint64>();
-    if (format != TFPNG && format != TFJPG)
-        throw AOdczyt.Uszkodzony(
-            QCoreApplication::translate("TWmr", "nieznany format obrazu %1.").arg(format));
-    wynik.format = TFormat(format);
-
     // Both names must be plain files at the root of this archive; the first entry of a
     // name counts. Whatever else the archive holds is never unpacked.
     const auto znajdz = [&](const QString &ANazwa) {
@@ -414,35 +411,104 @@ TManifest CzytajManifest(const TOdczyt &AOdczyt, const TSpis &ASpis)
         throw AOdczyt.Uszkodzony(
             QCoreApplication::translate("TWmr", "brak pliku '%1' wskazanego w pliku MANIFEST.").arg(ANazwa));
     };
-    wynik.indeksDanych = znajdz(wynik.nazwaDanych);
-    wynik.indeksBitmapy = znajdz(wynik.nazwaBitmapy);
-    const TNaglowekObrazu &naglowek = ASpis.wpisy[wynik.indeksBitmapy].naglowek;
-    const QString powod = PowodOdmowyObrazu(
-        naglowek, QCoreApplication::translate("TWmr", "Obraz z projektu '%1'").arg(AOdczyt.plik));
-    if (!powod.isEmpty())
-        throw EBladProjektu(powod);
-    // The same words as when the decoder finds it: the user sees one message for one fault.
-    if (ASpis.wpisy[wynik.indeksBitmapy].niepelny)
-        throw EBladProjektu(
-            QCoreApplication::translate(
-                "TWmr", "Obraz z projektu '%1' jest uszkodzony: plik %2 urywa się przed końcem obrazu.")
-                .arg(AOdczyt.plik, NazwaRodzaju(naglowek)));
-    wynik.limitBitmapy = std::min<qint64>(AOdczyt.limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
+    const auto arkusz = [&](const nlohmann::ordered_json &AObiekt) {
+        TManifestArkusza wynik;
+        wynik.nazwaDanych = tekst(AObiekt, "plikDanych");
+        wynik.nazwaBitmapy = tekst(AObiekt, "plikBitmapy");
+        if (!AObiekt.contains("formatBitmapy") || !AObiekt["formatBitmapy"].is_number_integer())
+            throw AOdczyt.Uszkodzony(
+                QCoreApplication::translate("TWmr", "w pliku MANIFEST brak liczby 'formatBitmapy'."));
+        const auto format = AObiekt["formatBitmapy"].get<qint64>();
+        if (format != TFPNG && format != TFJPG)
+            throw AOdczyt.Uszkodzony(
+                QCoreApplication::translate("TWmr", "nieznany format obrazu %1.").arg(format));
+        wynik.format = TFormat(format);
+        wynik.indeksDanych = znajdz(wynik.nazwaDanych);
+        wynik.indeksBitmapy = znajdz(wynik.nazwaBitmapy);
+        const TNaglowekObrazu &naglowek = ASpis.wpisy[wynik.indeksBitmapy].naglowek;
+        const QString powod = PowodOdmowyObrazu(
+            naglowek, QCoreApplication::translate("TWmr", "Obraz z projektu '%1'").arg(AOdczyt.plik));
+        if (!powod.isEmpty())
+            throw EBladProjektu(powod);
+        // The same words as when the decoder finds it: the user sees one message for one fault.
+        if (ASpis.wpisy[wynik.indeksBitmapy].niepelny)
+            throw EBladProjektu(
+                QCoreApplication::translate(
+                    "TWmr", "Obraz z projektu '%1' jest uszkodzony: plik %2 urywa się przed końcem obrazu.")
+                    .arg(AOdczyt.plik, NazwaRodzaju(naglowek)));
+        wynik.limitBitmapy = std::min<qint64>(AOdczyt.limity.Bitmapa, NajwiecejBajtowObrazu(naglowek));
+        return wynik;
+    };
+    TManifest wynik;
+    wynik.arkusze.push_back(arkusz(manifest));
+    if (!manifest.contains("arkusze"))
+        return wynik;
+    const nlohmann::ordered_json &lista = manifest["arkusze"];
+    const auto zlaLista = [&] {
+        return AOdczyt.Uszkodzony(
+            QCoreApplication::translate("TWmr", "lista arkuszy w pliku MANIFEST jest błędna."));
+    };
+    if (!lista.is_array() || lista.empty())
+        throw zlaLista();
+    if (lista.size() > size_t(std::max(1, AOdczyt.limity.Arkusze)))
+        throw AOdczyt.Uszkodzony(QCoreApplication::translate("TWmr", "projekt ma więcej niż %1 arkuszy.")
+                                     .arg(AOdczyt.limity.Arkusze));
+    std::vector<TManifestArkusza> arkusze;
+    for (const nlohmann::ordered_json &pozycja : lista) {
+        TManifestArkusza a = arkusz(pozycja);
+        if (pozycja.contains("nazwa")) {
+            if (!pozycja["nazwa"].is_string())
+                throw zlaLista();
+            a.opis.Nazwa = QString::fromStdString(pozycja["nazwa"].get<std::string>());
+        }
+        if (pozycja.contains("stronaPdf")) {
+            if (!pozycja["stronaPdf"].is_number_integer() || pozycja["stronaPdf"].get<qint64>() < 0 ||
+                pozycja["stronaPdf"].get<qint64>() > 1000000)
+                throw zlaLista();
+            a.opis.StronaPdf = int(pozycja["stronaPdf"].get<qint64>());
+        }
+        if (pozycja.contains("dpi")) {
+            if (!pozycja["dpi"].is_number() || !(pozycja["dpi"].get<double>() >= 0) ||
+                pozycja["dpi"].get<double>() > 100000)
+                throw zlaLista();
+            a.opis.Dpi = pozycja["dpi"].get<double>();
+        }
+        // Two sheets never share an entry: each owns its state and its picture.
+        for (const TManifestArkusza &b : arkusze)
+            if (b.indeksDanych == a.indeksDanych || b.indeksBitmapy == a.indeksBitmapy ||
+                b.indeksDanych == a.indeksBitmapy || b.indeksBitmapy == a.indeksDanych)
+                throw zlaLista();
+        if (a.indeksDanych == a.indeksBitmapy)
+            throw zlaLista();
+        arkusze.push_back(std::move(a));
+    }
+    // The list starts with the sheet the three keys name, as older releases see it.
+    if (arkusze.front().indeksDanych != wynik.arkusze.front().indeksDanych ||
+        arkusze.front().indeksBitmapy != wynik.arkusze.front().indeksBitmapy ||
+        arkusze.front().format != wynik.arkusze.front().format)
+        throw zlaLista();
+    wynik.arkusze = std::move(arkusze);
     return wynik;
 }
 
-// Second pass: unpacks the two entries the manifest names to the given paths, counting
+// Where one entry goes when unpacked.
+struct TCelRozpakowania
+{
+    QString sciezka;
+    QString nazwa;
+    qint64 limit;
+};
+
+// Second pass: unpacks the entries the manifest names to the given paths, counting
 // what is actually read. Files it made stay behind on failure; the caller removes them.
-void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, const QString &ASciezkaDanych,
-              const QString &ASciezkaBitmapy)
+void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const std::vector<std::vector<TCelRozpakowania>> &ACele)
 {
     TCzytnik czytnik = OtworzDoCzytania(AOdczyt.fd, AOdczyt.plik);
     archive_entry *wpis = nullptr;
-    // Without a path for the picture only the state is unpacked, and the
-    // archive is read no further than to it.
-    const bool zObrazem = !ASciezkaBitmapy.isEmpty();
-    const size_t ostatni =
-        zObrazem ? std::max(AManifest.indeksDanych, AManifest.indeksBitmapy) : AManifest.indeksDanych;
+    size_t ostatni = 0;
+    for (size_t i = 0; i < ACele.size(); ++i)
+        if (!ACele[i].empty())
+            ostatni = i;
     AOdczyt.przeczytane = 0;
     for (size_t i = 0; i <= ostatni; ++i) {
         const int r = archive_read_next_header(czytnik.get(), &wpis);
@@ -451,7 +517,7 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
                 QCoreApplication::translate("TWmr", "archiwum zmieniło się w czasie odczytu."));
         if (r < ARCHIVE_WARN)
             throw AOdczyt.Uszkodzony(BladNaglowka(czytnik.get()));
-        if (i != AManifest.indeksDanych && (i != AManifest.indeksBitmapy || !zObrazem)) {
+        if (i >= ACele.size() || ACele[i].empty()) {
             CzytajWpis(czytnik.get(), AOdczyt.plik,
                        [&](const char *, size_t ARozmiar, qint64) { AOdczyt.Policz(ARozmiar); });
             continue;
@@ -462,33 +528,28 @@ void Rozpakuj(TOdczyt &AOdczyt, const TSpis &ASpis, const TManifest &AManifest, 
 
         struct TCel
         {
-            QString sciezka;
-            QString nazwa;
-            qint64 limit;
+            const TCelRozpakowania &cel;
             TDeskryptor fd;
         };
         std::vector<TCel> cele;
-        if (i == AManifest.indeksDanych)
-            cele.push_back({ASciezkaDanych, AManifest.nazwaDanych, AOdczyt.limity.Dane, TDeskryptor()});
-        if (i == AManifest.indeksBitmapy && zObrazem)
-            cele.push_back({ASciezkaBitmapy, AManifest.nazwaBitmapy, AManifest.limitBitmapy, TDeskryptor()});
-        for (auto &c : cele) {
-            c.fd = TDeskryptor(::open(Natywnie(c.sciezka).constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (c.fd.Fd() < 0)
+        for (const TCelRozpakowania &c : ACele[i]) {
+            cele.push_back(
+                {c, TDeskryptor(::open(Natywnie(c.sciezka).constData(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))});
+            if (cele.back().fd.Fd() < 0)
                 throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można zapisać pliku '%1': %2")
                                         .arg(c.sciezka, OpisBledu(errno)));
         }
         CzytajWpis(czytnik.get(), AOdczyt.plik, [&](const char *ABlok, size_t ARozmiar, qint64 AOffset) {
             AOdczyt.Policz(ARozmiar);
             for (auto &c : cele) {
-                if (AOffset < 0 || AOffset + qint64(ARozmiar) > c.limit)
-                    throw AOdczyt.ZaDuzy(QStringLiteral("'%1'").arg(c.nazwa), c.limit);
-                ZapiszWszystko(c.fd.Fd(), ABlok, ARozmiar, AOffset, c.sciezka);
+                if (AOffset < 0 || AOffset + qint64(ARozmiar) > c.cel.limit)
+                    throw AOdczyt.ZaDuzy(QStringLiteral("'%1'").arg(c.cel.nazwa), c.cel.limit);
+                ZapiszWszystko(c.fd.Fd(), ABlok, ARozmiar, AOffset, c.cel.sciezka);
             }
         });
         for (auto &c : cele)
-            c.fd.Zamknij(c.sciezka);
+            c.fd.Zamknij(c.cel.sciezka);
     }
 }
 
@@ -510,9 +571,11 @@ TWmr::TWmr(const TLimityWmr &ALimity, const QString &AFolderBazowy) : _limity(AL
                 return;
             }
             const int blad = errno;
+            // Gone before it was held: another instance's start-up sweep took
+            // it for a leftover in that instant. A new name is tried.
             if (fd >= 0)
                 ::close(fd);
-            else
+            else if (blad != ENOENT)
                 throw EBladProjektu(
                     QCoreApplication::translate("TWmr", "Nie można utworzyć katalogu roboczego '%1': %2")
                         .arg(folder, OpisBledu(blad)));
@@ -531,6 +594,8 @@ TWmr::~TWmr()
 {
     if (_bitmapaFd >= 0)
         ::close(_bitmapaFd);
+    for (const TDalszyArkusz &a : _dalsze)
+        ::close(a.Fd);
     // Removed before the lock goes, so no sweep ever sees it unheld.
     if (!_tempDir.isEmpty())
         QDir(_tempDir).removeRecursively();
@@ -589,6 +654,34 @@ void TWmr::DodajPlik(const QByteArray &ADane)
     _dane = DodajBom(ADane);
 }
 
+void TWmr::DodajArkusz(int AFdBitmapy, TFormat AFormat, const QString &AOpisPliku, const QByteArray &ADane,
+                       const TOpisArkusza &AOpis)
+{
+    if (AFormat != TFPNG && AFormat != TFJPG)
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Nieznany format obrazu %1.").arg(int(AFormat)));
+    struct stat info
+    {
+    };
+    if (AFdBitmapy < 0 || ::fstat(AFdBitmapy, &info) != 0 || !S_ISREG(info.st_mode))
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': to nie jest zwykły plik.")
+                .arg(AOpisPliku));
+    const int fd = ::fcntl(AFdBitmapy, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': %2")
+                                .arg(AOpisPliku, OpisBledu(errno)));
+    TDalszyArkusz a;
+    a.Fd = fd;
+    a.Format = AFormat;
+    // Fresh names, like the first sheet's: nothing in them tells one sheet from another.
+    a.PlikBitmapy = NazwaGuid() + (AFormat == TFJPG ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+    a.PlikDanych = NazwaGuid();
+    a.Dane = DodajBom(ADane);
+    a.Opis = AOpis;
+    _dalsze.push_back(std::move(a));
+}
+
 void TWmr::Zapisz(const QString &ANazwa)
 {
     if (_bitmapaFd < 0 || _plikZDanymi.isEmpty())
@@ -606,6 +699,30 @@ void TWmr::Zapisz(const QString &ANazwa)
     manifest["plikDanych"] = _plikZDanymi.toStdString();
     manifest["plikBitmapy"] = _plikZBitmapa.toStdString();
     manifest["formatBitmapy"] = int(_formatBitmapy);
+    // A project of one sheet with nothing to say of it has the manifest it always had,
+    // byte for byte; more sheets are listed, the first again, under a key older
+    // releases do not read: they open the first sheet.
+    if (!_dalsze.empty() || !_opisPierwszego.CzyPusty()) {
+        const auto pozycja = [](const QString &ADane, const QString &ABitmapa, TFormat AFormat,
+                                const TOpisArkusza &AOpis) {
+            nlohmann::ordered_json p;
+            if (!AOpis.Nazwa.isEmpty())
+                p["nazwa"] = AOpis.Nazwa.toStdString();
+            p["plikDanych"] = ADane.toStdString();
+            p["plikBitmapy"] = ABitmapa.toStdString();
+            p["formatBitmapy"] = int(AFormat);
+            if (AOpis.StronaPdf > 0)
+                p["stronaPdf"] = AOpis.StronaPdf;
+            if (AOpis.Dpi > 0)
+                p["dpi"] = AOpis.Dpi;
+            return p;
+        };
+        nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+        lista.push_back(pozycja(_plikZDanymi, _plikZBitmapa, _formatBitmapy, _opisPierwszego));
+        for (const TDalszyArkusz &a : _dalsze)
+            lista.push_back(pozycja(a.PlikDanych, a.PlikBitmapy, a.Format, a.Opis));
+        manifest["arkusze"] = std::move(lista);
+    }
     const QByteArray tekstManifestu = DodajBom(QByteArray::fromStdString(manifest.dump()));
 
     QString tymczasowy;
@@ -616,6 +733,16 @@ void TWmr::Zapisz(const QString &ANazwa)
         TPisarz7z pisarz(fd, ANazwa);
         pisarz.DodajWpis(_plikZDanymi, _dane);
         pisarz.DodajWpis(_plikZBitmapa, _bitmapaFd, rozmiarObrazu);
+        for (const TDalszyArkusz &a : _dalsze) {
+            struct stat infoArkusza
+            {
+            };
+            if (::fstat(a.Fd, &infoArkusza) != 0)
+                throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można odczytać obrazu: %1")
+                                        .arg(OpisBledu(errno)));
+            pisarz.DodajWpis(a.PlikDanych, a.Dane);
+            pisarz.DodajWpis(a.PlikBitmapy, a.Fd, infoArkusza.st_size);
+        }
         pisarz.DodajWpis(g_manifest, tekstManifestu);
         pisarz.Zakoncz();
     } catch (...) {
@@ -628,6 +755,7 @@ void TWmr::Zapisz(const QString &ANazwa)
 void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat, bool ABezObrazu)
 {
     ODane.clear();
+    _arkusze.clear();
     OBitmapa.clear();
     OFormat = TFPNG;
     TDeskryptor plik(::open(Natywnie(APlik).constData(), O_RDONLY | O_CLOEXEC));
@@ -658,26 +786,46 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
     if (ABezObrazu) {
         // Whether the rows of a BMP are all there is otherwise found out when it
         // is decoded, with the same words.
-        const TWpis &obraz = spis.wpisy[manifest.indeksBitmapy];
-        if (obraz.naglowek.Rodzaj == TRO_Bmp &&
-            !CzyBmpKompletny(obraz.poczatek.constData(), size_t(obraz.poczatek.size()), obraz.naglowek,
-                             obraz.rozmiar))
-            throw EBladProjektu(QCoreApplication::translate("TWmr",
-                                                            "Obraz z projektu '%1' jest uszkodzony: plik "
-                                                            "BMP jest krótszy, niż zapowiada jego nagłówek.")
-                                    .arg(APlik));
+        for (const TManifestArkusza &m : manifest.arkusze) {
+            const TWpis &obraz = spis.wpisy[m.indeksBitmapy];
+            if (obraz.naglowek.Rodzaj == TRO_Bmp &&
+                !CzyBmpKompletny(obraz.poczatek.constData(), size_t(obraz.poczatek.size()), obraz.naglowek,
+                                 obraz.rozmiar))
+                throw EBladProjektu(
+                    QCoreApplication::translate("TWmr", "Obraz z projektu '%1' jest uszkodzony: plik "
+                                                        "BMP jest krótszy, niż zapowiada jego nagłówek.")
+                        .arg(APlik));
+        }
     }
 
     // Our own names inside our own folder: nothing in the archive decides where a file goes.
-    const QString sciezkaDanych = _tempDir + QStringLiteral("/dane.json");
-    const QString sciezkaBitmapy =
-        _tempDir + (manifest.format == TFJPG ? QStringLiteral("/obraz.jpg") : QStringLiteral("/obraz.png"));
+    std::vector<TArkuszWmr> arkusze;
+    std::vector<std::vector<TCelRozpakowania>> cele(spis.wpisy.size());
+    for (size_t i = 0; i < manifest.arkusze.size(); ++i) {
+        const TManifestArkusza &m = manifest.arkusze[i];
+        const QString przyrostek = i == 0 ? QString() : QStringLiteral("-%1").arg(i + 1);
+        TArkuszWmr a;
+        a.Opis = m.opis;
+        a.Format = m.format;
+        a.Dane = _tempDir + QStringLiteral("/dane") + przyrostek + QStringLiteral(".json");
+        // Without pictures only the states are unpacked.
+        if (!ABezObrazu)
+            a.Bitmapa = _tempDir + QStringLiteral("/obraz") + przyrostek +
+                        (m.format == TFJPG ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+        cele[m.indeksDanych].push_back({a.Dane, m.nazwaDanych, _limity.Dane});
+        if (!ABezObrazu)
+            cele[m.indeksBitmapy].push_back({a.Bitmapa, m.nazwaBitmapy, m.limitBitmapy});
+        arkusze.push_back(std::move(a));
+    }
     try {
-        Rozpakuj(odczyt, spis, manifest, sciezkaDanych, ABezObrazu ? QString() : sciezkaBitmapy);
+        Rozpakuj(odczyt, spis, cele);
     } catch (...) {
         // A failed load leaves the working folder empty.
-        QFile::remove(sciezkaDanych);
-        QFile::remove(sciezkaBitmapy);
+        for (const TArkuszWmr &a : arkusze) {
+            QFile::remove(a.Dane);
+            if (!a.Bitmapa.isEmpty())
+                QFile::remove(a.Bitmapa);
+        }
         try {
             throw;
         } catch (const std::bad_alloc &) {
@@ -685,8 +833,8 @@ void TWmr::Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFor
         }
     }
 
-    ODane = sciezkaDanych;
-    if (!ABezObrazu)
-        OBitmapa = sciezkaBitmapy;
-    OFormat = manifest.format;
+    ODane = arkusze.front().Dane;
+    OBitmapa = arkusze.front().Bitmapa;
+    OFormat = arkusze.front().Format;
+    _arkusze = std::move(arkusze);
 }

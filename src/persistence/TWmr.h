@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 enum TFormat : int { TFPNG = 0, TFJPG = 1 };
 
@@ -24,6 +25,30 @@ struct TLimityWmr
     // The picture file; a picture entry is further held to what its own header's
     // size allows.
     qint64 Bitmapa = qint64(2) << 30;
+    // Sheets one project may hold; each brings its own state and picture.
+    int Arkusze = 250;
+};
+
+// What a project says of one sheet beside its two entries. The first sheet of a project
+// of one unnamed sheet says nothing: such a project is written as it always was.
+struct TOpisArkusza
+{
+    QString Nazwa;
+    // The page of the PDF the picture was rendered from (1 the first), 0 for a picture.
+    int StronaPdf = 0;
+    // The resolution the page was rendered at, or a scan's as the user gave it; 0 unknown.
+    double Dpi = 0;
+    bool CzyPusty() const { return Nazwa.isEmpty() && StronaPdf == 0 && Dpi == 0; }
+    bool operator==(const TOpisArkusza &) const = default;
+};
+
+// One sheet of a project just unpacked: its description and where its two files are.
+struct TArkuszWmr
+{
+    TOpisArkusza Opis;
+    QString Dane;
+    QString Bitmapa;
+    TFormat Format = TFPNG;
 };
 
 class TWmr
@@ -51,6 +76,12 @@ public:
     // The state document, UTF-8 text without a byte-order mark (one is added when stored).
     void DodajPlik(const QByteArray &ADane);
     void DodajPlik(const std::string &ADane) { DodajPlik(QByteArray::fromStdString(ADane)); }
+    // The first sheet's description (the one DodajObraz and DodajPlik gave).
+    void UstawOpisPierwszego(const TOpisArkusza &AOpis) { _opisPierwszego = AOpis; }
+    // Another sheet after those given so far: its picture from an open file (as
+    // DodajObraz takes it) and its state document.
+    void DodajArkusz(int AFdBitmapy, TFormat AFormat, const QString &AOpisPliku, const QByteArray &ADane,
+                     const TOpisArkusza &AOpis);
     // Writes the archive: state, picture, manifest, in this order. An existing file is
     // replaced only when the new one is complete and on disk.
     void Zapisz(const QString &ANazwa);
@@ -62,6 +93,10 @@ public:
     // is whole) but not unpacked; OBitmapa stays empty.
     void Wczytaj(const QString &APlik, QString &ODane, QString &OBitmapa, TFormat &OFormat,
                  bool ABezObrazu = false);
+
+    // After Wczytaj: every sheet of the project in its order, the first being the one
+    // Wczytaj answered. A project that lists no sheets has that one alone.
+    const std::vector<TArkuszWmr> &Arkusze() const { return _arkusze; }
 
     const QString &FolderRoboczy() const { return _tempDir; }
 
@@ -77,5 +112,18 @@ private:
     TFormat _formatBitmapy = TFPNG;
     QByteArray _dane;
     int _bitmapaFd = -1;
+    TOpisArkusza _opisPierwszego;
+    // The sheets after the first, to be written.
+    struct TDalszyArkusz
+    {
+        int Fd = -1;
+        TFormat Format = TFPNG;
+        QString PlikBitmapy;
+        QString PlikDanych;
+        QByteArray Dane;
+        TOpisArkusza Opis;
+    };
+    std::vector<TDalszyArkusz> _dalsze;
+    std::vector<TArkuszWmr> _arkusze;
     int _folderFd = -1; // the working folder, held locked while it is in use
 };

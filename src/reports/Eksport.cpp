@@ -71,12 +71,35 @@ double ProgNiepewnosci(const TKontrolerStanu &AKontroler)
     return AKontroler.Opcje() ? AKontroler.Opcje()->ProgNiepewnosci() / 100.0 : DomyslnyProgNiepewnosci;
 }
 
+TZestawienie ZestawienieProjektu(TKontrolerStanu &AKontroler, int AArkusz)
+{
+    TZestawienie wynik;
+    int przesuniecie = 0;
+    for (int i = 0; i < AKontroler.LiczbaArkuszy(); ++i) {
+        TElementPlaszczyzna *plan = AKontroler.PlanArkusza(i);
+        if (!plan)
+            continue;
+        TZestawienie arkusz = Zestawienie(*plan, ProgNiepewnosci(AKontroler));
+        const QString nazwa = AKontroler.NazwaArkusza(i);
+        if (AArkusz < 0 || AArkusz == i)
+            for (TWierszZestawienia &w : arkusz) {
+                w.Id += przesuniecie;
+                if (w.IdRodzica)
+                    w.IdRodzica += przesuniecie;
+                w.Arkusz = nazwa;
+                wynik.append(std::move(w));
+            }
+        przesuniecie += static_cast<int>(arkusz.size());
+    }
+    return wynik;
+}
+
 void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFormatZestawienia AFormat,
-                          const QDateTime &AData)
+                          const QDateTime &AData, int AArkusz)
 {
     if (!AKontroler.PlanGlowny())
         throw EBlad(QCoreApplication::translate("Eksport", "Nie ma otwartego rysunku do zestawienia."));
-    const TZestawienie zestawienie = Zestawienie(*AKontroler.PlanGlowny(), ProgNiepewnosci(AKontroler));
+    const TZestawienie zestawienie = ZestawienieProjektu(AKontroler, AArkusz);
     const QString nazwa = NazwaProjektu(AKontroler);
     const auto zapiszDane = [&](const QByteArray &ADane) {
         ZapiszAtomowo(APlik, [&](QIODevice &ACel) {
@@ -93,7 +116,28 @@ void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFo
         zapiszDane(ZestawienieJSON(zestawienie, nazwa));
         break;
     case TFormatZestawienia::PDF: {
-        const TDaneRaportu dane{nazwa, AData, StronyRysunku(AKontroler)};
+        // Each sheet's pages from the sheet shown for the while; the one the
+        // user looks at is shown again after.
+        QList<TStronaRysunku> strony;
+        const int pokazany = AKontroler.AktywnyArkusz();
+        const bool wiele = AKontroler.LiczbaArkuszy() > 1;
+        int przesuniecie = 0;
+        try {
+            for (int i = 0; i < AKontroler.LiczbaArkuszy(); ++i) {
+                const int wierszy = static_cast<int>(Zestawienie(*AKontroler.PlanArkusza(i)).size());
+                if (AArkusz < 0 || AArkusz == i) {
+                    AKontroler.PokazArkusz(i);
+                    strony.append(StronyRysunku(AKontroler, przesuniecie,
+                                                wiele ? AKontroler.NazwaArkusza(i) : QString()));
+                }
+                przesuniecie += wierszy;
+            }
+        } catch (...) {
+            AKontroler.PokazArkusz(pokazany);
+            throw;
+        }
+        AKontroler.PokazArkusz(pokazany);
+        const TDaneRaportu dane{nazwa, AData, strony};
         ZapiszAtomowo(APlik, [&](QIODevice &ACel) { ZapiszRaportPDF(ACel, zestawienie, dane); });
         break;
     }

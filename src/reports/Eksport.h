@@ -42,11 +42,17 @@ void ZapiszAtomowo(const QString &APlik, const std::function<void(QIODevice &)> 
 // fraction of the value, from the controller's options).
 double ProgNiepewnosci(const TKontrolerStanu &AKontroler);
 
-// The table of the open document in the format; rows marked beyond the
-// user's threshold; the PDF report with the
-// current view's drawing. EBlad without a document.
+// The table of every sheet of the project in their order, or of sheet AArkusz
+// (0-based) alone: each row names its sheet, and ids run on from one sheet to
+// the next, so every row's id and parent are the project's own. A project of
+// one sheet gives the table it always gave, its sheet named.
+TZestawienie ZestawienieProjektu(TKontrolerStanu &AKontroler, int AArkusz = -1);
+
+// The table of the open document in the format (every sheet, or sheet
+// AArkusz alone); rows marked beyond the user's threshold; the PDF report
+// with the drawing pages of each sheet. EBlad without a document.
 void EksportujZestawienie(TKontrolerStanu &AKontroler, const QString &APlik, TFormatZestawienia AFormat,
-                          const QDateTime &AData = QDateTime::currentDateTime());
+                          const QDateTime &AData = QDateTime::currentDateTime(), int AArkusz = -1);
 
 // The element as a plan that has a straightened picture (any plan but the root).
 TElementPlaszczyzna *PlanDoProstowania(TElement *AElement);

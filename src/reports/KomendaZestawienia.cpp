@@ -8,6 +8,7 @@
 #include "reports/Zestawienie.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <exception>
@@ -50,6 +51,8 @@ struct TArgumenty
     QString PlikObrazu;
     QString PlikPDF;
     bool AngielskieNazwy = false; // the CSV's column and kind names
+    // The sheet to report, by its number (1 the first) or its name; empty: all.
+    QString Arkusz;
     QString Projekt;
     bool Pomoc = false;
     bool Wersja = false;
@@ -102,6 +105,12 @@ TArgumenty Czytaj(const QStringList &A)
                         .arg(id)};
             wynik.IdPlanu = n;
             wynik.PlikObrazu = wartosc(i, a);
+        } else if (!koniecOpcji &&
+                   (a == QLatin1String("--arkusz") || a.startsWith(QLatin1String("--arkusz=")))) {
+            wynik.Arkusz = a.contains(QLatin1Char('=')) ? a.section(QLatin1Char('='), 1) : wartosc(i, a);
+            if (wynik.Arkusz.isEmpty())
+                throw TBladArgumentow{
+                    QCoreApplication::translate("KomendaZestawienia", "Opcja %1 wymaga wartości.").arg(a)};
         } else if (!koniecOpcji && a == QLatin1String("--pdf")) {
             wynik.PlikPDF = wartosc(i, a);
         } else if (!koniecOpcji &&
@@ -149,16 +158,21 @@ bool ZestawienieRysuje(const QStringList &AArgumenty)
 QString UzycieZestawienia()
 {
     return QCoreApplication::translate(
-        "KomendaZestawienia",
-        "Użycie: wymiarnia-zestawienie [--format csv|json] [--naglowki pl|en] [--obraz-planu ID PLIK.png] "
-        "[--pdf PLIK.pdf] PROJEKT.wmr\n"
-        "Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.\n"
-        "  --format csv|json        format zestawienia (domyślnie csv)\n"
-        "  --naglowki pl|en         nazwy kolumn i rodzajów w CSV po polsku (domyślnie) lub po angielsku\n"
-        "  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)\n"
-        "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n"
-        "  -h, --help               wyświetla tę pomoc\n"
-        "  -v, --version            wyświetla wersję programu\n");
+               "KomendaZestawienia",
+               "Użycie: wymiarnia-zestawienie [--format csv|json] [--naglowki pl|en] [--obraz-planu ID "
+               "PLIK.png] "
+               "[--pdf PLIK.pdf] PROJEKT.wmr\n"
+               "Wypisuje zestawienie elementów projektu (jak w drzewie elementów) na standardowe wyjście.\n"
+               "  --format csv|json        format zestawienia (domyślnie csv)\n"
+               "  --naglowki pl|en         nazwy kolumn i rodzajów w CSV po polsku (domyślnie) lub po "
+               "angielsku\n"
+               "  --obraz-planu ID PLIK    zapisuje wyprostowany obraz planu o numerze ID (PNG lub JPEG)\n"
+               "  --pdf PLIK               zapisuje raport PDF: rysunek i zestawienie\n"
+               "  -h, --help               wyświetla tę pomoc\n"
+               "  -v, --version            wyświetla wersję programu\n") +
+           QCoreApplication::translate(
+               "KomendaZestawienia", "  --arkusz N|NAZWA         tylko arkusz o numerze N albo o tej nazwie "
+                                     "(domyślnie wszystkie arkusze)\n");
 }
 
 int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QString &OKomunikaty)
@@ -224,29 +238,58 @@ int UruchomZestawienie(const QStringList &AArgumenty, QByteArray &OWyjscie, QStr
         return KodZestawieniaBlad;
     }
 
+    int arkusz = -1;
+    if (!argumenty.Arkusz.isEmpty()) {
+        bool liczba = false;
+        const int n = argumenty.Arkusz.toInt(&liczba);
+        if (liczba && n >= 1 && n <= kontroler->LiczbaArkuszy())
+            arkusz = n - 1;
+        for (int i = 0; arkusz < 0 && i < kontroler->LiczbaArkuszy(); ++i)
+            if (kontroler->NazwaArkusza(i) == argumenty.Arkusz)
+                arkusz = i;
+        if (arkusz < 0) {
+            OKomunikaty +=
+                QCoreApplication::translate("KomendaZestawienia", "Projekt nie ma arkusza „%1”; ma ich %2.\n")
+                    .arg(argumenty.Arkusz)
+                    .arg(kontroler->LiczbaArkuszy());
+            return KodZestawieniaBlad;
+        }
+    }
+
     try {
         if (argumenty.IdPlanu) {
-            const int id = *argumenty.IdPlanu;
+            // Ids run on through the sheets, as the table numbers them.
+            const int idProjektu = *argumenty.IdPlanu;
+            int id = idProjektu;
+            for (int i = 0; i < kontroler->LiczbaArkuszy(); ++i) {
+                const int wierszy = static_cast<int>(Zestawienie(*kontroler->PlanArkusza(i)).size());
+                if (id <= wierszy || i + 1 == kontroler->LiczbaArkuszy()) {
+                    kontroler->PokazArkusz(i);
+                    break;
+                }
+                id -= wierszy;
+            }
             TElement *element = kontroler->ElementWgIndeksu(id);
             if (!element) {
                 OKomunikaty += QCoreApplication::translate("KomendaZestawienia",
                                                            "Projekt nie ma elementu o numerze %1.\n")
-                                   .arg(id);
+                                   .arg(idProjektu);
                 return KodZestawieniaBlad;
             }
             TElementPlaszczyzna *plan = PlanDoProstowania(element);
             if (!plan) {
                 OKomunikaty += QCoreApplication::translate("KomendaZestawienia",
                                                            "Element numer %1 („%2”) nie jest planem.\n")
-                                   .arg(id)
+                                   .arg(idProjektu)
                                    .arg(element->ZwrocNazwe());
                 return KodZestawieniaBlad;
             }
             ZapiszWyprostowanyObraz(*kontroler, *plan, argumenty.PlikObrazu);
         }
         if (!argumenty.PlikPDF.isEmpty())
-            EksportujZestawienie(*kontroler, argumenty.PlikPDF, TFormatZestawienia::PDF);
-        const TZestawienie zestawienie = Zestawienie(*kontroler->PlanGlowny(), ProgNiepewnosci(*kontroler));
+            EksportujZestawienie(*kontroler, argumenty.PlikPDF, TFormatZestawienia::PDF,
+                                 QDateTime::currentDateTime(), arkusz);
+        const TZestawienie zestawienie = ZestawienieProjektu(*kontroler, arkusz);
         OWyjscie += argumenty.Format == TFormatZestawienia::JSON
                         ? ZestawienieJSON(zestawienie, NazwaProjektu(*kontroler))
                         : ZestawienieCSV(zestawienie, argumenty.AngielskieNazwy);

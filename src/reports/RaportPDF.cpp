@@ -310,6 +310,8 @@ public:
 
         // The subtotals read as a bill: one line a plan, units kept apart.
         const QList<TPodsumowaniePlanu> sumy = PodsumowaniePlanow(AZestawienie);
+        const bool wieleArkuszy =
+            std::any_of(sumy.begin(), sumy.end(), [](const TPodsumowaniePlanu &s) { return s.SumaArkusza; });
         if (_y + 4 * Linia(_pogrubiony) > Dol())
             NowaStronaTabeli(false);
         _y += 3 * Mm;
@@ -322,11 +324,14 @@ public:
             const bool calosc = &s == &sumy.back();
             const QString nazwa =
                 calosc ? QCoreApplication::translate("RaportPDF", "Razem w projekcie")
-                       : (s.IdPlanu == 0 ? QCoreApplication::translate("RaportPDF", "Rysunek (poza planami)")
-                                         : QCoreApplication::translate("RaportPDF", "%1 (Id %2)")
-                                               .arg(s.Nazwa)
-                                               .arg(s.IdPlanu));
-            Suma(nazwa, s, calosc);
+                : s.SumaArkusza
+                    ? QCoreApplication::translate("RaportPDF", "Razem na arkuszu „%1”").arg(s.Arkusz)
+                : s.IdPlanu == 0
+                    ? (wieleArkuszy
+                           ? QCoreApplication::translate("RaportPDF", "%1 (poza planami)").arg(s.Arkusz)
+                           : QCoreApplication::translate("RaportPDF", "Rysunek (poza planami)"))
+                    : QCoreApplication::translate("RaportPDF", "%1 (Id %2)").arg(s.Nazwa).arg(s.IdPlanu);
+            Suma(nazwa, s, calosc || s.SumaArkusza);
         }
         Stopka();
     }
@@ -533,13 +538,29 @@ QString NazwaRodzajuDoDruku(TRodzajElementu ARodzaj)
     return {};
 }
 
-QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler)
+// The pages of the shown sheet, its figures labelled with the ids given.
+static QList<TStronaRysunku> StronyArkusza(TKontrolerStanu &AKontroler, TElementPlaszczyzna *korzen,
+                                           const std::vector<std::pair<TElement *, int>> &elementy);
+
+QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler, int APrzesuniecieId, const QString &AArkusz)
 {
     TElementPlaszczyzna *korzen = AKontroler.PlanGlowny();
     if (!korzen)
         return {};
     std::vector<std::pair<TElement *, int>> elementy;
     ZbierzElementy(ZbudujNodyDrzewa(*korzen), elementy);
+    for (auto &[e, id] : elementy)
+        id += APrzesuniecieId;
+    QList<TStronaRysunku> strony = StronyArkusza(AKontroler, korzen, elementy);
+    if (!AArkusz.isEmpty())
+        for (TStronaRysunku &s : strony)
+            s.Tytul = QCoreApplication::translate("RaportPDF", "%1 — %2").arg(AArkusz, s.Tytul);
+    return strony;
+}
+
+static QList<TStronaRysunku> StronyArkusza(TKontrolerStanu &AKontroler, TElementPlaszczyzna *korzen,
+                                           const std::vector<std::pair<TElement *, int>> &elementy)
+{
 
     QList<TStronaRysunku> strony;
     // The whole picture as it lies in the root view (levelled when it was),
@@ -710,59 +731,86 @@ QList<QRectF> RysujStrone(QPainter &APlotno, const QRectF &ACel, const TStronaRy
 
 QList<TPodsumowaniePlanu> PodsumowaniePlanow(const TZestawienie &AZestawienie)
 {
-    QList<TPodsumowaniePlanu> wynik;
-    std::map<int, qsizetype> gdzie; // plan row -> its subtotal
-    wynik.append(TPodsumowaniePlanu{0, QString(), 0, 0, 0, 0, 0, 0});
-    gdzie[0] = 0;
-    for (const TWierszZestawienia &w : AZestawienie)
-        if (w.Rodzaj == TRodzajElementu::Plan) {
-            gdzie[w.Id] = wynik.size();
-            wynik.append(TPodsumowaniePlanu{w.Id, w.Nazwa, 0, 0, 0, 0, 0, 0});
-        }
-    TPodsumowaniePlanu razem;
-    for (const TWierszZestawienia &w : AZestawienie) {
-        // As printed: each row to the hundredth first.
-        TPodsumowaniePlanu wiersz;
-        switch (w.Rodzaj) {
-        case TRodzajElementu::Wielokat:
-        case TRodzajElementu::Prostokat:
-            if (!w.Odejmowany)
-                wiersz.Pole = ZaokraglijJakFormatN(w.Wartosc);
-            break;
-        case TRodzajElementu::Lamana:
-        case TRodzajElementu::Linijka:
-            wiersz.Dlugosc = ZaokraglijJakFormatN(w.Wartosc);
-            break;
-        case TRodzajElementu::Licznik:
-            wiersz.Sztuk = w.Wartosc;
-            break;
-        default:
-            break;
-        }
-        if (w.PoleScian && !w.OtworSciany)
-            wiersz.Sciany = ZaokraglijJakFormatN(*w.PoleScian);
-        if (w.Objetosc)
-            wiersz.Objetosc = ZaokraglijJakFormatN(*w.Objetosc);
-        const bool liczy =
-            (w.Rodzaj != TRodzajElementu::Plan && w.Rodzaj != TRodzajElementu::LinijkaKalibracyjna &&
-             w.Rodzaj != TRodzajElementu::LinijkaObrotowa && !w.Odejmowany) ||
-            wiersz.Sciany != 0 || wiersz.Objetosc != 0;
-        if (!liczy)
-            continue;
-        const auto it = gdzie.find(w.IdRodzica);
-        for (TPodsumowaniePlanu *s : {&wynik[it == gdzie.end() ? 0 : it->second], &razem}) {
-            s->Pole += wiersz.Pole;
-            s->Dlugosc += wiersz.Dlugosc;
-            s->Sztuk += wiersz.Sztuk;
-            s->Sciany += wiersz.Sciany;
-            s->Objetosc += wiersz.Objetosc;
-            ++s->Figur;
-        }
+    // The rows of one sheet lie together, the sheets in the project's order.
+    std::vector<std::pair<qsizetype, qsizetype>> arkusze;
+    for (qsizetype i = 0; i < AZestawienie.size();) {
+        qsizetype j = i;
+        while (j < AZestawienie.size() && AZestawienie[j].Arkusz == AZestawienie[i].Arkusz)
+            ++j;
+        arkusze.emplace_back(i, j);
+        i = j;
     }
-    // Plans with nothing summed say nothing; the root drawing likewise.
-    wynik.erase(
-        std::remove_if(wynik.begin(), wynik.end(), [](const TPodsumowaniePlanu &s) { return s.Figur == 0; }),
-        wynik.end());
+    const bool wiele = arkusze.size() > 1;
+    QList<TPodsumowaniePlanu> wynik;
+    TPodsumowaniePlanu razem;
+    for (const auto &[od, do_] : arkusze) {
+        const QString arkusz = AZestawienie[od].Arkusz;
+        const auto podsumowanie = [&](int AId, const QString &ANazwa, bool ASumaArkusza) {
+            TPodsumowaniePlanu p;
+            p.IdPlanu = AId;
+            p.Nazwa = ANazwa;
+            p.Arkusz = arkusz;
+            p.SumaArkusza = ASumaArkusza;
+            return p;
+        };
+        QList<TPodsumowaniePlanu> czesc;
+        std::map<int, qsizetype> gdzie; // plan row -> its subtotal
+        czesc.append(podsumowanie(0, QString(), false));
+        gdzie[0] = 0;
+        for (qsizetype i = od; i < do_; ++i)
+            if (AZestawienie[i].Rodzaj == TRodzajElementu::Plan) {
+                gdzie[AZestawienie[i].Id] = czesc.size();
+                czesc.append(podsumowanie(AZestawienie[i].Id, AZestawienie[i].Nazwa, false));
+            }
+        TPodsumowaniePlanu suma = podsumowanie(0, arkusz, true);
+        for (qsizetype i = od; i < do_; ++i) {
+            const TWierszZestawienia &w = AZestawienie[i];
+            // As printed: each row to the hundredth first.
+            TPodsumowaniePlanu wiersz;
+            switch (w.Rodzaj) {
+            case TRodzajElementu::Wielokat:
+            case TRodzajElementu::Prostokat:
+                if (!w.Odejmowany)
+                    wiersz.Pole = ZaokraglijJakFormatN(w.Wartosc);
+                break;
+            case TRodzajElementu::Lamana:
+            case TRodzajElementu::Linijka:
+                wiersz.Dlugosc = ZaokraglijJakFormatN(w.Wartosc);
+                break;
+            case TRodzajElementu::Licznik:
+                wiersz.Sztuk = w.Wartosc;
+                break;
+            default:
+                break;
+            }
+            if (w.PoleScian && !w.OtworSciany)
+                wiersz.Sciany = ZaokraglijJakFormatN(*w.PoleScian);
+            if (w.Objetosc)
+                wiersz.Objetosc = ZaokraglijJakFormatN(*w.Objetosc);
+            const bool liczy =
+                (w.Rodzaj != TRodzajElementu::Plan && w.Rodzaj != TRodzajElementu::LinijkaKalibracyjna &&
+                 w.Rodzaj != TRodzajElementu::LinijkaObrotowa && !w.Odejmowany) ||
+                wiersz.Sciany != 0 || wiersz.Objetosc != 0;
+            if (!liczy)
+                continue;
+            const auto it = gdzie.find(w.IdRodzica);
+            for (TPodsumowaniePlanu *s : {&czesc[it == gdzie.end() ? 0 : it->second], &suma, &razem}) {
+                s->Pole += wiersz.Pole;
+                s->Dlugosc += wiersz.Dlugosc;
+                s->Sztuk += wiersz.Sztuk;
+                s->Sciany += wiersz.Sciany;
+                s->Objetosc += wiersz.Objetosc;
+                ++s->Figur;
+            }
+        }
+        // Plans with nothing summed say nothing; the root drawing likewise.
+        czesc.erase(std::remove_if(czesc.begin(), czesc.end(),
+                                   [](const TPodsumowaniePlanu &s) { return s.Figur == 0; }),
+                    czesc.end());
+        wynik.append(czesc);
+        if (wiele)
+            wynik.append(suma);
+    }
     wynik.append(razem);
     return wynik;
 }

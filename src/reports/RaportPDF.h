@@ -47,7 +47,10 @@ struct TStronaRysunku
 // every plan mapped onto it, then one page for each plan that holds figures.
 // What the window shows at the moment plays no part. A plan whose picture
 // cannot be straightened gets its page without the picture.
-QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler);
+// The labels' ids are the tree's plus APrzesuniecieId (the rows of the sheets
+// before in the project's table); a sheet's name, when given, heads each title.
+QList<TStronaRysunku> StronyRysunku(TKontrolerStanu &AKontroler, int APrzesuniecieId = 0,
+                                    const QString &AArkusz = QString());
 
 // Paints a drawing page fitted into ACel (device units of APlotno) and returns
 // the boxes of its labels there: none overlaps another, none leaves ACel.
@@ -68,6 +71,10 @@ struct TPodsumowaniePlanu
     double Sciany = 0;   // m2 of walls, net of their openings
     double Objetosc = 0; // m3
     int Figur = 0;       // rows summed
+    // The sheet the plan lies on. In a table of several sheets each sheet's
+    // plans are followed by the sheet's own total (SumaArkusza, named by it).
+    QString Arkusz;
+    bool SumaArkusza = false;
 };
 QList<TPodsumowaniePlanu> PodsumowaniePlanow(const TZestawienie &AZestawienie);
 

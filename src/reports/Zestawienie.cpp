@@ -216,12 +216,12 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie, bool AAngielskieNazw
                              "Plan calibrated;Stated length;Deviation [%];Uncertainty;Uncertain;"
                              "Perimeter uncertainty;"
                              "Wall height;Walls;Walls formula;Walls uncertainty;Wall opening;"
-                             "Depth;Volume;Volume formula;Volume uncertainty\r\n")
+                             "Depth;Volume;Volume formula;Volume uncertainty;Sheet\r\n")
             : QStringLiteral("Id;Rodzic;Rodzaj;Nazwa;Wartość;Opis;Obwód;Opis obwodu;Jednostka;Odejmowany;"
                              "Plan skalibrowany;Wymiar podany;Odchyłka [%];Niepewność;Niepewny;"
                              "Niepewność obwodu;"
                              "Wysokość ścian;Ściany;Opis ścian;Niepewność ścian;Otwór w ścianie;"
-                             "Grubość;Objętość;Opis objętości;Niepewność objętości\r\n");
+                             "Grubość;Objętość;Opis objętości;Niepewność objętości;Arkusz\r\n");
     const auto TakNie = [AAngielskieNazwy](bool A) { return ::TakNie(A, AAngielskieNazwy); };
     t.reserve(t.size() + AZestawienie.size() * 160);
     const auto pole = [&t](const QString &ATekst) {
@@ -253,8 +253,9 @@ QByteArray ZestawienieCSV(const TZestawienie &AZestawienie, bool AAngielskieNazw
         pole(w.Grubosc ? LiczbaWymiaruCSV(*w.Grubosc) : QString());
         pole(w.Objetosc ? LiczbaCSV(locale, *w.Objetosc) : QString());
         pole(TekstCSV(w.OpisObjetosci));
-        t += w.NiepewnoscObjetosci ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci))
-                                   : QString();
+        pole(w.NiepewnoscObjetosci ? LiczbaCSV(locale, ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci))
+                                   : QString());
+        t += TekstCSV(w.Arkusz);
         t += QStringLiteral("\r\n");
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + t.toUtf8();
@@ -310,6 +311,7 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
                     ? ordered_json(ZaokraglijJakFormatN(ZaokraglijNiepewnosc(*w.NiepewnoscObjetosci)))
                     : ordered_json(nullptr);
         }
+        e["arkusz"] = w.Arkusz.toStdString();
         elementy.push_back(std::move(e));
     }
     const TSumyZestawienia s = Sumy(AZestawienie);
@@ -321,6 +323,23 @@ QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANaz
                         {"sztuki", s.Sztuki},
                         {"sciany", ZaokraglijJakFormatN(s.Sciany)},
                         {"objetosc", ZaokraglijJakFormatN(s.Objetosc)}};
+    // The totals of each sheet, in the sheets' order.
+    ordered_json arkusze = ordered_json::array();
+    for (qsizetype i = 0; i < AZestawienie.size();) {
+        qsizetype j = i;
+        while (j < AZestawienie.size() && AZestawienie[j].Arkusz == AZestawienie[i].Arkusz)
+            ++j;
+        const TSumyZestawienia sa = Sumy(AZestawienie.mid(i, j - i));
+        arkusze.push_back({{"nazwa", AZestawienie[i].Arkusz.toStdString()},
+                           {"sumy",
+                            {{"pole", ZaokraglijJakFormatN(sa.Pole)},
+                             {"dlugosc", ZaokraglijJakFormatN(sa.Dlugosc)},
+                             {"sztuki", sa.Sztuki},
+                             {"sciany", ZaokraglijJakFormatN(sa.Sciany)},
+                             {"objetosc", ZaokraglijJakFormatN(sa.Objetosc)}}}});
+        i = j;
+    }
+    dokument["arkusze"] = std::move(arkusze);
     // Names come from files: a broken UTF-16 pair must not stop the export.
     return QByteArray::fromStdString(dokument.dump(2, ' ', false, ordered_json::error_handler_t::replace)) +
            '\n';

@@ -41,6 +41,8 @@ struct TWierszZestawienia
     bool Niepewny = false;
     // One sigma of Obwod (an area element's or a plan's perimeter).
     std::optional<double> NiepewnoscObwodu;
+    // The name of the project's sheet the row lies on.
+    QString Arkusz;
     // The derived quantities: the height typed and the wall area (m2) with
     // its formula and sigma (an opening's own width × height, marked), the
     // depth typed and the volume (m3); empty without them.
@@ -88,13 +90,14 @@ struct TSumyZestawienia
 TSumyZestawienia Sumy(const TZestawienie &AZestawienie);
 
 // ';'-separated UTF-8 with a byte-order mark, a header line, CRLF line ends
-// (the uncertainty and its mark, then the derived quantities' columns);
+// (the uncertainty and its mark, the derived quantities' columns, then the sheet);
 // numbers with the default locale's decimal separator and no grouping, so a
 // spreadsheet in the user's language reads them as numbers.
 // The column names, the kind names and "tak"/"nie" are a stable interface for
 // scripts, Polish whatever the desktop's language; with AAngielskieNazwy they
 // are the stable English ones instead ("Kind", "Rectangle", "yes").
 QByteArray ZestawienieCSV(const TZestawienie &AZestawienie, bool AAngielskieNazwy = false);
-// {"projekt": name, "elementy": [...]} in UTF-8 without a byte-order mark;
+// {"projekt": name, "elementy": [...], "sumy", "arkusze": [{"nazwa", "sumy"}]} in
+// UTF-8 without a byte-order mark, each element naming its "arkusz";
 // numbers as JSON numbers, texts as the tree shows them.
 QByteArray ZestawienieJSON(const TZestawienie &AZestawienie, const QString &ANazwaProjektu);

@@ -62,7 +62,11 @@ int main(int argc, char **argv)
 
     TAplikacja app(argc, argv);
     UstawNazwy();
-    QApplication::setDesktopFileName(QStringLiteral("wymiarnia"));
+#ifndef WYMIARNIA_ID
+#define WYMIARNIA_ID "pl.wymiarnia.wymiarnia"
+#endif
+    // The installed desktop entry is named after the AppStream id.
+    QApplication::setDesktopFileName(QStringLiteral(WYMIARNIA_ID));
     ZainstalujTlumaczenia();
     const TWierszPolecen wiersz = CzytajWierszPolecen(QCoreApplication::arguments());
     if (const std::optional<int> kod = OdpowiedzNaArgumenty(wiersz))
@@ -96,7 +100,7 @@ int main(int argc, char **argv)
     // A logout ends the program as a close would, with the unsaved changes in
     // a recovery copy: nobody is there to answer a question.
     TAplikacja::PrzechwycKoniecSesji([w = okno.get()] { w->ZakonczSesje(); });
-    okno->show();
+    okno->PokazNaStarcie();
     const int kod = QApplication::exec();
     TAplikacja::PrzechwycKoniecSesji({});
     TBugLogger::UstawZapisKopiiAwaryjnej({});

@@ -7,6 +7,7 @@
 #include "dialogs/TFormOProgramie.h"
 #include "dialogs/TFormObrazek.h"
 #include "dialogs/TFormPodajStrone.h"
+#include "dialogs/TFormSkalaRysunku.h"
 #include "dialogs/TFormZadanie.h"
 #include "dialogs/TFormZwrocNazwe.h"
 #include "dialogs/TMenuWyboruElementu.h"
@@ -26,6 +27,8 @@
 #include "window/mainTPasekWstazki.h"
 #include "window/mainTPowierzchniaRysunku.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QActionEvent>
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +49,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +59,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
@@ -245,6 +252,14 @@ QIcon Ikona(const QString &ARodzaj)
     } else if (ARodzaj == QLatin1String("pionowy")) {
         g.setPen(QPen(czerwony, 2.2));
         znaczniki({16, 4}, {16, 28}, {6, 0});
+    } else if (ARodzaj == QLatin1String("skala")) {
+        // A scale bar: alternate parts filled, as drawings print it.
+        g.setPen(QPen(czerwony, 1.6));
+        g.drawRect(QRectF(4, 13, 24, 6));
+        g.fillRect(QRectF(4, 13, 6, 6), czerwony);
+        g.fillRect(QRectF(16, 13, 6, 6), czerwony);
+        g.drawLine(QPointF(4, 22), QPointF(4, 26));
+        g.drawLine(QPointF(28, 22), QPointF(28, 26));
     } else if (ARodzaj == QLatin1String("poziomuj")) {
         g.setPen(QPen(Qt::gray, 1.5, Qt::DashLine));
         g.drawLine(QPointF(4, 22), QPointF(28, 22));
@@ -535,6 +550,14 @@ int UstawTeksty(QTreeWidgetItem *AWiersz, const INod &ANod, bool ANiepewnosc, do
     AWiersz->setData(1, RolaNiepewnosc, teksty.Niepewnosc);
     AWiersz->setData(1, RolaSciany, teksty.Sciany);
     AWiersz->setData(1, RolaObjetosc, teksty.Objetosc);
+    // What a screen reader says after the row's name: its value lines in
+    // order. The thumbnail's cell is named as what it is.
+    QStringList slowa = {teksty.PoleDlugosc, teksty.Obwod,       teksty.Sciany,
+                         teksty.Objetosc,    teksty.Sprawdzenie, teksty.Niepewnosc};
+    slowa.removeAll(QString());
+    AWiersz->setData(1, Qt::AccessibleDescriptionRole, slowa.join(QStringLiteral(", ")));
+    AWiersz->setData(0, Qt::AccessibleTextRole, QCoreApplication::translate("TFormMain", "Miniatura"));
+    AWiersz->setData(0, Qt::AccessibleDescriptionRole, teksty.Nazwa);
     AWiersz->setToolTip(
         1, teksty.Nazwa + QLatin1Char('\n') + teksty.PoleDlugosc +
                (teksty.Obwod.isEmpty() ? QString() : QLatin1Char('\n') + teksty.Obwod) +
@@ -552,6 +575,11 @@ class TPrzyciskZNapisem : public QToolButton
 {
 public:
     TPrzyciskZNapisem(const QString &ANapis, QWidget *AParent) : QToolButton(AParent), _napis(ANapis) {}
+    void UstawNapis(const QString &ANapis)
+    {
+        _napis = ANapis;
+        setText(_napis);
+    }
 
 protected:
     void actionEvent(QActionEvent *AEvent) override
@@ -564,6 +592,88 @@ protected:
 private:
     QString _napis;
 };
+
+// ACaption with "&" before its first letter not in AZajete (a plain Latin one
+// if there is one), that letter taken; unchanged when none is free.
+QString ZMnemonikiem(const QString &ANapis, QString &AZajete)
+{
+    for (const bool tylkoLacinskie : {true, false})
+        for (qsizetype i = 0; i < ANapis.size(); ++i) {
+            const QChar z = ANapis[i].toLower();
+            if (!z.isLetter() || (tylkoLacinskie && (z < QLatin1Char('a') || z > QLatin1Char('z'))) ||
+                AZajete.contains(z))
+                continue;
+            AZajete += z;
+            return ANapis.left(i) + QLatin1Char('&') + ANapis.mid(i);
+        }
+    return ANapis;
+}
+
+// A ribbon tool is a button that stays pressed while its tool is in use; Qt
+// would announce a checkable tool button as a check box.
+class TPrzyciskWstazkiDlaCzytnika : public QAccessibleWidget
+{
+public:
+    explicit TPrzyciskWstazkiDlaCzytnika(QToolButton *AB) : QAccessibleWidget(AB, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const auto *b = static_cast<const QToolButton *>(widget());
+        s.checkable = b->isCheckable();
+        s.checked = b->isChecked();
+        s.pressed = b->isDown() || b->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text AT) const override
+    {
+        QString t = QAccessibleWidget::text(AT);
+        if (AT == QAccessible::Name && t.isEmpty())
+            t = static_cast<const QToolButton *>(widget())->text();
+        return t;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &AAkcja) override
+    {
+        if (AAkcja == pressAction()) {
+            if (widget()->isEnabled())
+                static_cast<QToolButton *>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(AAkcja);
+    }
+};
+
+constexpr const char *CechaPrzyciskuWstazki = "wymiarniaPrzyciskWstazki";
+
+QAccessibleInterface *FabrykaDlaCzytnika(const QString &, QObject *AObiekt)
+{
+    auto *b = qobject_cast<QToolButton *>(AObiekt);
+    if (b && b->property(CechaPrzyciskuWstazki).toBool())
+        return new TPrzyciskWstazkiDlaCzytnika(b);
+    return nullptr;
+}
+
+// A button's name for a screen reader: its caption without the ellipsis and
+// the mnemonic's ampersand, kept even when the ribbon shows its icon only.
+void NazwijDlaCzytnika(QToolButton *AB)
+{
+    QString nazwa = AB->text();
+    nazwa.remove(QStringLiteral("..."));
+    nazwa.remove(QStringLiteral("\u2026"));
+    nazwa.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    AB->setAccessibleName(nazwa.trimmed());
+}
+
+// Before anything asks the button for its interface: it is made once.
+template <class T> T *PrzyciskWstazki(T *AB)
+{
+    AB->setProperty(CechaPrzyciskuWstazki, true);
+    return AB;
+}
 
 } // namespace
 
@@ -592,6 +702,7 @@ public:
         kolumna->setObjectName(QStringLiteral("kolumnaPolecen"));
         kolumna->setAttribute(Qt::WA_StyledBackground);
         kolumna->setFixedWidth(170);
+        _kolumna = kolumna;
         Polecenia = new QVBoxLayout(kolumna);
         Polecenia->setContentsMargins(0, 12, 0, 12);
         Polecenia->setSpacing(2);
@@ -610,6 +721,7 @@ public:
         up->addWidget(linia);
         Galeria = new QListWidget(prawa);
         Galeria->setObjectName(QStringLiteral("galeriaHistorii"));
+        Galeria->setAccessibleName(naglowek->text());
         Galeria->setFrameShape(QFrame::NoFrame);
         Galeria->setSelectionMode(QAbstractItemView::NoSelection);
         up->addWidget(Galeria, 1);
@@ -620,24 +732,33 @@ public:
     {
         auto *b = new QToolButton(this);
         b->setDefaultAction(AAkcja);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        Polecenia->addWidget(b);
-        return b;
+        return Dodaj(b);
     }
 
     QToolButton *DodajPrzycisk(const QString &ATekst)
     {
         auto *b = new QToolButton(this);
         b->setText(ATekst);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        Polecenia->addWidget(b);
-        return b;
+        return Dodaj(b);
     }
 
     QVBoxLayout *Polecenia;
     QListWidget *Galeria;
+
+private:
+    // The column is as wide as its longest caption in the user's language
+    // and font: a caption is never cut.
+    QToolButton *Dodaj(QToolButton *AB)
+    {
+        AB->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        AB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Polecenia->addWidget(AB);
+        AB->ensurePolished();
+        _kolumna->setFixedWidth(std::max(_kolumna->width(), AB->sizeHint().width() + 8));
+        return AB;
+    }
+
+    QWidget *_kolumna = nullptr;
 };
 
 // ------------------------------------------------------------------ start-up
@@ -646,6 +767,11 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
 {
     setWindowTitle(Tytul);
     resize(986, 731);
+    static const bool fabryka = [] {
+        QAccessible::installFactory(FabrykaDlaCzytnika);
+        return true;
+    }();
+    (void)fabryka;
 
     // The program's thread pool serves the raster engine's large fills and
     // scaled pictures and the tree's thumbnails. Left to itself it keeps a
@@ -665,22 +791,36 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
 
     _powierzchnia = new TPowierzchniaRysunku(this);
     _powierzchnia->setObjectName(QStringLiteral("rysunek"));
-    setCentralWidget(_powierzchnia);
+    _powierzchnia->setAccessibleName(QCoreApplication::translate("TFormMain", "Rysunek"));
+    {
+        auto *srodek = new QWidget(this);
+        auto *uklad = new QVBoxLayout(srodek);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        uklad->setSpacing(0);
+        UtworzPasekArkuszy(srodek);
+        uklad->addWidget(_pasekArkuszy);
+        uklad->addWidget(_powierzchnia, 1);
+        setCentralWidget(srodek);
+    }
     UtworzAkcje();
     UtworzWstazke();
     UtworzDrzewo();
     UtworzPrzedmiar();
     UtworzMenu();
+    UstawSkrotyLiter();
     _panelStatusu = new QLabel(this);
+    _panelStatusu->setAccessibleName(QCoreApplication::translate("TFormMain", "Stan"));
     statusBar()->addWidget(_panelStatusu, 1);
     _panelPropozycji = new QLabel(this);
     _panelPropozycji->setObjectName(QStringLiteral("panelPropozycji"));
     _panelPropozycji->setTextFormat(Qt::PlainText);
+    _panelPropozycji->setAccessibleName(QCoreApplication::translate("TFormMain", "Znaleziony plan"));
     _panelPropozycji->hide();
     statusBar()->addPermanentWidget(_panelPropozycji);
     // What the tool being used expects next.
     _podpowiedz = new QLabel(this);
     _podpowiedz->setObjectName(QStringLiteral("podpowiedzNarzedzia"));
+    _podpowiedz->setAccessibleName(QCoreApplication::translate("TFormMain", "Następny krok"));
     statusBar()->addPermanentWidget(_podpowiedz);
     statusBar()->setSizeGripEnabled(true);
     _alerty = new TMojdxAlertManager(this, this);
@@ -719,7 +859,7 @@ TFormMain::TFormMain(const QString &APlikOpcji, QWidget *AParent) : QMainWindow(
         if (const QByteArray g =
                 QSettings(_plikOkna, QSettings::IniFormat).value(QStringLiteral("geometria")).toByteArray();
             !g.isEmpty())
-            restoreGeometry(g);
+            _geometriaOdtworzona = restoreGeometry(g);
     }
     _kontrolerStanu = std::make_unique<TKontrolerStanu>(_rysownik.get());
     _kontrolerStanu->UstawOpcje(_opcje);
@@ -779,11 +919,23 @@ void TFormMain::UtworzAkcje()
         auto *a = new QAction(ATekst, this);
         a->setObjectName(QLatin1String(ANazwa));
         a->setCheckable(ATickable);
-        connect(a, &QAction::triggered, this, [this, AOnUse] {
+        // A drawing tool, however started (a click, its Alt letter), hands
+        // the keyboard to the drawing, where the arrows and Space draw.
+        static const QStringList narzedzia = {
+            QStringLiteral("actDodajPlaszczyzne"),  QStringLiteral("actZnajdzPlan"),
+            QStringLiteral("actDodajLinijkeH"),     QStringLiteral("actDodajLinijkeV"),
+            QStringLiteral("actDodajObrotPoziomy"), QStringLiteral("actDodajObrotPionowy"),
+            QStringLiteral("actDodajLinijke"),      QStringLiteral("actProstokat"),
+            QStringLiteral("actWielokat"),          QStringLiteral("actDodajProstaLamana"),
+            QStringLiteral("actDodajLicznik")};
+        const bool narzedzie = narzedzia.contains(QLatin1String(ANazwa));
+        connect(a, &QAction::triggered, this, [this, AOnUse, a, narzedzie] {
             if (!_presenter)
                 return;
             AOnUse();
             UpdateControls();
+            if (narzedzie && a->isChecked() && _powierzchnia->isVisible())
+                _powierzchnia->setFocus(Qt::OtherFocusReason);
         });
         _akcje.insert(QLatin1String(ANazwa), a);
         return a;
@@ -822,6 +974,14 @@ void TFormMain::UtworzAkcje()
     auto *zamknij = new QAction(QCoreApplication::translate("TFormMain", "Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("actZamknij"));
     connect(zamknij, &QAction::triggered, this, &QWidget::close);
+    // Ctrl+Q ends the program as the window's close does: unsaved changes are asked about.
+    // (Qt knows the desktop's Quit keys only under a desktop's own platform theme.)
+    QList<QKeySequence> klawiszeZamkniecia = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!klawiszeZamkniecia.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        klawiszeZamkniecia.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    zamknij->setShortcuts(klawiszeZamkniecia);
+    zamknij->setShortcutContext(Qt::WindowShortcut);
+    addAction(zamknij);
     _akcje.insert(zamknij->objectName(), zamknij);
     auto *oProgramie = new QAction(QCoreApplication::translate("TFormMain", "O programie"), this);
     oProgramie->setObjectName(QStringLiteral("actOProgramie"));
@@ -942,6 +1102,12 @@ void TFormMain::UtworzAkcje()
           [this] { DopasujNaroza(false); });
     dodaj("actDopasujNarozaTL", QCoreApplication::translate("TFormMain", "Dopasuj narożniki"), false,
           [this] { DopasujNaroza(true); });
+    dodaj("actDodajArkusz", QCoreApplication::translate("TFormMain", "Dodaj arkusz..."), false, [this] {
+        DodajArkusze();
+    })->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    dodaj("actSkalaRysunku", QCoreApplication::translate("TFormMain", "Skala rysunku..."), false, [this] {
+        UstawSkaleRysunku();
+    })->setIcon(Ikona(QStringLiteral("skala")));
     dodaj("actEksportuj", QCoreApplication::translate("TFormMain", "Eksportuj..."), false, [this] {
         Eksportuj();
     })->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -1085,6 +1251,7 @@ void TFormMain::UtworzWstazke()
     _zakladki->addTab(NapisPrzedmiaru());
     _zakladki->setDrawBase(false);
     _zakladki->setExpanding(false);
+    _zakladki->setAccessibleName(QCoreApplication::translate("TFormMain", "Karty wstążki"));
     gora->addWidget(_zakladki);
     gora->addStretch(1);
     auto *pomoc = new QToolButton(wstazka);
@@ -1092,6 +1259,7 @@ void TFormMain::UtworzWstazke()
     pomoc->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
     pomoc->setAutoRaise(true);
     pomoc->setToolTip(QCoreApplication::translate("TFormMain", "Pomoc (F1)"));
+    pomoc->setAccessibleName(QCoreApplication::translate("TFormMain", "Pomoc"));
     connect(pomoc, &QToolButton::clicked, this, [this] { Pomoc::OtworzPomoc(this); });
     gora->addWidget(pomoc);
     uklad->addLayout(gora);
@@ -1105,23 +1273,26 @@ void TFormMain::UtworzWstazke()
     pasek->setSpacing(2);
 
     const auto duzy = [this, strona](const char *AAkcja) {
-        auto *b = new QToolButton(strona);
+        auto *b = PrzyciskWstazki(new QToolButton(strona));
         b->setDefaultAction(Akcja(QLatin1String(AAkcja)));
         b->setObjectName(QLatin1String("btn_") + QLatin1String(AAkcja));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(32, 32));
         b->setAutoRaise(true);
         b->setMinimumWidth(58);
+        NazwijDlaCzytnika(b);
         return b;
     };
     const auto maly = [this, strona](const char *AAkcja, const QString &ANapis = QString()) {
-        QToolButton *b = ANapis.isEmpty() ? new QToolButton(strona) : new TPrzyciskZNapisem(ANapis, strona);
+        QToolButton *b = PrzyciskWstazki(ANapis.isEmpty() ? new QToolButton(strona)
+                                                          : new TPrzyciskZNapisem(ANapis, strona));
         b->setDefaultAction(Akcja(QLatin1String(AAkcja)));
         b->setObjectName(QLatin1String("btn_") + QLatin1String(AAkcja));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(true);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        NazwijDlaCzytnika(b);
         return b;
     };
     const auto kolumna = [](std::initializer_list<QWidget *> AWidzety) {
@@ -1151,18 +1322,19 @@ void TFormMain::UtworzWstazke()
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
     {
-        // The rooms' finders beside the plan's, in its button's menu: the
-        // ribbon keeps every caption on a 1600-pixel screen.
+        // The rooms' finders beside the plan's, in its button's menu.
         QToolButton *znajdz = duzy("actZnajdzPlan");
         auto *menu = new QMenu(znajdz);
         menu->addAction(Akcja(QStringLiteral("actPomieszczenie")));
         menu->addAction(Akcja(QStringLiteral("actZnajdzPomieszczenia")));
         znajdz->setMenu(menu);
-        znajdz->setPopupMode(QToolButton::MenuButtonPopup);
+        // Pressed and held, the button opens its menu: a separate arrow would
+        // widen the ribbon past a 1600-pixel screen.
+        znajdz->setPopupMode(QToolButton::DelayedPopup);
         pasek->addWidget(znajdz);
     }
     grupa();
-    pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV")}));
+    pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV"), maly("actSkalaRysunku")}));
     grupa();
     pasek->addLayout(kolumna({maly("actDodajObrotPoziomy"), maly("actDodajObrotPionowy")}));
     grupa();
@@ -1204,9 +1376,12 @@ void TFormMain::UtworzWstazke()
     grupa();
     auto *pola = new QGridLayout;
     pola->setVerticalSpacing(3);
-    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Siatka [m]"), strona), 0, 0);
+    auto *etykietaSiatki = new QLabel(QCoreApplication::translate("TFormMain", "Siatka [m]"), strona);
+    pola->addWidget(etykietaSiatki, 0, 0);
     _spinSiatka = new QDoubleSpinBox(strona);
     _spinSiatka->setObjectName(QStringLiteral("spinSiatka"));
+    etykietaSiatki->setBuddy(_spinSiatka);
+    _spinSiatka->setAccessibleName(QCoreApplication::translate("TFormMain", "Odstęp siatki w metrach"));
     _spinSiatka->setRange(0.1, 50);
     _spinSiatka->setSingleStep(0.1);
     _spinSiatka->setDecimals(2);
@@ -1214,17 +1389,24 @@ void TFormMain::UtworzWstazke()
     _spinSiatka->setAccelerated(true);
     _spinSiatka->setKeyboardTracking(false);
     pola->addWidget(_spinSiatka, 0, 1);
-    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Czcionka"), strona), 1, 0);
+    auto *etykietaCzcionki = new QLabel(QCoreApplication::translate("TFormMain", "Czcionka"), strona);
+    pola->addWidget(etykietaCzcionki, 1, 0);
     _cbCzcionka = new QComboBox(strona);
     _cbCzcionka->setObjectName(QStringLiteral("cbCzcionka"));
+    etykietaCzcionki->setBuddy(_cbCzcionka);
+    _cbCzcionka->setAccessibleName(QCoreApplication::translate("TFormMain", "Wielkość czcionki opisów"));
     pola->addWidget(_cbCzcionka, 1, 1);
     pola->setRowStretch(2, 1);
     pasek->addLayout(pola);
     // The relative uncertainty beyond which a value is marked (tree, labels,
     // reports), under the label font: the ribbon has no width to spare.
-    pola->addWidget(new QLabel(QCoreApplication::translate("TFormMain", "Próg [%]"), strona), 2, 0);
+    auto *etykietaProgu = new QLabel(QCoreApplication::translate("TFormMain", "Próg [%]"), strona);
+    pola->addWidget(etykietaProgu, 2, 0);
     _spinProgNiepewnosci = new QDoubleSpinBox(strona);
     _spinProgNiepewnosci->setObjectName(QStringLiteral("spinProgNiepewnosci"));
+    etykietaProgu->setBuddy(_spinProgNiepewnosci);
+    _spinProgNiepewnosci->setAccessibleName(
+        QCoreApplication::translate("TFormMain", "Próg niepewności w procentach"));
     _spinProgNiepewnosci->setRange(NajmniejszyProgNiepewnosciProcent, NajwiekszyProgNiepewnosciProcent);
     _spinProgNiepewnosci->setSingleStep(0.1);
     _spinProgNiepewnosci->setDecimals(2);
@@ -1256,7 +1438,9 @@ void TFormMain::UtworzWstazke()
     });
     pasek->addStretch(1);
     // The page fits any window: captions give way, then it scrolls.
-    _stronyWstazki->addWidget(new TPasekWstazki(strona, _stronyWstazki));
+    auto *pasekRysunku = new TPasekWstazki(strona, _stronyWstazki);
+    pasekRysunku->setAccessibleName(QCoreApplication::translate("TFormMain", "Narzędzia rysunku"));
+    _stronyWstazki->addWidget(pasekRysunku);
     auto *przedmiar = new QWidget(_stronyWstazki);
     przedmiar->setObjectName(QStringLiteral("stronaPrzedmiar"));
     przedmiar->setAttribute(Qt::WA_StyledBackground);
@@ -1271,6 +1455,7 @@ void TFormMain::UtworzWstazke()
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actOtworzObrazek")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZapisz")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZapiszJako")));
+    _backstage->DodajPolecenie(Akcja(QStringLiteral("actDodajArkusz")));
     _backstage->Polecenia->addSpacing(16);
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actOProgramie")));
     _backstage->DodajPolecenie(Akcja(QStringLiteral("actZamknij")));
@@ -1292,6 +1477,41 @@ void TFormMain::UtworzWstazke()
     });
 }
 
+void TFormMain::UstawSkrotyLiter()
+{
+    QString zajete;
+    _btnAplikacji->setText(ZMnemonikiem(_btnAplikacji->text(), zajete));
+    _zakladki->setTabText(0, ZMnemonikiem(_zakladki->tabText(0), zajete));
+    // The bill's tab takes the estimate's own name when the link gives one:
+    // its key is a shortcut of the window's, not a mark in the caption.
+    const QString przedmiar = ZMnemonikiem(_zakladki->tabText(1), zajete);
+    const QKeySequence klawisz = QKeySequence::mnemonic(przedmiar);
+    if (!klawisz.isEmpty()) {
+        auto *skrot = new QAction(this);
+        skrot->setShortcut(klawisz);
+        skrot->setShortcutContext(Qt::WindowShortcut);
+        connect(skrot, &QAction::triggered, this, [this] { _zakladki->setCurrentIndex(1); });
+        addAction(skrot);
+    }
+    // The ribbon's controls in the order they were made, which is the order
+    // they stand in.
+    QWidget *strona = findChild<QWidget *>(QStringLiteral("stronaRysunek"));
+    if (!strona)
+        return;
+    for (QWidget *w : strona->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (auto *z = dynamic_cast<TPrzyciskZNapisem *>(w)) {
+            z->UstawNapis(ZMnemonikiem(z->text(), zajete));
+        } else if (auto *b = qobject_cast<QToolButton *>(w); b && b->defaultAction()) {
+            // A tool button shows its action's icon text: the key goes there.
+            b->defaultAction()->setIconText(ZMnemonikiem(b->defaultAction()->iconText(), zajete));
+        } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
+            c->setText(ZMnemonikiem(c->text(), zajete));
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            l->setText(ZMnemonikiem(l->text(), zajete));
+        }
+    }
+}
+
 void TFormMain::UtworzDrzewo()
 {
     _dokDrzewa = new QDockWidget(this);
@@ -1300,6 +1520,7 @@ void TFormMain::UtworzDrzewo()
     _dokDrzewa->setFeatures(QDockWidget::NoDockWidgetFeatures);
     _drzewo = new QTreeWidget(_dokDrzewa);
     _drzewo->setObjectName(QStringLiteral("drzewo"));
+    _drzewo->setAccessibleName(QCoreApplication::translate("TFormMain", "Elementy rysunku"));
     _drzewo->setColumnCount(2);
     _drzewo->setHeaderHidden(true);
     _drzewo->setIndentation(10);
@@ -1354,6 +1575,11 @@ void TFormMain::UtworzPrzedmiar()
     _dokPrzedmiaru->setFeatures(QDockWidget::NoDockWidgetFeatures);
     _siatka = new QTableView(_dokPrzedmiaru);
     _siatka->setObjectName(QStringLiteral("siatkaPrzedmiaru"));
+    _siatka->setAccessibleName(NapisPrzedmiaru());
+    // One row at a time is chosen: the corner's select-all has nothing to do.
+    _siatka->setCornerButtonEnabled(false);
+    for (QAbstractButton *b : _siatka->findChildren<QAbstractButton *>())
+        b->setAccessibleName(QCoreApplication::translate("TFormMain", "Zaznacz wszystko"));
     _siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     _siatka->setSelectionMode(QAbstractItemView::SingleSelection);
     _siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -1406,6 +1632,34 @@ void TFormMain::UtworzMenu()
     };
     wstaw(QCoreApplication::translate("TFormMain", "Wstaw pole"), "actWstawPole", TNW_Pole);
     wstaw(QCoreApplication::translate("TFormMain", "Wstaw obwód"), "actWstawObwod", TNW_Obowd);
+}
+
+QRect TFormMain::PierwszaGeometria(const QRect &AEkran, bool &OMaksymalizuj)
+{
+    // Up to a laptop's 1 366 x 768 (at any scale) every pixel is needed: the
+    // window fills the screen. A larger screen gets four fifths of it, the
+    // rest left for what the user works with beside the program.
+    OMaksymalizuj = AEkran.width() <= 1400 || AEkran.height() <= 800;
+    const QSize rozmiar = (QSizeF(AEkran.size()) * 0.8).toSize();
+    QRect r(QPoint(), rozmiar);
+    r.moveCenter(AEkran.center());
+    return r;
+}
+
+void TFormMain::PokazNaStarcie()
+{
+    if (_geometriaOdtworzona) {
+        show();
+        return;
+    }
+    bool maksymalizuj = false;
+    const QScreen *ekran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (ekran)
+        setGeometry(PierwszaGeometria(ekran->availableGeometry(), maksymalizuj));
+    if (maksymalizuj)
+        showMaximized();
+    else
+        show();
 }
 
 void TFormMain::showEvent(QShowEvent *AEvent)
@@ -1532,11 +1786,47 @@ void TFormMain::Zadaj()
 {
     if (_powierzchnia)
         _powierzchnia->Petla().ZadajKlatke();
+    // Every change of the document passes here (commands, undo, saves).
+    const bool zmieniony =
+        _kontrolerStanu && _kontrolerStanu->Obrazek() && _kontrolerStanu->Obrazek()->CzyZmodyfikowany();
+    if (zmieniony != isWindowModified())
+        setWindowModified(zmieniony);
     if (_presenter && _podpowiedz) {
         const QString podpowiedz = _presenter->PodpowiedzRysowania();
-        if (podpowiedz != _podpowiedz->text())
+        if (podpowiedz != _podpowiedz->text()) {
             _podpowiedz->setText(podpowiedz);
+            OpiszRysunek();
+        }
     }
+}
+
+void TFormMain::OpiszRysunek()
+{
+    // A screen reader cannot see the drawing: it is told what is selected
+    // (the tree row's own words, with its values) and what the tool expects next.
+    if (!_powierzchnia || !_kontrolerStanu)
+        return;
+    QStringList opis;
+    if (const TElement *zaznaczony = _kontrolerStanu->Zaznaczony()) {
+        QString slowa;
+        for (const auto &[nod, wiersz] : _wiersze)
+            if (nod->Element() == zaznaczony) {
+                slowa = wiersz->text(1) + QStringLiteral(", ") +
+                        wiersz->data(1, Qt::AccessibleDescriptionRole).toString();
+                break;
+            }
+        if (slowa.isEmpty())
+            slowa = _kontrolerStanu->ZwrocNazwe();
+        opis << QCoreApplication::translate("TFormMain", "Zaznaczony: %1").arg(slowa);
+    } else if (!_kontrolerStanu->PlanGlowny()) {
+        opis << QCoreApplication::translate(
+            "TFormMain", "Brak rysunku: Wczytaj (Ctrl+O) otwiera obraz, stronę PDF albo projekt");
+    }
+    if (_podpowiedz && !_podpowiedz->text().isEmpty())
+        opis << _podpowiedz->text();
+    const QString tekst = opis.join(QStringLiteral(". "));
+    if (tekst != _powierzchnia->accessibleDescription())
+        _powierzchnia->setAccessibleDescription(tekst);
 }
 
 void TFormMain::ZmienionoZakladke(int AIndeks)
@@ -1548,6 +1838,118 @@ void TFormMain::ZmienionoZakladke(int AIndeks)
         resizeDocks({_dokPrzedmiaru}, {height() * 2 / 3}, Qt::Vertical);
         if (!_drzewo->hasFocus() && _siatka->isVisible() && _siatka->focusPolicy() != Qt::NoFocus)
             _siatka->setFocus();
+    }
+}
+
+void TFormMain::UtworzPasekArkuszy(QWidget *ARodzic)
+{
+    _pasekArkuszy = new QTabBar(ARodzic);
+    _pasekArkuszy->setObjectName(QStringLiteral("arkusze"));
+    _pasekArkuszy->setMovable(true);
+    _pasekArkuszy->setExpanding(false);
+    _pasekArkuszy->setDocumentMode(true);
+    _pasekArkuszy->setContextMenuPolicy(Qt::CustomContextMenu);
+    _pasekArkuszy->hide();
+    connect(_pasekArkuszy, &QTabBar::currentChanged, this, [this](int AIndeks) {
+        if (!_wypelnianieArkuszy && _presenter && AIndeks >= 0) {
+            _presenter->PokazArkusz(AIndeks);
+            Zadaj();
+        }
+    });
+    connect(_pasekArkuszy, &QTabBar::tabMoved, this, [this](int AZ, int ANa) {
+        if (!_wypelnianieArkuszy && _presenter)
+            // The strip moved its tab already; the order comes back from the project.
+            QTimer::singleShot(0, this, [this, AZ, ANa] {
+                if (_presenter)
+                    _presenter->PrzesunArkusz(AZ, ANa);
+            });
+    });
+    connect(_pasekArkuszy, &QTabBar::tabBarDoubleClicked, this, [this](int AIndeks) {
+        if (AIndeks >= 0)
+            ZmienNazweArkusza(AIndeks);
+    });
+    connect(_pasekArkuszy, &QWidget::customContextMenuRequested, this, [this](const QPoint &APunkt) {
+        MenuArkusza(_pasekArkuszy->tabAt(APunkt), _pasekArkuszy->mapToGlobal(APunkt));
+    });
+}
+
+void TFormMain::PokazArkusze(const QStringList &ANazwy, int AAktywny)
+{
+    const QScopedValueRollback blokada(_wypelnianieArkuszy, true);
+    while (_pasekArkuszy->count() > ANazwy.size())
+        _pasekArkuszy->removeTab(_pasekArkuszy->count() - 1);
+    for (int i = 0; i < ANazwy.size(); ++i) {
+        if (i < _pasekArkuszy->count())
+            _pasekArkuszy->setTabText(i, ANazwy[i]);
+        else
+            _pasekArkuszy->addTab(ANazwy[i]);
+    }
+    if (AAktywny >= 0)
+        _pasekArkuszy->setCurrentIndex(AAktywny);
+    // One sheet needs no strip: the drawing keeps all the room.
+    const bool widoczny = ANazwy.size() > 1;
+    if (_pasekArkuszy->isHidden() == widoczny) {
+        // The strip takes its height from the drawing: a sheet fitted a moment
+        // ago is fitted again once the drawing has its new size.
+        if (widoczny)
+            _dopasujPoZmianieRozmiaru = true;
+        _pasekArkuszy->setVisible(widoczny);
+    }
+}
+
+void TFormMain::MenuArkusza(int AIndeks, const QPoint &AGdzie)
+{
+    if (!_presenter || !_kontrolerStanu->PlanGlowny())
+        return;
+    QMenu menu(this);
+    if (AIndeks >= 0) {
+        menu.addAction(QCoreApplication::translate("TFormMain", "Zmień nazwę arkusza..."), this,
+                       [this, AIndeks] { ZmienNazweArkusza(AIndeks); });
+        QAction *usun =
+            menu.addAction(QCoreApplication::translate("TFormMain", "Usuń arkusz"), this, [this, AIndeks] {
+                _presenter->UsunArkusz(AIndeks);
+                Zadaj();
+            });
+        usun->setEnabled(_kontrolerStanu->LiczbaArkuszy() > 1);
+        menu.addSeparator();
+    }
+    menu.addAction(Akcja(QStringLiteral("actDodajArkusz")));
+    menu.addAction(Akcja(QStringLiteral("actSkalaRysunku")));
+    menu.exec(AGdzie);
+}
+
+void TFormMain::ZmienNazweArkusza(int AIndeks)
+{
+    bool ok = false;
+    const QString nazwa =
+        QInputDialog::getText(this, QCoreApplication::translate("TFormMain", "Nazwa arkusza"),
+                              QCoreApplication::translate("TFormMain", "Nazwa:"), QLineEdit::Normal,
+                              _kontrolerStanu->NazwaArkusza(AIndeks), &ok);
+    if (ok && _presenter)
+        _presenter->ZmienNazweArkusza(AIndeks, nazwa);
+}
+
+void TFormMain::DodajArkusze()
+{
+    const QString plik =
+        QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFormMain", "Dodaj arkusz"),
+                                     QString(), FiltrQt(teksty::FiltrOtwierania()));
+    if (!plik.isEmpty() && _presenter) {
+        _presenter->DodajArkusze(plik);
+        Zadaj();
+    }
+}
+
+void TFormMain::UstawSkaleRysunku()
+{
+    if (!_presenter || !_kontrolerStanu->PlanGlowny())
+        return;
+    QString skala;
+    double dpi = 0;
+    if (TFormSkalaRysunku::Zapytaj(this, _kontrolerStanu->OpisArkusza(_kontrolerStanu->AktywnyArkusz()).Dpi,
+                                   skala, dpi)) {
+        _presenter->UstawSkaleRysunku(skala, dpi);
+        Zadaj();
     }
 }
 
@@ -1659,6 +2061,8 @@ void TFormMain::UpdateControls()
                                       : QCoreApplication::translate("TFormMain", "Prostuj"));
     ustaw("actProstujTL", p.CzyMoznaProstowac(true));
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
+    ustaw("actDodajArkusz", _kontrolerStanu->PlanGlowny() != nullptr);
+    ustaw("actSkalaRysunku", _kontrolerStanu->PlanGlowny() != nullptr);
     // Another tool started takes over the pointer from "Znajdź plan" and "Pomieszczenie".
     if ((_szukaniePlanuUzbrojone || _szukaniePomieszczeniaUzbrojone) && _kontrolerStanu->NowyElement()) {
         _szukaniePlanuUzbrojone = false;
@@ -1677,6 +2081,7 @@ void TFormMain::UpdateControls()
     ustaw("actZapiszWyprostowanyTL", PlanDoZapisu(true) != nullptr);
     PokazPropozycje();
     Zadaj();
+    OpiszRysunek();
 }
 
 void TFormMain::WyswietlPopupMenuPlaszczyzny()
@@ -2087,7 +2492,9 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         auto *wiersz = new QListWidgetItem(g);
         wiersz->setData(Qt::UserRole, static_cast<int>(i));
         wiersz->setData(Qt::UserRole + 1, h->PodajOpis());
-        wiersz->setText(h->PodajNazwe());
+        // The row's widget draws the name and the path; a text of the item
+        // itself would be painted again under it, over the icon.
+        wiersz->setData(Qt::AccessibleTextRole, h->PodajNazwe() + QStringLiteral(", ") + h->PodajOpis());
         wiersz->setToolTip(h->PodajOpis());
         auto *w = new QWidget(g);
         auto *u = new QHBoxLayout(w);
@@ -2100,6 +2507,8 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         opis->setFlat(true);
         opis->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
         opis->setText(h->PodajNazwe() + QLatin1Char('\n') + h->PodajOpis());
+        opis->setAccessibleName(h->PodajNazwe());
+        opis->setAccessibleDescription(h->PodajOpis());
         opis->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         u->addWidget(opis, 1);
         auto *pinezka = new QToolButton(w);
@@ -2111,6 +2520,7 @@ void TFormMain::WypelnijHistorie(const TListaHistorii &AHistoria)
         pinezka->setIconSize(QSize(20, 20));
         pinezka->setToolTip(h->CzyPrzyklejony() ? QCoreApplication::translate("TFormMain", "Odepnij")
                                                 : QCoreApplication::translate("TFormMain", "Przypnij"));
+        pinezka->setAccessibleName(pinezka->toolTip() + QStringLiteral(": ") + h->PodajNazwe());
         u->addWidget(pinezka);
         const QString sciezka = h->PodajOpis();
         const int tag = static_cast<int>(i);
@@ -2162,8 +2572,9 @@ void TFormMain::UstawNazwePrzedmiaru(const QString &ANazwa)
 void TFormMain::PrzebudujTytul()
 {
     QString t = _caption;
+    // "[*]": the desktop's unsaved-changes mark, shown while the document is modified.
     if (!_nazwaPliku.isEmpty())
-        t += QStringLiteral(" - ") + _nazwaPliku;
+        t += QStringLiteral(" - ") + _nazwaPliku + QStringLiteral("[*]");
     if (!_nazwaPrzedmiaru.isEmpty())
         t += QStringLiteral(" (") + _nazwaPrzedmiaru + QLatin1Char(')');
     setWindowTitle(t);
@@ -2326,6 +2737,11 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
         return false;
     if (AEvent->key() == Qt::Key_Escape && PrzerwijSzukaniePlanu())
         return true;
+    // Arrows, Space and Tab on the drawing draw; in the ribbon and the tree they
+    // keep moving the focus.
+    const bool naRysunku = fokus == _powierzchnia || fokus == nullptr || fokus == this;
+    if (naRysunku && KlawiszRysowania(AEvent))
+        return true;
     const bool propozycja = _kontrolerStanu->Propozycja() != nullptr;
     // Tab goes through the plans found, not through the window's controls.
     if (propozycja && (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab)) {
@@ -2404,6 +2820,10 @@ bool TFormMain::ZdarzenieRysunku(QEvent *AEvent)
         _kontrolerStanu->OnMouseDown(punkt, przycisk());
         return true;
     case QEvent::MouseMove:
+        // The pointer takes over from the keyboard's cursor.
+        if (_kursorKlawiatury)
+            UstawKursorKlawiatury(std::nullopt);
+        _kursorPrzesuniety = false;
         _kontrolerStanu->OnMouseMove(punkt);
         return true;
     case QEvent::MouseButtonRelease:

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QAction;
@@ -47,6 +48,8 @@ class TPresenterMain;
 class TRysownikElementow;
 class TBackstage;
 class TElementPlaszczyzna;
+class TElement;
+class QKeyEvent;
 enum class TFormatZestawienia;
 class TLacze;
 
@@ -107,7 +110,14 @@ public:
     void PokazKomunikat(TRodzajKomunikatu ARodzaj, const QString &ANaglowek, const QString &ATekst) override;
     bool ZapytajOPlikDoZapisu(const TDialogZapisu &ADialog, QString &OPlik) override;
     std::unique_ptr<IPodajStrone> UtworzPodajStrone() override;
+    void PokazArkusze(const QStringList &ANazwy, int AAktywny) override;
     void UstawTekstSchowka(const QString &ATekst) override;
+
+    // Shows the window as the last run left it; the first time, maximised on
+    // a small screen and at four fifths of a larger one, centred.
+    void PokazNaStarcie();
+    // The size the first start gives a window on a screen's available area.
+    static QRect PierwszaGeometria(const QRect &AEkran, bool &OMaksymalizuj);
 
     // The estimate's name received over the link (empty: none); in the caption.
     void UstawNazwePrzedmiaru(const QString &ANazwa);
@@ -184,6 +194,8 @@ private:
     void ZmienionoZakladke(int AIndeks);
     void OtworzPlik();
     void Zadaj();
+    // The drawing's words for a screen reader: the selection and the next step.
+    void OpiszRysunek();
     // Keys and pointer; true when the event is consumed.
     bool Klawisz(QObject *AObiekt, QKeyEvent *AEvent);
     bool ZdarzenieRysunku(QEvent *AEvent);
@@ -196,6 +208,16 @@ private:
     void UtraconoKosztorys();
     void UstalCzyBylamPierwsza();
     bool Kolko(QWheelEvent *AEvent);
+    // ---- keyboard take-off (mainKlawiatura.cpp); true when the key was theirs
+    bool KlawiszRysowania(QKeyEvent *AEvent);
+    QPointF PoczatekKursora() const;
+    void UstawKursorKlawiatury(std::optional<QPointF> AKursor);
+    void PostawPunktKursorem();
+    TPoint2 PunktNaEkranie(const TElement &AElement, int AIndeks) const;
+    bool WybierzPunkt(int AKierunek);
+    bool PrzesunWybranyPunkt(QPointF AO);
+    // Alt+letter on every ribbon command and tab, letters picked in order.
+    void UstawSkrotyLiter();
     bool CzyWOknie(QObject *AObiekt) const;
     // The node's row with its children's rows, not yet in the tree.
     QTreeWidgetItem *UtworzWiersz(const PNod &ANod);
@@ -248,6 +270,14 @@ private:
     QLabel *_panelPropozycji = nullptr;
     QLabel *_podpowiedz = nullptr;
     TPowierzchniaRysunku *_powierzchnia = nullptr;
+    // The sheet strip above the drawing; shown for a project of several sheets.
+    QTabBar *_pasekArkuszy = nullptr;
+    bool _wypelnianieArkuszy = false;
+    void UtworzPasekArkuszy(QWidget *ARodzic);
+    void MenuArkusza(int AIndeks, const QPoint &AGdzie);
+    void ZmienNazweArkusza(int AIndeks);
+    void DodajArkusze();
+    void UstawSkaleRysunku();
     QMenu *_menuRysunku = nullptr;
     QMenu *_menuDrzewa = nullptr;
     TMenuWyboruElementu *_menuWyboru = nullptr;
@@ -271,6 +301,8 @@ private:
     // round of discovery is over, whichever comes later.
     bool _pierwszaUstalona = false;
     bool _pokazane = false;
+    // The size and place of the last run were found and given to the window.
+    bool _geometriaOdtworzona = false;
     // The window's size and place are kept in this file between runs.
     QString _plikOkna;
     // Tree values shown with their uncertainty ("27,04 ± 0,08 m2"); kept with
@@ -295,6 +327,13 @@ private:
     std::shared_ptr<std::vector<TZnalezionePomieszczenie>> _wynikPomieszczen;
     const void *_stanSzukania = nullptr;
     qint64 _obrazSzukania = 0;
+    // The drawing cursor of the keyboard (drawing-surface pixels), shown from
+    // the first arrow key; whether it moved since it last placed a point; the
+    // selected element's point that Tab chose (-1 none) and that element.
+    std::optional<QPointF> _kursorKlawiatury;
+    bool _kursorPrzesuniety = false;
+    int _punktKlawiatury = -1;
+    const TElement *_elementPunktu = nullptr;
     // The tree line the user last clicked in a row: 0 name, 1 first value, 2 perimeter.
     int _liniaDrzewa = 1;
     // Lines of the tallest tree row (every row is made that tall); never

@@ -1,10 +1,14 @@
 #pragma once
 // One page of the ribbon that fits any window: with too little room its
-// buttons give up their captions, the small ones first, then the large ones
-// (each still names itself in its tooltip); when even the icons do not fit,
-// the page scrolls sideways. The window's width is never held by the ribbon.
+// buttons give up their captions group by group (the groups are the parts
+// between the page's separators, the rightmost first), the small ones first,
+// then the large ones, only as many as the width needs (each still names
+// itself in its tooltip); when even the icons do not fit, the page scrolls
+// sideways. The window's width is never held by the ribbon.
 #include <QHash>
+
 #include <QScrollArea>
+#include <vector>
 
 class QToolButton;
 
@@ -14,7 +18,7 @@ class TPasekWstazki : public QScrollArea
 public:
     enum class TTryb {
         Pelny,     // captions beside and under the icons
-        MaleIkony, // the small buttons show icons only
+        MaleIkony, // some groups show icons only
         SameIkony, // every button shows its icon only
     };
 
@@ -41,7 +45,12 @@ private:
     // a fit that finds the width and the page as the last fit left them does
     // nothing, so those echoes end there instead of fitting the page forever.
     void Dopasuj();
-    void UstawTryb(TTryb ATryb);
+    // The page's tool buttons by group, in the page's order.
+    std::vector<std::vector<QToolButton *>> Grupy() const;
+    // Step 0 keeps every caption; each step after it takes the captions of
+    // one more group: first the small buttons', group by group from the
+    // right, then the large ones'.
+    void UstawKrok(const std::vector<std::vector<QToolButton *>> &AGrupy, int AKrok);
 
     QWidget *_strona;
     TTryb _tryb = TTryb::Pelny;

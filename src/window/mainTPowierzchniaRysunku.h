@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TKontrolerStanu;
 
@@ -32,6 +33,9 @@ public:
     bool CzyZatrzymana() const { return _petla.CzyZatrzymana(); }
     // Frames painted so far (the scene drawn or not).
     std::int64_t LiczbaNamalowanych() const { return _namalowane; }
+    // The keyboard's drawing cursor, drawn over the scene; none hides it.
+    void UstawKursorKlawiatury(std::optional<QPointF> AKursor);
+    std::optional<QPointF> KursorKlawiatury() const { return _kursorKlawiatury; }
     // Called once, after the first frame that showed a drawing.
     void UstawOnPierwszyRysunek(std::function<void()> AOn) { _onPierwszyRysunek = std::move(AOn); }
 
@@ -48,4 +52,5 @@ private:
     std::unique_ptr<TKlatkiSceny> _klatki;
     std::int64_t _namalowane = 0;
     std::function<void()> _onPierwszyRysunek;
+    std::optional<QPointF> _kursorKlawiatury;
 };

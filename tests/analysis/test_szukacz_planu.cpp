@@ -79,11 +79,11 @@ TEST(SzukaczPlanu, ZdjeciaArkuszy)
 
 // The hard cases of phone photos (a hand, a folded corner, things over an
 // edge, coloured paper on wood and cloth, strong perspective, shadows, blur):
-// never a confident answer off by more than 1.5 px; most found; a warning
-// about some corners names them.
+// never a confident answer off by more than 1.5 px; most found, nearly all
+// proposed; a warning about some corners names them.
 TEST(SzukaczPlanu, TrudneZdjeciaBezPewnychBledow)
 {
-    int znalezionych = 0;
+    int znalezionych = 0, zaproponowanych = 0;
     for (int i = 0; i < 20; ++i) {
         TUstawieniaZdjecia ustawienia{1200, 900, 0.0};
         ustawienia.Przypadek = static_cast<TPrzypadekZdjecia>(1 + i % (LiczbaPrzypadkowZdjec - 1));
@@ -91,8 +91,12 @@ TEST(SzukaczPlanu, TrudneZdjeciaBezPewnychBledow)
         const TZnalezionyPlan plan = ZnajdzPlan(z.Obraz, Punkt(z.Klikniecie));
         SCOPED_TRACE(testing::Message() << NazwaPrzypadku(z.Przypadek) << " " << i << " " << z.Odmiana << ": "
                                         << plan.Opis.toStdString());
-        if (plan.Status == TStatusPlanu::NieZnaleziony)
+        if (plan.Status == TStatusPlanu::NieZnaleziony) {
+            // Every sheet here lies whole in the photo: a refusal never blames the photo's edge.
+            EXPECT_NE(plan.Powod, TPowodPlanu::PozaZdjeciem);
             continue;
+        }
+        ++zaproponowanych;
         const double blad = NajwiekszyBlad(plan.Naroza, WKolejnosciPlanu(z.Naroza));
         if (plan.Status == TStatusPlanu::Znaleziony) {
             EXPECT_LE(blad, 1.5) << "a confident answer this far off";
@@ -123,6 +127,9 @@ TEST(SzukaczPlanu, TrudneZdjeciaBezPewnychBledow)
         }
     }
     EXPECT_GE(znalezionych, 8) << "of 20";
+    // And most of the rest proposed with a warning: a sheet the user can see
+    // whole is seldom refused.
+    EXPECT_GE(zaproponowanych, 16) << "of 20";
 }
 
 // A clean quadrilateral in every picture format the search reads: the grey

@@ -154,13 +154,23 @@ public:
         struct TOkno : TPodajStrone
         {
             bool Ok;
-            explicit TOkno(bool AOk) : Ok(AOk) {}
-            bool PokazModalnie() override { return Ok; }
+            QString Strony;
+            TOkno(bool AOk, const QString &AStrony) : Ok(AOk), Strony(AStrony) {}
+            bool PokazModalnie() override
+            {
+                UstawTekstStron(Strony);
+                return Ok;
+            }
         };
         ++PytanOStrone;
         if (PrzyPytaniuOStrone)
             PrzyPytaniuOStrone();
-        return std::make_unique<TOkno>(StronaWybrana);
+        return std::make_unique<TOkno>(StronaWybrana, StronyDoWybrania);
+    }
+    void PokazArkusze(const QStringList &ANazwy, int AAktywny) override
+    {
+        Arkusze = ANazwy;
+        AktywnyArkusz = AAktywny;
     }
     void UstawTekstSchowka(const QString &ATekst) override { Schowek = ATekst; }
 
@@ -208,6 +218,11 @@ public:
     std::vector<TDialogZapisu> DialogiZapisu;
     QString PlikDoZapisu; // empty: the save dialog is cancelled
     bool StronaWybrana = false;
+    // What the user types in the page question's field of pages for sheets.
+    QString StronyDoWybrania;
+    // The sheet strip as last shown.
+    QStringList Arkusze;
+    int AktywnyArkusz = -1;
     // Runs while a PDF is being opened, before its page is asked for.
     std::function<void()> PrzyPytaniuOStrone;
 

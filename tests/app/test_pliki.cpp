@@ -6,6 +6,7 @@
 #include "common/Fixtury.h"
 #include "common/PlikiTestowe.h"
 #include "drawing/elements/TElementWIelokat.h"
+#include "errors/TBugLogger.h"
 #include "persistence/PlikiTekstowe.h"
 #include "persistence/TOpcjeWymiarni.h"
 #include "persistence/TPisarz7z.h"
@@ -1037,4 +1038,121 @@ TEST_F(Pliki, KopiaPrzetrwaZabicieProcesu)
     ASSERT_EQ(widok.DialogiZapisu.size(), 1u);
     EXPECT_EQ(widok.DialogiZapisu[0].FolderPoczatkowy, pliki.path());
     EXPECT_EQ(widok.DialogiZapisu[0].NazwaPoczatkowa, QStringLiteral("plan.wmr"));
+}
+
+// A PDF of three pages opened as a set: three sheets, the first shown and the
+// others waiting undecoded; measured on sheets 1 and 3 (sheet 3 calibrated by
+// its printed scale), saved, reopened: the same values. A picture opened while
+// the project is open joins it as a sheet when the user says so.
+TEST_F(Pliki, ZestawPDFToArkuszeZWartosciamiPoZapisie)
+{
+    QByteArray tresc = "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                       "2 0 obj<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R]/Count 3>>endobj\n";
+    for (int i = 3; i <= 5; ++i)
+        tresc += QByteArray::number(i) + " 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 " +
+                 QByteArray::number(100 + 50 * i) + " 200]>>endobj\n";
+    tresc += "trailer<</Root 1 0 R>>\n%%EOF\n";
+    const QString pdf = ZapiszPlik(QStringLiteral("zestaw.pdf"), tresc);
+    widok.StronaWybrana = true;
+    widok.StronyDoWybrania = QStringLiteral("wszystkie");
+    ASSERT_TRUE(p->Otworz(pdf, false));
+    ASSERT_EQ(k.LiczbaArkuszy(), 3);
+    EXPECT_EQ(widok.Arkusze, (QStringList{QStringLiteral("Strona 1"), QStringLiteral("Strona 2"),
+                                          QStringLiteral("Strona 3")}));
+    EXPECT_EQ(widok.AktywnyArkusz, 0);
+    EXPECT_FALSE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_TRUE(k.PlanArkusza(2)->StanWidoku().Bitmapa.isNull()) << "a page not shown is not decoded";
+    // 300 DPI: a 250 pt page is 1042 px wide.
+    EXPECT_EQ(k.OpisArkusza(2).Dpi, 300);
+    EXPECT_EQ(k.OpisArkusza(2).StronaPdf, 3);
+
+    ASSERT_TRUE(p->UstawSkaleRysunku(QStringLiteral("1:100"), 300));
+    fixtury::Dodaj<TElementProstokat>(*k.PlanGlowny(), fixtury::Prost(10, 10, 310, 110))
+        ->UstawNazwe(QStringLiteral("A"));
+    p->PokazArkusz(2);
+    EXPECT_EQ(widok.AktywnyArkusz, 2);
+    EXPECT_EQ(k.PlanGlowny()->StanWidoku().Bitmapa.width(), 1459) << "a 350 pt page at 300 DPI";
+    ASSERT_TRUE(p->UstawSkaleRysunku(QStringLiteral("1:50"), 300));
+    fixtury::Dodaj<TElementProstokat>(*k.PlanGlowny(), fixtury::Prost(10, 10, 210, 210))
+        ->UstawNazwe(QStringLiteral("C"));
+    const auto pole = [&](int AArkusz, const QString &ANazwa) {
+        for (TElement *e : k.PlanArkusza(AArkusz)->Podelementy())
+            if (e->ZwrocNazwe() == ANazwa)
+                return e->ZwrocPole();
+        ADD_FAILURE() << ANazwa.toStdString();
+        return -1.0;
+    };
+    const double a = pole(0, QStringLiteral("A")), c = pole(2, QStringLiteral("C"));
+    EXPECT_NEAR(a, 2.54 * 0.85, 0.011);
+    EXPECT_NEAR(c, 0.85 * 0.85, 0.011);
+
+    const QString projekt = pliki.filePath(QStringLiteral("zestaw.wmr"));
+    widok.PlikDoZapisu = projekt;
+    ASSERT_TRUE(p->ZapiszJako());
+    ASSERT_TRUE(p->Otworz(projekt, false));
+    ASSERT_EQ(k.LiczbaArkuszy(), 3);
+    EXPECT_EQ(pole(0, QStringLiteral("A")), a);
+    EXPECT_EQ(pole(2, QStringLiteral("C")), c);
+    EXPECT_EQ(k.NazwaArkusza(2), QStringLiteral("Strona 3"));
+
+    // A picture opened now joins the project as a fourth sheet.
+    widok.OdpowiedziZadan = {101};
+    ASSERT_TRUE(p->Otworz(Obraz(), false));
+    ASSERT_EQ(k.LiczbaArkuszy(), 4);
+    EXPECT_EQ(k.Obrazek()->PodajSciezke(), projekt);
+    EXPECT_EQ(widok.Arkusze.back(), QStringLiteral("plan"));
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    p->Cofnij();
+    EXPECT_EQ(k.LiczbaArkuszy(), 3);
+}
+
+// The installed sample lies where nobody may write: "Zapisz jako" proposes the
+// user's documents folder, and "Zapisz" of a project there asks for a new file.
+// A save that fails for an ordinary cause (here: a folder where the file should
+// be) is told to the user and is no error report.
+TEST_F(Pliki, ProbkaZFolderuSystemuZapisujeSieWDokumentachABladZapisuNieJestRaportem)
+{
+    QTemporaryDir dom;
+    ASSERT_TRUE(dom.isValid());
+    ASSERT_TRUE(QDir(dom.path()).mkpath(QStringLiteral("Dokumenty")));
+    ASSERT_TRUE(QDir(dom.path()).mkpath(QStringLiteral("config")));
+    {
+        QFile katalogi(dom.filePath(QStringLiteral("config/user-dirs.dirs")));
+        ASSERT_TRUE(katalogi.open(QIODevice::WriteOnly));
+        katalogi.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    }
+    ASSERT_TRUE(QDir(pliki.path()).mkpath(QStringLiteral("share/wymiarnia")));
+    const QByteArray stare[] = {qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_DIRS")};
+    qputenv("HOME", dom.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", dom.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_DIRS", pliki.filePath(QStringLiteral("share")).toUtf8());
+    const QString kolejka = dom.filePath(QStringLiteral("kolejka.json"));
+    TBugLogger::UstawKolejke([kolejka] { return kolejka; });
+
+    const QString probka = Obraz(QStringLiteral("share/wymiarnia/dom.jpg"));
+    OtworzIZmien(probka);
+    EXPECT_FALSE(p->ZapiszJako());
+    ASSERT_EQ(widok.DialogiZapisu.size(), 1u);
+    EXPECT_EQ(widok.DialogiZapisu[0].FolderPoczatkowy, dom.filePath(QStringLiteral("Dokumenty")));
+    EXPECT_EQ(widok.DialogiZapisu[0].NazwaPoczatkowa, QStringLiteral("dom.wmr"));
+    // The same picture elsewhere: its own folder, as before.
+    widok.OdpowiedziZadan = {101};
+    OtworzIZmien(Obraz(QStringLiteral("plan.jpg")));
+    EXPECT_FALSE(p->ZapiszJako());
+    EXPECT_EQ(widok.DialogiZapisu.back().FolderPoczatkowy, pliki.path());
+
+    const QString zajete = pliki.filePath(QStringLiteral("zajete.wmr"));
+    ASSERT_TRUE(QDir().mkpath(zajete));
+    widok.PlikDoZapisu = zajete;
+    EXPECT_TRUE(p->ZapiszJako());
+    p->CzekajNaZapisy();
+    ASSERT_EQ(widok.Komunikaty.size(), 1u);
+    EXPECT_EQ(widok.Komunikaty[0].Naglowek, teksty::NaglowekBleduZapisu());
+    EXPECT_TRUE(k.Obrazek()->CzyZmodyfikowany());
+    EXPECT_TRUE(TBugLogger::ZwrocRaporty().isEmpty());
+
+    TBugLogger::UstawKolejke({});
+    qputenv("HOME", stare[0]);
+    qputenv("XDG_CONFIG_HOME", stare[1]);
+    qputenv("XDG_DATA_DIRS", stare[2]);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 TEST(Alerty, StackUpwardsAtTheWindowsBottomRightCornerAndCloseThemselves)
@@ -100,23 +101,42 @@ TEST(MenuWyboru, ListsTheNamesInOrderAndReportsThePosition)
     EXPECT_EQ(wybrane, std::vector<int>{1});
 }
 
-TEST(Pomoc, FindsTheHelpPageAndHandsItToTheDesktop)
+// The help in both languages says the same topics in its own words, and is
+// shown in the program's own window, with no browser needed.
+TEST(Pomoc, StronaPomocyWObuJezykachWOknieProgramu)
 {
-    const QString sciezka = Pomoc::SciezkaPomocy();
-    ASSERT_FALSE(sciezka.isEmpty());
-    EXPECT_TRUE(sciezka.endsWith(QStringLiteral("/wymiarnia.html")));
-    QFile plik(sciezka);
-    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
-    const QString tresc = QString::fromUtf8(plik.readAll());
-    for (const char *temat : {"Wczytaj", "Ostatnio otwierane", "kopi"})
-        EXPECT_TRUE(tresc.contains(QString::fromUtf8(temat))) << temat;
+    struct TJezyk
+    {
+        QLocale::Language Jezyk;
+        const char *Plik;
+        std::vector<const char *> Tematy;
+    };
+    for (const TJezyk &j :
+         {TJezyk{QLocale::Polish, "/wymiarnia.html", {"Wczytaj", "Ostatnio otwierane", "kopi"}},
+          TJezyk{QLocale::English, "/wymiarnia.en.html", {"Load", "Recently opened", "recovery"}},
+          TJezyk{QLocale::German, "/wymiarnia.en.html", {"Load"}}}) {
+        SCOPED_TRACE(j.Plik);
+        const QString sciezka = Pomoc::SciezkaPomocy(j.Jezyk);
+        ASSERT_TRUE(sciezka.endsWith(QString::fromLatin1(j.Plik))) << sciezka.toStdString();
+        QFile plik(sciezka);
+        ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+        const QString tresc = QString::fromUtf8(plik.readAll());
+        for (const char *temat : j.Tematy)
+            EXPECT_TRUE(tresc.contains(QString::fromUtf8(temat))) << temat;
+    }
 
-    QUrl otwarty;
-    Pomoc::UstawOtwieracz([&](const QUrl &A) {
-        otwarty = A;
-        return true;
-    });
-    EXPECT_TRUE(Pomoc::OtworzPomoc(nullptr));
-    Pomoc::UstawOtwieracz({});
-    EXPECT_EQ(otwarty, QUrl::fromLocalFile(sciezka));
+    QWidget okno;
+    ASSERT_TRUE(Pomoc::OtworzPomoc(&okno));
+    auto *pomoc = okno.findChild<QWidget *>(QStringLiteral("oknoPomocy"));
+    ASSERT_NE(pomoc, nullptr);
+    EXPECT_TRUE(pomoc->isWindow());
+    EXPECT_TRUE(pomoc->isVisible());
+    auto *tresc = pomoc->findChild<QTextBrowser *>(QStringLiteral("trescPomocy"));
+    ASSERT_NE(tresc, nullptr);
+    EXPECT_EQ(tresc->source(), QUrl::fromLocalFile(Pomoc::SciezkaPomocy()));
+    EXPECT_FALSE(tresc->toPlainText().isEmpty());
+    EXPECT_EQ(pomoc->windowTitle(), tresc->documentTitle());
+    // F1 again: the same window, not a second one.
+    ASSERT_TRUE(Pomoc::OtworzPomoc(&okno));
+    EXPECT_EQ(okno.findChildren<QWidget *>(QStringLiteral("oknoPomocy")).size(), 1);
 }

@@ -389,3 +389,58 @@ TEST_F(PDFReader, BandsOnAnyNumberOfThreadsGiveThePixelsOfTheWholePage)
             }
     EXPECT_EQ(rozne, 0) << "first at " << pierwszy.x() << "," << pierwszy.y() << " largest " << maks;
 }
+
+namespace {
+// Dark pixels of the page as rendered.
+int Ciemne(const QString &APng)
+{
+    const QImage obraz(APng);
+    int n = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x)
+            n += qGray(obraz.pixel(x, y)) < 128;
+    return n;
+}
+} // namespace
+
+// Of MuPDF's built-in fonts the program carries the fourteen standard ones:
+// text in a standard font that the file does not embed (as CAD drawings write
+// their dimensions) is drawn; CJK text without its font is drawn without
+// glyphs, and the page's lines still are.
+TEST_F(PDFReader, StandardoweCzcionkiBezOsadzeniaSaRysowaneAInneNieZatrzymujaStrony)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QByteArray Zasoby, Tresc;
+        bool Tekst;
+    };
+    const QByteArray linia = "0 0 0 RG 2 w 10 10 m 90 10 l S ";
+    for (const TPrzypadek &c :
+         {TPrzypadek{"Helvetica", "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+                     "BT /F1 40 Tf 10 100 Td (MMM) Tj ET", true},
+          TPrzypadek{"Times-Bold", "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >> >>",
+                     "BT /F1 40 Tf 10 100 Td (MMM) Tj ET", true},
+          TPrzypadek{
+              "CJK without its font",
+              "/Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /UniCNS-UCS2-H "
+              "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU "
+              "/CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> >>] >> >>",
+              "BT /F1 40 Tf 10 100 Td <4E2D6587> Tj ET", false}}) {
+        SCOPED_TRACE(c.Opis);
+        TStronaTestowa bezTekstu, zTekstem;
+        bezTekstu.Tresc = linia;
+        zTekstem.Zasoby = c.Zasoby;
+        zTekstem.Tresc = linia + c.Tresc;
+        const TPDFReader czytnik(Pdf({bezTekstu, zTekstem}));
+        czytnik.ZapiszStrone(Png(), 0, 72);
+        const int sameLinie = Ciemne(Png());
+        ASSERT_GT(sameLinie, 50);
+        czytnik.ZapiszStrone(Png(), 1, 72);
+        const int zTekstemCiemne = Ciemne(Png());
+        if (c.Tekst)
+            EXPECT_GT(zTekstemCiemne, sameLinie + 200);
+        else
+            EXPECT_GE(zTekstemCiemne, sameLinie);
+    }
+}

@@ -16,6 +16,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <csignal>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -242,6 +243,97 @@ TEST_F(WmrTest, SavedProjectIsAStandard7zArchiveOfThreeEntries)
               Manifest(wpisy[0].toStdString(), wpisy[1].toStdString(), "1"));
     EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[0]), QByteArray("\xEF\xBB\xBF{\"Typ\":0}"));
     EXPECT_EQ(Czytaj(cel + QLatin1Char('/') + wpisy[1]), obraz);
+}
+
+// A project of sheets: each sheet's state and picture as its own pair of entries, the
+// first under the three keys every release reads, all of them listed after those.
+TEST_F(WmrTest, SheetsAreListedAfterTheKeysOfTheFirstAndComeBackInOrder)
+{
+    const QString projekt = Projekt("zestaw.wmr");
+    std::vector<QByteArray> obrazy;
+    std::vector<QString> pliki;
+    for (int i = 0; i < 3; ++i) {
+        obrazy.push_back(Obraz(1000 + 500 * i));
+        pliki.push_back(_dom.filePath(QStringLiteral("s%1.bin").arg(i)));
+        Zapisz(pliki.back(), obrazy.back());
+    }
+    const std::vector<TOpisArkusza> opisy = {{QStringLiteral("Rzut parteru"), 1, 150},
+                                             {QStringLiteral("Przekrój A–A"), 4, 150},
+                                             {QString(), 0, 0}};
+    {
+        TWmr wmr;
+        wmr.DodajObraz(pliki[0], TFPNG);
+        wmr.DodajPlik(std::string("{\"a\":0}"));
+        wmr.UstawOpisPierwszego(opisy[0]);
+        for (int i = 1; i < 3; ++i) {
+            QFile f(pliki[size_t(i)]);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            wmr.DodajArkusz(f.handle(), i == 2 ? TFJPG : TFPNG, pliki[size_t(i)],
+                            QByteArray("{\"a\":") + QByteArray::number(i) + "}", opisy[size_t(i)]);
+        }
+        wmr.Zapisz(projekt);
+    }
+    const QStringList wpisy = Wpisy7z(projekt);
+    ASSERT_EQ(wpisy.size(), 7) << wpisy.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(wpisy[6], QStringLiteral("MANIFEST"));
+    EXPECT_TRUE(wpisy[5].endsWith(QStringLiteral(".jpg")));
+    const QString cel = _dom.filePath(QStringLiteral("x"));
+    SiedemZip({QStringLiteral("x"), QStringLiteral("-o") + cel, projekt});
+    const QByteArray manifest = Czytaj(cel + QStringLiteral("/MANIFEST"));
+    // The three keys come first and name sheet 1, as an older release reads them.
+    EXPECT_TRUE(manifest.startsWith(Manifest(wpisy[0].toStdString(), wpisy[1].toStdString(), "0").chopped(1) +
+                                    ",\"arkusze\":["))
+        << manifest.toStdString();
+
+    TWmr wmr;
+    QString dane, bitmapa;
+    TFormat format = TFJPG;
+    wmr.Wczytaj(projekt, dane, bitmapa, format);
+    EXPECT_EQ(Czytaj(bitmapa), obrazy[0]);
+    EXPECT_EQ(CzytajPlikTekstowy(dane), QStringLiteral("{\"a\":0}"));
+    ASSERT_EQ(wmr.Arkusze().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const TArkuszWmr &a = wmr.Arkusze()[i];
+        EXPECT_EQ(a.Opis, opisy[i]) << i;
+        EXPECT_EQ(Czytaj(a.Bitmapa), obrazy[i]) << i;
+        EXPECT_EQ(CzytajPlikTekstowy(a.Dane), QStringLiteral("{\"a\":%1}").arg(i)) << i;
+        EXPECT_EQ(a.Format, i == 2 ? TFJPG : TFPNG);
+        EXPECT_TRUE(a.Bitmapa.startsWith(wmr.FolderRoboczy() + QLatin1Char('/')));
+    }
+}
+
+TEST_F(WmrTest, DamagedListOfSheetsIsRefused)
+{
+    const QByteArray obraz = Obraz(100);
+    const auto manifest = [](const std::string &ALista) {
+        return QByteArray::fromStdString(
+            "{\"plikDanych\":\"d\",\"plikBitmapy\":\"o\",\"formatBitmapy\":1,\"arkusze\":" + ALista + "}");
+    };
+    const std::vector<std::pair<std::string, const char *>> przypadki = {
+        {"{}", "lista arkuszy"},
+        {"[]", "lista arkuszy"},
+        // The first listed sheet is not the one the three keys name.
+        {R"([{"plikDanych":"d2","plikBitmapy":"o2","formatBitmapy":1}])", "lista arkuszy"},
+        // Two sheets sharing a picture.
+        {R"([{"plikDanych":"d","plikBitmapy":"o","formatBitmapy":1},{"plikDanych":"d2","plikBitmapy":"o","formatBitmapy":1}])",
+         "lista arkuszy"},
+        {R"([{"plikDanych":"d","plikBitmapy":"o","formatBitmapy":1},{"plikDanych":"../d2","plikBitmapy":"o2","formatBitmapy":1}])",
+         "niedozwoloną nazwę"},
+        {R"([{"plikDanych":"d","plikBitmapy":"o","formatBitmapy":1},{"plikDanych":"x","plikBitmapy":"o2","formatBitmapy":1}])",
+         "brak pliku 'x'"},
+        {R"([{"plikDanych":"d","plikBitmapy":"o","formatBitmapy":1,"dpi":-3}])", "lista arkuszy"},
+    };
+    for (const auto &[lista, blad] : przypadki) {
+        const QString projekt = Projekt("zly.wmr");
+        QFile::remove(projekt);
+        ZbudujArchiwum(
+            projekt, {{"d", "{}"}, {"o", obraz}, {"d2", "{}"}, {"o2", obraz}, {"MANIFEST", manifest(lista)}});
+        TWmr wmr;
+        QString dane, bitmapa;
+        EXPECT_THAT(BladWczytania(wmr, projekt, dane, bitmapa).toStdString(), ::testing::HasSubstr(blad))
+            << lista;
+        EXPECT_TRUE(QDir(wmr.FolderRoboczy()).isEmpty()) << lista;
+    }
 }
 
 // Picture sizes around the points where the archive's variable length numbers grow by a

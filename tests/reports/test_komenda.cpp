@@ -12,6 +12,7 @@
 #include "persistence/TPisarz7z.h"
 #include "reports/Eksport.h"
 #include "reports/KomendaZestawienia.h"
+#include "reports/RaportPDF.h"
 #include "reports/Zestawienie.h"
 
 #include <QBuffer>
@@ -176,7 +177,7 @@ TEST_F(Komenda, WypisujeZestawienieJakCSVIJSONBezEkranu)
     ASSERT_EQ(csv.Kod, 0) << csv.Bledy.toStdString();
     // The same table as the program's, numbers in the user's (Polish) way.
     const std::unique_ptr<TKontrolerStanu> otwarty = Otworz(projekt);
-    EXPECT_EQ(csv.Wyjscie, ZestawienieCSV(Zestawienie(*otwarty->PlanGlowny())));
+    EXPECT_EQ(csv.Wyjscie, ZestawienieCSV(ZestawienieProjektu(*otwarty)));
     EXPECT_TRUE(csv.Wyjscie.contains("\"Ściana; \"\"północna\"\"\";4,00;"));
 
     const TWynikKomendy json = Uruchom({QStringLiteral("--format"), QStringLiteral("json"), projekt});
@@ -639,7 +640,7 @@ TEST_F(Komenda, LicznikIScianyWychodzaZKomendy)
     const TWynikKomendy csv = Uruchom({projekt});
     ASSERT_EQ(csv.Kod, 0) << csv.Bledy.toStdString();
     const std::unique_ptr<TKontrolerStanu> otwarty = Otworz(projekt);
-    EXPECT_EQ(csv.Wyjscie, ZestawienieCSV(Zestawienie(*otwarty->PlanGlowny())));
+    EXPECT_EQ(csv.Wyjscie, ZestawienieCSV(ZestawienieProjektu(*otwarty)));
     const QString tekst = QString::fromUtf8(csv.Wyjscie);
     EXPECT_TRUE(tekst.contains(QStringLiteral(";Licznik;Licznik #3;3,00;3;;;szt.;"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral(";2,70;54,90;21,00*2,70 - (0,90*2,00);")))
@@ -688,4 +689,84 @@ TEST_F(Komenda, NaglowkiCSVPoAngielskuNaZyczenie)
 
     const TWynikKomendy zle = Uruchom({QStringLiteral("--naglowki"), QStringLiteral("de"), projekt});
     EXPECT_EQ(zle.Kod, KodZestawieniaUzycie);
+}
+
+// A project of two sheets: every row names its sheet, ids run on through the
+// sheets, each sheet has its totals; --arkusz picks one by number or name.
+TEST_F(Komenda, ZestawienieArkuszyMaArkuszeISumyKazdego)
+{
+    ZbudujProjekt();
+    k.DodajArkusz(ZapiszObraz(QStringLiteral("pietro.png"), 1000, 800, qRgb(220, 220, 220)),
+                  {QStringLiteral("Piętro"), 2, 100});
+    ASSERT_TRUE(k.UstawSkaleRysunku(100)); // 100 DPI, 1:100: 1 px = 0.0254 m
+    fixtury::Dodaj<TElementProstokat>(*k.PlanGlowny(), fixtury::Prost(100, 100, 300, 300))
+        ->UstawNazwe(QStringLiteral("Pokój"));
+    const QString projekt = pliki.filePath(QStringLiteral("zestaw.wmr"));
+    k.ZapiszProjekt(projekt);
+    const int wierszyPierwszego = static_cast<int>(Zestawienie(*k.PlanArkusza(0)).size());
+
+    const TWynikKomendy csv = Uruchom({projekt});
+    ASSERT_EQ(csv.Kod, 0) << csv.Bledy.toStdString();
+    const QStringList wiersze =
+        QString::fromUtf8(csv.Wyjscie.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(wiersze.size(), 1 + wierszyPierwszego + 3);
+    EXPECT_TRUE(wiersze[0].endsWith(QStringLiteral(";Arkusz")));
+    for (int i = 1; i < wiersze.size(); ++i) {
+        EXPECT_TRUE(wiersze[i].startsWith(QString::number(i) + QLatin1Char(';'))) << wiersze[i].toStdString();
+        EXPECT_TRUE(wiersze[i].endsWith(i <= wierszyPierwszego ? QStringLiteral(";Arkusz 1")
+                                                               : QStringLiteral(";Piętro")))
+            << wiersze[i].toStdString();
+    }
+
+    for (const QString &wybor :
+         {QStringLiteral("2"), QStringLiteral("Piętro"), QStringLiteral("--arkusz=2")}) {
+        const TWynikKomendy jeden = wybor.startsWith(QLatin1Char('-'))
+                                        ? Uruchom({wybor, projekt})
+                                        : Uruchom({QStringLiteral("--arkusz"), wybor, projekt});
+        ASSERT_EQ(jeden.Kod, 0) << jeden.Bledy.toStdString();
+        const QStringList w =
+            QString::fromUtf8(jeden.Wyjscie.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(w.size(), 4) << wybor.toStdString();
+        EXPECT_TRUE(w[1].startsWith(QString::number(wierszyPierwszego + 1) + QLatin1Char(';')));
+        EXPECT_TRUE(w.join(QLatin1Char('\n')).contains(QStringLiteral("Pokój")));
+    }
+    const TWynikKomendy brak = Uruchom({QStringLiteral("--arkusz"), QStringLiteral("3"), projekt});
+    EXPECT_EQ(brak.Kod, 1);
+    EXPECT_TRUE(brak.Bledy.contains(QStringLiteral("nie ma arkusza „3”"))) << brak.Bledy.toStdString();
+    EXPECT_TRUE(brak.Wyjscie.isEmpty());
+
+    const TWynikKomendy json = Uruchom({QStringLiteral("--format"), QStringLiteral("json"), projekt});
+    ASSERT_EQ(json.Kod, 0) << json.Bledy.toStdString();
+    const auto j = nlohmann::json::parse(json.Wyjscie.toStdString());
+    ASSERT_EQ(j["arkusze"].size(), 2u);
+    EXPECT_EQ(j["arkusze"][1]["nazwa"], "Piętro");
+    // 200 px at 0.0254 m a pixel: 5.08 m a side.
+    EXPECT_NEAR(j["arkusze"][1]["sumy"]["pole"].get<double>(), 25.81, 0.011);
+    EXPECT_NEAR(j["arkusze"][0]["sumy"]["pole"].get<double>() + j["arkusze"][1]["sumy"]["pole"].get<double>(),
+                j["sumy"]["pole"].get<double>(), 1e-9);
+    EXPECT_EQ(j["elementy"].back()["arkusz"], "Piętro");
+
+    // The report's subtotals: each sheet's plans, then the sheet's total.
+    const QList<TPodsumowaniePlanu> sumy = PodsumowaniePlanow(ZestawienieProjektu(k));
+    ASSERT_GE(sumy.size(), 4);
+    EXPECT_TRUE(sumy[sumy.size() - 2].SumaArkusza);
+    EXPECT_EQ(sumy[sumy.size() - 2].Arkusz, QStringLiteral("Piętro"));
+    EXPECT_EQ(sumy[sumy.size() - 2].Figur, 1);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
+        GTEST_SKIP() << "mutool (mupdf-tools) is not installed: the PDF text is not checked";
+    const QString pdf = pliki.filePath(QStringLiteral("zestaw.pdf"));
+    const TWynikKomendy zPdf = Uruchom({QStringLiteral("--pdf"), pdf, projekt});
+    ASSERT_EQ(zPdf.Kod, 0) << zPdf.Bledy.toStdString();
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"),
+                 {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), QStringLiteral("-o"),
+                  QStringLiteral("-"), pdf});
+    ASSERT_TRUE(mutool.waitForFinished(60000));
+    const QString tekst = QString::fromUtf8(mutool.readAllStandardOutput());
+    for (const QString &oczekiwany :
+         {QStringLiteral("Arkusz 1 — Rysunek"), QStringLiteral("Piętro — Rysunek"),
+          QStringLiteral("Razem na arkuszu"), QStringLiteral("Piętro (poza planami)"),
+          QStringLiteral("Razem w projekcie")})
+        EXPECT_TRUE(tekst.contains(oczekiwany)) << oczekiwany.toStdString() << "\n" << tekst.toStdString();
 }

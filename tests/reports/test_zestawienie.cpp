@@ -214,11 +214,11 @@ TEST_F(Zestawienia, CSVCzytaSieJakoLiczbyWPolskimArkuszu)
                              "Odejmowany|Plan skalibrowany|Wymiar podany|Odchyłka [%]|Niepewność|Niepewny|"
                              "Niepewność obwodu|"
                              "Wysokość ścian|Ściany|Opis ścian|Niepewność ścian|Otwór w ścianie|"
-                             "Grubość|Objętość|Opis objętości|Niepewność objętości"));
+                             "Grubość|Objętość|Opis objętości|Niepewność objętości|Arkusz"));
     for (qsizetype i = 0; i < z.size(); ++i) {
         const QStringList &pola = csv[i + 1];
         SCOPED_TRACE(z[i].Nazwa.toStdString());
-        ASSERT_EQ(pola.size(), 25);
+        ASSERT_EQ(pola.size(), 26);
         bool ok = false;
         if (z[i].Niepewnosc) {
             EXPECT_GE(Polska(pola[13], &ok), 0.01);

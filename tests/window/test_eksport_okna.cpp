@@ -78,7 +78,7 @@ TEST(OknoEksportu, EksportIZapisWyprostowanegoObrazuZOkna)
     EXPECT_TRUE(okno->EksportujDo(csv, TFormatZestawienia::CSV));
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), ZestawienieCSV(Zestawienie(root)));
+    EXPECT_EQ(f.readAll(), ZestawienieCSV(ZestawienieProjektu(k)));
     const QString png = dane.filePath(QStringLiteral("plan.png"));
     EXPECT_TRUE(okno->ZapiszWyprostowanyDo(plan, png));
     EXPECT_FALSE(QImage(png).isNull());

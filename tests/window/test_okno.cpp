@@ -297,7 +297,7 @@ TEST_F(Okno, PlanKalibracjaPokojIOtworOdWstazkiDoDrzewa)
     ASSERT_TRUE(obraz.save(plik));
     ASSERT_TRUE(okno->Presenter()->Otworz(plik, false));
     QApplication::processEvents();
-    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Wymiarnia - plan.png"));
+    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Wymiarnia - plan.png[*]"));
     EXPECT_TRUE(Wlaczona("actDodajPlaszczyzne"));
     // The picture is fitted into the drawing surface itself.
     const QPoint lg = Ekran({0, 0}), pd = Ekran({1200, 900});

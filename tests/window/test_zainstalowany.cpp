@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,22 @@ public:
         QDBusMessage adres =
             QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                            QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-        const QDBusReply<QString> odpowiedz = QDBusConnection::sessionBus().call(adres, QDBus::Block, 10000);
-        if (odpowiedz.isValid())
-            _szyna.emplace(QDBusConnection::connectToBus(odpowiedz.value(), QStringLiteral("dostepnosc")));
+        // The launcher is started by the first call; while suites start side by
+        // side on one session bus, an early call can find it not ready yet.
+        for (int proba = 0; proba < 20 && !_szyna; ++proba) {
+            const QDBusReply<QString> odpowiedz =
+                QDBusConnection::sessionBus().call(adres, QDBus::Block, 10000);
+            if (odpowiedz.isValid() && !odpowiedz.value().isEmpty()) {
+                QDBusConnection szyna =
+                    QDBusConnection::connectToBus(odpowiedz.value(), QStringLiteral("dostepnosc"));
+                if (szyna.isConnected()) {
+                    _szyna.emplace(szyna);
+                    break;
+                }
+                QDBusConnection::disconnectFromBus(QStringLiteral("dostepnosc"));
+            }
+            QThread::msleep(500);
+        }
     }
     ~TCzytnikDostepnosci() { QDBusConnection::disconnectFromBus(QStringLiteral("dostepnosc")); }
 
@@ -369,9 +383,15 @@ TEST_F(Zainstalowany, OtwieraProjektZWierszaPolecenIZPulpitu)
         QString Program;
         QProcessEnvironment Env;
     };
+    // No desktop at all: xdg-open tells the type from the MIME database itself.
+    QProcessEnvironment bezPulpitu = pl;
+    for (const char *zmienna :
+         {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        bezPulpitu.remove(QLatin1String(zmienna));
     for (const TSposob &s :
          {TSposob{"command line", instalacja->filePath(QStringLiteral("bin/wymiarnia")), pl},
-          TSposob{"xdg-open", QStringLiteral("xdg-open"), gnome}}) {
+          TSposob{"xdg-open", QStringLiteral("xdg-open"), gnome},
+          TSposob{"xdg-open without a desktop", QStringLiteral("xdg-open"), bezPulpitu}}) {
         SCOPED_TRACE(s.Opis);
         Uruchom(s.Program, {projekt}, s.Env);
         const std::vector<TWezel> wezly = CzekajNaOkno([](const std::vector<TWezel> &W) {
@@ -426,6 +446,42 @@ TEST_F(Zainstalowany, MowiJezykiemPulpitu)
         ASSERT_GT(okno, 1);
         EXPECT_TRUE(Jest(wezly, QStringLiteral("push button"), otworz, okno));
         EXPECT_TRUE(Jest(wezly, QStringLiteral("push button"), anuluj, okno));
+        Zakoncz();
+    }
+}
+
+// F1 shows the help in a window of the program, no browser needed, in the
+// desktop's language: the page's title is the window's.
+TEST_F(Zainstalowany, F1PokazujePomocWOknieProgramuWJezykuPulpitu)
+{
+    for (const auto &[lang, tytul] :
+         {std::pair{"pl_PL.UTF-8", "Wymiarnia — pomoc"}, std::pair{"en_US.UTF-8", "Wymiarnia — help"}}) {
+        SCOPED_TRACE(lang);
+        QProcessEnvironment env = Srodowisko(QString::fromLatin1(lang));
+        // Nothing could open a page in a browser.
+        env.insert(QStringLiteral("BROWSER"), QStringLiteral("false"));
+        Uruchom(instalacja->filePath(QStringLiteral("bin/wymiarnia")), {}, env);
+        std::vector<TWezel> wezly = CzekajNaOkno([](const std::vector<TWezel> &W) {
+            return Jest(W, QStringLiteral("frame"), QStringLiteral("Wymiarnia - dom.jpg"));
+        });
+        ASSERT_TRUE(Jest(wezly, QStringLiteral("frame"), QStringLiteral("Wymiarnia - dom.jpg")));
+        QProcess x;
+        x.start(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                 QStringLiteral("^Wymiarnia - dom.jpg"), QStringLiteral("windowfocus"),
+                 QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("F1")});
+        ASSERT_TRUE(Czekaj([&] { return x.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(x.exitCode(), 0);
+        const QString nazwa = QString::fromUtf8(tytul);
+        // The help window by its title, as the window system has it (its
+        // last word: xdotool's patterns read bytes, the dash is not one).
+        QProcess okno;
+        okno.start(QStringLiteral("timeout"),
+                   {QStringLiteral("30"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                    QStringLiteral("--sync"), QStringLiteral("--name"),
+                    nazwa.mid(nazwa.lastIndexOf(QLatin1Char(' ')) + 1) + QLatin1Char('$')});
+        ASSERT_TRUE(Czekaj([&] { return okno.state() == QProcess::NotRunning; }, 40000));
+        EXPECT_EQ(okno.exitCode(), 0) << "no window named " << nazwa.toStdString();
         Zakoncz();
     }
 }
