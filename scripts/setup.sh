@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Finding a plan in a photo (src/analysis): OpenCV's core and image processing only.
   libopencv-imgproc-dev
+  # Rooms found in a plan named from their labels: Tesseract with Polish and English.
+  libtesseract-dev tesseract-ocr-pol tesseract-ocr-eng
   # The spatial index of subtracting areas (Boost.Geometry's R-tree, headers only).
   libboost-dev
   # The save's CRC-32: libdeflate's folds with carry-less multiplication.

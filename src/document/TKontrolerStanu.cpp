@@ -133,6 +133,7 @@ void TKontrolerStanu::PrzedUsunieciem(TElement *AElement)
         _trafione.clear();
     if (_propozycja == AElement)
         _propozycja = nullptr;
+    std::erase(_propozycjePomieszczen, AElement);
     if (_planOsiowych == AElement) {
         _planOsiowych = nullptr;
         _prostokatyOsiowe.clear();

@@ -42,6 +42,8 @@ class TElementLinijkaObrotowa;
 class TElementLicznik;
 class TElementPlaszczyzna;
 struct TZnalezionyPlan;
+struct TZnalezionePomieszczenie;
+class TElementWIelokat;
 class TRysownikElementow;
 class TStanWidoku;
 struct TDaneOpisow;
@@ -532,10 +534,28 @@ public:
     // keys; and what to check, when the search doubts a corner (else empty).
     QString TekstPropozycji() const;
     QString OstrzezeniePropozycji() const;
-    // The proposal while it is still selected in the current view, else null.
+    // The proposal while it is still selected in the current view, else null:
+    // a plan or a room, the plan, the room.
+    TElement *Propozycja() const;
     TElementPlaszczyzna *PropozycjaPlanu() const;
+    TElementWIelokat *PropozycjaPomieszczenia() const;
+
+    // ---- rooms found in the picture (TKontrolerStanuPomieszczenia.cpp)
+    // The current view's picture pixels to the metre, for the room finder: 0
+    // while the view's plan has no calibration.
+    double PikseliNaMetrObrazu() const;
+    // Adds the room found in the current view's picture (corners in its
+    // pixels) as a polygon of the view's plan, selected, as one undo step,
+    // kept as a proposal until PrzyjmijPropozycje or OdrzucPropozycje. Each
+    // corner is as sure as the fit of its two sides. Null when nothing was found.
+    TElementWIelokat *ZaproponujPomieszczenie(const TZnalezionePomieszczenie &APokoj);
+    // Every room found at once, as one undo step: the first selected, Tab
+    // (ZmienPropozycje) selects the next, one deleted leaves the others
+    // proposed, Enter keeps all that are left, Esc takes all that are left
+    // away. Answers how many were added.
+    int ZaproponujPomieszczenia(const std::vector<TZnalezionePomieszczenie> &APokoje);
     // The proposal becomes a plan like one drawn by hand: the size prompt,
-    // then its straightened view. False without a proposal.
+    // then its straightened view; a room is simply kept. False without a proposal.
     bool PrzyjmijPropozycje();
     // The proposal goes (undoing its step while nothing came after it).
     void OdrzucPropozycje();
@@ -805,10 +825,13 @@ private:
     std::unique_ptr<TElementLinijkaKalibracyjna> _zastapionaLinijka;
     bool _zastapionaPozioma = true;
     bool _zmianaBazowa = false;
-    // The plan found in the picture and not yet accepted; only compared with
+    // The plan (or room) found in the picture and not yet accepted; only compared with
     // (dropped when freed), and the undo index right after its step.
-    TElementPlaszczyzna *_propozycja = nullptr;
+    TElement *_propozycja = nullptr;
     int _indeksPropozycji = -1;
+    // The rooms proposed together ("Znajdź pomieszczenia"), in order; empty otherwise.
+    std::vector<TElement *> _propozycjePomieszczen;
+    TElementWIelokat *DodajPomieszczenie(const TZnalezionePomieszczenie &APokoj);
     // The quadrilaterals the search offers and which of them is proposed.
     std::vector<TPropozycjaPlanu> _kandydaciPlanu;
     int _numerPropozycji = -1;

@@ -8,13 +8,16 @@
 #include "document/TZmianaDokumentu.h"
 #include "drawing/elements/NiepewnoscElementu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
+#include "drawing/elements/TElementWIelokat.h"
 #include "drawing/view/TStanWidoku.h"
 #include "geometry/TRysowanieHelpers.h"
 #include "persistence/TWczytywaczStanu.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,6 +101,19 @@ TKontrolerStanu::ZaproponujZnalezionePlany(const std::vector<TPropozycjaPlanu> &
 
 bool TKontrolerStanu::ZmienPropozycje(int AKrok)
 {
+    if (PropozycjaPomieszczenia() && !_edytor) {
+        const int n = static_cast<int>(_propozycjePomieszczen.size());
+        if (n < 2)
+            return false;
+        const int numer = ((NumerPropozycji() + AKrok) % n + n) % n;
+        TStanWidoku *stan = AktualnyStan();
+        stan->Zaznaczony = _propozycjePomieszczen[static_cast<size_t>(numer)];
+        _propozycja = stan->Zaznaczony;
+        if (_prezenter)
+            _prezenter->PokazZaznaczony();
+        ZaznaczZmiane();
+        return true;
+    }
     const int n = static_cast<int>(_kandydaciPlanu.size());
     if (!PropozycjaPlanu() || _edytor || n < 2 || _numerPropozycji < 0)
         return false;
@@ -122,11 +138,17 @@ bool TKontrolerStanu::ZmienPropozycje(int AKrok)
 
 int TKontrolerStanu::NumerPropozycji() const
 {
+    if (const TElement *pokoj = PropozycjaPomieszczenia()) {
+        const auto i = std::find(_propozycjePomieszczen.begin(), _propozycjePomieszczen.end(), pokoj);
+        return i == _propozycjePomieszczen.end() ? 0 : static_cast<int>(i - _propozycjePomieszczen.begin());
+    }
     return PropozycjaPlanu() ? _numerPropozycji : -1;
 }
 
 int TKontrolerStanu::LiczbaPropozycji() const
 {
+    if (PropozycjaPomieszczenia())
+        return std::max<int>(1, static_cast<int>(_propozycjePomieszczen.size()));
     return PropozycjaPlanu() ? static_cast<int>(_kandydaciPlanu.size()) : 0;
 }
 
@@ -135,6 +157,17 @@ QString TKontrolerStanu::TekstPropozycji() const
     const int n = LiczbaPropozycji();
     if (n <= 0)
         return {};
+    if (const TElementWIelokat *pokoj = PropozycjaPomieszczenia(); pokoj && n > 1)
+        return QCoreApplication::translate("TKontrolerStanu",
+                                           "Pomieszczenie %1 z %2: %3 m² — Tab: następne, Delete: usuń, "
+                                           "Enter: przyjmij wszystkie, Esc: odrzuć wszystkie")
+            .arg(NumerPropozycji() + 1)
+            .arg(n)
+            .arg(QLocale().toString(pokoj->ZwrocPole(), 'f', 2));
+    if (const TElementWIelokat *pokoj = PropozycjaPomieszczenia())
+        return QCoreApplication::translate("TKontrolerStanu",
+                                           "Pomieszczenie %1 m² — Enter: przyjmij, Esc: odrzuć")
+            .arg(QLocale().toString(pokoj->ZwrocPole(), 'f', 2));
     if (n == 1)
         return QCoreApplication::translate("TKontrolerStanu",
                                            "Propozycja 1 z 1 — Enter: przyjmij, Esc: odrzuć");
@@ -217,19 +250,46 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
     return plan;
 }
 
-TElementPlaszczyzna *TKontrolerStanu::PropozycjaPlanu() const
+TElement *TKontrolerStanu::Propozycja() const
 {
     const TStanWidoku *stan = AktualnyStan();
+    // Rooms proposed together: whichever of them is selected.
+    if (stan && !_propozycjePomieszczen.empty() && stan->Zaznaczony &&
+        std::find(_propozycjePomieszczen.begin(), _propozycjePomieszczen.end(), stan->Zaznaczony) !=
+            _propozycjePomieszczen.end() &&
+        stan->Plaszczyzna->Podelementy().Contains(stan->Zaznaczony))
+        return stan->Zaznaczony;
     if (!_propozycja || !stan || stan->Zaznaczony != _propozycja ||
         !stan->Plaszczyzna->Podelementy().Contains(_propozycja))
         return nullptr;
     return _propozycja;
 }
 
+TElementPlaszczyzna *TKontrolerStanu::PropozycjaPlanu() const
+{
+    return JakoPlan(Propozycja());
+}
+
+TElementWIelokat *TKontrolerStanu::PropozycjaPomieszczenia() const
+{
+    TElement *e = Propozycja();
+    return e && !JakoPlan(e) ? dynamic_cast<TElementWIelokat *>(e) : nullptr;
+}
+
 bool TKontrolerStanu::PrzyjmijPropozycje()
 {
-    TElementPlaszczyzna *plan = PropozycjaPlanu();
     TStanWidoku *stan = AktualnyStan();
+    if (PropozycjaPomieszczenia() && stan && !_edytor) {
+        _propozycja = nullptr;
+        _propozycjePomieszczen.clear();
+        _kandydaciPlanu.clear();
+        _numerPropozycji = -1;
+        if (_prezenter)
+            _prezenter->PokazZaznaczony();
+        ZaznaczZmiane();
+        return true;
+    }
+    TElementPlaszczyzna *plan = PropozycjaPlanu();
     if (!plan || !stan || _edytor)
         return false;
     _propozycja = nullptr;
@@ -250,7 +310,25 @@ bool TKontrolerStanu::PrzyjmijPropozycje()
 
 void TKontrolerStanu::OdrzucPropozycje()
 {
-    TElementPlaszczyzna *plan = PropozycjaPlanu();
+    TElement *plan = Propozycja();
+    if (plan && !_edytor && _propozycjePomieszczen.size() > 1) {
+        // Rooms proposed together go together: straight after their step by
+        // undoing it, else each of those left.
+        std::vector<TElement *> pokoje = std::move(_propozycjePomieszczen);
+        _propozycjePomieszczen.clear();
+        _propozycja = nullptr;
+        _numerPropozycji = -1;
+        if (_stos->index() == _indeksPropozycji && _stos->canUndo()) {
+            Cofnij();
+        } else {
+            for (TElement *e : pokoje)
+                if (AktualnyStan() && AktualnyStan()->Plaszczyzna->Podelementy().Contains(e))
+                    UsunZDrzewa(e);
+        }
+        ZaznaczZmiane();
+        return;
+    }
+    _propozycjePomieszczen.clear();
     _propozycja = nullptr;
     _kandydaciPlanu.clear();
     _numerPropozycji = -1;

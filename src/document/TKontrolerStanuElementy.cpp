@@ -710,7 +710,24 @@ void TKontrolerStanu::UsunZDrzewa(TElement *e)
         _stany.resize(1);
         OdswiezRysownik();
     }
+    // One of the rooms proposed together deleted: the next one is selected
+    // and the rest stay proposed.
+    TElement *nastepna = nullptr;
+    if (const auto i = std::find(_propozycjePomieszczen.begin(), _propozycjePomieszczen.end(), e);
+        i != _propozycjePomieszczen.end()) {
+        const auto j = _propozycjePomieszczen.erase(i);
+        if (!_propozycjePomieszczen.empty())
+            nastepna = j == _propozycjePomieszczen.end() ? _propozycjePomieszczen.front() : *j;
+        if (_propozycja == e)
+            _propozycja = nastepna;
+    }
     WyjmijZapisane(e);
+    if (TStanWidoku *stan = AktualnyStan();
+        nastepna && stan && stan->Plaszczyzna->Podelementy().Contains(nastepna)) {
+        stan->Zaznaczony = nastepna;
+        if (_prezenter)
+            _prezenter->PokazZaznaczony();
+    }
     ZaznaczZmiane();
 }
 

@@ -437,16 +437,16 @@ void TKontrolerStanu::OnKeyDown(std::uint16_t AKlawisz, bool ACtrl)
         edytor->OnKlawiszWcisniety(AKlawisz);
         return;
     }
-    // A plan found in the picture waits for the user's word.
     if (_liczenie && (AKlawisz == KlawiszEnter || AKlawisz == KlawiszEsc)) {
         ZakonczLiczenie();
         return;
     }
-    if (PropozycjaPlanu() && AKlawisz == KlawiszTab) {
+    // A plan or a room found in the picture waits for the user's word.
+    if (Propozycja() && AKlawisz == KlawiszTab) {
         ZmienPropozycje(1);
         return;
     }
-    if (PropozycjaPlanu() && (AKlawisz == KlawiszEnter || AKlawisz == KlawiszEsc)) {
+    if (Propozycja() && (AKlawisz == KlawiszEnter || AKlawisz == KlawiszEsc)) {
         if (AKlawisz == KlawiszEnter)
             PrzyjmijPropozycje();
         else

@@ -49,7 +49,7 @@ bool TFormMain::KlawiszRysowania(QKeyEvent *AEvent)
         Zadaj();
         return true;
     }
-    const bool propozycja = _kontrolerStanu->PropozycjaPlanu() != nullptr;
+    const bool propozycja = _kontrolerStanu->Propozycja() != nullptr;
     const bool enterPoRuchu = (k == Qt::Key_Return || k == Qt::Key_Enter) && _kursorPrzesuniety;
     if ((k == Qt::Key_Space || enterPoRuchu) && mod == Qt::NoModifier && _kursorKlawiatury && !propozycja) {
         PostawPunktKursorem();

@@ -213,6 +213,30 @@ QIcon Ikona(const QString &ARodzaj)
     if (ARodzaj == QLatin1String("plan")) {
         g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
         g.drawPolygon(QPolygonF({{5, 26}, {9, 6}, {27, 4}, {29, 28}}));
+    } else if (ARodzaj == QLatin1String("pomieszczenia")) {
+        // Four rooms of a floor, each filled.
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 70));
+        for (const QRectF &r :
+             {QRectF(6, 6, 10, 9), QRectF(18, 6, 8, 9), QRectF(6, 17, 7, 9), QRectF(15, 17, 11, 9)})
+            g.drawRect(r);
+        g.setPen(QPen(QColor(40, 40, 40), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(QRectF(5, 5, 22, 22));
+        g.drawLine(QPointF(5, 16), QPointF(27, 16));
+        g.drawLine(QPointF(17, 5), QPointF(17, 16));
+        g.drawLine(QPointF(14, 16), QPointF(14, 27));
+    } else if (ARodzaj == QLatin1String("pomieszczenie")) {
+        // A room's walls round a click: an L of thick strokes, the floor filled.
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x1f, 0x5f, 0xb0, 50));
+        g.drawRect(QRectF(6, 6, 20, 20));
+        g.setPen(QPen(QColor(40, 40, 40), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        g.setBrush(Qt::NoBrush);
+        g.drawPolyline(QPolygonF({{14, 5}, {5, 5}, {5, 27}, {27, 27}, {27, 5}, {22, 5}}));
+        g.setPen(QPen(czerwony, 2.0));
+        g.drawLine(QPointF(16, 13), QPointF(16, 19));
+        g.drawLine(QPointF(13, 16), QPointF(19, 16));
     } else if (ARodzaj == QLatin1String("znajdz")) {
         // The plan's quadrilateral under a magnifying glass.
         g.setPen(QPen(niebieski, 1.6, Qt::DashLine));
@@ -970,6 +994,12 @@ void TFormMain::UtworzAkcje()
     dodaj("actZnajdzPlan", QCoreApplication::translate("TFormMain", "Znajdź plan"), true, [this] {
         UzbrojSzukaniePlanu(!_szukaniePlanuUzbrojone);
     })->setIcon(Ikona(QStringLiteral("znajdz")));
+    dodaj("actPomieszczenie", QCoreApplication::translate("TFormMain", "Pomieszczenie"), true, [this] {
+        UzbrojSzukaniePomieszczenia(!_szukaniePomieszczeniaUzbrojone);
+    })->setIcon(Ikona(QStringLiteral("pomieszczenie")));
+    dodaj("actZnajdzPomieszczenia", QCoreApplication::translate("TFormMain", "Znajdź pomieszczenia"), true,
+          [this] { SzukajWszystkichPomieszczen(); })
+        ->setIcon(Ikona(QStringLiteral("pomieszczenia")));
     dodaj("actDodajLinijkeH", QCoreApplication::translate("TFormMain", "Wymiar poziomy"), true, [this] {
         _presenter->DodajLinijkeH();
     })->setIcon(Ikona(QStringLiteral("poziomy")));
@@ -1291,7 +1321,18 @@ void TFormMain::UtworzWstazke()
     pasek->addLayout(kolumna({maly("actCofnij"), maly("actPonow")}));
     grupa();
     pasek->addWidget(duzy("actDodajPlaszczyzne"));
-    pasek->addWidget(duzy("actZnajdzPlan"));
+    {
+        // The rooms' finders beside the plan's, in its button's menu.
+        QToolButton *znajdz = duzy("actZnajdzPlan");
+        auto *menu = new QMenu(znajdz);
+        menu->addAction(Akcja(QStringLiteral("actPomieszczenie")));
+        menu->addAction(Akcja(QStringLiteral("actZnajdzPomieszczenia")));
+        znajdz->setMenu(menu);
+        // Pressed and held, the button opens its menu: a separate arrow would
+        // widen the ribbon past a 1600-pixel screen.
+        znajdz->setPopupMode(QToolButton::DelayedPopup);
+        pasek->addWidget(znajdz);
+    }
     grupa();
     pasek->addLayout(kolumna({maly("actDodajLinijkeH"), maly("actDodajLinijkeV"), maly("actSkalaRysunku")}));
     grupa();
@@ -2022,13 +2063,18 @@ void TFormMain::UpdateControls()
     ustaw("actEksportuj", _kontrolerStanu->PlanGlowny() != nullptr);
     ustaw("actDodajArkusz", _kontrolerStanu->PlanGlowny() != nullptr);
     ustaw("actSkalaRysunku", _kontrolerStanu->PlanGlowny() != nullptr);
-    // Another tool started takes over the pointer from "Znajdź plan".
-    if (_szukaniePlanuUzbrojone && _kontrolerStanu->NowyElement()) {
+    // Another tool started takes over the pointer from "Znajdź plan" and "Pomieszczenie".
+    if ((_szukaniePlanuUzbrojone || _szukaniePomieszczeniaUzbrojone) && _kontrolerStanu->NowyElement()) {
         _szukaniePlanuUzbrojone = false;
+        _szukaniePomieszczeniaUzbrojone = false;
         WyczyscStatusBar();
     }
     ustaw("actZnajdzPlan", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
-          _szukaniePlanuUzbrojone || _watekSzukania);
+          _szukaniePlanuUzbrojone || (_watekSzukania && !_wynikPomieszczenia && !_wynikPomieszczen));
+    ustaw("actPomieszczenie", _kontrolerStanu->PlanGlowny() != nullptr && !_watekSzukania,
+          _szukaniePomieszczeniaUzbrojone || (_watekSzukania && _wynikPomieszczenia));
+    ustaw("actZnajdzPomieszczenia", _kontrolerStanu->PikseliNaMetrObrazu() > 0 && !_watekSzukania,
+          _watekSzukania && _wynikPomieszczen);
     ustaw("actDopasujNaroza", PlanDoZapisu(false) != nullptr);
     ustaw("actDopasujNarozaTL", PlanDoZapisu(true) != nullptr);
     ustaw("actZapiszWyprostowany", PlanDoZapisu(false) != nullptr);
@@ -2696,7 +2742,7 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     const bool naRysunku = fokus == _powierzchnia || fokus == nullptr || fokus == this;
     if (naRysunku && KlawiszRysowania(AEvent))
         return true;
-    const bool propozycja = _kontrolerStanu->PropozycjaPlanu() != nullptr;
+    const bool propozycja = _kontrolerStanu->Propozycja() != nullptr;
     // Tab goes through the plans found, not through the window's controls.
     if (propozycja && (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab)) {
         _kontrolerStanu->ZmienPropozycje(AEvent->key() == Qt::Key_Backtab ? -1 : 1);
@@ -2706,7 +2752,7 @@ bool TFormMain::Klawisz(QObject *AObiekt, QKeyEvent *AEvent)
     }
     std::uint16_t kod = KodKlawisza(*AEvent);
     _presenter->OnKeyDown(kod, AEvent->modifiers());
-    if (propozycja && !_kontrolerStanu->PropozycjaPlanu()) {
+    if (propozycja && !_kontrolerStanu->Propozycja()) {
         WyczyscStatusBar();
         UpdateControls();
     }
@@ -2760,6 +2806,10 @@ bool TFormMain::ZdarzenieRysunku(QEvent *AEvent)
             return true;
         if (_szukaniePlanuUzbrojone && e->button() == Qt::LeftButton) {
             SzukajPlanu(punkt);
+            return true;
+        }
+        if (_szukaniePomieszczeniaUzbrojone && e->button() == Qt::LeftButton) {
+            SzukajPomieszczenia(punkt);
             return true;
         }
         // The second press of a double click belongs to the double click.

@@ -32,6 +32,7 @@ class QStackedWidget;
 class QTabBar;
 class QThread;
 struct TZnalezionyPlan;
+struct TZnalezionePomieszczenie;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
@@ -234,6 +235,15 @@ private:
     bool PrzerwijSzukaniePlanu();
     void DopasujNaroza(bool AZDrzewa);
     void PokazPropozycje();
+    // ---- rooms found in the picture (mainZnajdzPomieszczenie.cpp)
+    // "Pomieszczenie": the next left press inside a room of a calibrated
+    // plan's picture searches for the room around it, on the same worker as
+    // "Znajdź plan"; Esc stops it.
+    void UzbrojSzukaniePomieszczenia(bool AWlaczone);
+    void SzukajPomieszczenia(TPoint2 AEkran);
+    void ZakonczonoSzukaniePomieszczenia();
+    // "Znajdź pomieszczenia": every room of the current view's plan at once.
+    void SzukajWszystkichPomieszczen();
     // The project's folder and name without extension, followed by ADopisek.
     QString PoczatekNazwy(const QString &ADopisek) const;
 
@@ -311,6 +321,10 @@ private:
     QThread *_watekSzukania = nullptr;
     std::shared_ptr<std::atomic_bool> _przerwijSzukanie;
     std::shared_ptr<TZnalezionyPlan> _wynikSzukania;
+    // "Pomieszczenie": armed, and the answer of its search while it runs.
+    bool _szukaniePomieszczeniaUzbrojone = false;
+    std::shared_ptr<TZnalezionePomieszczenie> _wynikPomieszczenia;
+    std::shared_ptr<std::vector<TZnalezionePomieszczenie>> _wynikPomieszczen;
     const void *_stanSzukania = nullptr;
     qint64 _obrazSzukania = 0;
     // The drawing cursor of the keyboard (drawing-surface pixels), shown from

@@ -53,6 +53,10 @@ bool TFormMain::PrzerwijSzukaniePlanu()
         UzbrojSzukaniePlanu(false);
         return true;
     }
+    if (_szukaniePomieszczeniaUzbrojone) {
+        UzbrojSzukaniePomieszczenia(false);
+        return true;
+    }
     return false;
 }
 
@@ -84,6 +88,10 @@ void TFormMain::SzukajPlanu(TPoint2 AEkran)
 
 void TFormMain::ZakonczonoSzukanie()
 {
+    if (_wynikPomieszczenia || _wynikPomieszczen) {
+        ZakonczonoSzukaniePomieszczenia();
+        return;
+    }
     QThread *watek = _watekSzukania;
     _watekSzukania = nullptr;
     if (watek)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -85,6 +86,27 @@ protected:
         if (!b)
             return {};
         return Kliknij(b->mapToGlobal(b->rect().center()), QStringLiteral("0.2"));
+    }
+    // xdotool's words for the ANumer-th command (from 1) in a ribbon tool's
+    // menu: the tool pressed and held until its menu opens, then Down to the
+    // command and Return, in one run (the open menu holds the window's event
+    // loop). None when there is no such menu.
+    QStringList KlikWMenuPrzycisku(const char *APrzycisk, int ANumer) const
+    {
+        auto *b = okno->findChild<QToolButton *>(QLatin1String("btn_") + QLatin1String(APrzycisk));
+        if (!b || !b->menu() || ANumer < 1 || ANumer > b->menu()->actions().size())
+            return {};
+        const QPoint p = b->mapToGlobal(b->rect().center());
+        QStringList slowa{QStringLiteral("mousemove"), QString::number(p.x()),  QString::number(p.y()),
+                          QStringLiteral("sleep"),     QStringLiteral("0.1"),   QStringLiteral("mousedown"),
+                          QStringLiteral("1"),         QStringLiteral("sleep"), QStringLiteral("1.2"),
+                          QStringLiteral("mouseup"),   QStringLiteral("1"),     QStringLiteral("sleep"),
+                          QStringLiteral("0.3")};
+        for (int i = 0; i < ANumer; ++i)
+            slowa << QStringLiteral("key") << QStringLiteral("Down");
+        slowa << QStringLiteral("key") << QStringLiteral("Return") << QStringLiteral("sleep")
+              << QStringLiteral("0.2");
+        return slowa;
     }
     QString Podpowiedz() const { return okno->PodpowiedzNarzedzia()->text(); }
 

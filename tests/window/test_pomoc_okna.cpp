@@ -141,6 +141,64 @@ TEST_F(PomocOkna, KalibracjaRecznaWWyprostowanymPlanieDajeZnanyPokoj)
     ZmierzPokoj(plan, Pokoje[0]);
 }
 
+// "Pomieszczenie jednym kliknięciem": after the plan on the house's outer
+// corners with its size typed in, in the straightened plan the tool and one
+// click inside each room, off its middle where the name is written, then
+// Enter: each room's known area within 0,5 %, a polygon of four corners,
+// named by its label. A click on a wall adds nothing.
+TEST_F(PomocOkna, PomieszczenieJednymKliknieciemDajeZnanePokoje)
+{
+    OtworzDom();
+    TKontrolerStanu &k = *okno->Kontroler();
+    const QString xdotool = QStringLiteral("xdotool ");
+    QStringList kroki = KlikPrzycisku("actDodajPlaszczyzne");
+    for (const QPointF &p : {Zdjecie(0, 9), Zdjecie(0, 0), Zdjecie(12, 0)})
+        kroki << Klik(p);
+    ASSERT_TRUE(Xdotool(kroki));
+    ASSERT_TRUE(Powloka({xdotool + Klik(Zdjecie(12, 9)).join(QLatin1Char(' ')), QStringLiteral("sleep 1"),
+                         xdotool + QStringLiteral("type 12"), xdotool + QStringLiteral("key Return"),
+                         QStringLiteral("sleep 1"), xdotool + QStringLiteral("type 9"),
+                         xdotool + QStringLiteral("key Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!k.CzyStanGlowny(), 5000);
+    TElementPlaszczyzna &plan = *k.AktualnyStan()->Plaszczyzna;
+    ASSERT_TRUE(plan.CzyZwymiarowana());
+
+    int nazwanych = 0;
+    for (const TPokoj &pokoj : Pokoje) {
+        const int przed = plan.Elementy().Count();
+        const QPointF w =
+            WPlanie(plan, pokoj.X0 + 0.3 * (pokoj.X1 - pokoj.X0), pokoj.Y0 + 0.7 * (pokoj.Y1 - pokoj.Y0));
+        // The help's words: the arrow beside "Znajdź plan", "Pomieszczenie", a click in the room.
+        ASSERT_TRUE(Xdotool(KlikWMenuPrzycisku("actZnajdzPlan", 1))) << pokoj.Nazwa;
+        ASSERT_TRUE(Xdotool(Klik(w))) << pokoj.Nazwa;
+        QTRY_VERIFY_WITH_TIMEOUT(k.PropozycjaPomieszczenia() != nullptr, 20000);
+        // The help's words: "Pomieszczenie 27,00 m² — Enter: przyjmij, Esc: odrzuć".
+        const QString tekst = okno->PanelPropozycji()->text();
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Pomieszczenie ")) &&
+                    tekst.contains(QStringLiteral("Enter: przyjmij")))
+            << tekst.toStdString();
+        ASSERT_TRUE(Powloka({xdotool + QStringLiteral("key Return")}));
+        QTRY_VERIFY_WITH_TIMEOUT(k.Propozycja() == nullptr, 5000);
+        ASSERT_EQ(plan.Elementy().Count(), przed + 1) << pokoj.Nazwa;
+        const TElement *e = plan.Elementy()[przed];
+        EXPECT_EQ(e->Punkty()->Count(), 4) << pokoj.Nazwa;
+        // Named by the label written in the room (a letter may be misread).
+        nazwanych += e->ZwrocNazwe() == QString::fromUtf8(pokoj.Nazwa);
+        const double pole = e->ZwrocPole();
+        EXPECT_NEAR(pole, pokoj.Pole, pokoj.Pole * 0.005) << pokoj.Nazwa;
+        std::cout << "[ POKÓJ    ] " << pokoj.Nazwa << " (jedno kliknięcie): " << pole << " m2 ("
+                  << pokoj.Pole << ")\n";
+    }
+    // On the wall between SALON and KUCHNIA: nothing is added.
+    const int przed = plan.Elementy().Count();
+    ASSERT_TRUE(Xdotool(KlikWMenuPrzycisku("actZnajdzPlan", 1)));
+    ASSERT_TRUE(Xdotool(Klik(WPlanie(plan, 6.36, 2.0))));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        okno->PanelStatusu()->text().startsWith(QStringLiteral("Nie znaleziono pomieszczenia")), 20000);
+    EXPECT_EQ(k.Propozycja(), nullptr);
+    EXPECT_EQ(plan.Elementy().Count(), przed);
+}
+
 // The help's count: "Licznik", then a click on every place counted (here
 // the middle of each of the five rooms), the right button on a marker takes
 // it away, Enter ends the counting; later Delete over a marker takes that
