@@ -1102,6 +1102,54 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
         <source>Brak rysunku: Wczytaj (Ctrl+O) otwiera obraz, stronę PDF albo projekt</source>
         <translation>No drawing: Load (Ctrl+O) opens a picture, a PDF page or a project</translation>
     </message>
+    <message>
+        <source>Pomieszczenie</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>Znajdź pomieszczenia</source>
+        <translation>Find rooms</translation>
+    </message>
+    <message>
+        <source>Pomieszczenia szuka się w skalibrowanym planie: otwórz plan o znanych wymiarach (dwuklik w planie) i wybierz narzędzie jeszcze raz.</source>
+        <translation>Rooms are found in a calibrated plan: open a plan of known size (double-click in the plan) and choose the tool again.</translation>
+    </message>
+    <message>
+        <source>Pomieszczenie: kliknij wewnątrz pomieszczenia na planie (Esc przerywa)</source>
+        <translation>Room: click inside a room on the plan (Esc cancels)</translation>
+    </message>
+    <message>
+        <source>Szukanie pomieszczenia... (Esc przerywa)</source>
+        <translation>Finding the room... (Esc cancels)</translation>
+    </message>
+    <message>
+        <source>Szukanie pomieszczeń... (Esc przerywa)</source>
+        <translation>Finding rooms... (Esc cancels)</translation>
+    </message>
+    <message>
+        <source>Szukanie pomieszczeń przerwane.</source>
+        <translation>Room search cancelled.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono pomieszczeń w tym planie.</source>
+        <translation>No rooms found in this plan.</translation>
+    </message>
+    <message>
+        <source>Szukanie pomieszczenia przerwane.</source>
+        <translation>Room search cancelled.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono pomieszczenia: %1</source>
+        <translation>No room found: %1</translation>
+    </message>
+    <message>
+        <source>Znalezione pomieszczenie: narożniki można jeszcze przeciągnąć.</source>
+        <translation>Room found: its corners can still be dragged.</translation>
+    </message>
+    <message>
+        <source>Znalezione pomieszczenia: %1.</source>
+        <translation>Rooms found: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TFormNazwaIKolor</name>
@@ -1525,6 +1573,22 @@ Prints the quantities of the project&apos;s elements (as in the element tree) on
     <message>
         <source>Skala rysunku</source>
         <translation>Drawing scale</translation>
+    </message>
+    <message>
+        <source>Pomieszczenie %1 z %2: %3 m² — Tab: następne, Delete: usuń, Enter: przyjmij wszystkie, Esc: odrzuć wszystkie</source>
+        <translation>Room %1 of %2: %3 m² — Tab: next, Delete: remove, Enter: accept all, Esc: reject all</translation>
+    </message>
+    <message>
+        <source>Pomieszczenie %1 m² — Enter: przyjmij, Esc: odrzuć</source>
+        <translation>Room %1 m² — Enter: accept, Esc: reject</translation>
+    </message>
+    <message>
+        <source>znalezione pomieszczenie</source>
+        <translation>room found</translation>
+    </message>
+    <message>
+        <source>znalezione pomieszczenia</source>
+        <translation>rooms found</translation>
     </message>
 </context>
 <context>

@@ -134,8 +134,8 @@ void TFormMain::ZakonczonoSzukaniePomieszczenia()
             UstawStatusBar(
                 QCoreApplication::translate("TFormMain", "Nie znaleziono pomieszczeń w tym planie."));
         } else {
-            UstawStatusBar(QCoreApplication::translate("TFormMain", "Znalezione pomieszczenia: %n.", nullptr,
-                                                       static_cast<int>(wynik->size())));
+            UstawStatusBar(QCoreApplication::translate("TFormMain", "Znalezione pomieszczenia: %1.")
+                               .arg(static_cast<qint64>(wynik->size())));
         }
         UpdateControls();
         return;
