@@ -835,6 +835,8 @@ private:
     // The quadrilaterals the search offers and which of them is proposed.
     std::vector<TPropozycjaPlanu> _kandydaciPlanu;
     int _numerPropozycji = -1;
+    // A picture point turned about the origin by a view's levelling angle.
+    static TPoint2 ObrocOKat(TPoint2 APunkt, long double AKat);
     TElementPlaszczyzna *DodajPropozycje(const std::array<TPoint2, 4> &ANaroza, const TPropozycjaPlanu *ABoki,
                                          const QString &ANazwa = {});
 };

@@ -20,11 +20,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 // The view's points are the picture's pixels turned about the origin by the
 // view's levelling angle; these go between the two.
-TPoint2 Obroc(TPoint2 APunkt, long double AKat)
+TPoint2 TKontrolerStanu::ObrocOKat(TPoint2 APunkt, long double AKat)
 {
     if (AKat == 0.0L)
         return APunkt;
@@ -35,15 +33,13 @@ TPoint2 Obroc(TPoint2 APunkt, long double AKat)
     return {static_cast<float>(x * c - y * s), static_cast<float>(y * c + x * s)};
 }
 
-} // namespace
-
 TPoint2 TKontrolerStanu::PunktObrazu(TPoint2 AEkran) const
 {
     const TStanWidoku *stan = AktualnyStan();
     if (!stan)
         return AEkran;
     const TStanPodgladu &podglad = *stan->StanPodgladu;
-    return Obroc(podglad.EkranDoObrazu(AEkran), -podglad.Rotacja);
+    return ObrocOKat(podglad.EkranDoObrazu(AEkran), -podglad.Rotacja);
 }
 
 namespace {
@@ -209,7 +205,7 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
         nowy->UstawNazwe(ANazwa);
     const long double kat = stan->StanPodgladu->Rotacja;
     for (const TPoint2 &p : ANaroza)
-        nowy->DodajPunkt(Obroc(p, kat));
+        nowy->DodajPunkt(ObrocOKat(p, kat));
     TRysowanieHelpers::UporzadkujNaroza(*nowy->Punkty());
     // The corners' sigmas follow them into the plan's order.
     const std::array<float, 4> sigmy = NiepewnosciNarozy(ANaroza, ABoki);
@@ -218,7 +214,7 @@ TElementPlaszczyzna *TKontrolerStanu::DodajPropozycje(const std::array<TPoint2, 
         std::size_t najblizszy = 0;
         double odleglosc = HUGE_VAL;
         for (std::size_t j = 0; j < 4; ++j) {
-            const TPoint2 r = Obroc(ANaroza[j], kat);
+            const TPoint2 r = ObrocOKat(ANaroza[j], kat);
             const double d = std::hypot(static_cast<double>(r.X) - q.X, static_cast<double>(r.Y) - q.Y);
             if (d < odleglosc) {
                 odleglosc = d;
@@ -359,7 +355,7 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan, std::array<d
     const TListaPunktow przed = *APlan->Punkty();
     TNarozaPlanu naroza;
     for (int i = 0; i < 4; ++i)
-        naroza[static_cast<std::size_t>(i)] = Obroc(przed[i], -kat);
+        naroza[static_cast<std::size_t>(i)] = ObrocOKat(przed[i], -kat);
     const TDopasowaneNaroza d = DopasujNaroza(zrodlo.Bitmapa, naroza);
     if (d.Przerwany)
         return -1;
@@ -373,7 +369,7 @@ int TKontrolerStanu::DopasujNarozaPlanu(TElementPlaszczyzna *APlan, std::array<d
             ++dopasowane;
         if (d.Stan[j] == TDopasowanieNaroza::Niedopasowany)
             continue;
-        const TPoint2 p = Obroc(d.Naroza[j], kat);
+        const TPoint2 p = ObrocOKat(d.Naroza[j], kat);
         if (!std::isfinite(p.X) || !std::isfinite(p.Y))
             return -1;
         if (p.X != przed[i].X || p.Y != przed[i].Y) {

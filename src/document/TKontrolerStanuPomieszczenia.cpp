@@ -15,22 +15,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The view's points are the picture's pixels turned by the view's levelling angle.
-TPoint2 DoWidoku(TPoint2 APunkt, long double AKat)
-{
-    if (AKat == 0.0L)
-        return APunkt;
-    const long double c = std::cos(AKat);
-    const long double s = std::sin(AKat);
-    const long double x = APunkt.X;
-    const long double y = APunkt.Y;
-    return {static_cast<float>(x * c - y * s), static_cast<float>(y * c + x * s)};
-}
-
-} // namespace
-
 double TKontrolerStanu::PikseliNaMetrObrazu() const
 {
     const TStanWidoku *stan = AktualnyStan();
@@ -55,7 +39,7 @@ TElementWIelokat *TKontrolerStanu::DodajPomieszczenie(const TZnalezionePomieszcz
     const long double kat = stan->StanPodgladu->Rotacja;
     auto nowy = std::make_unique<TElementWIelokat>(stan->Plaszczyzna);
     for (const TPoint2 &p : APokoj.Naroza)
-        nowy->DodajPunkt(DoWidoku(p, kat));
+        nowy->DodajPunkt(ObrocOKat(p, kat));
     // Corner i stands where side i - 1 and side i cross; both were fitted
     // to the wall faces (step edges), their residuals in the ±.
     const auto bok = [&](size_t AI) {

@@ -603,6 +603,31 @@ TWmr::~TWmr()
         ::close(_folderFd);
 }
 
+namespace {
+
+// The picture file a project is written from, checked (a known format, a
+// regular file) and held by a descriptor of the project's own.
+int WlasnyDeskryptorObrazu(int AFdBitmapy, TFormat AFormat, const QString &AOpis)
+{
+    if (AFormat != TFPNG && AFormat != TFJPG)
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Nieznany format obrazu %1.").arg(int(AFormat)));
+    struct stat info
+    {
+    };
+    if (AFdBitmapy < 0 || ::fstat(AFdBitmapy, &info) != 0 || !S_ISREG(info.st_mode))
+        throw EBladProjektu(
+            QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': to nie jest zwykły plik.")
+                .arg(AOpis));
+    const int fd = ::fcntl(AFdBitmapy, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': %2")
+                                .arg(AOpis, OpisBledu(errno)));
+    return fd;
+}
+
+} // namespace
+
 void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)
 {
     if (AFormat != TFPNG && AFormat != TFJPG)
@@ -623,20 +648,7 @@ void TWmr::DodajObraz(const QString &ASciezkaDoBitmapy, TFormat AFormat)
 
 void TWmr::DodajObraz(int AFdBitmapy, TFormat AFormat, const QString &AOpis)
 {
-    if (AFormat != TFPNG && AFormat != TFJPG)
-        throw EBladProjektu(
-            QCoreApplication::translate("TWmr", "Nieznany format obrazu %1.").arg(int(AFormat)));
-    struct stat info
-    {
-    };
-    if (AFdBitmapy < 0 || ::fstat(AFdBitmapy, &info) != 0 || !S_ISREG(info.st_mode))
-        throw EBladProjektu(
-            QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': to nie jest zwykły plik.")
-                .arg(AOpis));
-    const int fd = ::fcntl(AFdBitmapy, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
-        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': %2")
-                                .arg(AOpis, OpisBledu(errno)));
+    const int fd = WlasnyDeskryptorObrazu(AFdBitmapy, AFormat, AOpis);
     if (_bitmapaFd >= 0)
         ::close(_bitmapaFd);
     _bitmapaFd = fd;
@@ -657,20 +669,7 @@ void TWmr::DodajPlik(const QByteArray &ADane)
 void TWmr::DodajArkusz(int AFdBitmapy, TFormat AFormat, const QString &AOpisPliku, const QByteArray &ADane,
                        const TOpisArkusza &AOpis)
 {
-    if (AFormat != TFPNG && AFormat != TFJPG)
-        throw EBladProjektu(
-            QCoreApplication::translate("TWmr", "Nieznany format obrazu %1.").arg(int(AFormat)));
-    struct stat info
-    {
-    };
-    if (AFdBitmapy < 0 || ::fstat(AFdBitmapy, &info) != 0 || !S_ISREG(info.st_mode))
-        throw EBladProjektu(
-            QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': to nie jest zwykły plik.")
-                .arg(AOpisPliku));
-    const int fd = ::fcntl(AFdBitmapy, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
-        throw EBladProjektu(QCoreApplication::translate("TWmr", "Nie można odczytać obrazu '%1': %2")
-                                .arg(AOpisPliku, OpisBledu(errno)));
+    const int fd = WlasnyDeskryptorObrazu(AFdBitmapy, AFormat, AOpisPliku);
     TDalszyArkusz a;
     a.Fd = fd;
     a.Format = AFormat;
