@@ -1,6 +1,7 @@
 // What a screen reader is told about the main window: every control that can
 // be reached or pressed has a name, the tree's cells speak their values, and
 // the drawing says what is selected and what the tool expects next.
+#include "OknoPuste.h"
 #include "app/TPresenterMain.h"
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
@@ -28,28 +29,9 @@
 
 namespace {
 
-class DostepnoscOkna : public ::testing::Test
+class DostepnoscOkna : public OknoPuste
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dane.isValid());
-        qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        poprzedniFolder = QDir::currentPath();
-        QDir::setCurrent(dane.path());
-        okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
-        okno->resize(1200, 800);
-        okno->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        QDir::setCurrent(poprzedniFolder);
-    }
-
     static QString Nazwa(QObject *AObiekt)
     {
         QAccessibleInterface *i = QAccessible::queryAccessibleInterface(AObiekt);
@@ -76,10 +58,6 @@ protected:
         QTest::mouseMove(okno->Powierzchnia(), p);
         QTest::mouseClick(okno->Powierzchnia(), Qt::LeftButton, Qt::NoModifier, p);
     }
-
-    QTemporaryDir dane;
-    QString poprzedniFolder;
-    std::unique_ptr<TFormMain> okno;
 };
 
 // Every control of the window and of the application button's page, whether

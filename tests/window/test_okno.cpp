@@ -1,6 +1,7 @@
 // The real main window driven by mouse and key events on its own widgets:
 // what is usable before the first drawing, and a whole measuring session
 // from the ribbon, the drawing surface and the value prompts to the tree.
+#include "OknoPuste.h"
 #include "app/TPresenterMain.h"
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
@@ -35,29 +36,9 @@
 
 namespace {
 
-class Okno : public ::testing::Test
+class Okno : public OknoPuste
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dane.isValid());
-        qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        // No "dom.jpg" in the current folder: the first start opens nothing.
-        poprzedniFolder = QDir::currentPath();
-        QDir::setCurrent(dane.path());
-        okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
-        okno->resize(1200, 800);
-        okno->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        QDir::setCurrent(poprzedniFolder);
-    }
-
     QToolButton *Przycisk(const char *AAkcja) const
     {
         return okno->findChild<QToolButton *>(QLatin1String("btn_") + QLatin1String(AAkcja));
@@ -111,10 +92,6 @@ protected:
                     b->click();
         });
     }
-
-    QTemporaryDir dane;
-    QString poprzedniFolder;
-    std::unique_ptr<TFormMain> okno;
 };
 
 TEST_F(Okno, PrzedPierwszymRysunkiemDzialaTylkoWczytywanieZamykanieIOpcje)

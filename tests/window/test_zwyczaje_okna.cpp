@@ -2,6 +2,7 @@
 // unsaved-changes mark, Ctrl+Q asking before unsaved work is lost, the
 // recent-files page drawn once and uncut, and ".wmr" files known to the
 // desktop's MIME database by name and by content.
+#include "OknoPuste.h"
 #include "app/TPresenterMain.h"
 #include "document/TKontrolerStanu.h"
 #include "drawing/elements/TElementPlaszczyzna.h"
@@ -28,27 +29,9 @@
 
 namespace {
 
-class ZwyczajeOkna : public ::testing::Test
+class ZwyczajeOkna : public OknoPuste
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dane.isValid());
-        qputenv("XDG_DATA_HOME", dane.filePath(QStringLiteral("dane")).toUtf8());
-        TPaths::UstawNazweKatalogu(QStringLiteral("Wymiarnia"));
-        poprzedniFolder = QDir::currentPath();
-        QDir::setCurrent(dane.path());
-        okno = std::make_unique<TFormMain>(dane.filePath(QStringLiteral("opcje.cfz")));
-        okno->resize(1200, 800);
-        okno->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        okno.reset();
-        QDir::setCurrent(poprzedniFolder);
-    }
     void OtworzObraz()
     {
         QImage obraz(800, 600, QImage::Format_RGB32);
@@ -84,10 +67,6 @@ protected:
             }
         });
     }
-
-    QTemporaryDir dane;
-    QString poprzedniFolder;
-    std::unique_ptr<TFormMain> okno;
 };
 
 TEST_F(ZwyczajeOkna, TytulZnaczyNiezapisaneZmianyACtrlQPytaPrzedZamknieciem)
