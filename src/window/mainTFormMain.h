@@ -231,6 +231,9 @@ private:
     void UzbrojSzukaniePlanu(bool AWlaczone);
     void SzukajPlanu(TPoint2 AEkran);
     void ZakonczonoSzukanie();
+    // Ends a search of the worker thread (the thread let go, the cursor back):
+    // true when it ran to its end over the picture still shown.
+    bool ZwolnijSzukanie();
     // Esc while the tool waits or the search runs; true when it was theirs.
     bool PrzerwijSzukaniePlanu();
     void DopasujNaroza(bool AZDrzewa);

@@ -86,26 +86,31 @@ void TFormMain::SzukajPlanu(TPoint2 AEkran)
     UpdateControls();
 }
 
+bool TFormMain::ZwolnijSzukanie()
+{
+    QThread *watek = _watekSzukania;
+    _watekSzukania = nullptr;
+    if (watek)
+        watek->deleteLater();
+    QApplication::restoreOverrideCursor();
+    const bool przerwany = _przerwijSzukanie && _przerwijSzukanie->load();
+    _przerwijSzukanie.reset();
+    const TStanWidoku *stan = _kontrolerStanu ? _kontrolerStanu->AktualnyStan() : nullptr;
+    // The drawing or the view changed under the search: what it found belongs
+    // to a picture no longer shown.
+    const bool aktualny = stan && stan == _stanSzukania && stan->Bitmapa.cacheKey() == _obrazSzukania;
+    _stanSzukania = nullptr;
+    return aktualny && !przerwany;
+}
+
 void TFormMain::ZakonczonoSzukanie()
 {
     if (_wynikPomieszczenia || _wynikPomieszczen) {
         ZakonczonoSzukaniePomieszczenia();
         return;
     }
-    QThread *watek = _watekSzukania;
-    _watekSzukania = nullptr;
-    if (watek)
-        watek->deleteLater();
-    QApplication::restoreOverrideCursor();
     const std::shared_ptr<TZnalezionyPlan> wynik = std::move(_wynikSzukania);
-    const bool przerwany = _przerwijSzukanie && _przerwijSzukanie->load();
-    _przerwijSzukanie.reset();
-    const TStanWidoku *stan = _kontrolerStanu ? _kontrolerStanu->AktualnyStan() : nullptr;
-    // The drawing or the view changed under the search: its corners belong
-    // to a picture no longer shown.
-    const bool aktualny = stan && stan == _stanSzukania && stan->Bitmapa.cacheKey() == _obrazSzukania;
-    _stanSzukania = nullptr;
-    if (!wynik || !aktualny || przerwany || wynik->Status == TStatusPlanu::Przerwany) {
+    if (!ZwolnijSzukanie() || !wynik || wynik->Status == TStatusPlanu::Przerwany) {
         UstawStatusBar(QCoreApplication::translate("TFormMain", "Szukanie planu przerwane."));
         UpdateControls();
         return;

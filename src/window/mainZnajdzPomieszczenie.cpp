@@ -117,18 +117,8 @@ void TFormMain::SzukajWszystkichPomieszczen()
 void TFormMain::ZakonczonoSzukaniePomieszczenia()
 {
     if (_wynikPomieszczen) {
-        QThread *watek = _watekSzukania;
-        _watekSzukania = nullptr;
-        if (watek)
-            watek->deleteLater();
-        QApplication::restoreOverrideCursor();
         const std::shared_ptr<std::vector<TZnalezionePomieszczenie>> wynik = std::move(_wynikPomieszczen);
-        const bool przerwany = _przerwijSzukanie && _przerwijSzukanie->load();
-        _przerwijSzukanie.reset();
-        const TStanWidoku *stan = _kontrolerStanu ? _kontrolerStanu->AktualnyStan() : nullptr;
-        const bool aktualny = stan && stan == _stanSzukania && stan->Bitmapa.cacheKey() == _obrazSzukania;
-        _stanSzukania = nullptr;
-        if (!wynik || !aktualny || przerwany) {
+        if (!ZwolnijSzukanie() || !wynik) {
             UstawStatusBar(QCoreApplication::translate("TFormMain", "Szukanie pomieszczeń przerwane."));
         } else if (_kontrolerStanu->ZaproponujPomieszczenia(*wynik) == 0) {
             UstawStatusBar(
@@ -140,20 +130,8 @@ void TFormMain::ZakonczonoSzukaniePomieszczenia()
         UpdateControls();
         return;
     }
-    QThread *watek = _watekSzukania;
-    _watekSzukania = nullptr;
-    if (watek)
-        watek->deleteLater();
-    QApplication::restoreOverrideCursor();
     const std::shared_ptr<TZnalezionePomieszczenie> wynik = std::move(_wynikPomieszczenia);
-    const bool przerwany = _przerwijSzukanie && _przerwijSzukanie->load();
-    _przerwijSzukanie.reset();
-    const TStanWidoku *stan = _kontrolerStanu ? _kontrolerStanu->AktualnyStan() : nullptr;
-    // The drawing or the view changed under the search: its corners belong
-    // to a picture no longer shown.
-    const bool aktualny = stan && stan == _stanSzukania && stan->Bitmapa.cacheKey() == _obrazSzukania;
-    _stanSzukania = nullptr;
-    if (!wynik || !aktualny || przerwany || wynik->Status == TStatusPomieszczenia::Przerwany) {
+    if (!ZwolnijSzukanie() || !wynik || wynik->Status == TStatusPomieszczenia::Przerwany) {
         UstawStatusBar(QCoreApplication::translate("TFormMain", "Szukanie pomieszczenia przerwane."));
         UpdateControls();
         return;
